@@ -1,0 +1,13 @@
+include(GNUInstallDirs)
+install(TARGETS inklift inklift-recognize RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES packaging/inklift.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES packaging/inklift.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME inklift)
+set(CPACK_PACKAGE_CONTACT "Inklift developers <dev@inklift.app>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Turn text on the screen into editable, copyable text")
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "tesseract-ocr-eng, tesseract-ocr-osd, sound-theme-freedesktop, libcanberra-pulse")
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+include(CPack)

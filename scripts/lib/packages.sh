@@ -1,0 +1,34 @@
+# Debian packages Inklift needs, and the installer that adds the missing ones.
+
+INKLIFT_BUILD_PACKAGES=(
+  cmake ninja-build g++ pkg-config qt6-base-dev libtesseract-dev libleptonica-dev
+  libxcb1-dev libxcb-keysyms1-dev libxkbcommon-dev libcanberra-dev
+)
+INKLIFT_RUNTIME_PACKAGES=(
+  tesseract-ocr-eng tesseract-ocr-osd
+  tesseract-ocr-fra tesseract-ocr-ita tesseract-ocr-deu tesseract-ocr-spa tesseract-ocr-por
+  tesseract-ocr-chi-sim tesseract-ocr-chi-tra tesseract-ocr-kor tesseract-ocr-jpn
+  tesseract-ocr-rus tesseract-ocr-ukr tesseract-ocr-tha tesseract-ocr-vie tesseract-ocr-ara
+  libcanberra-pulse sound-theme-freedesktop fonts-dejavu-core
+)
+# The private test desktop, the drivers of its tests and the benchmark's corpus.
+INKLIFT_TEST_PACKAGES=(
+  xvfb openbox trayer xdotool xclip imagemagick x11-utils x11-xserver-utils x11-xkb-utils xterm
+  picom xcompmgr dbus pulseaudio pulseaudio-utils sox tesseract-ocr openssl python3
+  fonts-dejavu-extra fonts-liberation2 fonts-noto-core fonts-noto-cjk
+  clang libclang-rt-14-dev
+)
+
+# inklift_install_packages PACKAGE... : installs the packages that are not installed yet.
+inklift_install_packages() {
+  local missing=() pkg
+  for pkg in "$@"; do
+    dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' || missing+=("$pkg")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  local sudo=()
+  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+  echo "Installing: ${missing[*]}"
+  "${sudo[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}

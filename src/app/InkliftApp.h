@@ -1,0 +1,44 @@
+#pragma once
+
+#include "app/WindowRegistry.h"
+
+#include <QObject>
+#include <QSystemTrayIcon>
+
+#include <memory>
+
+class QMenu;
+
+namespace inklift {
+
+class GlobalShortcutManager;
+class ScreenCaptureManager;
+class UpdateManager;
+
+// The application: takes hold of the managers in the start-up order, wires the hot key to the
+// capture controller, and owns the tray icon and the two windows.
+class InkliftApp : public QObject {
+    Q_OBJECT
+public:
+    InkliftApp();
+    ~InkliftApp() override;
+
+    // Builds the scenes: the tray icon with its menu, and the two windows opened by identifier.
+    void buildScenes();
+
+    WindowRegistry &windows() { return m_windows; }
+    QSystemTrayIcon *trayIcon() const { return m_trayIcon.get(); }
+
+    static const QString kCapturedTextWindow;  // "captured-text"
+    static const QString kSettingsWindow;      // "settings"
+
+private:
+    GlobalShortcutManager &m_globalShortcutManager;
+    ScreenCaptureManager *m_screenCaptureManager = nullptr;
+    UpdateManager *m_updateManager = nullptr;
+    WindowRegistry m_windows;
+    std::unique_ptr<QMenu> m_menu;
+    std::unique_ptr<QSystemTrayIcon> m_trayIcon;
+};
+
+}  // namespace inklift

@@ -1,0 +1,41 @@
+#include "app/WindowRegistry.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace inklift {
+
+void WindowRegistry::registerWindow(const QString &identifier, const QString &title, Factory factory) {
+    m_scenes.insert(identifier, Scene{title, std::move(factory), nullptr});
+}
+
+QWidget *WindowRegistry::openWindow(const QString &identifier) {
+    auto it = m_scenes.find(identifier);
+    if (it == m_scenes.end())
+        return nullptr;
+    Scene &scene = *it;
+    if (!scene.window) {
+        QWidget *window = scene.factory();
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        window->setWindowTitle(scene.title);
+        window->setObjectName(identifier);
+        window->adjustSize();
+        if (QScreen *screen = QGuiApplication::primaryScreen()) {
+            QRect frame = window->frameGeometry();
+            frame.moveCenter(screen->availableGeometry().center());
+            window->move(frame.topLeft());
+        }
+        scene.window = window;
+    }
+    scene.window->show();
+    scene.window->raise();
+    scene.window->activateWindow();
+    return scene.window;
+}
+
+QWidget *WindowRegistry::openedWindow(const QString &identifier) const {
+    auto it = m_scenes.find(identifier);
+    return it == m_scenes.end() ? nullptr : it->window.data();
+}
+
+}  // namespace inklift

@@ -1,0 +1,274 @@
+#include "capture/ScreenCaptureManager.h"
+
+#include "capture/TextRecognition.h"
+#include "core/Log.h"
+#include "overlay/ScreenSelectionView.h"
+#include "platform/Clipboard.h"
+#include "platform/qt/QtClipboard.h"
+#include "platform/tesseract/TesseractTextEngine.h"
+#include "platform/x11/X11ScreenGrabber.h"
+#include "settings/SettingsManager.h"
+#include "sound/SoundManager.h"
+
+#include <QCoreApplication>
+#include <QThread>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace inklift {
+
+ScreenCaptureManager::ScreenCaptureManager(SettingsManager &settings, SoundManager &sound, Services services,
+                                           QObject *parent)
+    : QObject(parent), m_settings(settings), m_sound(sound), m_services(services), m_frozenScreen(QImage()) {
+    qRegisterMetaType<CapturedTextItem>();
+    if (!parent && QCoreApplication::instance())
+        moveToThread(QCoreApplication::instance()->thread());
+    QMetaObject::invokeMethod(this, &ScreenCaptureManager::checkScreenRecordingPermission, Qt::QueuedConnection);
+}
+
+ScreenCaptureManager::~ScreenCaptureManager() { delete m_selectionWindow.data(); }
+
+ScreenCaptureManager &ScreenCaptureManager::shared() {
+    static X11ScreenGrabber *grabber = new X11ScreenGrabber();
+    static TesseractTextEngine *engine = new TesseractTextEngine();
+    static QtClipboard *clipboard = new QtClipboard();
+    static ScreenCaptureManager *instance = new ScreenCaptureManager(
+        SettingsManager::shared(), SoundManager::shared(), Services{*grabber, *engine, *clipboard});
+    return *instance;
+}
+
+void ScreenCaptureManager::checkScreenRecordingPermission() {
+    const auto displays = m_services.grabber.displays();
+    if (const auto *error = std::get_if<GrabError>(&displays)) {
+        logLine("Screen recording permission required: ", error->description);
+        return;
+    }
+    logLine("Screen recording permission granted");
+}
+
+void ScreenCaptureManager::setCapturedText(const QString &text) {
+    m_capturedText = text;
+    emit capturedTextChanged();
+}
+
+void ScreenCaptureManager::setIsCapturing(bool value) {
+    if (m_isCapturing == value)
+        return;
+    m_isCapturing = value;
+    emit isCapturingChanged();
+}
+
+void ScreenCaptureManager::startCapture() {
+    if (QThread::currentThread() != thread()) {
+        QMetaObject::invokeMethod(this, &ScreenCaptureManager::startCapture, Qt::QueuedConnection);
+        return;
+    }
+    if (m_isCapturing) {
+        logLine("⚠️ Capture already in progress");
+        return;
+    }
+    logLine("🎯 Starting capture");
+    setIsCapturing(true);
+    showSelectionWindow();
+}
+
+void ScreenCaptureManager::showSelectionWindow() {
+    const std::optional<MainScreenInfo> screen = m_services.grabber.mainScreen();
+    if (!screen) {
+        logLine("❌ No main screen found");
+        setIsCapturing(false);
+        return;
+    }
+    logLine("📱 Main screen frame: ", screen->frame);
+    logLine("📱 Main screen backing scale factor: ", screen->scale);
+
+    // The overlay shows, and the capture crops, the screen as it was before the overlay appeared,
+    // so the recognised image never contains the overlay's own drawing.
+    m_frozenScreen = m_services.grabber.grabMainScreen();
+    const QImage *frozen = std::get_if<QImage>(&m_frozenScreen);
+
+    delete m_selectionWindow.data();
+    auto *window = new QWidget(nullptr, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Tool |
+                                            Qt::X11BypassWindowManagerHint);
+    window->setObjectName(QStringLiteral("inklift-overlay"));
+    window->setAttribute(Qt::WA_ShowWithoutActivating, false);
+    window->setGeometry(screen->frame.toRect());
+
+    QPointer<ScreenCaptureManager> self(this);
+    auto *view = new ScreenSelectionView(
+        [self](const QRectF &rect) {
+            if (self)
+                self->captureScreenArea(rect);
+        },
+        [self] {
+            if (self)
+                self->closeSelectionWindow();
+        },
+        frozen ? *frozen : QImage(), window);
+    auto *layout = new QVBoxLayout(window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(view);
+
+    m_selectionWindow = window;
+    m_selectionView = view;
+    window->show();
+    window->raise();
+    window->activateWindow();
+    view->setFocus(Qt::OtherFocusReason);
+}
+
+void ScreenCaptureManager::captureScreenArea(const QRectF &rect) {
+    logLine("📸 Capturing screen area: ", rect);
+    // The task keeps its own reference to the frozen screen: closing the overlay releases the
+    // manager's, and a further selection of the same overlay still needs it.
+    QMetaObject::invokeMethod(
+        this, [this, rect, frozen = m_frozenScreen] { runCaptureTask(rect, frozen); }, Qt::QueuedConnection);
+}
+
+void ScreenCaptureManager::runCaptureTask(const QRectF &rect, const std::variant<QImage, GrabError> &frozenScreen) {
+    const auto displaysOrError = m_services.grabber.displays();
+    if (const auto *error = std::get_if<GrabError>(&displaysOrError)) {
+        failCapture(error->description);
+        return;
+    }
+    const QList<DisplayInfo> &displays = std::get<QList<DisplayInfo>>(displaysOrError);
+    logLine("📱 Available displays: ", displays.size());
+    for (qsizetype i = 0; i < displays.size(); ++i) {
+        const DisplayInfo &d = displays[i];
+        logLine("📱 Display ", i, ": ", d.width, "x", d.height, " at frame: ", d.frame);
+    }
+    if (displays.isEmpty()) {
+        logLine("❌ No display found");
+        closeSelectionWindow();
+        return;
+    }
+    // The rectangle is in the overlay's coordinates, and the overlay covers the primary display.
+    auto chosen = std::find_if(displays.begin(), displays.end(), [](const DisplayInfo &d) { return d.isPrimary; });
+    const DisplayInfo &display = chosen != displays.end() ? *chosen : displays.first();
+    logLine("📱 Using display: ", display.width, "x", display.height, " at frame: ", display.frame);
+
+    const std::optional<MainScreenInfo> screen = m_services.grabber.mainScreen();
+    if (screen) {
+        logLine("📱 NSScreen.main frame: ", screen->frame);
+        logLine("📱 NSScreen.main visibleFrame: ", screen->visibleFrame);
+    }
+    logLine("📸 Original selection rect: ", rect);
+    const QRectF flipped(rect.x(), display.height - rect.y() - rect.height(), rect.width(), rect.height());
+    const double menuBarHeight = screen ? screen->frame.height() - screen->visibleFrame.height() : 0.0;
+    const QRectF adjusted(rect.x(), rect.y() - menuBarHeight, rect.width(), rect.height());
+    logLine("📸 Direct rect: ", rect);
+    logLine("📸 Flipped rect: ", flipped);
+    logLine("📸 Adjusted rect: ", adjusted);
+    logLine("📸 Menu bar height: ", menuBarHeight);
+    logLine("📸 Using capture rect: ", rect);
+
+    const double scale = screen ? screen->scale : 2.0;
+    const int width = static_cast<int>(std::trunc(scale * rect.width()));
+    const int height = static_cast<int>(std::trunc(scale * rect.height()));
+    logLine("📸 Capture config: ", width, "x", height, ", scale: ", scale);
+
+    if (const auto *error = std::get_if<GrabError>(&frozenScreen)) {
+        failCapture(error->description);
+        return;
+    }
+    const QImage &frozen = std::get<QImage>(frozenScreen);
+    if (frozen.isNull()) {
+        failCapture(QStringLiteral("The screen image is empty"));
+        return;
+    }
+    const QPoint origin(static_cast<int>(std::lround(rect.x() * scale)),
+                        static_cast<int>(std::lround(rect.y() * scale)));
+    QImage image = frozen.copy(QRect(origin, QSize(width, height)));
+    image.setDevicePixelRatio(1.0);
+    logLine("📸 Captured image: ", image.width(), "x", image.height());
+
+    recognizeText(image);
+    closeSelectionWindow();
+}
+
+void ScreenCaptureManager::failCapture(const QString &error) {
+    logLine("❌ Failed to capture screen: ", error);
+    if (m_settings.playSoundEffects())
+        m_sound.playSuccessSound();
+    logLine("❌ Capture failed");
+    closeSelectionWindow();
+}
+
+void ScreenCaptureManager::recognizeText(const QImage &image) {
+    logLine("🔍 Starting text recognition on image of size: ", image.width(), "x", image.height());
+    const auto result = m_services.textEngine.recognize(image, RecognitionProfile::ScreenCapture);
+    if (const auto *error = std::get_if<RecognitionError>(&result)) {
+        logLine("❌ Failed to recognize text: ", error->description);
+        if (m_settings.playSoundEffects())
+            m_sound.playSuccessSound();
+        logLine("❌ Text recognition failed");
+        return;
+    }
+    const QList<TextObservation> &observations = std::get<QList<TextObservation>>(result);
+    logLine("🔍 Found ", observations.size(), " text observations");
+    const QString text = joinCaptureObservations(observations);
+    logLine("🔍 Final recognized text: '", text, "'");
+    handleRecognizedText(text);
+}
+
+void ScreenCaptureManager::handleRecognizedText(const QString &text) {
+    if (!text.trimmed().isEmpty()) {
+        setCapturedText(text);
+        addToHistory(text);
+        if (m_settings.autoCopyToClipboard())
+            copyToClipboard(text);
+        if (m_settings.playSoundEffects())
+            m_sound.playSuccessSound();
+        logLine("✅ Text recognition successful");
+        return;
+    }
+    if (m_settings.playSoundEffects())
+        m_sound.playSuccessSound();
+    logLine("❌ No text recognized with sufficient confidence");
+}
+
+void ScreenCaptureManager::addToHistory(const QString &text) {
+    m_captureHistory.prepend(CapturedTextItem::make(text));
+    emit captureHistoryChanged();
+    // A negative limit keeps no entries, as 0 does.
+    const std::int64_t limit = std::max<std::int64_t>(m_settings.historyLimit(), 0);
+    if (limit < m_captureHistory.size()) {
+        m_captureHistory.resize(static_cast<qsizetype>(limit));
+        emit captureHistoryChanged();
+    }
+}
+
+void ScreenCaptureManager::clearHistory() {
+    m_captureHistory.clear();
+    emit captureHistoryChanged();
+}
+
+void ScreenCaptureManager::removeHistoryItem(const QUuid &id) {
+    const auto removed = m_captureHistory.removeIf([&id](const CapturedTextItem &item) { return item.id == id; });
+    if (removed > 0)
+        emit captureHistoryChanged();
+}
+
+void ScreenCaptureManager::copyToClipboard(const QString &text) { m_services.clipboard.setText(text); }
+
+void ScreenCaptureManager::closeSelectionWindow() {
+    QPointer<ScreenCaptureManager> self(this);
+    QMetaObject::invokeMethod(
+        qApp,
+        [self] {
+            if (!self)
+                return;
+            if (self->m_selectionWindow) {
+                self->m_selectionWindow->hide();
+                self->m_selectionWindow->deleteLater();
+            }
+            self->m_selectionWindow = nullptr;
+            self->m_selectionView = nullptr;
+            self->m_frozenScreen = QImage();
+            self->setIsCapturing(false);
+        },
+        Qt::QueuedConnection);
+}
+
+}  // namespace inklift

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "core/CapturedTextItem.h"
+#include "overlay/ScreenSelectionView.h"
+#include "platform/ScreenGrabber.h"
+#include "platform/TextEngine.h"
+
+#include <QImage>
+#include <QObject>
+#include <QPointer>
+#include <QRectF>
+#include <QString>
+#include <QWidget>
+
+#include <optional>
+#include <variant>
+
+namespace inklift {
+
+class Clipboard;
+class SettingsManager;
+class SoundManager;
+
+// The capture controller: runs one capture from the overlay to the delivered text, and holds the
+// current text and the in-memory history. Everything happens on the main thread.
+class ScreenCaptureManager : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QString capturedText READ capturedText WRITE setCapturedText NOTIFY capturedTextChanged)
+    Q_PROPERTY(bool isCapturing READ isCapturing NOTIFY isCapturingChanged)
+    Q_PROPERTY(inklift::CaptureHistory captureHistory READ captureHistory NOTIFY captureHistoryChanged)
+
+public:
+    struct Services {
+        ScreenGrabber &grabber;
+        TextEngine &textEngine;
+        Clipboard &clipboard;
+    };
+    ScreenCaptureManager(SettingsManager &settings, SoundManager &sound, Services services,
+                         QObject *parent = nullptr);
+    ~ScreenCaptureManager() override;
+    // The process-wide instance; creating it starts the screen-capture permission probe.
+    static ScreenCaptureManager &shared();
+
+    QString capturedText() const { return m_capturedText; }
+    void setCapturedText(const QString &text);
+    bool isCapturing() const { return m_isCapturing; }
+    CaptureHistory captureHistory() const { return m_captureHistory; }
+
+    // Shows the overlay, or logs that a capture is already running. Callable from any thread.
+    void startCapture();
+    // The overlay's selection: crop, recognise, deliver, then close the overlay.
+    void captureScreenArea(const QRectF &rect);
+    // Removes the overlay on a later turn of the main loop and clears `isCapturing`. Any thread.
+    void closeSelectionWindow();
+
+    void handleRecognizedText(const QString &text);
+    void addToHistory(const QString &text);
+    void clearHistory();
+    void removeHistoryItem(const QUuid &id);
+    void copyToClipboard(const QString &text);
+
+    // The overlay window of the current run, or null outside a run.
+    QWidget *selectionWindow() const { return m_selectionWindow; }
+    ScreenSelectionView *selectionView() const { return m_selectionView; }
+    TextEngine &textEngine() { return m_services.textEngine; }
+
+signals:
+    void capturedTextChanged();
+    void isCapturingChanged();
+    void captureHistoryChanged();
+
+private:
+    void checkScreenRecordingPermission();
+    void showSelectionWindow();
+    void runCaptureTask(const QRectF &rect, const std::variant<QImage, GrabError> &frozenScreen);
+    void recognizeText(const QImage &image);
+    void failCapture(const QString &error);
+    void setIsCapturing(bool value);
+
+    SettingsManager &m_settings;
+    SoundManager &m_sound;
+    Services m_services;
+
+    QString m_capturedText;
+    bool m_isCapturing = false;
+    CaptureHistory m_captureHistory;
+    QPointer<QWidget> m_selectionWindow;
+    QPointer<ScreenSelectionView> m_selectionView;
+    // The main screen as it was just before the overlay appeared, or why it could not be grabbed.
+    std::variant<QImage, GrabError> m_frozenScreen;
+};
+
+}  // namespace inklift

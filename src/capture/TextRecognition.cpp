@@ -1,0 +1,40 @@
+#include "capture/TextRecognition.h"
+
+#include "core/Log.h"
+
+#include <QStringList>
+
+#include <algorithm>
+
+namespace inklift {
+
+namespace {
+constexpr float kConfidenceThreshold = 0.1f;
+}
+
+QString joinCaptureObservations(QList<TextObservation> observations) {
+    std::stable_sort(observations.begin(), observations.end(), [](const TextObservation &a, const TextObservation &b) {
+        return a.boundingBox.y() > b.boundingBox.y();
+    });
+    QStringList kept;
+    for (qsizetype i = 0; i < observations.size(); ++i) {
+        if (observations[i].candidates.isEmpty())
+            continue;
+        const TextCandidate &best = observations[i].candidates.first();
+        logLine("🔍 Observation ", i, ": '", best.string, "' (confidence: ", best.confidence, ")");
+        if (best.confidence > kConfidenceThreshold)
+            kept.append(best.string);
+    }
+    return kept.join(QLatin1Char('\n'));
+}
+
+QString joinExtractionObservations(const QList<TextObservation> &observations) {
+    QStringList lines;
+    for (const TextObservation &observation : observations) {
+        if (!observation.candidates.isEmpty())
+            lines.append(observation.candidates.first().string);
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+}  // namespace inklift

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QRectF>
+#include <QString>
+
+#include <concepts>
+#include <functional>
+#include <string>
+
+// Diagnostic lines: one line each on standard output, never shown to the user.
+// Every value in a line is rendered by the overloads of `formatLogValue`, so rectangles and
+// numbers look the same everywhere.
+namespace inklift {
+
+// Shortest decimal text that reads back to the same value, always with a fractional part
+// ("900.0", "0.5"); a float is rendered in its own single-precision shortest form.
+QString formatLogValue(double value);
+QString formatLogValue(float value);
+// "(x, y, w, h)" with each number formatted as a double.
+QString formatLogValue(const QRectF &rect);
+QString formatLogValue(const QString &text);
+QString formatLogValue(const char *text);
+QString formatLogValue(const std::string &text);
+template <std::integral T>
+  requires(!std::same_as<T, bool> && !std::same_as<T, char>)
+QString formatLogValue(T value) {
+    return QString::number(value);
+}
+
+// Writes one line (a line feed is added) to the current sink, standard output by default.
+void writeLogLine(const QString &line);
+
+template <typename... Parts>
+void logLine(const Parts &...parts) {
+    QString line;
+    (line.append(formatLogValue(parts)), ...);
+    writeLogLine(line);
+}
+
+// Replaces the destination of log lines (tests capture them); an empty function restores stdout.
+void setLogSink(std::function<void(const QString &)> sink);
+
+}  // namespace inklift

@@ -1,0 +1,247 @@
+#include "overlay/ScreenSelectionView.h"
+
+#include "core/Log.h"
+#include "overlay/CrosshairView.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTimer>
+
+#include <algorithm>
+#include <cmath>
+
+namespace inklift {
+namespace {
+
+constexpr double kMinimumSelection = 10.0;
+constexpr int kInstructionsDelayMs = 200;
+constexpr int kInstructionsFadeMs = 300;
+constexpr int kOutlineAnimationMs = 100;
+
+QFont styledFont(int pixelSize, QFont::Weight weight = QFont::Normal) {
+    QFont font;
+    font.setPixelSize(pixelSize);
+    font.setWeight(weight);
+    return font;
+}
+
+// Text styles of the overlay, in pixels.
+const QFont &title2MediumFont() { static const QFont f = styledFont(20, QFont::Medium); return f; }
+const QFont &subheadlineFont() { static const QFont f = styledFont(14); return f; }
+const QFont &captionFont() { static const QFont f = styledFont(12); return f; }
+const QFont &caption2Font() { static const QFont f = styledFont(11); return f; }
+
+QColor withOpacity(QColor color, double opacity) {
+    color.setAlphaF(opacity);
+    return color;
+}
+
+// One row of a centred text stack.
+struct StackRow {
+    QString text;
+    QFont font;
+    QColor color;
+    bool withGlyph = false;  // the viewfinder glyph before the text
+};
+
+QSizeF rowSize(const StackRow &row) {
+    const QFontMetricsF metrics(row.font);
+    double width = metrics.horizontalAdvance(row.text);
+    if (row.withGlyph)
+        width += metrics.height() + 6;
+    return {width, metrics.height()};
+}
+
+// Draws rows centred on `centre`, on a rounded black panel with the given inset and spacing.
+void paintStack(QPainter &painter, const QList<StackRow> &rows, QPointF centre, double spacing, double inset,
+                double cornerRadius, double backgroundOpacity) {
+    double width = 0, height = 0;
+    for (const StackRow &row : rows) {
+        const QSizeF size = rowSize(row);
+        width = std::max(width, size.width());
+        height += size.height();
+    }
+    height += spacing * (rows.size() - 1);
+    const QRectF panel(centre.x() - width / 2 - inset, centre.y() - height / 2 - inset, width + 2 * inset,
+                       height + 2 * inset);
+    QPainterPath path;
+    path.addRoundedRect(panel, cornerRadius, cornerRadius);
+    painter.fillPath(path, withOpacity(Qt::black, backgroundOpacity));
+
+    double y = panel.top() + inset;
+    for (const StackRow &row : rows) {
+        const QSizeF size = rowSize(row);
+        double x = centre.x() - size.width() / 2;
+        if (row.withGlyph) {
+            const double glyph = size.height();
+            paintViewfinderGlyph(painter, QRectF(x, y, glyph, glyph), row.color);
+            x += glyph + 6;
+        }
+        painter.setFont(row.font);
+        painter.setPen(row.color);
+        painter.drawText(QRectF(x, y, size.width(), size.height()), Qt::AlignLeft | Qt::AlignVCenter, row.text);
+        y += size.height() + spacing;
+    }
+}
+
+}  // namespace
+
+ScreenSelectionView::ScreenSelectionView(SelectionHandler onSelection, CancelHandler onCancel,
+                                         const QImage &frozenScreen, QWidget *parent)
+    : QWidget(parent),
+      m_onSelection(std::move(onSelection)),
+      m_onCancel(std::move(onCancel)),
+      m_frozenScreen(frozenScreen) {
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+    setCursor(Qt::CrossCursor);
+    setAttribute(Qt::WA_OpaquePaintEvent, !m_frozenScreen.isNull());
+
+    m_panelOpacity.setDuration(kInstructionsFadeMs);
+    m_panelOpacity.setEasingCurve(QEasingCurve::InOutQuad);
+    m_panelOpacity.setStartValue(0.0);
+    m_panelOpacity.setEndValue(1.0);
+    connect(&m_panelOpacity, &QVariantAnimation::valueChanged, this, qOverload<>(&QWidget::update));
+
+    m_outline.setDuration(kOutlineAnimationMs);
+    m_outline.setEasingCurve(QEasingCurve::OutQuad);
+    connect(&m_outline, &QVariantAnimation::valueChanged, this, qOverload<>(&QWidget::update));
+}
+
+QRectF ScreenSelectionView::selectionRect() const {
+    const double x = std::min(m_startPoint.x(), m_currentPoint.x());
+    const double y = std::min(m_startPoint.y(), m_currentPoint.y());
+    return {x, y, std::max(m_startPoint.x(), m_currentPoint.x()) - x,
+            std::max(m_startPoint.y(), m_currentPoint.y()) - y};
+}
+
+QPointF ScreenSelectionView::labelCentre(const QRectF &selection) {
+    return {selection.center().x(), std::max(selection.top() - 40.0, 20.0)};
+}
+
+void ScreenSelectionView::showEvent(QShowEvent *event) {
+    QWidget::showEvent(event);
+    if (m_appeared)
+        return;
+    m_appeared = true;
+    QTimer::singleShot(kInstructionsDelayMs, this, [this] {
+        m_isVisible = true;
+        m_panelOpacity.start();
+    });
+}
+
+void ScreenSelectionView::mousePressEvent(QMouseEvent *event) {
+    if (event->button() != Qt::LeftButton)
+        return;
+    if (!m_isDragging) {
+        m_startPoint = event->position();
+        m_isDragging = true;
+    }
+    m_currentPoint = event->position();
+    m_outline.stop();
+    m_outline.setStartValue(selectionRect());
+    m_outline.setEndValue(selectionRect());
+    update();
+}
+
+void ScreenSelectionView::mouseMoveEvent(QMouseEvent *event) {
+    if (!(event->buttons() & Qt::LeftButton)) {
+        m_mouseLocation = event->position();
+        if (!m_isDragging)
+            update();
+        return;
+    }
+    const QRectF shown = m_outline.currentValue().toRectF();
+    m_currentPoint = event->position();
+    m_outline.stop();
+    m_outline.setStartValue(shown);
+    m_outline.setEndValue(selectionRect());
+    m_outline.start();
+    update();
+}
+
+void ScreenSelectionView::mouseReleaseEvent(QMouseEvent *event) {
+    if (event->button() != Qt::LeftButton)
+        return;
+    m_currentPoint = event->position();
+    const QRectF rect = selectionRect();
+    update();
+    if (rect.width() > kMinimumSelection && rect.height() > kMinimumSelection) {
+        logLine("🎯 Selection made: ", rect);
+        m_onSelection(rect);
+    } else {
+        m_onCancel();
+    }
+}
+
+void ScreenSelectionView::keyPressEvent(QKeyEvent *event) {
+    if (event->key() == Qt::Key_Escape) {
+        m_onCancel();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void ScreenSelectionView::leaveEvent(QEvent *event) {
+    m_mouseLocation = QPointF(0, 0);
+    update();
+    QWidget::leaveEvent(event);
+}
+
+void ScreenSelectionView::paintEvent(QPaintEvent *) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (!m_frozenScreen.isNull())
+        painter.drawImage(rect(), m_frozenScreen);
+    painter.fillRect(rect(), withOpacity(Qt::black, 0.3));
+    if (!m_isDragging) {
+        paintCrosshair(painter);
+        paintInstructions(painter);
+    } else {
+        paintSelection(painter);
+    }
+}
+
+void ScreenSelectionView::paintCrosshair(QPainter &painter) const { paintCrosshairAt(painter, m_mouseLocation); }
+
+void ScreenSelectionView::paintSelection(QPainter &painter) const {
+    const QRectF rect = selectionRect();
+    if (rect.width() <= 0 || rect.height() <= 0)
+        return;
+    const QRectF outline = m_outline.state() == QAbstractAnimation::Running ? m_outline.currentValue().toRectF() : rect;
+    QPen pen(Qt::white, 2, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+    pen.setMiterLimit(10);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(outline);
+
+    const QList<StackRow> rows = {
+        {QStringLiteral("inklift"), captionFont(), Qt::white, true},
+        {QStringLiteral("%1 × %2").arg(static_cast<qint64>(std::trunc(rect.width())))
+             .arg(static_cast<qint64>(std::trunc(rect.height()))),
+         caption2Font(), withOpacity(Qt::white, 0.8)},
+        {QStringLiteral("📍 %1, %2").arg(static_cast<qint64>(std::trunc(rect.x())))
+             .arg(static_cast<qint64>(std::trunc(rect.y()))),
+         caption2Font(), withOpacity(Qt::yellow, 0.9)},
+    };
+    paintStack(painter, rows, labelCentre(rect), 4, 8, 6, 0.7);
+}
+
+void ScreenSelectionView::paintInstructions(QPainter &painter) const {
+    const double opacity = m_isVisible ? m_panelOpacity.currentValue().toDouble() : 0.0;
+    if (opacity <= 0)
+        return;
+    painter.save();
+    painter.setOpacity(opacity);
+    const QList<StackRow> rows = {
+        {QStringLiteral("inklift"), title2MediumFont(), Qt::white, true},
+        {QStringLiteral("Click and drag to select text area"), subheadlineFont(), withOpacity(Qt::white, 0.9)},
+        {QStringLiteral("Press ESC or click outside to cancel"), captionFont(), withOpacity(Qt::white, 0.7)},
+    };
+    paintStack(painter, rows, QPointF(width() / 2.0, 100), 12, 20, 12, 0.8);
+    painter.restore();
+}
+
+}  // namespace inklift

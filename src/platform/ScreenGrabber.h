@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QImage>
+#include <QList>
+#include <QRectF>
+#include <QString>
+
+#include <optional>
+#include <variant>
+
+namespace inklift {
+
+struct DisplayInfo {
+    QString name;
+    int width = 0;   // points
+    int height = 0;  // points
+    QRectF frame;    // points, desktop coordinates
+    bool isPrimary = false;
+};
+
+// The screen the overlay covers: geometry in points and the device pixel ratio.
+struct MainScreenInfo {
+    QString name;
+    QRectF frame;
+    QRectF visibleFrame;
+    double scale = 1.0;
+};
+
+// An error text in place of a value.
+struct GrabError {
+    QString description;
+};
+
+// Screenshots of the desktop and the list of displays.
+class ScreenGrabber {
+public:
+    virtual ~ScreenGrabber() = default;
+    virtual std::optional<MainScreenInfo> mainScreen() const = 0;
+    // The displays that can be captured, or an error when the desktop refuses screen capture.
+    virtual std::variant<QList<DisplayInfo>, GrabError> displays() = 0;
+    // The whole main screen at device resolution (devicePixelRatio set to its scale).
+    virtual std::variant<QImage, GrabError> grabMainScreen() = 0;
+};
+
+}  // namespace inklift

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QImage>
+#include <QList>
+#include <QRectF>
+#include <QString>
+
+#include <variant>
+
+namespace inklift {
+
+struct TextCandidate {
+    QString string;
+    float confidence = 0.0f;  // 0..1
+};
+
+// One recognised text line.
+struct TextObservation {
+    QRectF boundingBox;  // normalised to 0..1, origin at the lower-left corner, y upward
+    QList<TextCandidate> candidates;  // best first
+};
+
+// Which fixed recognition settings apply.
+enum class RecognitionProfile {
+    ScreenCapture,    // English, custom words, text lower than 1 % of the image ignored
+    ImageExtraction,  // the 15 extraction languages, recognizer's own line order
+};
+
+struct RecognitionError {
+    QString description;
+};
+
+// On-device text recognition. `recognize` is synchronous and may be called from any thread.
+class TextEngine {
+public:
+    virtual ~TextEngine() = default;
+    virtual std::variant<QList<TextObservation>, RecognitionError> recognize(const QImage &image,
+                                                                            RecognitionProfile profile) = 0;
+};
+
+}  // namespace inklift

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "platform/ScreenGrabber.h"
+
+namespace inklift {
+
+// Screen grabs of the X server's root window (through Qt's xcb connection) and the X screen's
+// monitors as displays. The main screen is the primary monitor.
+class X11ScreenGrabber final : public ScreenGrabber {
+public:
+    std::optional<MainScreenInfo> mainScreen() const override;
+    std::variant<QList<DisplayInfo>, GrabError> displays() override;
+    std::variant<QImage, GrabError> grabMainScreen() override;
+};
+
+}  // namespace inklift

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+
+// The keys of the settings file and the typed reads of their text values. A value that does not
+// parse as the expected type reads as absent, so the caller falls back to its default.
+namespace inklift::settings {
+
+inline const QString kPlaySoundEffects = QStringLiteral("playSoundEffects");
+inline const QString kSuccessSound = QStringLiteral("successSound");
+inline const QString kAutoCopyToClipboard = QStringLiteral("autoCopyToClipboard");
+inline const QString kHistoryLimit = QStringLiteral("historyLimit");
+inline const QString kCaptureShortcutKey = QStringLiteral("captureShortcutKey");
+inline const QString kCaptureShortcutModifiers = QStringLiteral("captureShortcutModifiers");
+inline const QString kLastUpdateCheck = QStringLiteral("lastUpdateCheck");
+
+inline const bool kDefaultPlaySoundEffects = true;
+inline const QString kDefaultSuccessSound = QStringLiteral("Hero");
+inline const bool kDefaultAutoCopyToClipboard = true;
+inline const std::int64_t kDefaultHistoryLimit = 50;
+
+std::optional<bool> parseBool(const std::optional<QString> &text);
+std::optional<std::int64_t> parseInt64(const std::optional<QString> &text);
+QString formatBool(bool value);
+
+}  // namespace inklift::settings

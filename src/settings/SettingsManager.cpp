@@ -1,0 +1,120 @@
+#include "settings/SettingsManager.h"
+
+#include "core/Text.h"
+#include "platform/qt/IniFileStore.h"
+#include "settings/SettingsKeys.h"
+
+#include <QCoreApplication>
+
+namespace inklift {
+
+using namespace settings;
+
+namespace {
+
+ShortcutModifiers modifiersFromBits(std::int64_t bits) {
+    if (bits == 0)
+        return ShortcutModifier::Command | ShortcutModifier::Shift;
+    ShortcutModifiers modifiers;
+    for (ShortcutModifier m : kShortcutModifierOrder) {
+        if (bits & static_cast<std::int64_t>(m))
+            modifiers |= m;
+    }
+    return modifiers;
+}
+
+KeyboardShortcut loadShortcut(const KeyValueStore &store) {
+    // The store only ever writes one character; anything else falls back to the default key.
+    QString key = store.read(kCaptureShortcutKey).value_or(QString());
+    if (graphemeCount(key) != 1)
+        key = KeyboardShortcut::defaultCapture().key;
+    const std::int64_t bits = parseInt64(store.read(kCaptureShortcutModifiers)).value_or(0);
+    return {key, modifiersFromBits(bits)};
+}
+
+}  // namespace
+
+SettingsManager::SettingsManager(KeyValueStore &store, QObject *parent)
+    : QObject(parent),
+      m_store(store),
+      m_playSoundEffects(parseBool(store.read(kPlaySoundEffects)).value_or(kDefaultPlaySoundEffects)),
+      m_successSound(store.read(kSuccessSound).value_or(kDefaultSuccessSound)),
+      m_autoCopyToClipboard(parseBool(store.read(kAutoCopyToClipboard)).value_or(kDefaultAutoCopyToClipboard)),
+      m_historyLimit(parseInt64(store.read(kHistoryLimit)).value_or(kDefaultHistoryLimit)),
+      m_captureShortcut(loadShortcut(store)) {
+    qRegisterMetaType<KeyboardShortcut>();
+    if (!parent && QCoreApplication::instance())
+        moveToThread(QCoreApplication::instance()->thread());
+}
+
+SettingsManager &SettingsManager::shared() {
+    static IniFileStore *store = new IniFileStore(IniFileStore::defaultPath());
+    static SettingsManager *instance = new SettingsManager(*store);
+    return *instance;
+}
+
+const QStringList &SettingsManager::availableSounds() {
+    static const QStringList names = {
+        QStringLiteral("Basso"), QStringLiteral("Blow"), QStringLiteral("Bottle"), QStringLiteral("Frog"),
+        QStringLiteral("Funk"),  QStringLiteral("Glass"), QStringLiteral("Hero"),  QStringLiteral("Morse"),
+        QStringLiteral("Ping"),  QStringLiteral("Pop"),  QStringLiteral("Purr"),  QStringLiteral("Sosumi"),
+        QStringLiteral("Submarine"), QStringLiteral("Tink"),
+    };
+    return names;
+}
+
+QString SettingsManager::shortcutDisplayString() const {
+    QString text;
+    const ShortcutModifiers m = m_captureShortcut.modifiers;
+    if (m.testFlag(ShortcutModifier::Command))
+        text += QChar(0x2318);
+    if (m.testFlag(ShortcutModifier::Shift))
+        text += QChar(0x21E7);
+    if (m.testFlag(ShortcutModifier::Control))
+        text += QChar(0x2303);
+    if (m.testFlag(ShortcutModifier::Option))
+        text += QChar(0x2325);
+    return text + m_captureShortcut.key.toUpper();
+}
+
+void SettingsManager::setPlaySoundEffects(bool value) {
+    m_playSoundEffects = value;
+    emit playSoundEffectsChanged();
+    m_store.write(kPlaySoundEffects, formatBool(value));
+}
+
+void SettingsManager::setSuccessSound(const QString &value) {
+    m_successSound = value;
+    emit successSoundChanged();
+    m_store.write(kSuccessSound, value);
+}
+
+void SettingsManager::setAutoCopyToClipboard(bool value) {
+    m_autoCopyToClipboard = value;
+    emit autoCopyToClipboardChanged();
+    m_store.write(kAutoCopyToClipboard, formatBool(value));
+}
+
+void SettingsManager::setHistoryLimit(std::int64_t value) {
+    m_historyLimit = value;
+    emit historyLimitChanged();
+    m_store.write(kHistoryLimit, QString::number(value));
+}
+
+void SettingsManager::setCaptureShortcut(const KeyboardShortcut &value) {
+    m_captureShortcut = value;
+    emit captureShortcutChanged();
+    saveShortcut();
+}
+
+void SettingsManager::saveShortcut() {
+    int bits = 0;
+    for (ShortcutModifier m : kShortcutModifierOrder) {
+        if (m_captureShortcut.modifiers.testFlag(m))
+            bits |= static_cast<int>(m);
+    }
+    m_store.write(kCaptureShortcutKey, m_captureShortcut.key);
+    m_store.write(kCaptureShortcutModifiers, QString::number(bits));
+}
+
+}  // namespace inklift

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "core/KeyboardShortcut.h"
+#include "platform/KeyValueStore.h"
+
+#include <QObject>
+#include <QStringList>
+
+#include <cstdint>
+
+namespace inklift {
+
+// The user's preferences, restored from the key-value store at creation and written back on
+// every assignment (after observers have been notified). Nothing is validated or clamped.
+class SettingsManager : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(bool playSoundEffects READ playSoundEffects WRITE setPlaySoundEffects NOTIFY playSoundEffectsChanged)
+    Q_PROPERTY(QString successSound READ successSound WRITE setSuccessSound NOTIFY successSoundChanged)
+    Q_PROPERTY(bool autoCopyToClipboard READ autoCopyToClipboard WRITE setAutoCopyToClipboard NOTIFY autoCopyToClipboardChanged)
+    Q_PROPERTY(qint64 historyLimit READ historyLimit WRITE setHistoryLimit NOTIFY historyLimitChanged)
+    Q_PROPERTY(inklift::KeyboardShortcut captureShortcut READ captureShortcut WRITE setCaptureShortcut NOTIFY captureShortcutChanged)
+
+public:
+    explicit SettingsManager(KeyValueStore &store, QObject *parent = nullptr);
+    // The process-wide instance, backed by the INI file in the user's config folder.
+    static SettingsManager &shared();
+
+    // The 14 selectable feedback sound names, in the order the settings window lists them.
+    static const QStringList &availableSounds();
+
+    bool playSoundEffects() const { return m_playSoundEffects; }
+    QString successSound() const { return m_successSound; }
+    bool autoCopyToClipboard() const { return m_autoCopyToClipboard; }
+    std::int64_t historyLimit() const { return m_historyLimit; }
+    KeyboardShortcut captureShortcut() const { return m_captureShortcut; }
+    // For example "⌘⇧C": command, shift, control, option symbols in that order, then the key upper-cased.
+    QString shortcutDisplayString() const;
+
+    void setPlaySoundEffects(bool value);
+    void setSuccessSound(const QString &value);
+    void setAutoCopyToClipboard(bool value);
+    void setHistoryLimit(std::int64_t value);
+    void setCaptureShortcut(const KeyboardShortcut &value);
+
+    // The store the preferences live in; the update checker keeps its check date there too.
+    KeyValueStore &store() { return m_store; }
+
+signals:
+    void playSoundEffectsChanged();
+    void successSoundChanged();
+    void autoCopyToClipboardChanged();
+    void historyLimitChanged();
+    void captureShortcutChanged();
+
+private:
+    void saveShortcut();
+
+    KeyValueStore &m_store;
+    bool m_playSoundEffects;
+    QString m_successSound;
+    bool m_autoCopyToClipboard;
+    std::int64_t m_historyLimit;
+    KeyboardShortcut m_captureShortcut;
+};
+
+}  // namespace inklift

@@ -1,0 +1,71 @@
+#include "support/TestSupport.h"
+
+#include "core/Log.h"
+
+#include <mutex>
+
+namespace inklift::test {
+
+struct LogCapture::State {
+    mutable std::mutex mutex;
+    QStringList lines;
+};
+
+LogCapture::LogCapture() : m_state(new State) {
+    setLogSink([state = m_state](const QString &line) {
+        std::lock_guard lock(state->mutex);
+        state->lines.append(line);
+    });
+}
+
+LogCapture::~LogCapture() {
+    setLogSink({});
+    delete m_state;
+}
+
+QStringList LogCapture::lines() const {
+    std::lock_guard lock(m_state->mutex);
+    return m_state->lines;
+}
+
+void LogCapture::clear() {
+    std::lock_guard lock(m_state->mutex);
+    m_state->lines.clear();
+}
+
+std::optional<QString> MemoryStore::read(const QString &key) const {
+    auto it = values.find(key);
+    return it == values.end() ? std::nullopt : std::optional<QString>(*it);
+}
+
+void MemoryStore::write(const QString &key, const QString &value) {
+    values.insert(key, value);
+    ++writes;
+}
+
+std::variant<QList<DisplayInfo>, GrabError> FakeScreenGrabber::displays() {
+    if (displaysError)
+        return GrabError{*displaysError};
+    return displayList;
+}
+
+std::variant<QImage, GrabError> FakeScreenGrabber::grabMainScreen() {
+    if (grabError)
+        return GrabError{*grabError};
+    return screenImage;
+}
+
+std::variant<QList<TextObservation>, RecognitionError> FakeTextEngine::recognize(const QImage &image,
+                                                                                RecognitionProfile profile) {
+    images.append(image);
+    profiles.append(profile);
+    if (error)
+        return RecognitionError{*error};
+    return observations;
+}
+
+TextObservation observation(const QString &text, float confidence, double lowerEdgeY) {
+    return {QRectF(0.1, lowerEdgeY, 0.8, 0.05), {{text, confidence}}};
+}
+
+}  // namespace inklift::test

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "platform/Clipboard.h"
+#include "platform/KeyValueStore.h"
+#include "platform/ScreenGrabber.h"
+#include "platform/SoundOutput.h"
+#include "platform/TextEngine.h"
+#include "platform/UrlOpener.h"
+
+#include <QHash>
+#include <QList>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <functional>
+
+namespace inklift::test {
+
+// Collects the log lines written while it is alive.
+class LogCapture {
+public:
+    LogCapture();
+    ~LogCapture();
+    QStringList lines() const;
+    void clear();
+
+private:
+    struct State;
+    State *m_state;
+};
+
+class MemoryStore final : public KeyValueStore {
+public:
+    std::optional<QString> read(const QString &key) const override;
+    void write(const QString &key, const QString &value) override;
+    QHash<QString, QString> values;
+    int writes = 0;
+};
+
+// Remembers what it was asked to play.
+class RecordingSoundOutput final : public SoundOutput {
+public:
+    void playThemeSound(const QString &eventId) override { played.append(eventId); }
+    void beep() override { played.append(QStringLiteral("<beep>")); }
+    QStringList played;
+};
+
+class RecordingUrlOpener final : public UrlOpener {
+public:
+    void open(const QUrl &url) override { opened.append(url); }
+    QList<QUrl> opened;
+};
+
+class MemoryClipboard final : public Clipboard {
+public:
+    void setText(const QString &value) override { text = value; ++writes; }
+    QImage image() override { return clipboardImage; }
+    QString text;
+    QImage clipboardImage;
+    int writes = 0;
+};
+
+// A screen of a given size and scale whose grab is a given image; each call can be made to fail.
+class FakeScreenGrabber final : public ScreenGrabber {
+public:
+    std::optional<MainScreenInfo> mainScreen() const override { return screen; }
+    std::variant<QList<DisplayInfo>, GrabError> displays() override;
+    std::variant<QImage, GrabError> grabMainScreen() override;
+
+    std::optional<MainScreenInfo> screen = MainScreenInfo{QStringLiteral("S"), QRectF(0, 0, 800, 600),
+                                                          QRectF(0, 0, 800, 570), 1.0};
+    QList<DisplayInfo> displayList = {{QStringLiteral("S"), 800, 600, QRectF(0, 0, 800, 600), true}};
+    QImage screenImage;
+    std::optional<QString> displaysError;
+    std::optional<QString> grabError;
+};
+
+// Returns prepared observations (or an error) and keeps the images it was given.
+class FakeTextEngine final : public TextEngine {
+public:
+    std::variant<QList<TextObservation>, RecognitionError> recognize(const QImage &image,
+                                                                    RecognitionProfile profile) override;
+    QList<TextObservation> observations;
+    std::optional<QString> error;
+    QList<QImage> images;
+    QList<RecognitionProfile> profiles;
+};
+
+TextObservation observation(const QString &text, float confidence, double lowerEdgeY);
+
+}  // namespace inklift::test
