@@ -20,7 +20,7 @@ namespace inklift {
 
 ScreenCaptureManager::ScreenCaptureManager(SettingsManager &settings, SoundManager &sound, Services services,
                                            QObject *parent)
-    : QObject(parent), m_settings(settings), m_sound(sound), m_services(services), m_frozenScreen(QImage()) {
+    : QObject(parent), m_settings(settings), m_sound(sound), m_services(services) {
     qRegisterMetaType<CapturedTextItem>();
     if (!parent && QCoreApplication::instance())
         moveToThread(QCoreApplication::instance()->thread());
@@ -85,15 +85,26 @@ void ScreenCaptureManager::showSelectionWindow() {
 
     // The overlay shows, and the capture crops, the screen as it was before the overlay appeared,
     // so the recognised image never contains the overlay's own drawing.
-    m_frozenScreen = m_services.grabber.grabMainScreen();
-    const QImage *frozen = std::get_if<QImage>(&m_frozenScreen);
+    QPointer<ScreenCaptureManager> self(this);
+    const quint64 run = ++m_runNumber;
+    // A grab the desktop refuses ends the run through the capture failure path, without an overlay.
+    m_services.grabber.grabMainScreen([self, run, frame = screen->frame](ScreenGrabber::GrabResult grab) {
+        if (!self || !self->m_isCapturing || self->m_runNumber != run || self->m_selectionWindow)
+            return;
+        if (const auto *error = std::get_if<GrabError>(&grab))
+            self->failCapture(error->description);
+        else
+            self->presentOverlay(frame, std::get<QImage>(std::move(grab)));
+    });
+}
 
-    delete m_selectionWindow.data();
+void ScreenCaptureManager::presentOverlay(const QRectF &frame, QImage frozenScreen) {
+    m_frozenScreen = std::move(frozenScreen);
+
     auto *window = new QWidget(nullptr, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Tool |
                                             Qt::X11BypassWindowManagerHint);
     window->setObjectName(QStringLiteral("inklift-overlay"));
-    window->setAttribute(Qt::WA_ShowWithoutActivating, false);
-    window->setGeometry(screen->frame.toRect());
+    window->setGeometry(frame.toRect());
 
     QPointer<ScreenCaptureManager> self(this);
     auto *view = new ScreenSelectionView(
@@ -105,7 +116,7 @@ void ScreenCaptureManager::showSelectionWindow() {
             if (self)
                 self->closeSelectionWindow();
         },
-        frozen ? *frozen : QImage(), window);
+        m_frozenScreen, window);
     auto *layout = new QVBoxLayout(window);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(view);
@@ -126,7 +137,7 @@ void ScreenCaptureManager::captureScreenArea(const QRectF &rect) {
         this, [this, rect, frozen = m_frozenScreen] { runCaptureTask(rect, frozen); }, Qt::QueuedConnection);
 }
 
-void ScreenCaptureManager::runCaptureTask(const QRectF &rect, const std::variant<QImage, GrabError> &frozenScreen) {
+void ScreenCaptureManager::runCaptureTask(const QRectF &rect, const QImage &frozen) {
     const auto displaysOrError = m_services.grabber.displays();
     if (const auto *error = std::get_if<GrabError>(&displaysOrError)) {
         failCapture(error->description);
@@ -168,11 +179,6 @@ void ScreenCaptureManager::runCaptureTask(const QRectF &rect, const std::variant
     const int height = static_cast<int>(std::trunc(scale * rect.height()));
     logLine("📸 Capture config: ", width, "x", height, ", scale: ", scale);
 
-    if (const auto *error = std::get_if<GrabError>(&frozenScreen)) {
-        failCapture(error->description);
-        return;
-    }
-    const QImage &frozen = std::get<QImage>(frozenScreen);
     if (frozen.isNull()) {
         failCapture(QStringLiteral("The screen image is empty"));
         return;

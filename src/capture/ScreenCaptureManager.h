@@ -72,7 +72,8 @@ signals:
 private:
     void checkScreenRecordingPermission();
     void showSelectionWindow();
-    void runCaptureTask(const QRectF &rect, const std::variant<QImage, GrabError> &frozenScreen);
+    void presentOverlay(const QRectF &frame, QImage frozenScreen);
+    void runCaptureTask(const QRectF &rect, const QImage &frozen);
     void recognizeText(const QImage &image);
     void failCapture(const QString &error);
     void setIsCapturing(bool value);
@@ -86,8 +87,9 @@ private:
     CaptureHistory m_captureHistory;
     QPointer<QWidget> m_selectionWindow;
     QPointer<ScreenSelectionView> m_selectionView;
-    // The main screen as it was just before the overlay appeared, or why it could not be grabbed.
-    std::variant<QImage, GrabError> m_frozenScreen;
+    // The main screen as it was just before the overlay appeared.
+    QImage m_frozenScreen;
+    quint64 m_runNumber = 0;  // tells a late screen grab of an ended run from the current one
 };
 
 }  // namespace inklift

@@ -5,6 +5,7 @@
 #include <QRectF>
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <variant>
 
@@ -38,8 +39,11 @@ public:
     virtual std::optional<MainScreenInfo> mainScreen() const = 0;
     // The displays that can be captured, or an error when the desktop refuses screen capture.
     virtual std::variant<QList<DisplayInfo>, GrabError> displays() = 0;
-    // The whole main screen at device resolution (devicePixelRatio set to its scale).
-    virtual std::variant<QImage, GrabError> grabMainScreen() = 0;
+    using GrabResult = std::variant<QImage, GrabError>;
+    // Grabs the whole main screen at device resolution (devicePixelRatio set to its scale) and
+    // hands the image, or the reason it failed, to `done` on the main thread: at once, or later
+    // when the desktop answers asynchronously. `done` is called exactly once.
+    virtual void grabMainScreen(std::function<void(GrabResult)> done) = 0;
 };
 
 }  // namespace inklift

@@ -49,10 +49,11 @@ std::variant<QList<DisplayInfo>, GrabError> FakeScreenGrabber::displays() {
     return displayList;
 }
 
-std::variant<QImage, GrabError> FakeScreenGrabber::grabMainScreen() {
+void FakeScreenGrabber::grabMainScreen(std::function<void(GrabResult)> done) {
     if (grabError)
-        return GrabError{*grabError};
-    return screenImage;
+        done(GrabError{*grabError});
+    else
+        done(screenImage);
 }
 
 std::variant<QList<TextObservation>, RecognitionError> FakeTextEngine::recognize(const QImage &image,

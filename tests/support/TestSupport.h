@@ -65,7 +65,7 @@ class FakeScreenGrabber final : public ScreenGrabber {
 public:
     std::optional<MainScreenInfo> mainScreen() const override { return screen; }
     std::variant<QList<DisplayInfo>, GrabError> displays() override;
-    std::variant<QImage, GrabError> grabMainScreen() override;
+    void grabMainScreen(std::function<void(GrabResult)> done) override;
 
     std::optional<MainScreenInfo> screen = MainScreenInfo{QStringLiteral("S"), QRectF(0, 0, 800, 600),
                                                           QRectF(0, 0, 800, 570), 1.0};

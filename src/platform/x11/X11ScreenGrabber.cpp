@@ -36,7 +36,9 @@ std::variant<QList<DisplayInfo>, GrabError> X11ScreenGrabber::displays() {
     return list;
 }
 
-std::variant<QImage, GrabError> X11ScreenGrabber::grabMainScreen() {
+void X11ScreenGrabber::grabMainScreen(std::function<void(GrabResult)> done) { done(grabNow()); }
+
+ScreenGrabber::GrabResult X11ScreenGrabber::grabNow() {
     if (!onX11())
         return notOnX11();
     QScreen *screen = QGuiApplication::primaryScreen();

@@ -10,7 +10,10 @@ class X11ScreenGrabber final : public ScreenGrabber {
 public:
     std::optional<MainScreenInfo> mainScreen() const override;
     std::variant<QList<DisplayInfo>, GrabError> displays() override;
-    std::variant<QImage, GrabError> grabMainScreen() override;
+    void grabMainScreen(std::function<void(GrabResult)> done) override;
+
+private:
+    GrabResult grabNow();
 };
 
 }  // namespace inklift
