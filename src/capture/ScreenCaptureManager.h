@@ -63,6 +63,7 @@ public:
     QWidget *selectionWindow() const { return m_selectionWindow; }
     ScreenSelectionView *selectionView() const { return m_selectionView; }
     TextEngine &textEngine() { return m_services.textEngine; }
+    Clipboard &clipboard() { return m_services.clipboard; }
 
 signals:
     void capturedTextChanged();
