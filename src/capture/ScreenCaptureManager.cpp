@@ -104,6 +104,7 @@ void ScreenCaptureManager::presentOverlay(const QRectF &frame, QImage frozenScre
     auto *window = new QWidget(nullptr, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Tool |
                                             Qt::X11BypassWindowManagerHint);
     window->setObjectName(QStringLiteral("inklift-overlay"));
+    window->setWindowTitle(QStringLiteral("Inklift Capture"));
     window->setGeometry(frame.toRect());
 
     QPointer<ScreenCaptureManager> self(this);

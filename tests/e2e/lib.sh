@@ -1,0 +1,112 @@
+# Helpers for end-to-end tests that drive the real Inklift in the private test desktop.
+# Source it at the top of a test script; it sets up a private config folder and a cleanup trap.
+set -u
+
+E2E_DIR=$(mktemp -d /tmp/inklift-e2e.XXXXXX)
+export XDG_CONFIG_HOME="$E2E_DIR/config" XDG_CACHE_HOME="$E2E_DIR/cache"
+mkdir -p "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME"
+APP="$INKLIFT_BIN/inklift"
+APP_LOG="$E2E_DIR/app.log"
+APP_PID=""
+E2E_PIDS=()
+E2E_PASSED=0
+E2E_FAILED=0
+LOG_MARK=0
+
+e2e_now_ms() { date +%s%3N; }
+
+# wait_until SECONDS CMD... : polls CMD every 20 ms until it succeeds
+wait_until() {
+  local deadline=$(( $(e2e_now_ms) + $1 * 1000 )); shift
+  until "$@" >/dev/null 2>&1; do
+    [ "$(e2e_now_ms)" -gt "$deadline" ] && return 1
+    sleep 0.02
+  done
+}
+
+e2e_cleanup() {
+  local pid
+  [ -n "$APP_PID" ] && kill "$APP_PID" 2>/dev/null
+  for pid in "${E2E_PIDS[@]}"; do kill "$pid" 2>/dev/null; done
+  [ -n "$APP_PID" ] && wait "$APP_PID" 2>/dev/null
+  for pid in "${E2E_PIDS[@]}"; do wait "$pid" 2>/dev/null; done
+  rm -rf "$E2E_DIR"
+}
+trap e2e_cleanup EXIT
+
+# check "DESCRIPTION" CMD... : one named check; its outcome is counted and printed
+check() {
+  local what=$1; shift
+  if "$@"; then
+    E2E_PASSED=$((E2E_PASSED + 1)); echo "PASS: $what"
+  else
+    E2E_FAILED=$((E2E_FAILED + 1)); echo "FAIL: $what"
+  fi
+}
+
+# finish : prints the totals and exits with the outcome
+finish() {
+  if [ "$E2E_FAILED" -gt 0 ] && [ -f "$APP_LOG" ]; then
+    echo "--- app log ---"; cat "$APP_LOG"; echo "---------------"
+  fi
+  echo "$E2E_PASSED passed, $E2E_FAILED failed"
+  [ "$E2E_FAILED" -eq 0 ]
+}
+
+tray_icon() { xdotool search --onlyvisible --classname inklift 2>/dev/null | head -1; }
+
+# app_start : starts build/bin/inklift with a fresh log and waits for its tray icon
+app_start() {
+  : >"$APP_LOG"
+  LOG_MARK=0
+  "$APP" >"$APP_LOG" 2>&1 </dev/null &
+  APP_PID=$!
+  wait_until 15 sh -c '[ -n "$(xdotool search --onlyvisible --classname inklift 2>/dev/null)" ]'
+}
+
+# app_stop : ends the app and waits for it
+app_stop() {
+  [ -n "$APP_PID" ] || return 0
+  kill "$APP_PID" 2>/dev/null; wait "$APP_PID" 2>/dev/null
+  APP_PID=""
+}
+
+app_alive() { [ -n "$APP_PID" ] && kill -0 "$APP_PID" 2>/dev/null; }
+
+# log_mark : later waits only look at lines written after this point
+log_mark() { LOG_MARK=$(wc -l <"$APP_LOG"); }
+log_since_mark() { tail -n +"$((LOG_MARK + 1))" "$APP_LOG"; }
+# wait_log TEXT [SECONDS] : waits for a line containing TEXT after the mark
+wait_log() { wait_until "${2:-10}" sh -c 'tail -n +"$1" "$2" | grep -qF -- "$3"' _ "$((LOG_MARK + 1))" "$APP_LOG" "$1"; }
+# count_log TEXT : how many lines after the mark contain TEXT
+count_log() { log_since_mark | grep -cF -- "$1"; }
+
+# client area of a window in root coordinates (xdotool's geometry is off by the frame)
+win_geom() {
+  xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4}
+                           /^  Width:/ {w=$2} /^  Height:/ {h=$2} END {print x, y, w, h}'
+}
+
+# show_text NAME GEOMETRY LINE... : an xterm titled NAME showing the lines, black on white
+show_text() {
+  local name=$1 geometry=$2; shift 2
+  local script="$E2E_DIR/$name.sh"
+  printf 'printf "%%s\\n"' >"$script"
+  printf ' %q' "$@" >>"$script"
+  printf '\nexec sleep 600\n' >>"$script"
+  xterm -geometry "$geometry" -fa 'DejaVu Sans Mono' -fs 16 -bg white -fg black -T "$name" \
+        +sb -b 0 -bw 0 -e sh "$script" >/dev/null 2>&1 &
+  E2E_PIDS+=("$!")
+  wait_until 10 sh -c '[ -n "$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null)" ]' _ "$name"
+}
+window_named() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1; }
+
+# drag X1 Y1 X2 Y2 : a left-button drag in device pixels
+drag() {
+  xdotool mousemove "$1" "$2" mousedown 1 sleep 0.05 mousemove $(( ($1 + $3) / 2 )) $(( ($2 + $4) / 2 )) \
+          sleep 0.05 mousemove "$3" "$4" sleep 0.05 mouseup 1
+}
+
+clipboard_text() { xclip -o -selection clipboard 2>/dev/null; }
+
+overlay_shown() { [ -n "$(xdotool search --onlyvisible --name '^Inklift Capture$' 2>/dev/null)" ]; }
