@@ -1,15 +1,48 @@
 #include "platform/qt/IniFileStore.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QStringDecoder>
 
 namespace inklift {
+namespace {
+
+// QSettings reads almost any bytes without complaint and would rewrite them mangled on the next
+// write, so the file is checked first: UTF-8 text whose lines are sections, keys with values,
+// comments or blank.
+bool isIniText(const QByteArray &bytes) {
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    const QString text = decoder.decode(bytes);
+    if (decoder.hasError() || text.contains(QChar(0)))
+        return false;
+    for (QStringView line : QStringView(text).split(QLatin1Char('\n'))) {
+        line = line.trimmed();
+        if (line.isEmpty() || line.startsWith(u';') || line.startsWith(u'#'))
+            continue;
+        const bool section = line.startsWith(u'[') && line.endsWith(u']');
+        const bool keyValue = line.indexOf(u'=') > 0;
+        if (!section && !keyValue)
+            return false;
+    }
+    return true;
+}
+
+bool isUsableFile(const QString &path) {
+    const QFileInfo info(path);
+    if (!info.exists())
+        return true;
+    QFile file(path);
+    if (!info.isFile() || !file.open(QIODevice::ReadOnly))
+        return false;
+    return isIniText(file.readAll());
+}
+
+}  // namespace
 
 IniFileStore::IniFileStore(const QString &path) {
-    const QFileInfo info(path);
-    const bool unusableFile = info.exists() && (!info.isFile() || !info.isReadable());
-    if (unusableFile)
+    if (!isUsableFile(path))
         return;
     auto settings = std::make_unique<QSettings>(path, QSettings::IniFormat);
     if (settings->status() != QSettings::NoError)

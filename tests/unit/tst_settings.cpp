@@ -1,0 +1,252 @@
+#include "platform/qt/IniFileStore.h"
+#include "settings/SettingsKeys.h"
+#include "settings/SettingsManager.h"
+#include "support/TestSupport.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace inklift;
+using inklift::test::MemoryStore;
+
+namespace {
+
+using M = ShortcutModifier;
+
+// A child process of this test binary: INKLIFT_SETTINGS_CHILD=<ini path> and one argument,
+// "write" (sets historyLimit 7 and exits) or "read" (prints historyLimit).
+int runChildIfAsked(int argc, char **argv) {
+    const QByteArray path = qgetenv("INKLIFT_SETTINGS_CHILD");
+    if (path.isEmpty() || argc < 2)
+        return -1;
+    IniFileStore store(QString::fromLocal8Bit(path));
+    SettingsManager settings(store);
+    if (qstrcmp(argv[1], "write") == 0) {
+        settings.setHistoryLimit(7);
+        settings.setCaptureShortcut({QStringLiteral("k"), M::Control | M::Option});
+    } else {
+        std::printf("%lld %s\n", static_cast<long long>(settings.historyLimit()),
+                    settings.shortcutDisplayString().toUtf8().constData());
+    }
+    return 0;
+}
+
+QString runChild(const QString &path, const QString &action) {
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("INKLIFT_SETTINGS_CHILD"), path);
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(), {action});
+    child.waitForFinished();
+    return QString::fromUtf8(child.readAllStandardOutput()).trimmed();
+}
+
+}  // namespace
+
+class SettingsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void firstRunDefaults() {
+        MemoryStore store;
+        SettingsManager settings(store);
+        QCOMPARE(settings.playSoundEffects(), true);
+        QCOMPARE(settings.successSound(), QStringLiteral("Hero"));
+        QCOMPARE(settings.autoCopyToClipboard(), true);
+        QCOMPARE(settings.historyLimit(), 50);
+        QCOMPARE(settings.captureShortcut(), KeyboardShortcut({QStringLiteral("c"), M::Command | M::Shift}));
+        QCOMPARE(settings.shortcutDisplayString(), QStringLiteral("⌘⇧C"));
+        QCOMPARE(store.writes, 0);
+    }
+
+    void storedValues_data() {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("property");
+        QTest::addColumn<QVariant>("expected");
+        QTest::newRow("limit as text") << "historyLimit" << "abc" << "historyLimit" << QVariant(qint64(50));
+        QTest::newRow("limit 7") << "historyLimit" << "7" << "historyLimit" << QVariant(qint64(7));
+        QTest::newRow("negative limit kept") << "historyLimit" << "-3" << "historyLimit" << QVariant(qint64(-3));
+        QTest::newRow("limit beyond 64 bits") << "historyLimit" << "99999999999999999999" << "historyLimit"
+                                              << QVariant(qint64(50));
+        QTest::newRow("sound off") << "playSoundEffects" << "false" << "playSoundEffects" << QVariant(false);
+        QTest::newRow("sound maybe") << "playSoundEffects" << "maybe" << "playSoundEffects" << QVariant(true);
+        QTest::newRow("copy off") << "autoCopyToClipboard" << "false" << "autoCopyToClipboard" << QVariant(false);
+        QTest::newRow("copy as number") << "autoCopyToClipboard" << "0" << "autoCopyToClipboard" << QVariant(true);
+        QTest::newRow("unknown sound kept") << "successSound" << "Nope" << "successSound" << QVariant("Nope");
+    }
+    void storedValues() {
+        QFETCH(QString, key);
+        QFETCH(QString, stored);
+        QFETCH(QString, property);
+        QFETCH(QVariant, expected);
+        MemoryStore store;
+        store.values.insert(key, stored);
+        SettingsManager settings(store);
+        QCOMPARE(settings.property(property.toLatin1()), expected);
+        QCOMPARE(store.writes, 0);
+    }
+
+    void storedShortcut_data() {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("modifiers");  // empty: absent
+        QTest::addColumn<QString>("display");
+        QTest::newRow("modifiers absent") << "x" << "" << "⌘⇧X";
+        QTest::newRow("modifiers 0") << "x" << "0" << "⌘⇧X";
+        QTest::newRow("command control option") << "k" << "13" << "⌘⌃⌥K";
+        QTest::newRow("no known bit") << "k" << "16" << "K";
+        QTest::newRow("shift control digit") << "1" << "6" << "⇧⌃1";
+        QTest::newRow("modifiers not a number") << "x" << "lots" << "⌘⇧X";
+        QTest::newRow("empty key") << "" << "1" << "⌘C";
+        QTest::newRow("two characters") << "ab" << "1" << "⌘C";
+        QTest::newRow("one grapheme of two code points") << "e\u0301" << "1" << "⌘E\u0301";
+    }
+    void storedShortcut() {
+        QFETCH(QString, key);
+        QFETCH(QString, modifiers);
+        QFETCH(QString, display);
+        MemoryStore store;
+        store.values.insert(settings::kCaptureShortcutKey, key);
+        if (!modifiers.isEmpty())
+            store.values.insert(settings::kCaptureShortcutModifiers, modifiers);
+        SettingsManager settings(store);
+        QCOMPARE(settings.shortcutDisplayString(), display);
+    }
+
+    void assignmentPublishesThenWrites() {
+        MemoryStore store;
+        SettingsManager settings(store);
+        QSignalSpy limitSpy(&settings, &SettingsManager::historyLimitChanged);
+        bool writtenWhenPublished = true;
+        connect(&settings, &SettingsManager::historyLimitChanged, this,
+                [&] { writtenWhenPublished = store.values.contains(settings::kHistoryLimit); });
+        settings.setHistoryLimit(10);
+        QCOMPARE(limitSpy.count(), 1);
+        QVERIFY(!writtenWhenPublished);
+        QCOMPARE(store.values.value(settings::kHistoryLimit), QStringLiteral("10"));
+
+        const int writes = store.writes;
+        settings.setHistoryLimit(10);  // the same value is written again
+        QCOMPARE(store.writes, writes + 1);
+
+        settings.setPlaySoundEffects(false);
+        settings.setSuccessSound(QStringLiteral("Ping"));
+        QCOMPARE(store.values.value(settings::kPlaySoundEffects), QStringLiteral("false"));
+        QCOMPARE(store.values.value(settings::kSuccessSound), QStringLiteral("Ping"));
+    }
+
+    void shortcutRoundTrip_data() {
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("storedBits");
+        QTest::addColumn<QString>("displayAfterRestart");
+        QTest::newRow("control option") << int(M::Control | M::Option) << "12" << "⌃⌥Z";
+        QTest::newRow("all four") << int(M::Command | M::Shift | M::Control | M::Option) << "15" << "⌘⇧⌃⌥Z";
+        // An empty set is stored as 0, which reads back as command+shift.
+        QTest::newRow("empty set") << 0 << "0" << "⌘⇧Z";
+    }
+    void shortcutRoundTrip() {
+        QFETCH(int, modifiers);
+        QFETCH(QString, storedBits);
+        QFETCH(QString, displayAfterRestart);
+        MemoryStore store;
+        {
+            SettingsManager settings(store);
+            settings.setCaptureShortcut({QStringLiteral("z"), ShortcutModifiers::fromInt(modifiers)});
+        }
+        QCOMPARE(store.values.value(settings::kCaptureShortcutKey), QStringLiteral("z"));
+        QCOMPARE(store.values.value(settings::kCaptureShortcutModifiers), storedBits);
+        SettingsManager restarted(store);
+        QCOMPARE(restarted.shortcutDisplayString(), displayAfterRestart);
+    }
+
+    void availableSoundsInOrder() {
+        QCOMPARE(SettingsManager::availableSounds(),
+                 QStringList({"Basso", "Blow", "Bottle", "Frog", "Funk", "Glass", "Hero", "Morse", "Ping", "Pop",
+                              "Purr", "Sosumi", "Submarine", "Tink"}));
+    }
+
+    // What one process writes, a second process started right after reads.
+    void persistsAcrossProcesses() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("inklift/inklift.conf"));
+        QCOMPARE(runChild(path, QStringLiteral("write")), QString());
+        QCOMPARE(runChild(path, QStringLiteral("read")), QStringLiteral("7 ⌃⌥K"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray ini = file.readAll();
+        QVERIFY(ini.contains("captureShortcutKey=k"));
+        QVERIFY(ini.contains("captureShortcutModifiers=12"));
+    }
+
+    // A file the store cannot use must neither crash it nor be written over.
+    void brokenFilesKeepWorkingInMemory_data() {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("asDirectory");
+        QTest::newRow("garbage bytes") << QByteArray("\xff\xfe\x00[\x01=\x02\n\x80\x81", 10) << false;
+        QTest::newRow("path is a directory") << QByteArray() << true;
+    }
+    void brokenFilesKeepWorkingInMemory() {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, asDirectory);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("inklift.conf"));
+        if (asDirectory) {
+            QVERIFY(QDir().mkpath(path));
+        } else {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(content);
+        }
+        IniFileStore store(path);
+        SettingsManager settings(store);
+        settings.setHistoryLimit(25);
+        QCOMPARE(settings.historyLimit(), 25);
+        QCOMPARE(store.read(settings::kHistoryLimit), std::optional<QString>(QStringLiteral("25")));
+        if (!asDirectory) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), content);
+        }
+    }
+
+    // A folder that cannot be written: values still change for this run.
+    void unwritableFolderKeepsValuesForTheRun() {
+        QTemporaryDir dir;
+        QFile blocker(dir.filePath(QStringLiteral("inklift")));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));  // a file where the folder should be
+        blocker.close();
+        IniFileStore store(dir.filePath(QStringLiteral("inklift/inklift.conf")));
+        SettingsManager settings(store);
+        settings.setAutoCopyToClipboard(false);
+        QCOMPARE(settings.autoCopyToClipboard(), false);
+        SettingsManager sameRun(store);
+        QCOMPARE(sameRun.autoCopyToClipboard(), false);
+    }
+
+    void otherSettingsInTheFileSurvive() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("inklift.conf"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[General]\nsuccessSound=Ping\nplaySoundEffects=maybe\n");
+        file.close();
+        IniFileStore store(path);
+        SettingsManager settings(store);
+        QCOMPARE(settings.playSoundEffects(), true);
+        settings.setHistoryLimit(10);
+        IniFileStore reread(path);
+        QCOMPARE(reread.read(settings::kSuccessSound), std::optional<QString>(QStringLiteral("Ping")));
+        QCOMPARE(reread.read(settings::kHistoryLimit), std::optional<QString>(QStringLiteral("10")));
+    }
+};
+
+int main(int argc, char **argv) {
+    if (int status = runChildIfAsked(argc, argv); status >= 0)
+        return status;
+    QCoreApplication app(argc, argv);
+    SettingsTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_settings.moc"
