@@ -1,0 +1,111 @@
+#include "core/Log.h"
+#include "overlay/ScreenSelectionView.h"
+#include "support/TestSupport.h"
+
+#include <QtTest>
+
+using namespace inklift;
+
+namespace {
+
+struct Overlay {
+    QList<QRectF> selections;
+    int cancels = 0;
+    ScreenSelectionView view{[this](const QRectF &r) { selections.append(r); }, [this] { ++cancels; }, QImage()};
+    Overlay() {
+        view.resize(800, 600);
+        view.show();
+    }
+    void send(QEvent::Type type, QPointF at, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, at, view.mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                          buttons, Qt::NoModifier);
+        QCoreApplication::sendEvent(&view, &event);
+    }
+    void drag(QPointF from, QPointF to) {
+        send(QEvent::MouseButtonPress, from, Qt::LeftButton);
+        send(QEvent::MouseMove, (from + to) / 2, Qt::LeftButton);
+        send(QEvent::MouseMove, to, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, to, Qt::NoButton);
+    }
+};
+
+}  // namespace
+
+class OverlayTest : public QObject {
+    Q_OBJECT
+private slots:
+    void dragOutcome_data() {
+        QTest::addColumn<QPointF>("from");
+        QTest::addColumn<QPointF>("to");
+        QTest::addColumn<QRectF>("selected");  // null: cancelled
+        QTest::newRow("top-left to bottom-right") << QPointF(100, 50) << QPointF(400, 150) << QRectF(100, 50, 300, 100);
+        QTest::newRow("bottom-right to top-left") << QPointF(400, 150) << QPointF(100, 50) << QRectF(100, 50, 300, 100);
+        QTest::newRow("exactly 10 wide") << QPointF(100, 100) << QPointF(110, 200) << QRectF();
+        QTest::newRow("10.5 x 11 with fractions") << QPointF(100.25, 100) << QPointF(110.75, 111)
+                                                  << QRectF(100.25, 100, 10.5, 11);
+        QTest::newRow("horizontal line") << QPointF(100, 100) << QPointF(300, 100) << QRectF();
+        QTest::newRow("click") << QPointF(100, 100) << QPointF(100, 100) << QRectF();
+    }
+    void dragOutcome() {
+        QFETCH(QPointF, from);
+        QFETCH(QPointF, to);
+        QFETCH(QRectF, selected);
+        test::LogCapture log;
+        Overlay overlay;
+        overlay.drag(from, to);
+        if (selected.isNull()) {
+            QCOMPARE(overlay.cancels, 1);
+            QVERIFY(overlay.selections.isEmpty());
+            QVERIFY(log.lines().isEmpty());
+        } else {
+            QCOMPARE(overlay.selections, QList<QRectF>{selected});
+            QCOMPARE(log.lines(), QStringList{"🎯 Selection made: " + formatLogValue(selected)});
+        }
+        QVERIFY(overlay.view.isDragging());  // never reset by the view
+    }
+
+    void secondDragKeepsTheFirstStartPoint() {
+        Overlay overlay;
+        overlay.drag(QPointF(100, 100), QPointF(200, 200));
+        overlay.drag(QPointF(500, 500), QPointF(600, 400));
+        QCOMPARE(overlay.selections, QList<QRectF>({QRectF(100, 100, 100, 100), QRectF(100, 100, 500, 300)}));
+    }
+
+    void escapeCancels() {
+        Overlay overlay;
+        QTest::keyClick(&overlay.view, Qt::Key_Escape);
+        QCOMPARE(overlay.cancels, 1);
+        QTest::keyClick(&overlay.view, Qt::Key_A);
+        QCOMPARE(overlay.cancels, 1);
+    }
+
+    void labelStaysTwentyPointsBelowTheTop_data() {
+        QTest::addColumn<QRectF>("selection");
+        QTest::addColumn<QPointF>("centre");
+        QTest::newRow("room above") << QRectF(100, 200, 300, 50) << QPointF(250, 160);
+        QTest::newRow("top edge at 30") << QRectF(100, 30, 300, 50) << QPointF(250, 20);
+    }
+    void labelStaysTwentyPointsBelowTheTop() {
+        QFETCH(QRectF, selection);
+        QFETCH(QPointF, centre);
+        QCOMPARE(ScreenSelectionView::labelCentre(selection), centre);
+    }
+
+    void hoverTracksThePointerAndLeavingResetsIt() {
+        Overlay overlay;
+        overlay.send(QEvent::MouseMove, QPointF(320, 240), Qt::NoButton);
+        QCOMPARE(overlay.view.mouseLocation(), QPointF(320, 240));
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(&overlay.view, &leave);
+        QCOMPARE(overlay.view.mouseLocation(), QPointF(0, 0));
+    }
+
+    void instructionsAppearAfterTheDelay() {
+        Overlay overlay;
+        QVERIFY(!overlay.view.isInstructionsVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(overlay.view.isInstructionsVisible(), 2000);
+    }
+};
+
+QTEST_MAIN(OverlayTest)
+#include "tst_overlay.moc"
