@@ -1,7 +1,7 @@
 #!/bin/bash
 # Runs ctest inside a private desktop. Usage: test-desktop.sh BUILD_DIR [ctest arguments]
 set -u
-BUILD_DIR=$1; shift
+BUILD_DIR=$(cd "$1" && pwd); shift
 export RIG_DIR; RIG_DIR=$(mktemp -d /tmp/inklift-rig.XXXXXX)
 export SELOWNER="$BUILD_DIR/bin/selowner"
 source "$(dirname "${BASH_SOURCE[0]}")/rig.sh"

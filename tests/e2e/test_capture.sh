@@ -1,0 +1,65 @@
+#!/bin/bash
+# A capture as a person makes it: the shortcut, a drag over a window with known text, and the
+# text on the clipboard; then the ways a capture is cancelled or finds nothing.
+source "$(dirname "$0")/lib.sh"
+
+check "the app starts" app_start
+show_text capture-source 34x3+300+300 "Invoice 4711 total 99.50"
+read -r WX WY WW WH <<<"$(win_geom "$(window_named capture-source)")"
+
+start_capture() {
+  log_mark
+  xdotool key super+shift+c
+  wait_log "🎯 Starting capture" && wait_until 5 overlay_shown
+}
+overlay_gone() { wait_until 5 sh -c '! [ -n "$(xdotool search --onlyvisible --name "^Inklift Capture$" 2>/dev/null)" ]'; }
+in_order() {  # the given lines appear after the mark in this order
+  local log; log=$(log_since_mark)
+  local line rest="$log"
+  for line in "$@"; do
+    case "$rest" in *"$line"*) rest=${rest#*"$line"} ;; *) echo "missing or out of order: $line"; return 1 ;; esac
+  done
+}
+
+check "the shortcut shows the overlay" start_capture
+drag $((WX + 2)) $((WY + 2)) $((WX + WW - 2)) $((WY + 34))
+check "the text is recognised" wait_log "✅ Text recognition successful" 30
+check "the clipboard holds the text" sh -c "xclip -o -selection clipboard | grep -q 'Invoice 4711 total 99.50'"
+check "the overlay is gone" overlay_gone
+check "the lines come in the designed order" in_order "🎯 Starting capture" "📱 Main screen frame: " \
+  "🎯 Selection made: " "📸 Capturing screen area: " "📱 Available displays: 1" "📱 Using display: " \
+  "📸 Capture config: " "📸 Captured image: " "🔍 Starting text recognition on image of size: " \
+  "🔍 Found " "🔍 Final recognized text: 'Invoice 4711 total 99.50'" "✅ Text recognition successful"
+
+check "a new capture starts once the last one ended" start_capture
+xdotool key Escape
+check "Escape cancels" overlay_gone
+check "cancelling recognises nothing" sh -c "! tail -n +$((LOG_MARK + 1)) '$APP_LOG' | grep -q '🔍'"
+
+check "a capture starts for the click" start_capture
+xdotool mousemove 900 700 click 1
+check "a click cancels" overlay_gone
+
+check "a capture starts for the small drag" start_capture
+drag 900 700 910 760
+check "a drag of 10 points cancels" overlay_gone
+check "the small drag selects nothing" sh -c "! tail -n +$((LOG_MARK + 1)) '$APP_LOG' | grep -q 'Selection made'"
+
+check "a capture starts over empty screen" start_capture
+drag 1000 600 1300 700
+check "empty screen finds no text" wait_log "❌ No text recognized with sufficient confidence" 30
+check "the overlay is gone after finding nothing" overlay_gone
+check "the clipboard keeps the earlier text" sh -c "xclip -o -selection clipboard | grep -q 'Invoice 4711'"
+app_stop
+
+# Without its language data the recognizer reports the missing file and the run still ends.
+mkdir -p "$E2E_DIR/no-tessdata"
+TESSDATA_PREFIX="$E2E_DIR/no-tessdata" check "the app starts without language data" app_start
+check "a capture starts without language data" start_capture
+drag $((WX + 2)) $((WY + 2)) $((WX + WW - 2)) $((WY + 34))
+check "the missing language file is named" wait_log "❌ Failed to recognize text: " 30
+check "the failure names eng.traineddata" sh -c "grep '❌ Failed to recognize text: ' '$APP_LOG' | grep -q 'eng.traineddata'"
+check "the run ends as failed" wait_log "❌ Text recognition failed"
+check "the overlay is gone after the failure" overlay_gone
+
+finish
