@@ -1,0 +1,43 @@
+#include "app/WindowRegistry.h"
+
+#include <QLineEdit>
+#include <QtTest>
+
+using namespace inklift;
+
+class WindowRegistryTest : public QObject {
+    Q_OBJECT
+private slots:
+    void oneWindowPerIdentifierWithFreshStateAfterClosing() {
+        WindowRegistry registry;
+        int built = 0;
+        registry.registerWindow(QStringLiteral("captured-text"), QStringLiteral("Inklift - Captured Text"), [&] {
+            ++built;
+            return new QLineEdit();
+        });
+
+        auto *first = qobject_cast<QLineEdit *>(registry.openWindow(QStringLiteral("captured-text")));
+        QVERIFY(first);
+        QCOMPARE(first->windowTitle(), QStringLiteral("Inklift - Captured Text"));
+        QVERIFY(first->isVisible());
+        first->setText(QStringLiteral("view state"));
+
+        QCOMPARE(registry.openWindow(QStringLiteral("captured-text")), first);
+        QCOMPARE(built, 1);
+
+        first->close();
+        QTRY_VERIFY(!registry.openedWindow(QStringLiteral("captured-text")));
+        auto *second = qobject_cast<QLineEdit *>(registry.openWindow(QStringLiteral("captured-text")));
+        QCOMPARE(built, 2);
+        QVERIFY(second->text().isEmpty());
+        delete second;
+    }
+
+    void unknownIdentifierOpensNothing() {
+        WindowRegistry registry;
+        QVERIFY(!registry.openWindow(QStringLiteral("settings")));
+    }
+};
+
+QTEST_MAIN(WindowRegistryTest)
+#include "tst_window_registry.moc"
