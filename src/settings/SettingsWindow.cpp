@@ -1,8 +1,253 @@
 #include "settings/SettingsWindow.h"
 
-namespace inklift {
+#include "core/BuildInfo.h"
+#include "hotkey/GlobalShortcutManager.h"
+#include "settings/SettingsManager.h"
+#include "settings/ShortcutRecorder.h"
+#include "sound/SoundManager.h"
+#include "ui/BusySpinner.h"
+#include "ui/UiStyle.h"
+#include "update/UpdateManager.h"
 
-// Placeholder: the settings window comes with the settings window work.
-QWidget *createSettingsWindow() { return new QWidget(); }
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QShortcut>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace inklift {
+namespace {
+
+constexpr std::int64_t kHistoryLimitChoices[] = {10, 25, 50, 100};
+
+// A section of the scrolling area: its title in the headline style above its rows.
+QVBoxLayout *addSection(QVBoxLayout *column, const QString &title) {
+    column->addWidget(style::label(title, style::TextStyle::Headline));
+    auto *rows = new QVBoxLayout;
+    rows->setSpacing(8);
+    column->addLayout(rows);
+    return rows;
+}
+
+QLabel *fixedWidthLabel(const QString &text) {
+    QLabel *result = style::label(text, style::TextStyle::Body);
+    result->setFixedWidth(120);
+    return result;
+}
+
+// Selects the choice whose data equals the value, or none when no choice does.
+void selectChoice(QComboBox *picker, const QVariant &value) {
+    QSignalBlocker blocker(picker);
+    picker->setCurrentIndex(picker->findData(value));
+}
+
+}  // namespace
+
+QString SettingsWindow::versionText(const QString &shortVersion, const QString &build) {
+    return QStringLiteral("Inklift v%1 (%2)").arg(shortVersion, build);
+}
+
+SettingsWindow::SettingsWindow(SettingsManager &settings, GlobalShortcutManager &shortcuts, SoundManager &sound,
+                               UpdateManager &updates, QWidget *parent)
+    : QWidget(parent), m_settings(settings), m_sound(sound), m_updates(updates) {
+    setFixedSize(450, 400);
+
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(style::headerBar(Glyph::Gear, style::label(QStringLiteral("Settings"), style::TextStyle::Title2),
+                                       {style::closeButton(this)}, 0));
+    column->addWidget(style::divider());
+
+    auto *scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("settingsScroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *content = new QWidget;
+    auto *blocks = new QVBoxLayout(content);
+    blocks->setSpacing(16);
+
+    QVBoxLayout *shortcutRows = addSection(blocks, QStringLiteral("Keyboard Shortcuts"));
+    shortcutRows->addWidget(new ShortcutRecorderRow(settings, shortcuts));
+    shortcutRows->addWidget(style::label(QStringLiteral("Click the shortcut field and press your desired key combination"),
+                                         style::TextStyle::Caption, true));
+    blocks->addWidget(style::divider());
+    blocks->addWidget(makeCaptureSection());
+    blocks->addWidget(style::divider());
+    blocks->addWidget(makeSoundSection());
+    blocks->addWidget(style::divider());
+    blocks->addWidget(makeUpdatesSection());
+    blocks->addWidget(style::divider());
+    blocks->addWidget(makeFooter());
+    blocks->addStretch(1);
+    scroll->setWidget(content);
+    column->addWidget(scroll, 1);
+
+    connect(&settings, &SettingsManager::playSoundEffectsChanged, this, &SettingsWindow::showSettings);
+    connect(&settings, &SettingsManager::autoCopyToClipboardChanged, this, &SettingsWindow::showSettings);
+    connect(&settings, &SettingsManager::historyLimitChanged, this, &SettingsWindow::showSettings);
+    connect(&settings, &SettingsManager::successSoundChanged, this, &SettingsWindow::showSettings);
+    connect(&updates, &UpdateManager::updateAvailableChanged, this, &SettingsWindow::showUpdateState);
+    connect(&updates, &UpdateManager::latestReleaseChanged, this, &SettingsWindow::showUpdateState);
+    connect(&updates, &UpdateManager::isCheckingChanged, this, &SettingsWindow::showUpdateState);
+    showSettings();
+    showUpdateState();
+}
+
+QWidget *SettingsWindow::makeCaptureSection() {
+    auto *section = new QWidget;
+    auto *column = new QVBoxLayout(section);
+    column->setContentsMargins(0, 0, 0, 0);
+    QVBoxLayout *rows = addSection(column, QStringLiteral("Capture Settings"));
+
+    m_playSoundEffects = new QCheckBox(QStringLiteral("Play sound effects"));
+    connect(m_playSoundEffects, &QCheckBox::toggled, &m_settings, &SettingsManager::setPlaySoundEffects);
+    rows->addWidget(m_playSoundEffects);
+    m_autoCopy = new QCheckBox(QStringLiteral("Automatically copy to clipboard"));
+    connect(m_autoCopy, &QCheckBox::toggled, &m_settings, &SettingsManager::setAutoCopyToClipboard);
+    rows->addWidget(m_autoCopy);
+
+    auto *limitRow = new QHBoxLayout;
+    limitRow->addWidget(style::label(QStringLiteral("History limit:"), style::TextStyle::Body));
+    m_historyLimit = new QComboBox;
+    m_historyLimit->setObjectName(QStringLiteral("historyLimit"));
+    m_historyLimit->setAccessibleName(QStringLiteral("History limit"));
+    m_historyLimit->setFixedWidth(80);
+    for (std::int64_t choice : kHistoryLimitChoices)
+        m_historyLimit->addItem(QString::number(choice), QVariant::fromValue<qint64>(choice));
+    connect(m_historyLimit, &QComboBox::activated, this,
+            [this](int index) { m_settings.setHistoryLimit(m_historyLimit->itemData(index).toLongLong()); });
+    limitRow->addWidget(m_historyLimit);
+    limitRow->addStretch(1);
+    rows->addLayout(limitRow);
+    return section;
+}
+
+QWidget *SettingsWindow::makeSoundSection() {
+    auto *section = new QWidget;
+    auto *column = new QVBoxLayout(section);
+    column->setContentsMargins(0, 0, 0, 0);
+    QVBoxLayout *rows = addSection(column, QStringLiteral("Sound Settings"));
+
+    auto *soundRow = new QHBoxLayout;
+    soundRow->addWidget(fixedWidthLabel(QStringLiteral("Success sound:")));
+    m_successSound = new QComboBox;
+    m_successSound->setObjectName(QStringLiteral("successSound"));
+    m_successSound->setAccessibleName(QStringLiteral("Success sound"));
+    m_successSound->setFixedWidth(120);
+    for (const QString &name : SettingsManager::availableSounds())
+        m_successSound->addItem(name, name);
+    connect(m_successSound, &QComboBox::activated, this,
+            [this](int index) { m_settings.setSuccessSound(m_successSound->itemData(index).toString()); });
+    soundRow->addWidget(m_successSound);
+    auto *play = new QPushButton(QStringLiteral("Play Sound"));
+    style::applyTextStyle(play, style::TextStyle::Caption);
+    connect(play, &QPushButton::clicked, this, [this] { m_sound.playNamedSound(m_settings.successSound()); });
+    soundRow->addWidget(play);
+    soundRow->addStretch(1);
+    rows->addLayout(soundRow);
+    return section;
+}
+
+QWidget *SettingsWindow::makeUpdatesSection() {
+    auto *section = new QWidget;
+    auto *column = new QVBoxLayout(section);
+    column->setContentsMargins(0, 0, 0, 0);
+    QVBoxLayout *rows = addSection(column, QStringLiteral("Updates"));
+
+    auto *checkRow = new QHBoxLayout;
+    m_checkForUpdates = new QPushButton(QStringLiteral("Check for Updates"));
+    connect(m_checkForUpdates, &QPushButton::clicked, this, [this] { m_updates.checkForUpdates(true); });
+    checkRow->addWidget(m_checkForUpdates);
+    m_spinner = new BusySpinner(qRound(16 * 0.8));
+    checkRow->addWidget(m_spinner);
+    checkRow->addStretch(1);
+    rows->addLayout(checkRow);
+
+    m_updateBox = new QFrame;
+    m_updateBox->setObjectName(QStringLiteral("updateBox"));
+    m_updateBox->setStyleSheet(QStringLiteral("QFrame#updateBox { background: %1; border-radius: 8px; }")
+                                   .arg(style::cssColor(style::successGreen(), 0.1)));
+    auto *box = new QVBoxLayout(m_updateBox);
+    box->setSpacing(8);
+    auto *titleRow = new QHBoxLayout;
+    titleRow->addWidget(style::glyphLabel(Glyph::UpdateBadge, style::successGreen(), 18));
+    m_updateTitle = style::label(QString(), style::TextStyle::Headline);
+    m_updateTitle->setObjectName(QStringLiteral("updateTitle"));
+    titleRow->addWidget(m_updateTitle);
+    m_requiredBadge = style::label(QStringLiteral("Required"), style::TextStyle::Caption);
+    m_requiredBadge->setObjectName(QStringLiteral("requiredBadge"));
+    m_requiredBadge->setStyleSheet(QStringLiteral("QLabel { color: white; background: %1; padding: 2px 6px;"
+                                                  " border-radius: 4px; }")
+                                       .arg(style::destructiveRed().name()));
+    titleRow->addWidget(m_requiredBadge);
+    titleRow->addStretch(1);
+    box->addLayout(titleRow);
+    m_releaseNotes = style::label(QString(), style::TextStyle::Caption, true);
+    m_releaseNotes->setObjectName(QStringLiteral("releaseNotes"));
+    m_releaseNotes->setWordWrap(true);
+    box->addWidget(m_releaseNotes);
+    auto *download = new QPushButton(QStringLiteral("Download Update"));
+    style::makeProminent(download);
+    connect(download, &QPushButton::clicked, this, [this] { m_updates.openDownloadPage(); });
+    box->addWidget(download, 0, Qt::AlignLeft);
+    rows->addWidget(m_updateBox);
+    return section;
+}
+
+QWidget *SettingsWindow::makeFooter() {
+    auto *footer = new QWidget;
+    auto *row = new QHBoxLayout(footer);
+    row->setContentsMargins(0, 0, 0, 0);
+    const BuildInfo build = BuildInfo::current();
+    QLabel *version = style::label(versionText(build.shortVersion, build.build), style::TextStyle::Caption, true);
+    version->setObjectName(QStringLiteral("versionText"));
+    row->addWidget(version);
+    row->addStretch(1);
+    auto *done = new QPushButton(QStringLiteral("Done"));
+    style::makeProminent(done);
+    done->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return));
+    // The keypad's Enter is the same key to a person.
+    auto *enter = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Enter), done);
+    connect(enter, &QShortcut::activated, done, &QPushButton::click);
+    connect(done, &QPushButton::clicked, this, &QWidget::close);
+    row->addWidget(done);
+    return footer;
+}
+
+void SettingsWindow::showSettings() {
+    {
+        QSignalBlocker soundBlocker(m_playSoundEffects);
+        QSignalBlocker copyBlocker(m_autoCopy);
+        m_playSoundEffects->setChecked(m_settings.playSoundEffects());
+        m_autoCopy->setChecked(m_settings.autoCopyToClipboard());
+    }
+    selectChoice(m_historyLimit, QVariant::fromValue<qint64>(m_settings.historyLimit()));
+    selectChoice(m_successSound, m_settings.successSound());
+}
+
+void SettingsWindow::showUpdateState() {
+    m_checkForUpdates->setEnabled(!m_updates.isChecking());
+    m_spinner->setVisible(m_updates.isChecking());
+    const auto &release = m_updates.latestRelease();
+    const bool showBox = m_updates.updateAvailable() && release.has_value();
+    m_updateBox->setVisible(showBox);
+    if (!showBox)
+        return;
+    m_updateTitle->setText(QStringLiteral("Update Available: ") + release->version);
+    m_requiredBadge->setVisible(release->isRequired);
+    m_releaseNotes->setText(release->releaseNotes);
+}
+
+QWidget *createSettingsWindow() {
+    return new SettingsWindow(SettingsManager::shared(), GlobalShortcutManager::shared(), SoundManager::shared(),
+                              UpdateManager::shared());
+}
 
 }  // namespace inklift

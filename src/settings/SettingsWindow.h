@@ -2,9 +2,56 @@
 
 #include <QWidget>
 
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QPushButton;
+
 namespace inklift {
 
-// The settings window ("settings").
+class BusySpinner;
+class GlobalShortcutManager;
+class SettingsManager;
+class SoundManager;
+class UpdateManager;
+
+// The settings window ("settings"), 450 x 400: every control writes its setting the moment it is
+// changed; the Updates section shows what the update manager publishes.
+class SettingsWindow : public QWidget {
+    Q_OBJECT
+public:
+    SettingsWindow(SettingsManager &settings, GlobalShortcutManager &shortcuts, SoundManager &sound,
+                   UpdateManager &updates, QWidget *parent = nullptr);
+
+    // "Inklift v<version> (<build>)".
+    static QString versionText(const QString &shortVersion, const QString &build);
+
+private:
+    QWidget *makeCaptureSection();
+    QWidget *makeSoundSection();
+    QWidget *makeUpdatesSection();
+    QWidget *makeFooter();
+    void showSettings();
+    void showUpdateState();
+
+    SettingsManager &m_settings;
+    SoundManager &m_sound;
+    UpdateManager &m_updates;
+
+    QCheckBox *m_playSoundEffects = nullptr;
+    QCheckBox *m_autoCopy = nullptr;
+    QComboBox *m_historyLimit = nullptr;
+    QComboBox *m_successSound = nullptr;
+    QPushButton *m_checkForUpdates = nullptr;
+    BusySpinner *m_spinner = nullptr;
+    QFrame *m_updateBox = nullptr;
+    QLabel *m_updateTitle = nullptr;
+    QLabel *m_requiredBadge = nullptr;
+    QLabel *m_releaseNotes = nullptr;
+};
+
+// The production window, on the process-wide managers.
 QWidget *createSettingsWindow();
 
 }  // namespace inklift

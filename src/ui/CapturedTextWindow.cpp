@@ -1,8 +1,258 @@
 #include "ui/CapturedTextWindow.h"
 
-namespace inklift {
+#include "capture/ScreenCaptureManager.h"
+#include "core/Text.h"
+#include "platform/qt/DesktopUrlOpener.h"
+#include "settings/SettingsManager.h"
+#include "sound/SoundManager.h"
+#include "ui/HistoryText.h"
+#include "ui/UiStyle.h"
 
-// Placeholder: the result window comes with the result window work.
-QWidget *createCapturedTextWindow(ScreenCaptureManager &) { return new QWidget(); }
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace inklift {
+namespace {
+
+QPushButton *smallButton(const QString &title) {
+    auto *button = new QPushButton(title);
+    style::applyTextStyle(button, style::TextStyle::Caption);
+    return button;
+}
+
+}  // namespace
+
+QUrl webSearchUrl(const QString &endpoint, const QString &text) {
+    const QString encoded = QString::fromLatin1(text.toUtf8().toPercentEncoding());
+    const QUrl url(endpoint + QStringLiteral("/search?q=") + encoded, QUrl::StrictMode);
+    return url.isValid() ? url : QUrl();
+}
+
+CapturedTextWindow::CapturedTextWindow(ScreenCaptureManager &captureManager, SettingsManager &settings,
+                                       SoundManager &sound, UrlOpener &urlOpener, QWidget *parent)
+    : QWidget(parent), m_captureManager(captureManager), m_settings(settings), m_sound(sound), m_urlOpener(urlOpener) {
+    setMinimumSize(500, 400);
+
+    m_panelToggle = new QPushButton;
+    m_panelToggle->setObjectName(QStringLiteral("panelToggle"));
+    m_panelToggle->setFlat(true);
+    m_panelToggle->setCursor(Qt::PointingHandCursor);
+    const QColor secondary = style::secondaryText();
+    m_panelToggle->setStyleSheet(
+        QStringLiteral("QPushButton { font-size: 12pt; font-weight: 500; color: %1; padding: 4px 8px;"
+                       " background: %2; border: none; border-radius: 4px; }")
+            .arg(secondary.name(), style::cssColor(secondary, 0.1)));
+    connect(m_panelToggle, &QPushButton::clicked, this, [this] { setShowingHistory(!m_showingHistory); });
+
+    QLabel *title = style::label(QStringLiteral("Inklift"), style::TextStyle::Headline);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(style::headerBar(Glyph::Viewfinder, title, {m_panelToggle, style::closeButton(this)}, 12));
+    column->addWidget(style::divider());
+
+    m_panels = new QStackedWidget;
+    m_currentEmpty = style::emptyState(Glyph::Viewfinder, QStringLiteral("No text captured yet"),
+                                       QStringLiteral("Use the menu bar icon or press ⌘⇧C to capture text"));
+    m_currentText = makeCurrentTextPanel();
+    m_historyPanel = makeHistoryPanel();
+    m_panels->addWidget(m_currentEmpty);
+    m_panels->addWidget(m_currentText);
+    m_panels->addWidget(m_historyPanel);
+    column->addWidget(m_panels, 1);
+
+    connect(&captureManager, &ScreenCaptureManager::capturedTextChanged, this, [this] {
+        m_editor->setPlainText(m_captureManager.capturedText());
+        showCurrentPanel();
+    });
+    connect(&captureManager, &ScreenCaptureManager::captureHistoryChanged, this,
+            &CapturedTextWindow::rebuildHistoryList);
+
+    m_editor->setPlainText(captureManager.capturedText());
+    rebuildHistoryList();
+    updatePanel();
+    resize(500, 400);
+}
+
+QWidget *CapturedTextWindow::makeCurrentTextPanel() {
+    auto *panel = new QWidget;
+    auto *column = new QVBoxLayout(panel);
+    column->setSpacing(12);
+
+    auto *titleRow = new QHBoxLayout;
+    titleRow->setSpacing(8);
+    titleRow->addWidget(style::label(QStringLiteral("Captured Text"), style::TextStyle::Headline));
+    titleRow->addStretch(1);
+    m_copyAll = new QPushButton(QStringLiteral("Copy All"));
+    m_copyAll->setObjectName(QStringLiteral("copyAll"));
+    style::makeProminent(m_copyAll);
+    m_copyAll->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
+    m_copyAll->setToolTip(QStringLiteral("Copy All (Ctrl+Shift+C)"));
+    connect(m_copyAll, &QPushButton::clicked, this, &CapturedTextWindow::copyAll);
+    titleRow->addWidget(m_copyAll);
+    auto *clear = new QPushButton(QStringLiteral("Clear"));
+    connect(clear, &QPushButton::clicked, this, &CapturedTextWindow::clearText);
+    titleRow->addWidget(clear);
+    column->addLayout(titleRow);
+
+    m_editor = new QPlainTextEdit;
+    m_editor->setObjectName(QStringLiteral("editor"));
+    style::applyTextStyle(m_editor, style::TextStyle::Monospaced);
+    m_editor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_editor->setStyleSheet(QStringLiteral("QPlainTextEdit { background: palette(base); border: 1px solid %1;"
+                                           " border-radius: 8px; padding: 4px; }")
+                                .arg(style::cssColor(style::secondaryText(), 0.3)));
+    connect(m_editor, &QPlainTextEdit::textChanged, this, &CapturedTextWindow::updatePanel);
+    column->addWidget(m_editor, 1);
+
+    auto *bottomRow = new QHBoxLayout;
+    auto *search = new QPushButton(glyphIcon(Glyph::MagnifyingGlass, palette().color(QPalette::ButtonText)),
+                                   QStringLiteral("Search"));
+    connect(search, &QPushButton::clicked, this, &CapturedTextWindow::search);
+    bottomRow->addWidget(search);
+    bottomRow->addStretch(1);
+    m_characterCount = style::label(QString(), style::TextStyle::Caption, true);
+    m_characterCount->setObjectName(QStringLiteral("characterCount"));
+    bottomRow->addWidget(m_characterCount);
+    column->addLayout(bottomRow);
+    return panel;
+}
+
+QWidget *CapturedTextWindow::makeHistoryPanel() {
+    auto *panel = new QWidget;
+    auto *column = new QVBoxLayout(panel);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto *header = new QWidget;
+    header->setAutoFillBackground(true);
+    header->setBackgroundRole(QPalette::Base);
+    auto *headerRow = new QHBoxLayout(header);
+    headerRow->addWidget(style::label(QStringLiteral("Capture History"), style::TextStyle::Headline));
+    headerRow->addStretch(1);
+    auto *clearAll = new QPushButton(QStringLiteral("Clear All"));
+    connect(clearAll, &QPushButton::clicked, &m_captureManager, &ScreenCaptureManager::clearHistory);
+    headerRow->addWidget(clearAll);
+    column->addWidget(header);
+    column->addWidget(style::divider());
+
+    m_historyContent = new QStackedWidget;
+    m_historyEmpty = style::emptyState(Glyph::Clock, QStringLiteral("No capture history"),
+                                       QStringLiteral("Your captured text will appear here"));
+    auto *scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *list = new QWidget;
+    m_historyRows = new QVBoxLayout(list);
+    m_historyRows->setSpacing(8);
+    scroll->setWidget(list);
+    m_historyListPage = scroll;
+    m_historyContent->addWidget(m_historyEmpty);
+    m_historyContent->addWidget(m_historyListPage);
+    column->addWidget(m_historyContent, 1);
+    return panel;
+}
+
+QWidget *CapturedTextWindow::makeHistoryRow(const CapturedTextItem &item) {
+    auto *row = new QFrame;
+    row->setObjectName(QStringLiteral("historyRow"));
+    row->setStyleSheet(QStringLiteral("QFrame#historyRow { background: palette(base); border-radius: 8px; }"));
+    auto *column = new QVBoxLayout(row);
+    column->setContentsMargins(12, 4, 12, 4);
+    column->setSpacing(8);
+
+    QLabel *text = style::label(item.text, style::TextStyle::Monospaced);
+    text->setObjectName(QStringLiteral("historyText"));
+    text->setWordWrap(true);
+    text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // Longer texts are cut off at the end of their fifth line.
+    text->setMaximumHeight(5 * text->fontMetrics().lineSpacing());
+    column->addWidget(text);
+
+    auto *commands = new QHBoxLayout;
+    commands->setSpacing(8);
+    commands->addWidget(style::label(historyTimestamp(item.timestamp), style::TextStyle::Caption, true));
+    commands->addStretch(1);
+    QPushButton *copy = smallButton(QStringLiteral("Copy"));
+    style::makeProminent(copy);
+    connect(copy, &QPushButton::clicked, this, [this, text = item.text] { m_captureManager.copyToClipboard(text); });
+    QPushButton *load = smallButton(QStringLiteral("Load"));
+    connect(load, &QPushButton::clicked, this, [this, text = item.text] {
+        m_editor->setPlainText(text);
+        m_captureManager.setCapturedText(text);
+        showCurrentPanel();
+    });
+    QPushButton *remove = smallButton(QStringLiteral("Delete"));
+    QPalette redText = remove->palette();
+    redText.setColor(QPalette::ButtonText, style::destructiveRed());
+    remove->setPalette(redText);
+    connect(remove, &QPushButton::clicked, this, [this, id = item.id] { m_captureManager.removeHistoryItem(id); });
+    for (QPushButton *button : {copy, load, remove})
+        commands->addWidget(button);
+    column->addLayout(commands);
+    return row;
+}
+
+void CapturedTextWindow::rebuildHistoryList() {
+    while (QLayoutItem *child = m_historyRows->takeAt(0)) {
+        delete child->widget();
+        delete child;
+    }
+    const CaptureHistory history = m_captureManager.captureHistory();
+    for (const CapturedTextItem &item : history)
+        m_historyRows->addWidget(makeHistoryRow(item));
+    m_historyRows->addStretch(1);
+    m_historyContent->setCurrentWidget(history.isEmpty() ? m_historyEmpty : m_historyListPage);
+}
+
+QString CapturedTextWindow::editableText() const { return m_editor->toPlainText(); }
+
+void CapturedTextWindow::setShowingHistory(bool value) {
+    m_showingHistory = value;
+    updatePanel();
+}
+
+void CapturedTextWindow::showCurrentPanel() { setShowingHistory(false); }
+
+void CapturedTextWindow::updatePanel() {
+    const QString text = editableText();
+    m_panelToggle->setText(m_showingHistory ? QStringLiteral("Current") : QStringLiteral("History"));
+    m_panelToggle->setToolTip(m_showingHistory ? QStringLiteral("Show Current Text") : QStringLiteral("Show History"));
+    m_characterCount->setText(QStringLiteral("%1 characters").arg(graphemeCount(text)));
+    QWidget *shown = m_showingHistory ? m_historyPanel : (text.isEmpty() ? m_currentEmpty : m_currentText);
+    if (m_panels->currentWidget() == m_currentText && shown != m_currentText && m_editor->hasFocus())
+        setFocus();
+    m_panels->setCurrentWidget(shown);
+}
+
+void CapturedTextWindow::copyAll() {
+    m_captureManager.copyToClipboard(editableText());
+    if (m_settings.playSoundEffects())
+        m_sound.playSuccessSound();
+}
+
+void CapturedTextWindow::clearText() {
+    m_editor->clear();
+    m_captureManager.setCapturedText(QString());
+}
+
+void CapturedTextWindow::search() {
+    const QUrl url = webSearchUrl(QStringLiteral(INKLIFT_WEB_SEARCH_ENDPOINT), editableText());
+    if (url.isValid())
+        m_urlOpener.open(url);
+}
+
+QWidget *createCapturedTextWindow(ScreenCaptureManager &captureManager) {
+    static DesktopUrlOpener urlOpener;
+    return new CapturedTextWindow(captureManager, SettingsManager::shared(), SoundManager::shared(), urlOpener);
+}
 
 }  // namespace inklift

@@ -1,0 +1,30 @@
+#include "ui/PrivacySettings.h"
+
+#include "platform/ProgramLauncher.h"
+
+namespace inklift {
+
+std::optional<SettingsCommand> privacySettingsCommand(PrivacyPane pane, const QString &currentDesktops) {
+    const bool screenRecording = pane == PrivacyPane::ScreenRecording;
+    for (const QString &desktop : currentDesktops.split(QLatin1Char(':'), Qt::SkipEmptyParts)) {
+        if (desktop.compare(QLatin1String("GNOME"), Qt::CaseInsensitive) == 0) {
+            // Screen sharing lives in the Sharing panel; what apps may do, in the Privacy panel.
+            return SettingsCommand{QStringLiteral("gnome-control-center"),
+                                   {screenRecording ? QStringLiteral("sharing") : QStringLiteral("privacy")}};
+        }
+        if (desktop.compare(QLatin1String("KDE"), Qt::CaseInsensitive) == 0) {
+            return SettingsCommand{QStringLiteral("systemsettings"),
+                                   {screenRecording ? QStringLiteral("kcm_app-permissions")
+                                                    : QStringLiteral("kcm_access")}};
+        }
+    }
+    return std::nullopt;
+}
+
+void openPrivacySettings(PrivacyPane pane, ProgramLauncher &launcher) {
+    const auto command = privacySettingsCommand(pane, qEnvironmentVariable("XDG_CURRENT_DESKTOP"));
+    if (command)
+        launcher.startDetached(command->program, command->arguments);
+}
+
+}  // namespace inklift

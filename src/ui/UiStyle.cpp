@@ -1,0 +1,148 @@
+#include "ui/UiStyle.h"
+
+#include <QApplication>
+#include <QFontDatabase>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QKeySequence>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace inklift::style {
+
+QColor accentBlue() { return QColor(0x0a, 0x84, 0xff); }
+QColor successGreen() { return QColor(0x34, 0xc7, 0x59); }
+QColor destructiveRed() { return QColor(0xff, 0x3b, 0x30); }
+
+QString cssColor(const QColor &color, double opacity) {
+    return QStringLiteral("rgba(%1, %2, %3, %4)")
+        .arg(color.red())
+        .arg(color.green())
+        .arg(color.blue())
+        .arg(qRound(opacity * 255));
+}
+
+QColor secondaryText() {
+    const QPalette palette = QApplication::palette();
+    const QColor text = palette.color(QPalette::WindowText);
+    const QColor window = palette.color(QPalette::Window);
+    return QColor((text.red() + window.red()) / 2, (text.green() + window.green()) / 2,
+                  (text.blue() + window.blue()) / 2);
+}
+
+void applyTextStyle(QWidget *widget, TextStyle textStyle) {
+    QFont font = textStyle == TextStyle::Monospaced ? QFontDatabase::systemFont(QFontDatabase::FixedFont)
+                                                    : QApplication::font();
+    const qreal base = QApplication::font().pointSizeF() > 0 ? QApplication::font().pointSizeF() : 10.0;
+    switch (textStyle) {
+    case TextStyle::Body:
+        break;
+    case TextStyle::Monospaced:
+        font.setPointSizeF(base);
+        break;
+    case TextStyle::Headline:
+        font.setWeight(QFont::DemiBold);
+        break;
+    case TextStyle::Title2:
+        font.setPointSizeF(base * 1.4);
+        font.setWeight(QFont::Medium);
+        break;
+    case TextStyle::Subheadline:
+        font.setPointSizeF(base * 0.92);
+        break;
+    case TextStyle::Caption:
+        font.setPointSizeF(base * 0.85);
+        break;
+    }
+    widget->setFont(font);
+}
+
+void makeSecondary(QWidget *widget) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, secondaryText());
+    palette.setColor(QPalette::Text, secondaryText());
+    palette.setColor(QPalette::ButtonText, secondaryText());
+    widget->setPalette(palette);
+}
+
+QLabel *label(const QString &text, TextStyle textStyle, bool secondary) {
+    auto *result = new QLabel(text);
+    result->setTextFormat(Qt::PlainText);
+    applyTextStyle(result, textStyle);
+    if (secondary)
+        makeSecondary(result);
+    return result;
+}
+
+QLabel *glyphLabel(Glyph glyph, const QColor &color, int size) {
+    auto *result = new QLabel;
+    result->setPixmap(drawnGlyphIcon(glyph, color).pixmap(size, size));
+    result->setFixedSize(size, size);
+    return result;
+}
+
+void makeProminent(QPushButton *button) {
+    QPalette palette = button->palette();
+    palette.setColor(QPalette::Button, accentBlue());
+    palette.setColor(QPalette::ButtonText, Qt::white);
+    button->setPalette(palette);
+}
+
+QFrame *divider() {
+    auto *line = new QFrame;
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Plain);
+    QPalette palette = line->palette();
+    palette.setColor(QPalette::WindowText, QApplication::palette().color(QPalette::Mid));
+    line->setPalette(palette);
+    return line;
+}
+
+QToolButton *closeButton(QWidget *window) {
+    auto *button = new QToolButton;
+    button->setObjectName(QStringLiteral("closeButton"));
+    button->setAutoRaise(true);
+    button->setIcon(drawnGlyphIcon(Glyph::CloseCircle, secondaryText()));
+    button->setIconSize(QSize(18, 18));
+    button->setToolTip(QStringLiteral("Close"));
+    button->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Escape));
+    QObject::connect(button, &QToolButton::clicked, window, &QWidget::close);
+    return button;
+}
+
+QWidget *headerBar(Glyph glyph, QLabel *title, const QList<QWidget *> &trailing, int trailingSpacing) {
+    auto *bar = new QWidget;
+    bar->setObjectName(QStringLiteral("headerBar"));
+    bar->setAutoFillBackground(true);
+    bar->setBackgroundRole(QPalette::Base);
+    auto *row = new QHBoxLayout(bar);
+    row->addWidget(glyphLabel(glyph, accentBlue(), 20));
+    row->addWidget(title);
+    row->addStretch(1);
+    auto *buttons = new QHBoxLayout;
+    buttons->setSpacing(trailingSpacing);
+    for (QWidget *widget : trailing)
+        buttons->addWidget(widget);
+    row->addLayout(buttons);
+    return bar;
+}
+
+QWidget *emptyState(Glyph glyph, const QString &title, const QString &explanation) {
+    auto *panel = new QWidget;
+    auto *column = new QVBoxLayout(panel);
+    column->setSpacing(12);
+    column->addStretch(1);
+    column->addWidget(glyphLabel(glyph, secondaryText(), 48), 0, Qt::AlignHCenter);
+    QLabel *titleLabel = label(title, TextStyle::Title2, true);
+    column->addWidget(titleLabel, 0, Qt::AlignHCenter);
+    QLabel *explanationLabel = label(explanation, TextStyle::Subheadline, true);
+    explanationLabel->setAlignment(Qt::AlignHCenter);
+    explanationLabel->setWordWrap(true);
+    column->addWidget(explanationLabel);
+    column->addStretch(1);
+    return panel;
+}
+
+}  // namespace inklift::style

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "ui/Glyphs.h"
+
+#include <QColor>
+#include <QList>
+#include <QString>
+
+class QFrame;
+class QLabel;
+class QPushButton;
+class QToolButton;
+class QWidget;
+
+namespace inklift::style {
+
+QColor accentBlue();
+QColor successGreen();
+QColor destructiveRed();
+// The colour at the opacity, written for a style sheet.
+QString cssColor(const QColor &color, double opacity);
+// The dimmed text colour of labels that explain rather than state.
+QColor secondaryText();
+
+enum class TextStyle { Body, Headline, Title2, Subheadline, Caption, Monospaced };
+void applyTextStyle(QWidget *widget, TextStyle textStyle);
+void makeSecondary(QWidget *widget);
+QLabel *label(const QString &text, TextStyle textStyle, bool secondary = false);
+// A label showing the glyph at `size` pixels.
+QLabel *glyphLabel(Glyph glyph, const QColor &color, int size);
+
+// The filled accent button of a row ("Copy All", "Done").
+void makeProminent(QPushButton *button);
+QFrame *divider();
+
+// The close button of a window's header: the grey cross, also Ctrl+Escape.
+QToolButton *closeButton(QWidget *window);
+// A header bar on the control background: glyph and title, flexible space, then `trailing`.
+QWidget *headerBar(Glyph glyph, QLabel *title, const QList<QWidget *> &trailing, int trailingSpacing);
+// The centred glyph, title and explanation shown where a panel has nothing to show.
+QWidget *emptyState(Glyph glyph, const QString &title, const QString &explanation);
+
+}  // namespace inklift::style

@@ -1,0 +1,40 @@
+#pragma once
+
+// The managers the menu and the two windows observe, on fake platform services.
+
+#include "capture/ScreenCaptureManager.h"
+#include "settings/SettingsManager.h"
+#include "sound/SoundManager.h"
+#include "support/TestSupport.h"
+#include "update/UpdateManager.h"
+
+#include <QCoreApplication>
+
+namespace inklift::test {
+
+struct UiRig {
+    MemoryStore store;
+    SettingsManager settings{store};
+    RecordingSoundOutput soundOutput;
+    SoundManager sound{settings, soundOutput};
+    FakeScreenGrabber grabber;
+    FakeTextEngine engine;
+    MemoryClipboard clipboard;
+    RecordingUrlOpener urlOpener;
+    ScreenCaptureManager capture{settings, sound, ScreenCaptureManager::Services{grabber, engine, clipboard}};
+    UpdateManager updates{store, urlOpener};
+
+    // Adds entries "entry 1" (oldest) to "entry N" (newest, first in the history).
+    void addEntries(int count) {
+        for (int i = 1; i <= count; ++i)
+            capture.addToHistory(QStringLiteral("entry %1").arg(i));
+    }
+};
+
+// Lets queued work (the menu's rebuild, the permission probe) run.
+inline void settle() {
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+}
+
+}  // namespace inklift::test
