@@ -1,0 +1,277 @@
+#include "support/UiRig.h"
+#include "ui/CapturedTextWindow.h"
+#include "ui/HistoryText.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QtTest>
+
+using namespace inklift;
+using namespace inklift::test;
+
+namespace {
+
+struct WindowRig : UiRig {
+    std::unique_ptr<CapturedTextWindow> window;
+
+    CapturedTextWindow &open() {
+        window = std::make_unique<CapturedTextWindow>(capture, settings, sound, urlOpener);
+        window->show();
+        window->activateWindow();
+        QApplication::setActiveWindow(window.get());
+        return *window;
+    }
+    QPlainTextEdit *editor() { return window->findChild<QPlainTextEdit *>(QStringLiteral("editor")); }
+    // The visible buttons with this title, in layout order.
+    QList<QPushButton *> buttons(const QString &title) {
+        QList<QPushButton *> found;
+        for (QPushButton *button : window->findChildren<QPushButton *>()) {
+            if (button->text() == title && button->isVisibleTo(window.get()))
+                found.append(button);
+        }
+        return found;
+    }
+    void click(const QString &title, int index = 0) {
+        const auto found = buttons(title);
+        QVERIFY2(found.size() > index, qPrintable(title));
+        found.at(index)->click();
+    }
+    bool showsLabel(const QString &text) {
+        for (QLabel *label : window->findChildren<QLabel *>()) {
+            if (label->text() == text && label->isVisibleTo(window.get()))
+                return true;
+        }
+        return false;
+    }
+    QStringList historyTexts() {
+        QStringList texts;
+        for (QLabel *label : window->findChildren<QLabel *>(QStringLiteral("historyText")))
+            texts.append(label->text());
+        return texts;
+    }
+    void typeAtEnd(const QString &text) {
+        editor()->moveCursor(QTextCursor::End);
+        editor()->insertPlainText(text);
+    }
+};
+
+const QString kEmptyCurrent = QStringLiteral("No text captured yet");
+const QString kEmptyHistory = QStringLiteral("No capture history");
+
+}  // namespace
+
+class CapturedTextWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void webSearchEncodesEverythingButUnreservedBytes_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("query");
+        QTest::newRow("unreserved stay") << "AZaz09-._~" << "AZaz09-._~";
+        QTest::newRow("ampersand, percent, plus, space") << "a&b%c+d e" << "a%26b%25c%2Bd%20e";
+        QTest::newRow("URL syntax") << "/?#=:@" << "%2F%3F%23%3D%3A%40";
+        QTest::newRow("sub-delimiters") << "!$'()*,;" << "%21%24%27%28%29%2A%2C%3B";
+        QTest::newRow("UTF-8 bytes, upper-case hex") << "é👍" << "%C3%A9%F0%9F%91%8D";
+        QTest::newRow("line breaks and tabs") << "a\nb\tc" << "a%0Ab%09c";
+    }
+    void webSearchEncodesEverythingButUnreservedBytes() {
+        QFETCH(QString, text);
+        QFETCH(QString, query);
+        const QUrl url = webSearchUrl(QStringLiteral("https://search.example"), text);
+        QCOMPARE(url.toString(QUrl::FullyEncoded), "https://search.example/search?q=" + query);
+        QCOMPARE(url.query(QUrl::FullyDecoded), "q=" + text);
+    }
+
+    void webSearchWithAnUnusableEndpointGivesNoUrl() {
+        QVERIFY(webSearchUrl(QStringLiteral("https://exa mple.com"), QStringLiteral("a")).isEmpty());
+    }
+
+    void searchButtonOpensTheEditedTextOnTheBuildEndpoint() {
+        WindowRig rig;
+        rig.capture.setCapturedText(QStringLiteral("Invoice"));
+        rig.open();
+        rig.typeAtEnd(QStringLiteral(" & co"));
+        rig.click(QStringLiteral("Search"));
+        QCOMPARE(rig.urlOpener.opened,
+                 QList<QUrl>{QUrl(QStringLiteral(INKLIFT_WEB_SEARCH_ENDPOINT "/search?q=Invoice%20%26%20co"))});
+        QVERIFY(QStringLiteral(INKLIFT_WEB_SEARCH_ENDPOINT).startsWith(QLatin1String("https://")));
+    }
+
+    void opensWithTheCurrentTextOrTheEmptyMessage() {
+        WindowRig empty;
+        empty.open();
+        QVERIFY(empty.showsLabel(kEmptyCurrent));
+        QVERIFY(empty.buttons(QStringLiteral("Copy All")).isEmpty());
+
+        WindowRig filled;
+        filled.capture.setCapturedText(QStringLiteral("Invoice 4711"));
+        filled.open();
+        QCOMPARE(filled.editor()->toPlainText(), QStringLiteral("Invoice 4711"));
+        QVERIFY(!filled.showsLabel(kEmptyCurrent));
+        QVERIFY(filled.showsLabel(QStringLiteral("12 characters")));
+    }
+
+    void characterCountIsInUserPerceivedCharacters_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("count");
+        QTest::newRow("one letter, plural word") << "a" << "1 characters";
+        QTest::newRow("emoji with skin tone") << "👍🏽" << "1 characters";
+        QTest::newRow("flag") << "🇩🇪x" << "2 characters";
+        QTest::newRow("letter with combining mark") << "e\u0301e" << "2 characters";
+        QTest::newRow("line feed counts") << "a\nb" << "3 characters";
+    }
+    void characterCountIsInUserPerceivedCharacters() {
+        QFETCH(QString, text);
+        QFETCH(QString, count);
+        WindowRig rig;
+        rig.capture.setCapturedText(text);
+        rig.open();
+        QCOMPARE(rig.window->findChild<QLabel *>(QStringLiteral("characterCount"))->text(), count);
+    }
+
+    // Edits stay in the editor; "Copy All" copies them and sounds only when sounds are on.
+    void copyAllCopiesTheEditedText_data() {
+        QTest::addColumn<bool>("byKey");
+        QTest::addColumn<bool>("soundsOn");
+        QTest::newRow("button, sounds on") << false << true;
+        QTest::newRow("Ctrl+Shift+C, sounds off") << true << false;
+    }
+    void copyAllCopiesTheEditedText() {
+        QFETCH(bool, byKey);
+        QFETCH(bool, soundsOn);
+        WindowRig rig;
+        rig.settings.setPlaySoundEffects(soundsOn);
+        rig.capture.setCapturedText(QStringLiteral("Invoice"));
+        rig.open();
+        rig.typeAtEnd(QStringLiteral(" 4711"));
+        QCOMPARE(rig.capture.capturedText(), QStringLiteral("Invoice"));
+        if (byKey) {
+            QVERIFY(QTest::qWaitForWindowActive(rig.window.get()));
+            QTest::keyClick(rig.editor(), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+        } else {
+            rig.click(QStringLiteral("Copy All"));
+        }
+        QTRY_COMPARE(rig.clipboard.text, QStringLiteral("Invoice 4711"));  // a shortcut clicks after a flash
+        QCOMPARE(rig.soundOutput.played, soundsOn ? QStringList{QStringLiteral("complete")} : QStringList());
+    }
+
+    void ctrlEscapeCloses() {
+        WindowRig rig;
+        rig.open();
+        QVERIFY(QTest::qWaitForWindowActive(rig.window.get()));
+        QTest::keyClick(rig.window.get(), Qt::Key_Escape, Qt::ControlModifier);
+        QTRY_VERIFY(!rig.window->isVisible());
+    }
+
+    void aNewCaptureReplacesTheEditAndBringsTheCurrentPanel() {
+        WindowRig rig;
+        rig.capture.setCapturedText(QStringLiteral("first"));
+        rig.open();
+        rig.typeAtEnd(QStringLiteral(" edited"));
+        rig.click(QStringLiteral("History"));
+        QVERIFY(rig.window->showingHistory());
+        rig.capture.handleRecognizedText(QStringLiteral("second"));
+        QVERIFY(!rig.window->showingHistory());
+        QCOMPARE(rig.editor()->toPlainText(), QStringLiteral("second"));
+    }
+
+    void deletingEveryCharacterShowsTheEmptyMessage() {
+        WindowRig rig;
+        rig.capture.setCapturedText(QStringLiteral("ab"));
+        rig.open();
+        rig.editor()->selectAll();
+        rig.editor()->textCursor().removeSelectedText();
+        QVERIFY(rig.showsLabel(kEmptyCurrent));
+        QCOMPARE(rig.capture.capturedText(), QStringLiteral("ab"));
+    }
+
+    void clearEmptiesEditorAndCurrentTextButNotTheHistory() {
+        WindowRig rig;
+        rig.capture.handleRecognizedText(QStringLiteral("Invoice"));
+        rig.open();
+        rig.click(QStringLiteral("Clear"));
+        QVERIFY(rig.capture.capturedText().isEmpty());
+        QVERIFY(rig.showsLabel(kEmptyCurrent));
+        QCOMPARE(rig.capture.captureHistory().size(), 1);
+    }
+
+    void toggleSwitchesPanelsWithItsTitleAndTooltip() {
+        WindowRig rig;
+        rig.open();
+        auto *toggle = rig.window->findChild<QPushButton *>(QStringLiteral("panelToggle"));
+        QCOMPARE(toggle->text(), QStringLiteral("History"));
+        QCOMPARE(toggle->toolTip(), QStringLiteral("Show History"));
+        toggle->click();
+        QCOMPARE(toggle->text(), QStringLiteral("Current"));
+        QCOMPARE(toggle->toolTip(), QStringLiteral("Show Current Text"));
+        QVERIFY(rig.showsLabel(kEmptyHistory));
+        toggle->click();
+        QVERIFY(rig.showsLabel(kEmptyCurrent));
+    }
+
+    void historyListsEveryEntryNewestFirstWithItsTime() {
+        WindowRig rig;
+        rig.addEntries(3);
+        rig.open();
+        rig.click(QStringLiteral("History"));
+        QCOMPARE(rig.historyTexts(), (QStringList{"entry 3", "entry 2", "entry 1"}));
+        QVERIFY(rig.showsLabel(historyTimestamp(rig.capture.captureHistory().first().timestamp)));
+        rig.capture.addToHistory(QStringLiteral("entry 4"));
+        QCOMPARE(rig.historyTexts().first(), QStringLiteral("entry 4"));
+    }
+
+    void longEntriesShowFiveLinesAndActOnTheWholeText() {
+        WindowRig rig;
+        QStringList lines;
+        for (int i = 1; i <= 20; ++i)
+            lines << QStringLiteral("line %1").arg(i);
+        const QString text = lines.join(QLatin1Char('\n'));
+        rig.capture.addToHistory(text);
+        rig.open();
+        rig.click(QStringLiteral("History"));
+        auto *label = rig.window->findChild<QLabel *>(QStringLiteral("historyText"));
+        QTRY_VERIFY(label->height() > 0);
+        QCOMPARE(label->height(), 5 * label->fontMetrics().lineSpacing());
+        rig.click(QStringLiteral("Copy"));
+        QCOMPARE(rig.clipboard.text, text);
+        QVERIFY(rig.soundOutput.played.isEmpty());
+        rig.click(QStringLiteral("Load"));
+        QCOMPARE(rig.editor()->toPlainText(), text);
+    }
+
+    void loadBringsTheEntryBackEvenWhenItIsTheCurrentText() {
+        WindowRig rig;
+        rig.capture.handleRecognizedText(QStringLiteral("older"));
+        rig.capture.handleRecognizedText(QStringLiteral("newer"));
+        rig.open();
+        rig.typeAtEnd(QStringLiteral(" edited"));
+        rig.click(QStringLiteral("History"));
+        rig.click(QStringLiteral("Load"), 0);  // "newer", already the current text
+        QVERIFY(!rig.window->showingHistory());
+        QCOMPARE(rig.editor()->toPlainText(), QStringLiteral("newer"));
+        rig.click(QStringLiteral("History"));
+        rig.click(QStringLiteral("Load"), 1);
+        QCOMPARE(rig.capture.capturedText(), QStringLiteral("older"));
+        QCOMPARE(rig.editor()->toPlainText(), QStringLiteral("older"));
+    }
+
+    void deleteRemovesOneOfTwoIdenticalEntriesAndClearAllEmpties() {
+        WindowRig rig;
+        rig.capture.addToHistory(QStringLiteral("same"));
+        rig.capture.addToHistory(QStringLiteral("same"));
+        const QUuid kept = rig.capture.captureHistory().at(1).id;
+        rig.open();
+        rig.click(QStringLiteral("History"));
+        rig.click(QStringLiteral("Delete"), 0);
+        QCOMPARE(rig.capture.captureHistory().size(), 1);
+        QCOMPARE(rig.capture.captureHistory().first().id, kept);
+        QCOMPARE(rig.historyTexts(), QStringList{QStringLiteral("same")});
+        rig.click(QStringLiteral("Clear All"));
+        QVERIFY(rig.capture.captureHistory().isEmpty());
+        QVERIFY(rig.showsLabel(kEmptyHistory));
+    }
+};
+
+QTEST_MAIN(CapturedTextWindowTest)
+#include "tst_captured_text_window.moc"
