@@ -1,8 +1,11 @@
 #pragma once
 
+#include "platform/HotKeyBackend.h"
+
 #include <QObject>
 
 #include <functional>
+#include <optional>
 
 namespace inklift {
 
@@ -12,19 +15,29 @@ class SettingsManager;
 class GlobalShortcutManager : public QObject {
     Q_OBJECT
 public:
-    explicit GlobalShortcutManager(SettingsManager &settings, QObject *parent = nullptr);
+    // Registers the stored shortcut at once.
+    GlobalShortcutManager(SettingsManager &settings, HotKeyBackend &backend, QObject *parent = nullptr);
     ~GlobalShortcutManager() override;
-    // The process-wide instance; creating it registers the stored shortcut.
+    // The process-wide instance on the desktop's hot-key backend.
     static GlobalShortcutManager &shared();
 
+    // Replaces the registration by one of the current `captureShortcut`; the outcome is logged.
     void registerGlobalShortcut();
     void unregisterGlobalShortcut();
 
     // Called on the main thread, 0.1 s after each press of the hot key.
     std::function<void()> onCaptureTriggered;
 
+    static constexpr HotKeyId kHotKeyId{0x5176686B, 1};
+    static constexpr int kTriggerDelayMs = 100;
+
 private:
+    void handlePress(const HotKeyId &pressed);
+
     SettingsManager &m_settings;
+    HotKeyBackend &m_backend;
+    std::optional<HotKeyBackend::Handle> m_hotKeyRef;
+    std::optional<HotKeyBackend::Handle> m_eventHandler;
 };
 
 }  // namespace inklift

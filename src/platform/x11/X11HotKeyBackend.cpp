@@ -1,0 +1,270 @@
+#include "platform/x11/X11HotKeyBackend.h"
+
+#include "platform/xkb/Keysyms.h"
+
+#include <QAbstractNativeEventFilter>
+#include <QByteArray>
+#include <QGuiApplication>
+
+#include <xcb/xcb.h>
+#include <xcb/xcb_keysyms.h>
+// xkb.h names a struct member "explicit".
+#define explicit explicit_
+#include <xcb/xkb.h>
+#undef explicit
+#include <xkbcommon/xkbcommon-keysyms.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace inklift {
+
+namespace {
+
+constexpr std::uint8_t kBadAccess = 10;
+constexpr std::uint16_t kCoreModifierBits = 0xFF;
+
+struct FreeDeleter {
+    void operator()(void *pointer) const { std::free(pointer); }
+};
+template <typename T>
+using XcbReply = std::unique_ptr<T, FreeDeleter>;
+
+std::uint16_t x11Modifiers(std::uint32_t mask) {
+    std::uint16_t modifiers = 0;
+    if (mask & HotKeyBackend::kHotKeyCommand)
+        modifiers |= XCB_MOD_MASK_4;
+    if (mask & HotKeyBackend::kHotKeyShift)
+        modifiers |= XCB_MOD_MASK_SHIFT;
+    if (mask & HotKeyBackend::kHotKeyOption)
+        modifiers |= XCB_MOD_MASK_1;
+    if (mask & HotKeyBackend::kHotKeyControl)
+        modifiers |= XCB_MOD_MASK_CONTROL;
+    return modifiers;
+}
+
+// The keyboard map of the server at the moment it is read.
+class KeyboardMap {
+public:
+    explicit KeyboardMap(xcb_connection_t *connection)
+        : m_connection(connection),
+          m_symbols(xcb_key_symbols_alloc(connection)),
+          m_modifiers(xcb_get_modifier_mapping_reply(connection, xcb_get_modifier_mapping(connection), nullptr)) {}
+    ~KeyboardMap() { xcb_key_symbols_free(m_symbols); }
+    KeyboardMap(const KeyboardMap &) = delete;
+    KeyboardMap &operator=(const KeyboardMap &) = delete;
+
+    // Keycodes whose unshifted symbol in the first layout is `keysym`.
+    std::vector<xcb_keycode_t> keycodesOf(xcb_keysym_t keysym) const {
+        std::vector<xcb_keycode_t> keycodes;
+        const xcb_setup_t *setup = xcb_get_setup(m_connection);
+        for (int keycode = setup->min_keycode; keycode <= setup->max_keycode; ++keycode) {
+            if (xcb_key_symbols_get_keysym(m_symbols, static_cast<xcb_keycode_t>(keycode), 0) == keysym)
+                keycodes.push_back(static_cast<xcb_keycode_t>(keycode));
+        }
+        return keycodes;
+    }
+
+    // The modifier bits that a key with `keysym` sets; 0 when it sets none.
+    std::uint16_t modifierOf(xcb_keysym_t keysym) const {
+        if (!m_modifiers)
+            return 0;
+        const std::vector<xcb_keycode_t> keycodes = keycodesOf(keysym);
+        const xcb_keycode_t *map = xcb_get_modifier_mapping_keycodes(m_modifiers.get());
+        const int perModifier = m_modifiers->keycodes_per_modifier;
+        std::uint16_t mask = 0;
+        for (int modifier = 0; modifier < 8; ++modifier) {
+            for (int i = 0; i < perModifier; ++i) {
+                const xcb_keycode_t keycode = map[modifier * perModifier + i];
+                if (keycode && std::find(keycodes.begin(), keycodes.end(), keycode) != keycodes.end())
+                    mask |= 1 << modifier;
+            }
+        }
+        return mask;
+    }
+
+private:
+    xcb_connection_t *m_connection;
+    xcb_key_symbols_t *m_symbols;
+    XcbReply<xcb_get_modifier_mapping_reply_t> m_modifiers;
+};
+
+// Every combination of the lock modifiers that are mapped and not part of the hot key itself.
+std::vector<std::uint16_t> lockStates(std::uint16_t hotKeyModifiers, const KeyboardMap &map) {
+    std::vector<std::uint16_t> locks;
+    for (std::uint16_t lock : {std::uint16_t(XCB_MOD_MASK_LOCK), map.modifierOf(XKB_KEY_Num_Lock),
+                               map.modifierOf(XKB_KEY_Scroll_Lock)}) {
+        if (lock && !(lock & hotKeyModifiers) && std::find(locks.begin(), locks.end(), lock) == locks.end())
+            locks.push_back(lock);
+    }
+    std::vector<std::uint16_t> states{0};
+    for (std::uint16_t lock : locks) {
+        const std::size_t count = states.size();
+        for (std::size_t i = 0; i < count; ++i)
+            states.push_back(states[i] | lock);
+    }
+    return states;
+}
+
+struct KeyGrab {
+    HotKeyId id;
+    xcb_keysym_t keysym = 0;
+    std::uint16_t modifiers = 0;
+    // What is grabbed now: every keycode in every lock state.
+    std::vector<xcb_keycode_t> keycodes;
+    std::vector<std::uint16_t> lockStates;
+
+    bool matches(const xcb_key_press_event_t &press) const {
+        const std::uint16_t state = press.state & kCoreModifierBits;
+        return std::find(keycodes.begin(), keycodes.end(), press.detail) != keycodes.end() &&
+               std::any_of(lockStates.begin(), lockStates.end(),
+                           [&](std::uint16_t lock) { return state == (modifiers | lock); });
+    }
+};
+
+}  // namespace
+
+struct X11HotKeyBackend::Grabs final : QAbstractNativeEventFilter {
+    xcb_connection_t *connection = nullptr;
+    xcb_window_t root = XCB_NONE;
+    std::uint8_t xkbFirstEvent = 0;
+    Handle nextHandle = 1;
+    std::map<Handle, PressHandler> handlers;
+    std::map<Handle, KeyGrab> hotKeys;
+
+    Grabs() {
+        auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+        if (!x11 || !x11->connection())
+            return;  // not on X11 (offscreen, Wayland): every request fails
+        connection = x11->connection();
+        root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+        // Qt keeps its connection informed of keyboard changes through XKB, so the core
+        // MappingNotify may not come; both are watched.
+        if (const xcb_query_extension_reply_t *xkb = xcb_get_extension_data(connection, &xcb_xkb_id);
+            xkb && xkb->present)
+            xkbFirstEvent = xkb->first_event;
+        qGuiApp->installNativeEventFilter(this);
+    }
+
+    ~Grabs() override {
+        for (auto &[handle, key] : hotKeys)
+            ungrab(key);
+    }
+
+    Status grab(KeyGrab &key) {
+        const KeyboardMap map(connection);
+        key.keycodes = map.keycodesOf(key.keysym);
+        key.lockStates = lockStates(key.modifiers, map);
+        if (key.keycodes.empty())
+            return kHotKeyUnavailable;
+        std::vector<xcb_void_cookie_t> requests;
+        for (xcb_keycode_t keycode : key.keycodes) {
+            for (std::uint16_t lock : key.lockStates)
+                requests.push_back(xcb_grab_key_checked(connection, 0, root, key.modifiers | lock, keycode,
+                                                        XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
+        }
+        Status status = kNoError;
+        for (xcb_void_cookie_t request : requests) {
+            if (XcbReply<xcb_generic_error_t> error{xcb_request_check(connection, request)}; error && !status)
+                status = error->error_code == kBadAccess ? kHotKeyTaken : kInternalError;
+        }
+        // Releasing a combination held by another client is a no-op, so releasing all is safe.
+        if (status != kNoError)
+            ungrab(key);
+        return status;
+    }
+
+    void ungrab(KeyGrab &key) {
+        for (xcb_keycode_t keycode : key.keycodes) {
+            for (std::uint16_t lock : key.lockStates)
+                xcb_ungrab_key(connection, keycode, root, key.modifiers | lock);
+        }
+        xcb_flush(connection);
+        key.keycodes.clear();
+    }
+
+    // Another keyboard layout may put the keysyms on other keys and the locks on other modifiers.
+    void regrabAll() {
+        for (auto &[handle, key] : hotKeys) {
+            ungrab(key);
+            grab(key);
+        }
+    }
+
+    bool dispatchPress(const xcb_key_press_event_t &press) {
+        std::vector<HotKeyId> pressed;
+        for (const auto &[handle, key] : hotKeys) {
+            if (key.matches(press))
+                pressed.push_back(key.id);
+        }
+        // A handler may change the registrations, so it is called on a copy of the handlers.
+        const auto currentHandlers = handlers;
+        for (const HotKeyId &id : pressed) {
+            for (const auto &[handle, handler] : currentHandlers)
+                handler(id);
+        }
+        return !pressed.empty();
+    }
+
+    bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) override {
+        if (eventType != "xcb_generic_event_t")
+            return false;
+        const auto *event = static_cast<const xcb_generic_event_t *>(message);
+        const std::uint8_t type = event->response_type & ~0x80;
+        if (type == XCB_KEY_PRESS)
+            return dispatchPress(*reinterpret_cast<const xcb_key_press_event_t *>(event));
+        if (type == XCB_MAPPING_NOTIFY) {
+            if (reinterpret_cast<const xcb_mapping_notify_event_t *>(event)->request != XCB_MAPPING_POINTER)
+                regrabAll();
+        } else if (xkbFirstEvent && type == xkbFirstEvent) {
+            const std::uint8_t xkbType = reinterpret_cast<const xcb_xkb_map_notify_event_t *>(event)->xkbType;
+            if (xkbType == XCB_XKB_NEW_KEYBOARD_NOTIFY || xkbType == XCB_XKB_MAP_NOTIFY)
+                regrabAll();
+        }
+        return false;
+    }
+};
+
+X11HotKeyBackend::X11HotKeyBackend() : m_grabs(std::make_unique<Grabs>()) {}
+X11HotKeyBackend::~X11HotKeyBackend() = default;
+
+// X11 has no permission for watching the keyboard.
+bool X11HotKeyBackend::isProcessTrusted(bool) { return true; }
+
+HotKeyBackend::Result X11HotKeyBackend::installPressHandler(PressHandler handler) {
+    if (!m_grabs->connection)
+        return {kInternalError};
+    const Handle handle = m_grabs->nextHandle++;
+    m_grabs->handlers.emplace(handle, std::move(handler));
+    return {kNoError, handle};
+}
+
+void X11HotKeyBackend::removePressHandler(Handle handler) { m_grabs->handlers.erase(handler); }
+
+HotKeyBackend::Result X11HotKeyBackend::registerHotKey(std::uint32_t virtualKeyCode, std::uint32_t modifierMask,
+                                                       HotKeyId id) {
+    if (!m_grabs->connection)
+        return {kInternalError};
+    const std::optional<std::uint32_t> keysym = xkb::keysymForVirtualKey(virtualKeyCode);
+    if (!keysym)
+        return {kHotKeyUnavailable};
+    KeyGrab key{id, *keysym, x11Modifiers(modifierMask), {}, {}};
+    if (const Status status = m_grabs->grab(key); status != kNoError)
+        return {status};
+    const Handle handle = m_grabs->nextHandle++;
+    m_grabs->hotKeys.emplace(handle, std::move(key));
+    return {kNoError, handle};
+}
+
+void X11HotKeyBackend::unregisterHotKey(Handle hotKey) {
+    const auto found = m_grabs->hotKeys.find(hotKey);
+    if (found == m_grabs->hotKeys.end())
+        return;
+    m_grabs->ungrab(found->second);
+    m_grabs->hotKeys.erase(found);
+}
+
+}  // namespace inklift

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+
+// Keysyms, the key names that X11 and Wayland keyboards share.
+namespace inklift::xkb {
+
+// The keysym of the physical key (US layout) that a hot-key virtual key code names, or none.
+std::optional<std::uint32_t> keysymForVirtualKey(std::uint32_t virtualKeyCode);
+
+// The character a keysym types, or none for keys that type nothing (arrows, function and modifier
+// keys). Backspace types DEL (U+007F), the character of the key at its place in the hot-key key
+// table; the forward Delete key, which would type the same character, counts as a function key.
+std::optional<QString> keysymCharacter(std::uint32_t keysym);
+
+}  // namespace inklift::xkb
