@@ -1,9 +1,17 @@
 #pragma once
 
-#include <QImage>
+#include <QByteArray>
 #include <QString>
 
+#include <optional>
+
 namespace inklift {
+
+// An image as the clipboard offers it: the encoded bytes and their MIME type ("image/png").
+struct EncodedImage {
+    QByteArray bytes;
+    QString mimeType;
+};
 
 // The desktop's general clipboard.
 class Clipboard {
@@ -11,8 +19,9 @@ public:
     virtual ~Clipboard() = default;
     // Replaces whatever the clipboard held by the plain text.
     virtual void setText(const QString &text) = 0;
-    // The image the clipboard holds, or a null image when it holds none that decodes.
-    virtual QImage image() = 0;
+    // The clipboard's image in the first offered image type that Qt can decode, still encoded,
+    // or nothing when it offers none. Decoding is left to the caller, which bounds its cost.
+    virtual std::optional<EncodedImage> encodedImage() = 0;
 };
 
 }  // namespace inklift

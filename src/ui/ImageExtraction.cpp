@@ -1,9 +1,128 @@
 #include "ui/ImageExtraction.h"
 
+#include "capture/ScreenCaptureManager.h"
+#include "capture/TextRecognition.h"
+#include "core/Log.h"
+#include "platform/Clipboard.h"
+#include "platform/TextEngine.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QFileDialog>
+#include <QImageReader>
+#include <QTimer>
+
 namespace inklift {
 
-// Placeholders until the extraction commands land.
-void extractTextFromClipboard(ScreenCaptureManager &, Clipboard &) {}
-void extractTextFromImageFile(ScreenCaptureManager &) {}
+namespace {
+
+// Larger than any screen (an 8K screenshot has 33 million pixels) and small enough to decode
+// and recognise without exhausting memory.
+constexpr qint64 kMaxImagePixels = 64'000'000;
+constexpr int kMaxImageSide = 32'768;
+// Decoders may need more than the final image while they work.
+constexpr int kDecodeAllocationLimitMiB = 512;
+
+// Runs `task` on a later turn of the main loop, unless the manager is gone by then.
+template <typename Task>
+void runLater(ScreenCaptureManager &captureManager, Task task) {
+    QTimer::singleShot(0, &captureManager, std::move(task));
+}
+
+void deliverExtractedText(ScreenCaptureManager &captureManager, const QString &text) {
+    if (text.isEmpty())
+        return;
+    captureManager.setCapturedText(text);
+    captureManager.addToHistory(text);
+    captureManager.copyToClipboard(text);
+}
+
+void recognizeTextInImage(ScreenCaptureManager &captureManager, const QImage &image) {
+    if (const std::optional<QString> text = recognizeExtractionText(captureManager.textEngine(), image))
+        deliverExtractedText(captureManager, *text);
+}
+
+}  // namespace
+
+std::optional<QImage> decodeExtractionImage(const QByteArray &bytes) {
+    if (bytes.isEmpty())
+        return std::nullopt;
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setDecideFormatFromContent(true);
+    reader.setAutoTransform(true);
+    reader.setAllocationLimit(kDecodeAllocationLimitMiB);
+    const QSize size = reader.size();
+    if (!size.isValid() || size.width() > kMaxImageSide || size.height() > kMaxImageSide ||
+        qint64(size.width()) * size.height() > kMaxImagePixels)
+        return std::nullopt;
+    QImage image;
+    if (!reader.read(&image) || image.isNull())
+        return std::nullopt;
+    return image;
+}
+
+std::optional<QString> recognizeExtractionText(TextEngine &engine, const QImage &image) {
+    const auto result = engine.recognize(image, RecognitionProfile::ImageExtraction);
+    if (const auto *error = std::get_if<RecognitionError>(&result)) {
+        logLine("Failed to recognize text: ", error->description);
+        return std::nullopt;
+    }
+    return joinExtractionObservations(std::get<QList<TextObservation>>(result));
+}
+
+std::optional<QString> extractTextFromFile(TextEngine &engine, const QString &path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        logLine("Failed to process image: ", file.errorString());
+        return std::nullopt;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        logLine("Failed to process image: ", file.errorString());
+        return std::nullopt;
+    }
+    const std::optional<QImage> image = decodeExtractionImage(bytes);
+    if (!image)
+        return std::nullopt;
+    return recognizeExtractionText(engine, *image);
+}
+
+void extractTextFromClipboard(ScreenCaptureManager &captureManager, Clipboard &clipboard) {
+    const std::optional<EncodedImage> encoded = clipboard.encodedImage();
+    if (!encoded)
+        return;
+    const std::optional<QImage> image = decodeExtractionImage(encoded->bytes);
+    if (!image)
+        return;
+    runLater(captureManager, [&captureManager, image = *image] { recognizeTextInImage(captureManager, image); });
+}
+
+void extractTextFromImageFile(ScreenCaptureManager &captureManager) {
+    QFileDialog dialog;
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    QStringList imageTypes;
+    for (const QByteArray &mimeType : QImageReader::supportedMimeTypes())
+        imageTypes.append(QString::fromLatin1(mimeType));
+    dialog.setMimeTypeFilters(imageTypes);
+    // One entry that shows every image type at once, chosen by default.
+    QStringList patterns;
+    for (const QByteArray &suffix : QImageReader::supportedImageFormats())
+        patterns.append(QStringLiteral("*.") + QString::fromLatin1(suffix));
+    const QString allImages = QStringLiteral("Images (%1)").arg(patterns.join(QLatin1Char(' ')));
+    dialog.setNameFilters(QStringList{allImages} + dialog.nameFilters());
+    dialog.selectNameFilter(allImages);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    const QString path = dialog.selectedFiles().first();
+    runLater(captureManager, [&captureManager, path] { processImageFile(captureManager, path); });
+}
+
+void processImageFile(ScreenCaptureManager &captureManager, const QString &path) {
+    if (const std::optional<QString> text = extractTextFromFile(captureManager.textEngine(), path))
+        deliverExtractedText(captureManager, *text);
+}
 
 }  // namespace inklift

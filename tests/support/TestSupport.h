@@ -54,9 +54,9 @@ public:
 class MemoryClipboard final : public Clipboard {
 public:
     void setText(const QString &value) override { text = value; ++writes; }
-    QImage image() override { return clipboardImage; }
+    std::optional<EncodedImage> encodedImage() override { return clipboardImage; }
     QString text;
-    QImage clipboardImage;
+    std::optional<EncodedImage> clipboardImage;
     int writes = 0;
 };
 

@@ -2,6 +2,8 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QImageReader>
+#include <QMimeData>
 
 namespace inklift {
 
@@ -11,6 +13,20 @@ void QtClipboard::setText(const QString &text) {
     clipboard->setText(text, QClipboard::Clipboard);
 }
 
-QImage QtClipboard::image() { return QGuiApplication::clipboard()->image(QClipboard::Clipboard); }
+std::optional<EncodedImage> QtClipboard::encodedImage() {
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
+    if (!data)
+        return std::nullopt;
+    const QList<QByteArray> decodable = QImageReader::supportedMimeTypes();
+    const QStringList offered = data->formats();
+    for (const QString &mimeType : offered) {
+        if (!decodable.contains(mimeType.toLatin1()))
+            continue;
+        const QByteArray bytes = data->data(mimeType);
+        if (!bytes.isEmpty())
+            return EncodedImage{bytes, mimeType};
+    }
+    return std::nullopt;
+}
 
 }  // namespace inklift

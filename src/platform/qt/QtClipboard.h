@@ -9,7 +9,7 @@ namespace inklift {
 class QtClipboard final : public Clipboard {
 public:
     void setText(const QString &text) override;
-    QImage image() override;
+    std::optional<EncodedImage> encodedImage() override;
 };
 
 }  // namespace inklift

@@ -1,0 +1,107 @@
+#include "platform/tesseract/ExtractionLanguages.h"
+
+#include <QChar>
+
+#include <algorithm>
+
+namespace inklift {
+
+namespace {
+
+// A non-Latin script leads from this share of the letters on.
+constexpr double kNonLatinShare = 0.25;
+// Below this share of the letters the leading script is not trusted.
+constexpr double kLeadingShare = 0.6;
+
+std::optional<TextScript> scriptOf(char32_t c) {
+    switch (QChar::script(c)) {
+    case QChar::Script_Latin:
+        return TextScript::Latin;
+    case QChar::Script_Cyrillic:
+        return TextScript::Cyrillic;
+    case QChar::Script_Han:
+        return TextScript::Han;
+    case QChar::Script_Hiragana:
+    case QChar::Script_Katakana:
+        return TextScript::Japanese;
+    case QChar::Script_Hangul:
+        return TextScript::Hangul;
+    case QChar::Script_Thai:
+        return TextScript::Thai;
+    case QChar::Script_Arabic:
+        return TextScript::Arabic;
+    default:
+        return std::nullopt;
+    }
+}
+
+// đ ă ơ ư and the letters with a dot below or a hook above (U+1EA0..U+1EF9).
+bool isVietnameseMark(char32_t c) {
+    const char32_t lower = QChar::toLower(c);
+    return lower == U'đ' || lower == U'ă' || lower == U'ơ' || lower == U'ư' || (c >= 0x1EA0 && c <= 0x1EF9);
+}
+
+int index(TextScript script) { return static_cast<int>(script); }
+
+}  // namespace
+
+ScriptCount countScripts(const QString &text) {
+    ScriptCount count;
+    for (const char32_t c : text.toUcs4()) {
+        const std::optional<TextScript> script = scriptOf(c);
+        if (!script || !(QChar::isLetter(c) || QChar::isMark(c)))
+            continue;
+        ++count.letters;
+        ++count.counts[index(*script)];
+        if (*script == TextScript::Latin && isVietnameseMark(c))
+            ++count.vietnameseMarks;
+    }
+    count.latin = count.counts[index(TextScript::Latin)];
+    return count;
+}
+
+std::optional<TextScript> ScriptCount::dominantScript() const {
+    if (letters == 0)
+        return std::nullopt;
+    // Kana mark Japanese; the Han characters of a Japanese text count for Japanese too.
+    int adjusted[7];
+    std::copy(std::begin(counts), std::end(counts), adjusted);
+    if (adjusted[index(TextScript::Japanese)] > 0) {
+        adjusted[index(TextScript::Japanese)] += adjusted[index(TextScript::Han)];
+        adjusted[index(TextScript::Han)] = 0;
+    }
+    int best = -1;
+    for (int i = 0; i < 7; ++i) {
+        if (i != index(TextScript::Latin) && (best < 0 || adjusted[i] > adjusted[best]))
+            best = i;
+    }
+    const int nonLatinLetters = letters - latin;
+    if (adjusted[best] >= kNonLatinShare * letters && adjusted[best] >= kLeadingShare * nonLatinLetters)
+        return static_cast<TextScript>(best);
+    if (latin >= kLeadingShare * letters)
+        return TextScript::Latin;
+    return std::nullopt;
+}
+
+QString tesseractLanguagesFor(TextScript script, bool vietnameseFirst) {
+    QStringList languages;
+    for (const ExtractionLanguage &language : kExtractionLanguages) {
+        if (language.script == script)
+            languages.append(QLatin1String(language.tesseractLanguage));
+    }
+    const QString vietnamese = QStringLiteral("vie");
+    if (vietnameseFirst && languages.removeOne(vietnamese))
+        languages.prepend(vietnamese);
+    if (script != TextScript::Latin)
+        languages.append(QStringLiteral("eng"));
+    return languages.join(QLatin1Char('+'));
+}
+
+QString allTesseractLanguages() {
+    QStringList languages;
+    for (const ExtractionLanguage &language : kExtractionLanguages)
+        languages.append(QLatin1String(language.tesseractLanguage));
+    return languages.join(QLatin1Char('+'));
+}
+
+}  // namespace inklift
