@@ -1,1 +1,78 @@
-int main() { return 0; }
+// inklift-recognize [--extract] [--timings] IMAGE...
+// Prints, for each image in order, the text that a capture of exactly that image delivers (with
+// --extract: what the image extraction commands deliver), followed by a line holding only a form
+// feed. Diagnostics go to standard error; with --timings one line per image gives the time the
+// recognition took. A file that cannot be read or decoded is reported on standard error, and the
+// exit status is 1 once the other files are done.
+
+#include "capture/TextRecognition.h"
+#include "core/Log.h"
+#include "platform/tesseract/TesseractTextEngine.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QImageReader>
+#include <QStringList>
+
+#include <cstdio>
+
+namespace {
+
+// Decoding refuses images that would need more memory than this.
+constexpr int kImageAllocationLimitMiB = 512;
+
+void writeStdout(const QString &text) {
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);
+}
+
+void writeStderrLine(const QString &line) {
+    const QByteArray bytes = line.toUtf8() + '\n';
+    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stderr);
+}
+
+}  // namespace
+
+int main(int argc, char *argv[]) {
+    QCoreApplication application(argc, argv);
+    QStringList arguments = QCoreApplication::arguments().mid(1);
+    const bool extract = arguments.removeAll(QStringLiteral("--extract")) > 0;
+    const bool timings = arguments.removeAll(QStringLiteral("--timings")) > 0;
+    if (arguments.isEmpty() || arguments.first().startsWith(QLatin1String("--"))) {
+        writeStderrLine(QStringLiteral("usage: inklift-recognize [--extract] [--timings] IMAGE..."));
+        return 2;
+    }
+    inklift::setLogSink(writeStderrLine);
+    QImageReader::setAllocationLimit(kImageAllocationLimitMiB);
+
+    inklift::TesseractTextEngine engine;
+    engine.warmUp();
+    int status = 0;
+    for (const QString &path : arguments) {
+        QImageReader reader(path);
+        const QImage image = reader.read();
+        if (image.isNull()) {
+            inklift::logLine("inklift-recognize: ", path, ": ", reader.errorString());
+            status = 1;
+            continue;
+        }
+        QElapsedTimer timer;
+        timer.start();
+        const auto profile =
+            extract ? inklift::RecognitionProfile::ImageExtraction : inklift::RecognitionProfile::ScreenCapture;
+        const auto result = engine.recognize(image, profile);
+        if (const auto *error = std::get_if<inklift::RecognitionError>(&result)) {
+            inklift::logLine("inklift-recognize: ", path, ": ", error->description);
+            status = 1;
+            continue;
+        }
+        const auto &observations = std::get<QList<inklift::TextObservation>>(result);
+        const QString text = extract ? inklift::joinExtractionObservations(observations)
+                                     : inklift::joinCaptureObservations(observations);
+        if (timings)
+            inklift::logLine("inklift-recognize: ", path, ": ", timer.nsecsElapsed() / 1e6, " ms");
+        writeStdout(text.isEmpty() ? QStringLiteral("\f\n") : text + QStringLiteral("\n\f\n"));
+        std::fflush(stdout);
+    }
+    return status;
+}

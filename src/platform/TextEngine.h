@@ -34,6 +34,9 @@ struct RecognitionError {
 class TextEngine {
 public:
     virtual ~TextEngine() = default;
+    // Starts loading what recognition needs, in the background, and returns at once; `recognize`
+    // waits for the loading that is under way (and starts it when nobody did).
+    virtual void warmUp() {}
     virtual std::variant<QList<TextObservation>, RecognitionError> recognize(const QImage &image,
                                                                             RecognitionProfile profile) = 0;
 };

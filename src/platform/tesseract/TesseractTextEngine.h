@@ -7,15 +7,26 @@
 namespace inklift {
 
 // Text recognition with Tesseract and the language data of Debian's tesseract-ocr-* packages.
+// The engines are loaded once, on worker threads of their own (one engine each), and kept: the
+// independent lines of an image are recognised in parallel while the calling thread waits.
 class TesseractTextEngine final : public TextEngine {
 public:
-    TesseractTextEngine();
+    // `tessdataDir` holds the *.traineddata files; `workerCount` 0 picks one by the processor count.
+    explicit TesseractTextEngine(QString tessdataDir = defaultTessdataDir(), int workerCount = 0);
     ~TesseractTextEngine() override;
 
+    // TESSDATA_PREFIX when it is set (Tesseract's own convention), else Debian's tessdata folder.
+    static QString defaultTessdataDir();
+
+    void warmUp() override;
+    // A language file that is missing or cannot be loaded gives a RecognitionError naming it.
     std::variant<QList<TextObservation>, RecognitionError> recognize(const QImage &image,
                                                                     RecognitionProfile profile) override;
 
 private:
+    std::variant<QList<TextObservation>, RecognitionError> recognizeScreenText(const QImage &image);
+    std::variant<QList<TextObservation>, RecognitionError> recognizeExtractionText(const QImage &image);
+
     struct Impl;
     std::unique_ptr<Impl> m_impl;
 };

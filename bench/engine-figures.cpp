@@ -1,0 +1,75 @@
+// inklift-bench-engine LABEL PARAGRAPH SCREEN
+// Prints the engine's own figures as "key value" lines: the load time, the warm recognition time
+// of LABEL and PARAGRAPH (median of several runs), and the resident memory before loading, with
+// the engine loaded and idle, and after a recognition of SCREEN (a full-screen capture).
+
+#include "platform/tesseract/TesseractTextEngine.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+double residentMiB() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    }
+    return -1;
+}
+
+double milliseconds(const QElapsedTimer &timer) { return timer.nsecsElapsed() / 1e6; }
+
+double medianRecognitionMs(inklift::TesseractTextEngine &engine, const QImage &image, int runs) {
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        engine.recognize(image, inklift::RecognitionProfile::ScreenCapture);
+        times.push_back(milliseconds(timer));
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char *argv[]) {
+    QCoreApplication application(argc, argv);
+    if (argc != 4) {
+        std::fputs("usage: inklift-bench-engine LABEL PARAGRAPH SCREEN\n", stderr);
+        return 2;
+    }
+    const QImage label(QString::fromLocal8Bit(argv[1]));
+    const QImage paragraph(QString::fromLocal8Bit(argv[2]));
+    const QImage screen(QString::fromLocal8Bit(argv[3]));
+    if (label.isNull() || paragraph.isNull() || screen.isNull()) {
+        std::fputs("cannot read the images\n", stderr);
+        return 1;
+    }
+    std::printf("rss_before_load_mib %.1f\n", residentMiB());
+    inklift::TesseractTextEngine engine;
+    QElapsedTimer load;
+    load.start();
+    engine.warmUp();
+    engine.recognize(QImage(8, 8, QImage::Format_RGB32), inklift::RecognitionProfile::ScreenCapture);
+    std::printf("load_ms %.1f\n", milliseconds(load));
+    std::printf("rss_idle_mib %.1f\n", residentMiB());
+    std::printf("label_warm_ms %.2f\n", medianRecognitionMs(engine, label, 15));
+    std::printf("paragraph_warm_ms %.2f\n", medianRecognitionMs(engine, paragraph, 9));
+    QElapsedTimer full;
+    full.start();
+    engine.recognize(screen, inklift::RecognitionProfile::ScreenCapture);
+    std::printf("screen_ms %.1f\n", milliseconds(full));
+    std::printf("rss_after_screen_mib %.1f\n", residentMiB());
+    return 0;
+}

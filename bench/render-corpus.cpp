@@ -1,0 +1,322 @@
+// inklift-bench-render OUTDIR
+// Renders the benchmark's corpus of screen-like images from text that Debian ships (licence
+// texts, C headers) in the fonts of the fonts-* packages: UI labels, labels inside button
+// outlines, paragraphs and code at 10 to 20 px, at scale 1 and 2, in light and dark themes.
+// Writes NAME.png and NAME.txt (the text as drawn) for each image, manifest.tsv with the
+// categories of each, and three fixed images for the timing and memory figures:
+// label.png (a 400 x 40 one-line label), paragraph.png (a dense 800 x 200 paragraph) and
+// screen.png (a 1920 x 1080 screen full of text).
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRegularExpression>
+#include <QTextStream>
+
+#include <cstdio>
+#include <random>
+
+namespace {
+
+const QStringList kProseFonts = {QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans"),
+                                 QStringLiteral("Noto Sans"), QStringLiteral("Liberation Serif"),
+                                 QStringLiteral("DejaVu Serif")};
+const QStringList kCodeFonts = {QStringLiteral("DejaVu Sans Mono"), QStringLiteral("Liberation Mono"),
+                                QStringLiteral("Noto Sans Mono")};
+const QList<int> kPixelSizes = {10, 12, 14, 16, 18, 20};
+constexpr int kSamplesPerCategory = 2;
+
+struct Theme {
+    QString name;
+    QList<QColor> backgrounds;
+    QList<QColor> texts;
+    QColor buttonFill;
+    QColor buttonBorder;
+};
+
+const QList<Theme> kThemes = {
+    {QStringLiteral("light"),
+     {QColor::fromRgb(0xffffff), QColor::fromRgb(0xf6f5f4), QColor::fromRgb(0xeeeeee)},
+     {QColor::fromRgb(0x000000), QColor::fromRgb(0x222222), QColor::fromRgb(0x3d3d3d)},
+     QColor::fromRgb(0xfafafa),
+     QColor::fromRgb(0x9a9a9a)},
+    {QStringLiteral("dark"),
+     {QColor::fromRgb(0x1e1e1e), QColor::fromRgb(0x2b2b2b), QColor::fromRgb(0x282c34)},
+     {QColor::fromRgb(0xe8e8e8), QColor::fromRgb(0xd4d4d4), QColor::fromRgb(0xffffff), QColor::fromRgb(0xabb2bf)},
+     QColor::fromRgb(0x3c3f41),
+     QColor::fromRgb(0x6e6e6e)},
+};
+
+struct Sources {
+    QStringList proseWords;
+    QList<QStringList> codeFiles;
+};
+
+QString readFile(const QString &path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll());
+}
+
+Sources loadSources() {
+    Sources sources;
+    QDirIterator licences(QStringLiteral("/usr/share/common-licenses"), QDir::Files);
+    QStringList licencePaths;
+    while (licences.hasNext())
+        licencePaths.append(licences.next());
+    licencePaths.sort();
+    for (const QString &path : licencePaths) {
+        for (const QString &word : readFile(path).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)) {
+            // Rule lines and page markers are no prose.
+            if (word.size() <= 24 && word.contains(QRegularExpression(QStringLiteral("[A-Za-z]"))))
+                sources.proseWords.append(word);
+        }
+    }
+    const QStringList headers = {QStringLiteral("stdio.h"), QStringLiteral("stdlib.h"), QStringLiteral("string.h"),
+                                 QStringLiteral("unistd.h"), QStringLiteral("fcntl.h"), QStringLiteral("signal.h"),
+                                 QStringLiteral("time.h"), QStringLiteral("pthread.h"), QStringLiteral("zlib.h"),
+                                 QStringLiteral("png.h"), QStringLiteral("math.h"), QStringLiteral("locale.h")};
+    for (const QString &header : headers) {
+        QStringList lines;
+        for (QString line : readFile(QStringLiteral("/usr/include/") + header).split(QLatin1Char('\n'))) {
+            line.replace(QLatin1Char('\t'), QStringLiteral("    "));
+            while (line.endsWith(QLatin1Char(' ')))
+                line.chop(1);
+            if (line.trimmed().size() >= 3 && line.size() <= 72)
+                lines.append(line);
+        }
+        if (lines.size() > 20)
+            sources.codeFiles.append(lines);
+    }
+    return sources;
+}
+
+class Corpus {
+public:
+    Corpus(QString outDir, Sources sources) : m_outDir(std::move(outDir)), m_sources(std::move(sources)) {}
+
+    void renderAll() {
+        QFile manifestFile(m_outDir + QStringLiteral("/manifest.tsv"));
+        if (!manifestFile.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            qFatal("cannot write the manifest");
+        QTextStream manifest(&manifestFile);
+        manifest << "name\tkind\ttheme\tscale\tsize\tfont\n";
+        int index = 0;
+        for (const QString kind : {QStringLiteral("label"), QStringLiteral("button"), QStringLiteral("paragraph"),
+                                   QStringLiteral("code")}) {
+            for (const Theme &theme : kThemes) {
+                for (const int scale : {1, 2}) {
+                    for (const int size : kPixelSizes) {
+                        for (int sample = 0; sample < kSamplesPerCategory; ++sample) {
+                            const QStringList &fonts = kind == QLatin1String("code") ? kCodeFonts : kProseFonts;
+                            const QString family = fonts[index % fonts.size()];
+                            const QString name = QStringLiteral("%1-%2").arg(kind).arg(index, 3, 10, QLatin1Char('0'));
+                            ++index;
+                            QFont font(family);
+                            font.setPixelSize(size);
+                            const QStringList lines = textFor(kind, font);
+                            const QImage image = render(kind, lines, font, theme, scale);
+                            save(name, image, lines);
+                            manifest << name << '\t' << kind << '\t' << theme.name << '\t' << scale << '\t' << size
+                                     << '\t' << family << '\n';
+                        }
+                    }
+                }
+            }
+        }
+        renderFixedImages();
+    }
+
+private:
+    int pick(int count) { return std::uniform_int_distribution<int>(0, count - 1)(m_random); }
+    int between(int low, int high) { return std::uniform_int_distribution<int>(low, high)(m_random); }
+    template <typename T>
+    const T &pickFrom(const QList<T> &list) { return list[pick(static_cast<int>(list.size()))]; }
+
+    QStringList words(int count) {
+        const int start = pick(static_cast<int>(m_sources.proseWords.size()) - count);
+        return m_sources.proseWords.mid(start, count);
+    }
+
+    // A short label the way dialogs word them: a few words, no trailing punctuation, capitalised.
+    QString label() {
+        QString text = words(between(1, 4)).join(QLatin1Char(' '));
+        text.remove(QRegularExpression(QStringLiteral("^[^A-Za-z0-9]+|[^A-Za-z0-9]+$")));
+        if (text.isEmpty())
+            return label();
+        text[0] = text[0].toUpper();
+        return text;
+    }
+
+    QStringList wrap(const QStringList &prose, const QFont &font, int width) {
+        const QFontMetrics metrics(font);
+        QStringList lines;
+        QString line;
+        for (const QString &word : prose) {
+            const QString candidate = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+            if (!line.isEmpty() && metrics.horizontalAdvance(candidate) > width) {
+                lines.append(line);
+                line = word;
+            } else {
+                line = candidate;
+            }
+        }
+        if (!line.isEmpty())
+            lines.append(line);
+        return lines;
+    }
+
+    QStringList textFor(const QString &kind, const QFont &font) {
+        if (kind == QLatin1String("label") || kind == QLatin1String("button"))
+            return {label()};
+        if (kind == QLatin1String("paragraph")) {
+            const int lineCount = between(3, 7);
+            return wrap(words(200), font, between(28, 60) * font.pixelSize()).mid(0, lineCount);
+        }
+        const QStringList &file = pickFrom(m_sources.codeFiles);
+        const int count = between(3, 8);
+        return file.mid(pick(static_cast<int>(file.size()) - count), count);
+    }
+
+    QImage render(const QString &kind, const QStringList &lines, const QFont &font, const Theme &theme, int scale) {
+        const QFontMetrics metrics(font);
+        const QColor background = pickFrom(theme.backgrounds);
+        const QColor textColor = pickFrom(theme.texts);
+        int textWidth = 0;
+        for (const QString &line : lines)
+            textWidth = std::max(textWidth, metrics.horizontalAdvance(line));
+        const bool prose = kind == QLatin1String("paragraph") || kind == QLatin1String("code");
+        const int lineStep = prose ? metrics.lineSpacing() + between(0, font.pixelSize() / 3) : metrics.height();
+        const int textHeight = lineStep * (static_cast<int>(lines.size()) - 1) + metrics.height();
+        const bool button = kind == QLatin1String("button");
+        const int padX = button ? between(10, 18) : between(4, 16);
+        const int padY = button ? between(4, 8) : between(3, 10);
+        const int outside = button ? between(3, 8) : 0;
+        const QSize logical(textWidth + 2 * (padX + outside), textHeight + 2 * (padY + outside));
+
+        QImage image(logical * scale, QImage::Format_RGB32);
+        image.setDevicePixelRatio(scale);
+        image.fill(background);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        if (button) {
+            const QRectF outline(outside + 0.5, outside + 0.5, logical.width() - 2 * outside - 1,
+                                 logical.height() - 2 * outside - 1);
+            painter.setPen(QPen(theme.buttonBorder, 1));
+            painter.setBrush(theme.buttonFill);
+            painter.drawRoundedRect(outline, 4, 4);
+        }
+        painter.setFont(font);
+        painter.setPen(textColor);
+        int baseline = outside + padY + metrics.ascent();
+        for (const QString &line : lines) {
+            painter.drawText(outside + padX, baseline, line);
+            baseline += lineStep;
+        }
+        painter.end();
+        return image;
+    }
+
+    void save(const QString &name, const QImage &image, const QStringList &lines) {
+        image.save(m_outDir + QLatin1Char('/') + name + QStringLiteral(".png"));
+        QFile text(m_outDir + QLatin1Char('/') + name + QStringLiteral(".txt"));
+        if (text.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            text.write(lines.join(QLatin1Char('\n')).toUtf8() + '\n');
+    }
+
+    // Draws lines of text into `area` of `image` and returns what it drew.
+    QStringList fill(QPainter &painter, const QRect &area, const QFont &font, const QStringList &lines) {
+        const QFontMetrics metrics(font);
+        painter.setFont(font);
+        QStringList drawn;
+        int baseline = area.top() + metrics.ascent();
+        for (const QString &line : lines) {
+            if (baseline + metrics.descent() > area.bottom())
+                break;
+            painter.drawText(area.left(), baseline, line);
+            drawn.append(line);
+            baseline += metrics.lineSpacing();
+        }
+        return drawn;
+    }
+
+    void renderFixedImages() {
+        const Theme &light = kThemes.first();
+        QFont labelFont(QStringLiteral("DejaVu Sans"));
+        labelFont.setPixelSize(15);
+        QImage label(400, 40, QImage::Format_RGB32);
+        label.fill(light.backgrounds.first());
+        {
+            QPainter painter(&label);
+            painter.setPen(light.texts.first());
+            fill(painter, QRect(12, 11, 380, 24), labelFont, {QStringLiteral("Automatically check for updates daily")});
+        }
+        save(QStringLiteral("label"), label, {QStringLiteral("Automatically check for updates daily")});
+
+        QFont denseFont(QStringLiteral("Liberation Sans"));
+        denseFont.setPixelSize(13);
+        QImage paragraph(800, 200, QImage::Format_RGB32);
+        paragraph.fill(light.backgrounds.first());
+        QStringList drawn;
+        {
+            QPainter painter(&paragraph);
+            painter.setPen(light.texts.first());
+            drawn = fill(painter, QRect(6, 4, 788, 194), denseFont, wrap(words(400), denseFont, 780));
+        }
+        save(QStringLiteral("paragraph"), paragraph, drawn);
+
+        QImage screen(1920, 1080, QImage::Format_RGB32);
+        screen.fill(kThemes.last().backgrounds.first());
+        QStringList screenText;
+        {
+            QPainter painter(&screen);
+            painter.setPen(kThemes.last().texts.first());
+            QFont code(QStringLiteral("DejaVu Sans Mono"));
+            code.setPixelSize(14);
+            for (int column = 0; column < 3; ++column) {
+                const QRect area(20 + column * 640, 20, 600, 1040);
+                screenText += column == 1 ? fill(painter, area, code, pickFrom(m_sources.codeFiles))
+                                          : fill(painter, area, denseFont, wrap(words(1500), denseFont, 600));
+            }
+        }
+        save(QStringLiteral("screen"), screen, screenText);
+    }
+
+    QString m_outDir;
+    Sources m_sources;
+    std::mt19937 m_random{20261218};
+};
+
+}  // namespace
+
+int main(int argc, char *argv[]) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication application(argc, argv);
+    if (argc != 2) {
+        std::fputs("usage: inklift-bench-render OUTDIR\n", stderr);
+        return 2;
+    }
+    const QString outDir = QString::fromLocal8Bit(argv[1]);
+    QDir().mkpath(outDir);
+    for (const QString &family : kProseFonts + kCodeFonts) {
+        if (!QFontDatabase::families().contains(family)) {
+            std::fprintf(stderr, "missing font: %s\n", qPrintable(family));
+            return 1;
+        }
+    }
+    Sources sources = loadSources();
+    if (sources.proseWords.size() < 1000 || sources.codeFiles.isEmpty()) {
+        std::fputs("the licence texts or C headers are missing\n", stderr);
+        return 1;
+    }
+    Corpus(outDir, std::move(sources)).renderAll();
+    return 0;
+}
