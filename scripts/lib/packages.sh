@@ -9,7 +9,7 @@ INKLIFT_RUNTIME_PACKAGES=(
   tesseract-ocr-fra tesseract-ocr-ita tesseract-ocr-deu tesseract-ocr-spa tesseract-ocr-por
   tesseract-ocr-chi-sim tesseract-ocr-chi-tra tesseract-ocr-kor tesseract-ocr-jpn
   tesseract-ocr-rus tesseract-ocr-ukr tesseract-ocr-tha tesseract-ocr-vie tesseract-ocr-ara
-  libcanberra-pulse sound-theme-freedesktop fonts-dejavu-core
+  libcanberra-pulse sound-theme-freedesktop fonts-dejavu-core fonts-noto-color-emoji
 )
 # The private test desktop, the drivers of its tests and the benchmark's corpus.
 INKLIFT_TEST_PACKAGES=(
@@ -17,6 +17,8 @@ INKLIFT_TEST_PACKAGES=(
   picom xcompmgr dbus pulseaudio pulseaudio-utils sox tesseract-ocr openssl python3
   fonts-dejavu-extra fonts-liberation2 fonts-noto-core fonts-noto-cjk
   clang libclang-rt-14-dev
+  sway xdg-desktop-portal xdg-desktop-portal-wlr xdg-desktop-portal-gtk pipewire qt6-wayland
+  wl-clipboard grim foot libwayland-dev
 )
 
 # inklift_install_packages PACKAGE... : installs the packages that are not installed yet.
