@@ -73,6 +73,7 @@ ShortcutRecorderRow::ShortcutRecorderRow(SettingsManager &settings, GlobalShortc
     // The field sits on the key catcher, which takes the focus when recording starts.
     m_field->setObjectName(QStringLiteral("shortcutField"));
     m_field->setFlat(true);
+    m_field->setMinimumWidth(120);
     m_field->setFocusPolicy(Qt::NoFocus);
     m_field->setCursor(Qt::PointingHandCursor);
     style::applyTextStyle(m_field, style::TextStyle::Monospaced);
@@ -136,7 +137,7 @@ void ShortcutRecorderRow::showState() {
     const QColor accent = m_isRecordingShortcut ? kRecordingColor : style::secondaryText();
     const QColor text = m_isRecordingShortcut ? kRecordingColor : palette().color(QPalette::WindowText);
     m_field->setText(m_isRecordingShortcut ? QStringLiteral("Press new shortcut...") : m_settings.shortcutDisplayString());
-    m_field->setStyleSheet(QStringLiteral("QPushButton#shortcutField { min-width: 120px; padding: 6px 12px;"
+    m_field->setStyleSheet(QStringLiteral("QPushButton#shortcutField { padding: 6px 12px;"
                                           " border-radius: 6px; border: 1px solid %1; background: %2; color: %3; }")
                                .arg(style::cssColor(accent, m_isRecordingShortcut ? 1.0 : 0.3),
                                     style::cssColor(accent, 0.1), style::cssColor(text, 1.0)));

@@ -1,0 +1,146 @@
+#!/bin/bash
+# The global capture shortcut in the real app: the hot key in every lock state, a burst of presses,
+# a keyboard layout change, recording a new shortcut in the settings window, a combination that
+# another client holds, and a key that cannot be a hot key.
+source "$(dirname "$0")/lib.sh"
+
+GRABKEY="$INKLIFT_BIN/grabkey"
+CONFIG="$XDG_CONFIG_HOME/inklift/inklift.conf"
+# X modifier masks; the test desktop's map puts Num Lock on Mod2 and Super on Mod4.
+SHIFT=0x01 CONTROL=0x04 SUPER=0x40
+lock_variants() { local m=$(($1)); echo $m $((m | 0x02)) $((m | 0x10)) $((m | 0x12)); }
+# held KEYSYM MODMASK : how many lock variants of the combination some client holds
+held() { "$GRABKEY" probe "$1" $(lock_variants "$2"); }
+held_by_app() { [ "$(held "$1" "$2")" = 4 ]; }
+held_by_nobody() { [ "$(held "$1" "$2")" = 0 ]; }
+
+overlay_gone() { ! overlay_shown; }
+overlay_count() { xdotool search --onlyvisible --name '^Inklift Capture$' 2>/dev/null | wc -l; }
+# capture_by KEYS : the combination opens the overlay and logs the start of a capture
+capture_by() { log_mark; xdotool key "$1"; wait_log "🎯 Starting capture" && wait_until 5 overlay_shown; }
+refused_by() { log_mark; xdotool key "$1"; wait_log "⚠️ Capture already in progress"; }
+cancel_capture() { xdotool key Escape; wait_until 5 overlay_gone; }
+lock_is() { xset q | grep -q "$1: *$2"; }
+# with_lock NAME KEYSYM : runs the capture checks with that lock on, and turns it off again
+with_lock() {
+  xdotool key "$2"; wait_until 5 lock_is "$1" on
+  check "$1 on: the hot key starts a capture" capture_by super+shift+c
+  check "$1 on: a second press is refused" refused_by super+shift+c
+  cancel_capture
+  xdotool key "$2"; wait_until 5 lock_is "$1" off
+}
+registered() { wait_log "✅ Global shortcut registered successfully"; }
+stored() { grep -qx "captureShortcutKey=$1" "$CONFIG" && grep -qx "captureShortcutModifiers=$2" "$CONFIG"; }
+
+# The settings window, opened from the tray menu: its last four items are Settings, the two
+# privacy pages and Quit; Up from no selection selects the last.
+settings_window() { xdotool search --onlyvisible --name '^Inklift - Settings$' 2>/dev/null | head -1; }
+menu_open() { [ "$(xdotool search --onlyvisible --classname inklift 2>/dev/null | wc -l)" -ge 2 ]; }
+open_settings() {
+  local x y w h
+  read -r x y w h <<<"$(win_geom "$(tray_icon)")"
+  xdotool mousemove $((x + w / 2)) $((y + h / 2)) click 1
+  wait_until 5 menu_open || return 1
+  xdotool key Up Up Up Up Return
+  wait_until 5 sh -c '[ -n "$(xdotool search --onlyvisible --name "^Inklift - Settings\$" 2>/dev/null)" ]'
+}
+# locate_row : finds the "Capture Text:" row in the settings window by its text and sets FIELD_X,
+# FIELD_Y (the shortcut field, to the right of the 120-pixel label) and BUTTON_X (its companion)
+locate_row() {
+  local win x y w h words
+  win=$(settings_window); [ -n "$win" ] || return 1
+  read -r x y w h <<<"$(win_geom "$win")"
+  import -window root -crop "${w}x${h}+${x}+${y}" +repage "$E2E_DIR/settings.png"
+  words=$(tesseract "$E2E_DIR/settings.png" - tsv 2>/dev/null |
+          awk -F'\t' '$12 != "" {print $7, $8, $9, $10, $12}')
+  read -r lx ly lh <<<"$(awk '$5 == "Capture" {cx = $1; cy = $2; ch = $4}
+                              $5 == "Text:" && cy != "" && ($2 - cy) ^ 2 < 25 {print cx, cy, ch; exit}' <<<"$words")"
+  [ -n "$lx" ] || return 1
+  FIELD_X=$((x + lx + 120 + 30)); FIELD_Y=$((y + ly + lh / 2))
+  BUTTON_X=$(awk -v y0="$ly" '($5 == "Reset" || $5 == "Cancel") && ($2 - y0) ^ 2 < 25 {print int($1 + $3 / 2); exit}' <<<"$words")
+  [ -n "$BUTTON_X" ] && BUTTON_X=$((x + BUTTON_X))
+}
+# record KEYS : clicks the shortcut field and presses the combination
+record() {
+  open_settings && locate_row || return 1
+  xdotool mousemove "$FIELD_X" "$FIELD_Y" click 1
+  log_mark
+  xdotool key "$1"
+}
+
+# --- the default shortcut
+app_start
+check "the default shortcut is registered" registered
+check "Inklift holds Super+Shift+C in all four lock states" held_by_app c $((SUPER | SHIFT))
+check "Super+Shift+C starts a capture" capture_by super+shift+c
+check "a second press while the overlay is shown is refused" refused_by super+shift+c
+check "Escape closes the overlay" cancel_capture
+with_lock "Num Lock" Num_Lock
+with_lock "Caps Lock" Caps_Lock
+
+# --- fifty presses within one second
+log_mark
+started=$(e2e_now_ms)
+xdotool key --delay 4 $(for _ in $(seq 50); do printf 'super+shift+c '; done)
+burst_ms=$(( $(e2e_now_ms) - started ))
+echo "fifty presses sent in $burst_ms ms"
+check "fifty presses give 49 refusals" wait_until 15 sh -c '[ "$(tail -n +"$1" "$2" | grep -c "already in progress")" -ge 49 ]' \
+  _ "$((LOG_MARK + 1))" "$APP_LOG"
+check "fifty presses within $burst_ms ms start exactly one capture" [ "$(count_log '🎯 Starting capture')" = 1 ]
+check "fifty presses open exactly one overlay" [ "$(overlay_count)" = 1 ]
+check "the app is still running after the burst" app_alive
+cancel_capture
+
+# --- another keyboard layout moves C to another key; the grab follows it
+setxkbmap -layout us -variant dvorak
+check "after a layout change the grab moves to the key that now types C" wait_until 5 held_by_app c $((SUPER | SHIFT))
+check "after a layout change Super+Shift+C starts a capture" capture_by super+shift+c
+cancel_capture
+check "the key that typed C before is released" held_by_nobody j $((SUPER | SHIFT))
+setxkbmap -layout us
+wait_until 5 held_by_app c $((SUPER | SHIFT))
+
+# --- recording Ctrl+Shift+K in the settings window
+record ctrl+shift+k
+check "a recorded Ctrl+Shift+K is stored as k with control and shift" wait_until 5 stored k 6
+check "the recorded shortcut is registered at once" registered
+check "Ctrl+Shift+K starts a capture" capture_by ctrl+shift+k
+cancel_capture
+check "Super+Shift+C is released" held_by_nobody c $((SUPER | SHIFT))
+
+app_stop
+app_start
+check "after a restart the recorded shortcut is registered" registered
+check "after a restart Ctrl+Shift+K starts a capture" capture_by ctrl+shift+k
+cancel_capture
+
+# --- a key without a hot-key code: the previous hot key goes too
+record super+minus
+check "Super+minus is stored" wait_until 5 stored - 1
+check "the shortcut cannot be converted" wait_log "❌ Failed to convert shortcut to key code"
+check "the previous hot key is released" held_by_nobody k $((CONTROL | SHIFT))
+check "no grab is left for Super+minus" held_by_nobody minus $SUPER
+
+# --- Reset
+locate_row
+log_mark
+xdotool mousemove "$BUTTON_X" "$FIELD_Y" click 1
+check "Reset stores the default shortcut" wait_until 5 stored c 3
+check "Reset registers the default shortcut" registered
+check "after Reset Super+Shift+C starts a capture" capture_by super+shift+c
+cancel_capture
+
+# --- a combination another client holds (only its Num Lock state, so Inklift's grabs of the other
+# states succeed first and must be released)
+app_stop
+"$GRABKEY" hold c $((SUPER | SHIFT | 0x10)) >"$E2E_DIR/grabkey.out" 2>&1 &
+HOLDER=$!; E2E_PIDS+=("$HOLDER")
+wait_until 5 grep -qx held "$E2E_DIR/grabkey.out"
+app_start
+check "a combination held by another client fails with status -9878" wait_log "❌ Failed to register hot key: -9878"
+check "no success is reported" [ "$(count_log 'Global shortcut registered successfully')" = 0 ]
+kill "$HOLDER"; wait "$HOLDER" 2>/dev/null
+check "the failed registration leaves no grab of Inklift's" held_by_nobody c $((SUPER | SHIFT))
+check "the app is still running" app_alive
+
+finish
