@@ -10,7 +10,10 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QImageReader>
+#include <QThread>
 #include <QTimer>
+
+#include <atomic>
 
 namespace inklift {
 
@@ -28,6 +31,34 @@ template <typename Task>
 void runLater(ScreenCaptureManager &captureManager, Task task) {
     QTimer::singleShot(0, &captureManager, std::move(task));
 }
+
+// While alive, the warnings that image decoders write for broken input (libpng, libjpeg) are
+// dropped on this thread: a bad image ends silently. Other threads' messages pass through.
+class DecoderWarningsSilenced {
+public:
+    DecoderWarningsSilenced() {
+        s_silencedThread = QThread::currentThread();
+        m_previous = qInstallMessageHandler(&DecoderWarningsSilenced::handle);
+        s_previous = m_previous;
+    }
+    ~DecoderWarningsSilenced() {
+        qInstallMessageHandler(m_previous);
+        s_silencedThread = nullptr;
+    }
+    DecoderWarningsSilenced(const DecoderWarningsSilenced &) = delete;
+    DecoderWarningsSilenced &operator=(const DecoderWarningsSilenced &) = delete;
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext &context, const QString &message) {
+        if (QThread::currentThread() == s_silencedThread.load())
+            return;
+        if (const QtMessageHandler previous = s_previous.load())
+            previous(type, context, message);
+    }
+    QtMessageHandler m_previous = nullptr;
+    static inline std::atomic<QThread *> s_silencedThread = nullptr;
+    static inline std::atomic<QtMessageHandler> s_previous = nullptr;
+};
 
 void deliverExtractedText(ScreenCaptureManager &captureManager, const QString &text) {
     if (text.isEmpty())
@@ -50,6 +81,7 @@ std::optional<QImage> decodeExtractionImage(const QByteArray &bytes) {
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
+    const DecoderWarningsSilenced silenced;
     QImageReader reader(&buffer);
     reader.setDecideFormatFromContent(true);
     reader.setAutoTransform(true);

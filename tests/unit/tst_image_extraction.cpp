@@ -1,0 +1,290 @@
+// The two extraction commands on bad and good images, with the real recognizer where the outcome
+// depends on it, and the language table that the recognizer reads.
+#include "capture/ScreenCaptureManager.h"
+#include "core/Log.h"
+#include "platform/tesseract/ExtractionLanguages.h"
+#include "platform/tesseract/TesseractTextEngine.h"
+#include "settings/SettingsManager.h"
+#include "sound/SoundManager.h"
+#include "support/TestSupport.h"
+#include "ui/ImageExtraction.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QPainter>
+#include <QtEndian>
+#include <QtTest>
+
+using namespace inklift;
+using namespace inklift::test;
+
+namespace {
+
+struct Rig {
+    MemoryStore store;
+    SettingsManager settings{store};
+    RecordingSoundOutput soundOutput;
+    SoundManager sound{settings, soundOutput};
+    FakeScreenGrabber grabber;
+    MemoryClipboard clipboard;
+    std::unique_ptr<ScreenCaptureManager> manager;
+    LogCapture log;
+
+    explicit Rig(TextEngine &engine) {
+        // Extraction copies and stays silent whatever these say.
+        settings.setAutoCopyToClipboard(false);
+        settings.setPlaySoundEffects(true);
+        manager = std::make_unique<ScreenCaptureManager>(settings, sound,
+                                                         ScreenCaptureManager::Services{grabber, engine, clipboard});
+        QCoreApplication::processEvents();  // the permission probe
+        log.clear();
+    }
+    void expectUnchanged() const {
+        QCOMPARE(manager->capturedText(), QString());
+        QCOMPARE(manager->captureHistory().size(), 0);
+        QCOMPARE(clipboard.writes, 0);
+        QCOMPARE(soundOutput.played, QStringList());
+    }
+};
+
+void settle() {
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+}
+
+TesseractTextEngine &realEngine() {
+    static TesseractTextEngine engine;
+    return engine;
+}
+
+QByteArray encode(const QImage &image, const char *format) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
+
+QImage textImage(const QString &text, const QString &family) {
+    QFont font(family);
+    font.setPixelSize(32);
+    const QSize size = QFontMetrics(font).size(0, text) + QSize(48, 32);
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(image.rect(), Qt::AlignCenter, text);
+    return image;
+}
+
+quint32 crc32(const QByteArray &data) {
+    quint32 crc = 0xFFFFFFFFu;
+    for (const char byte : data) {
+        crc ^= static_cast<quint8>(byte);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+QByteArray pngChunk(const char *type, const QByteArray &data) {
+    QByteArray chunk(4, '\0');
+    qToBigEndian<quint32>(data.size(), chunk.data());
+    const QByteArray body = QByteArray(type) + data;
+    QByteArray crc(4, '\0');
+    qToBigEndian<quint32>(crc32(body), crc.data());
+    return chunk + body + crc;
+}
+
+// A valid PNG of 50000 x 50000 grey pixels, all zero, in a few kilobytes: decoding it would take
+// 2.5 GB (10 GB as 32-bit pixels).
+QByteArray decompressionBomb() {
+    QByteArray header(13, '\0');
+    qToBigEndian<quint32>(50000, header.data());
+    qToBigEndian<quint32>(50000, header.data() + 4);
+    header[8] = 8;  // bit depth; colour type 0 (grey)
+    QByteArray rows(50001 * 40, '\0');  // the first 40 rows; zlib shrinks them to almost nothing
+    QByteArray compressed = qCompress(rows, 9).mid(4);  // qCompress puts the length in front
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", header) + pngChunk("IDAT", compressed) +
+           pngChunk("IEND", {});
+}
+
+QString writeFile(QTemporaryDir &dir, const QString &name, const QByteArray &bytes) {
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
+    return path;
+}
+
+}  // namespace
+
+class ImageExtractionTest : public QObject {
+    Q_OBJECT
+private slots:
+    void badImagesStopSilently_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        const QByteArray png = encode(textImage(QStringLiteral("Create Folder"), QStringLiteral("DejaVu Sans")), "png");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("not an image") << QByteArray("plain text, not pixels\n");
+        QTest::newRow("truncated PNG") << png.left(png.size() / 2);
+        QTest::newRow("PNG header only") << png.left(33);
+        QTest::newRow("50000 x 50000 PNG") << decompressionBomb();
+    }
+    // From the clipboard and from a file: no output, no recognition, no change.
+    void badImagesStopSilently() {
+        QFETCH(QByteArray, bytes);
+        QVERIFY(bytes.size() < 64 * 1024);
+        FakeTextEngine engine;
+        Rig rig(engine);
+        rig.clipboard.clipboardImage = EncodedImage{bytes, QStringLiteral("image/png")};
+        extractTextFromClipboard(*rig.manager, rig.clipboard);
+        QTemporaryDir dir;
+        processImageFile(*rig.manager, writeFile(dir, QStringLiteral("image.png"), bytes));
+        settle();
+        QCOMPARE(rig.log.lines(), QStringList());
+        QCOMPARE(engine.images.size(), 0);
+        rig.expectUnchanged();
+    }
+
+    void clipboardWithoutImageStopsSilently() {
+        FakeTextEngine engine;
+        Rig rig(engine);
+        extractTextFromClipboard(*rig.manager, rig.clipboard);
+        settle();
+        QCOMPARE(rig.log.lines(), QStringList());
+        QCOMPARE(engine.images.size(), 0);
+        rig.expectUnchanged();
+    }
+
+    void unreadableFileIsReported_data() {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("directory") << QDir::tempPath();
+        QTest::newRow("missing") << QStringLiteral("/nonexistent/inklift/image.png");
+    }
+    void unreadableFileIsReported() {
+        QFETCH(QString, path);
+        FakeTextEngine engine;
+        Rig rig(engine);
+        processImageFile(*rig.manager, path);
+        settle();
+        const QStringList lines = rig.log.lines();
+        QCOMPARE(lines.size(), 1);
+        QVERIFY2(lines.first().startsWith(QLatin1String("Failed to process image: ")), qPrintable(lines.first()));
+        QVERIFY(lines.first().size() > QLatin1String("Failed to process image: ").size());
+        rig.expectUnchanged();
+    }
+
+    void recognizerFailureIsReported() {
+        FakeTextEngine engine;
+        engine.error = QStringLiteral("engine broke");
+        Rig rig(engine);
+        QTemporaryDir dir;
+        processImageFile(*rig.manager, writeFile(dir, QStringLiteral("a.png"),
+                                                 encode(textImage(QStringLiteral("x"), QStringLiteral("DejaVu Sans")), "png")));
+        QCOMPARE(rig.log.lines(), QStringList{QStringLiteral("Failed to recognize text: engine broke")});
+        QCOMPARE(engine.profiles, QList<RecognitionProfile>{RecognitionProfile::ImageExtraction});
+        rig.expectUnchanged();
+    }
+
+    // The command returns before recognising; then the text becomes the current text, a history
+    // entry and the clipboard content although auto-copy is off, and no sound plays.
+    void clipboardImageWithTextIsDelivered_data() {
+        QTest::addColumn<QString>("mimeType");
+        QTest::addColumn<QByteArray>("format");
+        QTest::newRow("png") << QStringLiteral("image/png") << QByteArray("png");
+        QTest::newRow("jpeg") << QStringLiteral("image/jpeg") << QByteArray("jpg");
+        QTest::newRow("bmp") << QStringLiteral("image/bmp") << QByteArray("bmp");
+    }
+    void clipboardImageWithTextIsDelivered() {
+        QFETCH(QString, mimeType);
+        QFETCH(QByteArray, format);
+        Rig rig(realEngine());
+        rig.manager->addToHistory(QStringLiteral("older"));
+        const QImage image = textImage(QStringLiteral("Create Folder"), QStringLiteral("DejaVu Sans"));
+        rig.clipboard.clipboardImage = EncodedImage{encode(image, format.constData()), mimeType};
+        extractTextFromClipboard(*rig.manager, rig.clipboard);
+        QCOMPARE(rig.manager->captureHistory().size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.manager->capturedText(), QStringLiteral("Create Folder"), 30000);
+        QCOMPARE(rig.manager->captureHistory().size(), 2);
+        QCOMPARE(rig.manager->captureHistory().first().text, QStringLiteral("Create Folder"));
+        QCOMPARE(rig.clipboard.text, QStringLiteral("Create Folder"));
+        QCOMPARE(rig.soundOutput.played, QStringList());
+        QCOMPARE(rig.log.lines(), QStringList());
+    }
+
+    void imageWithoutTextChangesNothing() {
+        Rig rig(realEngine());
+        QImage blank(400, 200, QImage::Format_RGB32);
+        blank.fill(QColor(240, 240, 240));
+        QTemporaryDir dir;
+        processImageFile(*rig.manager, writeFile(dir, QStringLiteral("blank.png"), encode(blank, "png")));
+        QCOMPARE(rig.log.lines(), QStringList());
+        rig.expectUnchanged();
+    }
+
+    // Each script reaches the models that read it, labels with Latin words inside included.
+    void languagesOfEveryScriptAreRead_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("family");
+        QTest::newRow("German") << QStringLiteral("Ungültiger Dateiname") << QStringLiteral("Noto Sans");
+        QTest::newRow("Vietnamese") << QStringLiteral("Tạo thư mục") << QStringLiteral("Noto Sans");
+        QTest::newRow("Russian") << QStringLiteral("Создать папку") << QStringLiteral("Noto Sans");
+        QTest::newRow("Chinese") << QStringLiteral("创建文件夹") << QStringLiteral("Noto Sans CJK SC");
+        QTest::newRow("Japanese with Latin") << QStringLiteral("Caps Lock がオンになっています")
+                                             << QStringLiteral("Noto Sans CJK JP");
+        QTest::newRow("Korean") << QStringLiteral("새 폴더 만들기") << QStringLiteral("Noto Sans CJK KR");
+        QTest::newRow("Arabic") << QStringLiteral("ترتيب الصفحات") << QStringLiteral("Noto Sans Arabic");
+        QTest::newRow("Thai") << QStringLiteral("ชื่อแฟ้มผิดรูปแบบ") << QStringLiteral("Noto Sans Thai");
+    }
+    void languagesOfEveryScriptAreRead() {
+        QFETCH(QString, text);
+        QFETCH(QString, family);
+        QString read = recognizeExtractionText(realEngine(), textImage(text, family)).value_or(QString());
+        QCOMPARE(read.remove(QChar(0x200E)).remove(QChar(0x200F)).simplified(), text);
+    }
+
+    void languageTableMapsTheFifteenLanguages() {
+        const QStringList tags = {"en-US", "fr-FR", "it-IT", "de-DE", "es-ES", "pt-BR", "zh-Hans", "zh-Hant",
+                                  "ko-KR", "ja-JP", "ru-RU", "uk-UA", "th-TH", "vi-VT", "ar-SA"};
+        const QString expected = QStringLiteral("eng+fra+ita+deu+spa+por+chi_sim+chi_tra+kor+jpn+rus+ukr+tha+vie+ara");
+        QStringList actualTags;
+        for (const ExtractionLanguage &language : kExtractionLanguages) {
+            actualTags.append(QLatin1String(language.tag));
+            const QString data = TesseractTextEngine::defaultTessdataDir() + QLatin1Char('/') +
+                                 QLatin1String(language.tesseractLanguage) + QStringLiteral(".traineddata");
+            QVERIFY2(QFile::exists(data), qPrintable(data));
+        }
+        QCOMPARE(actualTags, tags);
+        QCOMPARE(allTesseractLanguages(), expected);
+        QCOMPARE(tesseractLanguagesFor(TextScript::Latin, false), QStringLiteral("eng+fra+ita+deu+spa+por+vie"));
+        QCOMPARE(tesseractLanguagesFor(TextScript::Latin, true), QStringLiteral("vie+eng+fra+ita+deu+spa+por"));
+        QCOMPARE(tesseractLanguagesFor(TextScript::Cyrillic, false), QStringLiteral("rus+ukr+eng"));
+        QCOMPARE(tesseractLanguagesFor(TextScript::Han, false), QStringLiteral("chi_sim+chi_tra+eng"));
+        QCOMPARE(tesseractLanguagesFor(TextScript::Arabic, false), QStringLiteral("ara+eng"));
+    }
+
+    void scriptOfText_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("script");  // -1: no clear script
+        QTest::newRow("French") << QStringLiteral("Créer un dossier") << int(TextScript::Latin);
+        QTest::newRow("Russian with Latin") << QStringLiteral("Включён режим Caps Lock") << int(TextScript::Cyrillic);
+        QTest::newRow("Thai with Latin") << QStringLiteral("ปุ่ม Caps Lock ติดอยู่") << int(TextScript::Thai);
+        QTest::newRow("Japanese with kanji") << QStringLiteral("不正なファイル名です") << int(TextScript::Japanese);
+        QTest::newRow("Chinese") << QStringLiteral("大写锁定已打开") << int(TextScript::Han);
+        QTest::newRow("Korean") << QStringLiteral("새 폴더") << int(TextScript::Hangul);
+        QTest::newRow("Arabic") << QStringLiteral("اسم ملف غير صالح") << int(TextScript::Arabic);
+        QTest::newRow("digits only") << QStringLiteral("12:45 - 3.5") << -1;
+        QTest::newRow("two scripts evenly") << QStringLiteral("Папка ملفات") << -1;
+    }
+    void scriptOfText() {
+        QFETCH(QString, text);
+        QFETCH(int, script);
+        const std::optional<TextScript> found = countScripts(text).dominantScript();
+        QCOMPARE(found ? int(*found) : -1, script);
+    }
+};
+
+QTEST_MAIN(ImageExtractionTest)
+#include "tst_image_extraction.moc"
