@@ -1,5 +1,7 @@
 #include "hotkey/KeyTranslation.h"
 
+#include <utility>
+
 namespace inklift {
 
 std::optional<std::uint32_t> virtualKeyCode(const QString &key) {
@@ -13,15 +15,17 @@ std::optional<std::uint32_t> virtualKeyCode(const QString &key) {
 }
 
 HotKeyCombination convertShortcut(const KeyboardShortcut &shortcut) {
+    constexpr std::pair<ShortcutModifier, std::uint32_t> kMaskBits[] = {
+        {ShortcutModifier::Command, HotKeyBackend::kHotKeyCommand},
+        {ShortcutModifier::Shift, HotKeyBackend::kHotKeyShift},
+        {ShortcutModifier::Control, HotKeyBackend::kHotKeyControl},
+        {ShortcutModifier::Option, HotKeyBackend::kHotKeyOption},
+    };
     std::uint32_t mask = 0;
-    if (shortcut.modifiers.testFlag(ShortcutModifier::Command))
-        mask |= HotKeyBackend::kHotKeyCommand;
-    if (shortcut.modifiers.testFlag(ShortcutModifier::Shift))
-        mask |= HotKeyBackend::kHotKeyShift;
-    if (shortcut.modifiers.testFlag(ShortcutModifier::Control))
-        mask |= HotKeyBackend::kHotKeyControl;
-    if (shortcut.modifiers.testFlag(ShortcutModifier::Option))
-        mask |= HotKeyBackend::kHotKeyOption;
+    for (const auto &[modifier, bit] : kMaskBits) {
+        if (shortcut.modifiers.testFlag(modifier))
+            mask |= bit;
+    }
     return {virtualKeyCode(shortcut.key.toLower()), mask};
 }
 

@@ -11,6 +11,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <utility>
+
 namespace inklift {
 
 namespace {
@@ -26,15 +28,17 @@ RecorderKeyPress RecorderKeyPress::from(const QKeyEvent &event) {
 std::optional<KeyboardShortcut> recordedShortcut(const RecorderKeyPress &press) {
     if (!press.charactersIgnoringModifiers || press.charactersIgnoringModifiers->isEmpty())
         return std::nullopt;
+    constexpr std::pair<Qt::KeyboardModifier, ShortcutModifier> kRecordedModifiers[] = {
+        {Qt::MetaModifier, ShortcutModifier::Command},
+        {Qt::ShiftModifier, ShortcutModifier::Shift},
+        {Qt::ControlModifier, ShortcutModifier::Control},
+        {Qt::AltModifier, ShortcutModifier::Option},
+    };
     ShortcutModifiers modifiers;
-    if (press.modifiers.testFlag(Qt::MetaModifier))
-        modifiers |= ShortcutModifier::Command;
-    if (press.modifiers.testFlag(Qt::ShiftModifier))
-        modifiers |= ShortcutModifier::Shift;
-    if (press.modifiers.testFlag(Qt::ControlModifier))
-        modifiers |= ShortcutModifier::Control;
-    if (press.modifiers.testFlag(Qt::AltModifier))
-        modifiers |= ShortcutModifier::Option;
+    for (const auto &[pressed, modifier] : kRecordedModifiers) {
+        if (press.modifiers.testFlag(pressed))
+            modifiers |= modifier;
+    }
     if (!modifiers)
         return std::nullopt;
     return KeyboardShortcut{leadingGraphemes(*press.charactersIgnoringModifiers, 1).toLower(), modifiers};

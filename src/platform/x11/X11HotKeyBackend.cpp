@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace inklift {
@@ -34,15 +35,17 @@ template <typename T>
 using XcbReply = std::unique_ptr<T, FreeDeleter>;
 
 std::uint16_t x11Modifiers(std::uint32_t mask) {
+    constexpr std::pair<std::uint32_t, std::uint16_t> kModifierBits[] = {
+        {HotKeyBackend::kHotKeyCommand, XCB_MOD_MASK_4},
+        {HotKeyBackend::kHotKeyShift, XCB_MOD_MASK_SHIFT},
+        {HotKeyBackend::kHotKeyOption, XCB_MOD_MASK_1},
+        {HotKeyBackend::kHotKeyControl, XCB_MOD_MASK_CONTROL},
+    };
     std::uint16_t modifiers = 0;
-    if (mask & HotKeyBackend::kHotKeyCommand)
-        modifiers |= XCB_MOD_MASK_4;
-    if (mask & HotKeyBackend::kHotKeyShift)
-        modifiers |= XCB_MOD_MASK_SHIFT;
-    if (mask & HotKeyBackend::kHotKeyOption)
-        modifiers |= XCB_MOD_MASK_1;
-    if (mask & HotKeyBackend::kHotKeyControl)
-        modifiers |= XCB_MOD_MASK_CONTROL;
+    for (const auto &[bit, x11Modifier] : kModifierBits) {
+        if (mask & bit)
+            modifiers |= x11Modifier;
+    }
     return modifiers;
 }
 
