@@ -1,6 +1,7 @@
 #include "app/InkliftApp.h"
 
 #include "app/AppIcon.h"
+#include "app/SessionBusService.h"
 #include "capture/ScreenCaptureManager.h"
 #include "hotkey/GlobalShortcutManager.h"
 #include "ui/CapturedTextWindow.h"
@@ -48,6 +49,11 @@ void InkliftApp::buildScenes() {
             m_menu->popup(QCursor::pos());
     });
     m_trayIcon->show();
+}
+
+void InkliftApp::connectSessionBus(SessionBusService &service) {
+    service.onCaptureRequested = [] { ScreenCaptureManager::shared().startCapture(); };
+    service.onActivateRequested = [this] { m_windows.openWindow(kCapturedTextWindow); };
 }
 
 }  // namespace inklift

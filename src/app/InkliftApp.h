@@ -13,6 +13,7 @@ namespace inklift {
 
 class GlobalShortcutManager;
 class ScreenCaptureManager;
+class SessionBusService;
 class UpdateManager;
 
 // The application: takes hold of the managers in the start-up order, wires the hot key to the
@@ -25,6 +26,9 @@ public:
 
     // Builds the scenes: the tray icon with its menu, and the two windows opened by identifier.
     void buildScenes();
+    // Answers the session bus: its trigger starts a capture, and a second start of the program
+    // brings the result window forward.
+    void connectSessionBus(SessionBusService &service);
 
     WindowRegistry &windows() { return m_windows; }
     QSystemTrayIcon *trayIcon() const { return m_trayIcon.get(); }

@@ -1,4 +1,5 @@
 #include "app/InkliftApp.h"
+#include "app/SessionBusService.h"
 
 #include <QApplication>
 
@@ -7,7 +8,12 @@ int main(int argc, char *argv[]) {
     QApplication::setApplicationName(QStringLiteral("Inklift"));
     QApplication::setDesktopFileName(QStringLiteral("inklift"));
     QApplication::setQuitOnLastWindowClosed(false);
+    // A second start hands over to the running program and never builds a tray icon or takes the hot key.
+    inklift::SessionBusService sessionBus;
+    if (sessionBus.claim() == inklift::SessionBusService::Claim::AlreadyRunning)
+        return sessionBus.activateRunningInstance() ? 0 : 1;
     inklift::InkliftApp app;
     app.buildScenes();
+    app.connectSessionBus(sessionBus);
     return QApplication::exec();
 }

@@ -4,17 +4,22 @@
 #include "core/Log.h"
 #include "overlay/ScreenSelectionView.h"
 #include "platform/Clipboard.h"
+#include "platform/portal/PortalScreenGrabber.h"
 #include "platform/qt/QtClipboard.h"
+#include "platform/qt/QtScreens.h"
 #include "platform/tesseract/TesseractTextEngine.h"
 #include "platform/x11/X11ScreenGrabber.h"
 #include "settings/SettingsManager.h"
 #include "sound/SoundManager.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QThread>
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <QDateTime>
+#define TS(x) logLine("TIMING ", x, " ", QDateTime::currentMSecsSinceEpoch() % 100000)
 
 namespace inklift {
 
@@ -25,12 +30,23 @@ ScreenCaptureManager::ScreenCaptureManager(SettingsManager &settings, SoundManag
     if (!parent && QCoreApplication::instance())
         moveToThread(QCoreApplication::instance()->thread());
     QMetaObject::invokeMethod(this, &ScreenCaptureManager::checkScreenRecordingPermission, Qt::QueuedConnection);
+    // The recognizer loads in the background right after start-up, so the first capture is as
+    // fast as the next.
+    QMetaObject::invokeMethod(
+        this, [this] { m_services.textEngine.warmUp(); }, Qt::QueuedConnection);
 }
 
 ScreenCaptureManager::~ScreenCaptureManager() { delete m_selectionWindow.data(); }
 
 ScreenCaptureManager &ScreenCaptureManager::shared() {
-    static X11ScreenGrabber *grabber = new X11ScreenGrabber();
+    static ScreenGrabber *grabber = [] () -> ScreenGrabber * {
+        if (isWaylandSession()) {
+            logLine("📱 Screen capture back end: portal");
+            return new PortalScreenGrabber();
+        }
+        logLine("📱 Screen capture back end: X11");
+        return new X11ScreenGrabber();
+    }();
     static TesseractTextEngine *engine = new TesseractTextEngine();
     static QtClipboard *clipboard = new QtClipboard();
     static ScreenCaptureManager *instance = new ScreenCaptureManager(
@@ -124,13 +140,18 @@ void ScreenCaptureManager::presentOverlay(const QRectF &frame, QImage frozenScre
 
     m_selectionWindow = window;
     m_selectionView = view;
-    window->show();
+    // A Wayland client cannot place its windows: only a full-screen window covers the screen.
+    if (QGuiApplication::platformName() == QLatin1String("wayland"))
+        window->showFullScreen();
+    else
+        window->show();
     window->raise();
     window->activateWindow();
     view->setFocus(Qt::OtherFocusReason);
 }
 
 void ScreenCaptureManager::captureScreenArea(const QRectF &rect) {
+    TS("select");
     logLine("📸 Capturing screen area: ", rect);
     // The task keeps its own reference to the frozen screen: closing the overlay releases the
     // manager's, and a further selection of the same overlay still needs it.
@@ -139,6 +160,7 @@ void ScreenCaptureManager::captureScreenArea(const QRectF &rect) {
 }
 
 void ScreenCaptureManager::runCaptureTask(const QRectF &rect, const QImage &frozen) {
+    TS("task");
     const auto displaysOrError = m_services.grabber.displays();
     if (const auto *error = std::get_if<GrabError>(&displaysOrError)) {
         failCapture(error->description);
@@ -190,7 +212,9 @@ void ScreenCaptureManager::runCaptureTask(const QRectF &rect, const QImage &froz
     image.setDevicePixelRatio(1.0);
     logLine("📸 Captured image: ", image.width(), "x", image.height());
 
+    TS("crop");
     recognizeText(image);
+    TS("recognized");
     closeSelectionWindow();
 }
 

@@ -1,5 +1,7 @@
 #include "platform/x11/X11ScreenGrabber.h"
 
+#include "platform/qt/QtScreens.h"
+
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QScreen>
@@ -16,24 +18,12 @@ GrabError notOnX11() {
 
 }  // namespace
 
-std::optional<MainScreenInfo> X11ScreenGrabber::mainScreen() const {
-    QScreen *screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return std::nullopt;
-    return MainScreenInfo{screen->name(), QRectF(screen->geometry()), QRectF(screen->availableGeometry()),
-                          screen->devicePixelRatio()};
-}
+std::optional<MainScreenInfo> X11ScreenGrabber::mainScreen() const { return primaryScreenInfo(); }
 
 std::variant<QList<DisplayInfo>, GrabError> X11ScreenGrabber::displays() {
     if (!onX11())
         return notOnX11();
-    QList<DisplayInfo> list;
-    QScreen *primary = QGuiApplication::primaryScreen();
-    for (QScreen *screen : QGuiApplication::screens()) {
-        const QRect g = screen->geometry();
-        list.append({screen->name(), g.width(), g.height(), QRectF(g), screen == primary});
-    }
-    return list;
+    return screenDisplays();
 }
 
 void X11ScreenGrabber::grabMainScreen(std::function<void(GrabResult)> done) { done(grabNow()); }

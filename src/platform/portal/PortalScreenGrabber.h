@@ -1,0 +1,44 @@
+#pragma once
+
+#include "platform/ScreenGrabber.h"
+
+#include <QDBusConnection>
+#include <QString>
+
+#include <chrono>
+#include <optional>
+
+namespace inklift {
+
+// Screen grabs through the desktop portal's Screenshot service, for Wayland desktops where no
+// program may read the screen by itself. Each grab is one non-interactive request; the portal's
+// image covers the whole desktop, and the main screen's part of it is kept. Its size divided by
+// the screen's size in points is the scale, also when the desktop scales by a fraction.
+class PortalScreenGrabber final : public ScreenGrabber {
+public:
+    static const QString kPortalService;  // "org.freedesktop.portal.Desktop"
+
+    // `service` and `answerTimeout` let tests point the grabber at a portal of their own.
+    explicit PortalScreenGrabber(QDBusConnection connection = QDBusConnection::sessionBus(),
+                                 QString service = kPortalService,
+                                 std::chrono::milliseconds answerTimeout = std::chrono::seconds(10));
+
+    // The primary screen; its scale is the one the last grab measured, Qt's until then.
+    std::optional<MainScreenInfo> mainScreen() const override;
+    // The screens, or an error when the portal offers no Screenshot service.
+    std::variant<QList<DisplayInfo>, GrabError> displays() override;
+    // A refusal, a portal that fails the request and one that does not answer within the timeout
+    // all end in a GrabError.
+    void grabMainScreen(std::function<void(GrabResult)> done) override;
+
+private:
+    GrabResult mainScreenPart(const QImage &desktop);
+
+    QDBusConnection m_connection;
+    QString m_service;
+    std::chrono::milliseconds m_answerTimeout;
+    bool m_portalAnswered = false;
+    std::optional<double> m_measuredScale;
+};
+
+}  // namespace inklift

@@ -1,0 +1,152 @@
+#!/bin/bash
+# Inklift on a Wayland desktop: a headless sway, the desktop portal with its wlroots back end and a
+# session bus of its own. The capture is started the way a desktop's custom shortcut starts it,
+# over the session bus; the drag is made with a virtual pointer; the clipboard is read with
+# wl-paste after the overlay is gone. Also: the second start of the program, and the scale of a
+# screen with fractional scaling.
+if [ -z "${INKLIFT_WAYLAND_BUS:-}" ]; then
+  exec env INKLIFT_WAYLAND_BUS=1 dbus-run-session -- bash "$0" "$@"
+fi
+source "$(dirname "$0")/lib.sh"
+
+WIDTH=1280 HEIGHT=720
+# sway refuses to run as root, so the compositor runs as nobody in a folder of its own; the other
+# programs keep a private runtime folder and reach its socket by path.
+chmod 711 "$E2E_DIR"
+SWAY_DIR="$E2E_DIR/sway"
+mkdir -p "$SWAY_DIR" && chown nobody:nogroup "$SWAY_DIR" && chmod 700 "$SWAY_DIR"
+cat >"$SWAY_DIR/config" <<EOF
+output HEADLESS-1 resolution ${WIDTH}x${HEIGHT} position 0 0
+default_border none
+EOF
+export XDG_RUNTIME_DIR="$E2E_DIR/runtime"
+mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+# The portal's document store mounts itself in the runtime folder.
+trap 'fusermount -u -z "$XDG_RUNTIME_DIR/doc" 2>/dev/null; e2e_cleanup' EXIT
+unset DISPLAY
+export XDG_CURRENT_DESKTOP=sway QT_QPA_PLATFORM=wayland
+
+sway_started() {
+  env -i PATH="$PATH" HOME="$SWAY_DIR" XDG_RUNTIME_DIR="$SWAY_DIR" WLR_BACKENDS=headless \
+      WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
+      setpriv --reuid=nobody --regid=nogroup --clear-groups sway -c "$SWAY_DIR/config" \
+      >"$E2E_DIR/sway.log" 2>&1 </dev/null &
+  E2E_PIDS+=("$!")
+  wait_until 10 sh -c 'ls "$1"/wayland-? && ls "$1"/sway-ipc.*' _ "$SWAY_DIR" || return 1
+  export WAYLAND_DISPLAY SWAYSOCK
+  WAYLAND_DISPLAY=$(ls "$SWAY_DIR"/wayland-? | head -1)
+  SWAYSOCK=$(ls "$SWAY_DIR"/sway-ipc.* | head -1)
+  wait_until 10 swaymsg -t get_outputs
+}
+
+# The seat of a headless compositor has no pointer until a virtual one joins it.
+pointer_started() {
+  coproc POINTER { "$INKLIFT_BIN/wl-pointer" "$WIDTH" "$HEIGHT" 2>"$E2E_DIR/pointer.log"; }
+  E2E_PIDS+=("$POINTER_PID")
+  local reply
+  read -r -t 10 reply <&"${POINTER[0]}" && [ "$reply" = ready ]
+}
+pointer() {
+  local reply
+  echo "$*" >&"${POINTER[1]}" && read -r -t 10 reply <&"${POINTER[0]}" && [ "$reply" = ok ]
+}
+# wl_drag X1 Y1 X2 Y2 : a left-button drag in layout coordinates
+wl_drag() {
+  pointer move "$1" "$2" && pointer down && pointer move $(( ($1 + $3) / 2 )) $(( ($2 + $4) / 2 )) &&
+    pointer move "$3" "$4" && pointer up
+}
+
+portal_screenshot_offered() {
+  gdbus introspect --session -d org.freedesktop.portal.Desktop -o /org/freedesktop/portal/desktop |
+    grep -q 'interface org.freedesktop.portal.Screenshot'
+}
+# xdg-desktop-portal-wlr needs PipeWire for its screen casts; the front end offers screenshots only
+# with a permission dialog service beside it (xdg-desktop-portal-gtk). All are started by the bus.
+portal_started() {
+  pipewire >"$E2E_DIR/pipewire.log" 2>&1 </dev/null &
+  E2E_PIDS+=("$!")
+  wait_until 10 test -S "$XDG_RUNTIME_DIR/pipewire-0" || return 1
+  dbus-update-activation-environment WAYLAND_DISPLAY XDG_RUNTIME_DIR XDG_CURRENT_DESKTOP || return 1
+  wait_until 20 portal_screenshot_offered
+}
+
+text_window_shown() {
+  foot -o colors.background=ffffff -o colors.foreground=000000 -f 'DejaVu Sans Mono:size=24' \
+       sh -c 'printf "Inklift reads Wayland\n"; exec sleep 600' >"$E2E_DIR/foot.log" 2>&1 </dev/null &
+  E2E_PIDS+=("$!")
+  wait_until 10 sh -c 'swaymsg -t get_tree | grep -q "\"app_id\": \"foot\""'
+}
+
+sway_window_named() { swaymsg -t get_tree | grep -qF "\"name\": \"$1\""; }
+overlay_shown() { sway_window_named "Inklift Capture"; }
+overlay_gone() { wait_until 5 sh -c '! swaymsg -t get_tree | grep -qF "\"name\": \"Inklift Capture\""'; }
+
+wayland_app_start() {
+  : >"$APP_LOG"
+  LOG_MARK=0
+  "$APP" >"$APP_LOG" 2>&1 </dev/null &
+  APP_PID=$!
+  wait_log "Screen recording permission" 15
+}
+bus_capture() {
+  gdbus call --session --dest app.inklift.Inklift --object-path /app/inklift/Inklift \
+        --method app.inklift.Inklift.Capture >/dev/null
+}
+start_capture() {
+  log_mark
+  bus_capture && wait_log "🎯 Starting capture" && wait_until 15 overlay_shown
+}
+clipboard_holds() { wl-paste -n 2>/dev/null | grep -qF -- "$1"; }
+# the screenshot files the portal leaves in the temporary folder
+portal_files() { ls /tmp/out.png 2>/dev/null; }
+
+check "sway runs headless" sway_started
+check "a virtual pointer joins the seat" pointer_started
+check "the portal offers screenshots" portal_started
+check "a window shows known text" text_window_shown
+check "the app starts" wayland_app_start
+check "the portal back end is chosen, once" test "$(count_log "📱 Screen capture back end: portal")" -eq 1
+check "the portal answers the permission probe" wait_log "Screen recording permission granted"
+check "the capture trigger is on the session bus" wait_log "✅ Capture trigger on the session bus: app.inklift.Inklift"
+
+rm -f /tmp/out.png
+check "the session-bus trigger shows the overlay" start_capture
+check "the overlay covers the screen" sh -c 'swaymsg -t get_tree | grep -A40 "\"name\": \"Inklift Capture\"" |
+  grep -q "\"fullscreen_mode\": 1"'
+check "the portal's screenshot file is removed" wait_until 5 sh -c '! ls /tmp/out.png'
+wl_drag 2 2 460 40
+check "the text is recognised" wait_log "✅ Text recognition successful" 30
+check "the text reads as shown" wait_log "🔍 Final recognized text: 'Inklift reads Wayland'"
+check "the overlay is gone" overlay_gone
+check "the clipboard holds the text after the overlay closed" clipboard_holds "Inklift reads Wayland"
+check "the text stays pasteable with no Inklift window" sh -c 'sleep 0.5; wl-paste -n | grep -qF "Inklift reads Wayland"'
+
+check "a trigger while the overlay is up is refused" sh -c "$(declare -f bus_capture); bus_capture && bus_capture"
+check "only one capture runs" wait_log "⚠️ Capture already in progress"
+check "its overlay comes" wait_until 15 overlay_shown
+pointer move 1100 650 && pointer down && pointer up
+check "a click cancels" overlay_gone
+
+log_mark
+SECOND_LOG="$E2E_DIR/second.log"
+second_start() { timeout 10 "$APP" >"$SECOND_LOG" 2>&1 </dev/null; }
+check "a second start exits at once" second_start
+check "a second start hands over to the running one" grep -qF "Inklift is already running; brought it forward" "$SECOND_LOG"
+check "a second start builds no capture back end" sh -c "! grep -qF 'Screen capture back end' '$SECOND_LOG'"
+check "the running one brings its result window forward" wait_until 10 sway_window_named "Inklift - Captured Text"
+check "the first one still answers the trigger" sh -c "$(declare -f bus_capture); bus_capture"
+check "and captures" wait_log "🎯 Starting capture"
+wait_until 15 overlay_shown && pointer move 1100 650 && pointer down && pointer up
+check "which a click cancels" overlay_gone
+
+# Fractional scaling: the portal's image has 1.5 pixels per point, and so has the crop. The
+# pointer's coordinates stay in pixels of the output.
+swaymsg output HEADLESS-1 scale 1.5 >/dev/null
+check "a capture starts at scale 1.5" start_capture
+wl_drag 2 2 700 64
+check "the text is recognised at scale 1.5" wait_log "✅ Text recognition successful" 30
+check "the crop uses the portal image's scale" sh -c "tail -n +$((LOG_MARK + 1)) '$APP_LOG' | grep -qE '📸 Capture config: .*, scale: 1\.5'"
+check "the clipboard holds the text read at scale 1.5" clipboard_holds "Inklift reads Wayland"
+
+app_stop
+finish

@@ -1,0 +1,259 @@
+#include "capture/ScreenCaptureManager.h"
+#include "platform/portal/PortalScreenGrabber.h"
+#include "settings/SettingsManager.h"
+#include "sound/SoundManager.h"
+#include "support/TestSupport.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QThread>
+#include <QTimer>
+#include <QtTest>
+
+#include <atomic>
+
+using namespace inklift;
+using namespace inklift::test;
+using namespace std::chrono_literals;
+
+namespace {
+
+// The desktop portal's Screenshot service, on a connection and thread of its own (the grabber's
+// permission probe is a blocking call), answering each request as it is told.
+class FakePortal : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.portal.Screenshot")
+    Q_PROPERTY(uint version READ version)
+
+public:
+    enum class Answer { Image, ImageOnOwnPath, Refuse, Never };
+    std::atomic<Answer> answer = Answer::Image;
+    QString imageUri;  // set before a request, read on the portal's thread
+    QString parentWindow;
+    QVariantMap options;
+
+    uint version() const { return 2; }
+
+public slots:
+    QDBusObjectPath Screenshot(const QString &parent, const QVariantMap &requestOptions, const QDBusMessage &message) {
+        parentWindow = parent;
+        options = requestOptions;
+        QString sender = message.service();
+        sender.remove(0, 1).replace(QLatin1Char('.'), QLatin1Char('_'));
+        QString path = QStringLiteral("/org/freedesktop/portal/desktop/request/%1/%2")
+                           .arg(sender, requestOptions.value(QStringLiteral("handle_token")).toString());
+        // Portals older than the handle token name a path of their own, and answer a little later.
+        const bool ownPath = answer == Answer::ImageOnOwnPath;
+        if (ownPath)
+            path = QStringLiteral("/org/freedesktop/portal/desktop/request/%1/legacy").arg(sender);
+        if (answer != Answer::Never) {
+            const uint response = answer == Answer::Refuse ? 1 : 0;
+            QTimer::singleShot(ownPath ? 100 : 0, this, [this, path, destination = message.service(), response] {
+                QDBusMessage signal = QDBusMessage::createTargetedSignal(
+                    destination, path, QStringLiteral("org.freedesktop.portal.Request"), QStringLiteral("Response"));
+                signal << response << QVariantMap{{QStringLiteral("uri"), imageUri}};
+                connection().send(signal);
+            });
+        }
+        return QDBusObjectPath(path);
+    }
+
+public:
+    QDBusConnection connection() const { return QDBusConnection(QStringLiteral("fake-portal")); }
+};
+
+const QString kFakeService = QStringLiteral("app.inklift.test.FakePortal_%1").arg(QCoreApplication::applicationPid());
+const QString kAbsentService = QStringLiteral("app.inklift.test.NoPortal_%1").arg(QCoreApplication::applicationPid());
+
+// The outcome of one grab: waits for the callback and counts its calls.
+struct GrabOutcome {
+    int calls = 0;
+    ScreenGrabber::GrabResult result = GrabError{};
+
+    void grab(PortalScreenGrabber &grabber) {
+        grabber.grabMainScreen([this](ScreenGrabber::GrabResult r) {
+            ++calls;
+            result = std::move(r);
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(calls > 0, 5000);
+    }
+    QString error() const {
+        const auto *e = std::get_if<GrabError>(&result);
+        return e ? e->description : QString();
+    }
+};
+
+QImage patternImage(QSize size) {
+    QImage image(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            image.setPixel(x, y, qRgb(x % 256, y % 256, 0));
+    return image;
+}
+
+}  // namespace
+
+class PortalScreenGrabberTest : public QObject {
+    Q_OBJECT
+
+    QThread m_portalThread;
+    FakePortal *m_portal = nullptr;
+    QTemporaryDir m_tempDir;
+
+private slots:
+    void initTestCase() {
+        if (!QDBusConnection::sessionBus().isConnected())
+            QSKIP("needs a session bus");
+        QDBusConnection connection = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("fake-portal"));
+        QVERIFY(connection.isConnected());
+        m_portal = new FakePortal;
+        m_portal->moveToThread(&m_portalThread);
+        m_portalThread.start();
+        QVERIFY(connection.registerObject(QStringLiteral("/org/freedesktop/portal/desktop"), m_portal,
+                                          QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllProperties));
+        QVERIFY(connection.registerService(kFakeService));
+    }
+    void cleanupTestCase() {
+        if (!m_portal)
+            return;
+        QDBusConnection::disconnectFromBus(QStringLiteral("fake-portal"));
+        m_portalThread.quit();
+        m_portalThread.wait();
+        delete m_portal;
+    }
+
+    // The portal's image is of the whole screen (the offscreen test screen is 800 x 600 points).
+    void grabKeepsThePortalImageAtItsScale_data() {
+        QTest::addColumn<FakePortal::Answer>("answer");
+        QTest::addColumn<QSize>("imageSize");
+        QTest::addColumn<double>("scale");
+        QTest::newRow("fractional scale") << FakePortal::Answer::Image << QSize(1200, 900) << 1.5;
+        QTest::newRow("unscaled") << FakePortal::Answer::Image << QSize(800, 600) << 1.0;
+        QTest::newRow("portal names its own request path") << FakePortal::Answer::ImageOnOwnPath << QSize(1600, 1200) << 2.0;
+    }
+    void grabKeepsThePortalImageAtItsScale() {
+        QFETCH(FakePortal::Answer, answer);
+        QFETCH(QSize, imageSize);
+        QFETCH(double, scale);
+        const QString file = m_tempDir.filePath(QStringLiteral("screenshot.png"));
+        QVERIFY(patternImage(imageSize).save(file));
+        m_portal->answer = answer;
+        m_portal->imageUri = QUrl::fromLocalFile(file).toString();
+
+        PortalScreenGrabber grabber(QDBusConnection::sessionBus(), kFakeService);
+        GrabOutcome outcome;
+        outcome.grab(grabber);
+        QVERIFY2(std::holds_alternative<QImage>(outcome.result), qPrintable(outcome.error()));
+        const QImage image = std::get<QImage>(outcome.result);
+        QCOMPARE(image.size(), imageSize);
+        QCOMPARE(image.devicePixelRatio(), scale);
+        QCOMPARE(image.pixel(37, 41), qRgb(37, 41, 0));
+        QCOMPARE(grabber.mainScreen()->scale, scale);
+        QVERIFY2(!QFile::exists(file), "a screenshot in the temporary folder is removed");
+
+        QCOMPARE(m_portal->parentWindow, QString());
+        QCOMPARE(m_portal->options.value(QStringLiteral("interactive")), QVariant(false));
+        QVERIFY(!m_portal->options.value(QStringLiteral("handle_token")).toString().isEmpty());
+        QTest::qWait(150);
+        QCOMPARE(outcome.calls, 1);
+    }
+
+    void screenshotOutsideTemporaryFoldersIsKept() {
+        QTemporaryDir userFolder(QDir::current().filePath(QStringLiteral("portal-XXXXXX")));
+        const QString file = userFolder.filePath(QStringLiteral("Screenshot.png"));
+        QVERIFY(patternImage(QSize(800, 600)).save(file));
+        m_portal->answer = FakePortal::Answer::Image;
+        m_portal->imageUri = QUrl::fromLocalFile(file).toString();
+
+        PortalScreenGrabber grabber(QDBusConnection::sessionBus(), kFakeService);
+        GrabOutcome outcome;
+        outcome.grab(grabber);
+        QVERIFY(std::holds_alternative<QImage>(outcome.result));
+        QVERIFY(QFile::exists(file));
+    }
+
+    void failuresEndInAGrabError_data() {
+        QTest::addColumn<FakePortal::Answer>("answer");
+        QTest::addColumn<QString>("service");
+        QTest::addColumn<QString>("uri");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("refused") << FakePortal::Answer::Refuse << kFakeService << QString()
+                                 << "The desktop did not allow the screenshot";
+        QTest::newRow("never answered") << FakePortal::Answer::Never << kFakeService << QString()
+                                        << "The desktop portal did not answer the screenshot request within 0.3 s";
+        QTest::newRow("no portal") << FakePortal::Answer::Image << kAbsentService << QString()
+                                   << "The desktop portal refused the screenshot request: ";
+        QTest::newRow("not an image") << FakePortal::Answer::Image << kFakeService
+                                      << QUrl::fromLocalFile(QFINDTESTDATA("tst_portal_screen_grabber.cpp")).toString()
+                                      << "The desktop portal's screenshot could not be read: ";
+        QTest::newRow("not a local file") << FakePortal::Answer::Image << kFakeService
+                                          << "https://example.invalid/shot.png"
+                                          << "The desktop portal's screenshot is not a local file: ";
+    }
+    void failuresEndInAGrabError() {
+        QFETCH(FakePortal::Answer, answer);
+        QFETCH(QString, service);
+        QFETCH(QString, uri);
+        QFETCH(QString, error);
+        m_portal->answer = answer;
+        m_portal->imageUri = uri;
+
+        PortalScreenGrabber grabber(QDBusConnection::sessionBus(), service, 300ms);
+        GrabOutcome outcome;
+        outcome.grab(grabber);
+        QVERIFY2(outcome.error().startsWith(error), qPrintable(outcome.error()));
+        QTest::qWait(400);
+        QCOMPARE(outcome.calls, 1);
+    }
+
+    void displaysNeedTheScreenshotService() {
+        PortalScreenGrabber absent(QDBusConnection::sessionBus(), kAbsentService, 2s);
+        const auto missing = absent.displays();
+        QVERIFY(std::holds_alternative<GrabError>(missing));
+        QVERIFY(std::get<GrabError>(missing).description.startsWith("The desktop portal offers no screenshot service: "));
+
+        PortalScreenGrabber offered(QDBusConnection::sessionBus(), kFakeService, 2s);
+        const auto displays = offered.displays();
+        QVERIFY(std::holds_alternative<QList<DisplayInfo>>(displays));
+        QCOMPARE(std::get<QList<DisplayInfo>>(displays).size(), 1);
+        QVERIFY(std::get<QList<DisplayInfo>>(displays).first().isPrimary);
+    }
+
+    // The capture run ends through its failure path: no overlay, not capturing, the sound played.
+    void refusedOrUnansweredGrabEndsTheRun_data() {
+        QTest::addColumn<FakePortal::Answer>("answer");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("refused") << FakePortal::Answer::Refuse << "The desktop did not allow the screenshot";
+        QTest::newRow("never answered") << FakePortal::Answer::Never
+                                        << "The desktop portal did not answer the screenshot request within 0.3 s";
+    }
+    void refusedOrUnansweredGrabEndsTheRun() {
+        QFETCH(FakePortal::Answer, answer);
+        QFETCH(QString, error);
+        m_portal->answer = answer;
+        MemoryStore store;
+        SettingsManager settings(store);
+        RecordingSoundOutput soundOutput;
+        SoundManager sound(settings, soundOutput);
+        PortalScreenGrabber grabber(QDBusConnection::sessionBus(), kFakeService, 300ms);
+        FakeTextEngine engine;
+        MemoryClipboard clipboard;
+        LogCapture log;
+        ScreenCaptureManager manager(settings, sound, {grabber, engine, clipboard});
+        QTRY_VERIFY(log.lines().contains("Screen recording permission granted"));
+
+        manager.startCapture();
+        QVERIFY(manager.isCapturing());
+        QTRY_VERIFY_WITH_TIMEOUT(!manager.isCapturing(), 5000);
+        QVERIFY(!manager.selectionWindow());
+        QVERIFY(log.lines().contains("❌ Failed to capture screen: " + error));
+        QVERIFY(log.lines().contains("❌ Capture failed"));
+        QCOMPARE(soundOutput.played.size(), 1);
+        QVERIFY(manager.captureHistory().isEmpty());
+    }
+};
+
+QTEST_MAIN(PortalScreenGrabberTest)
+#include "tst_portal_screen_grabber.moc"
