@@ -18,8 +18,6 @@
 #include <QVBoxLayout>
 
 #include <cmath>
-#include <QDateTime>
-#define TS(x) logLine("TIMING ", x, " ", QDateTime::currentMSecsSinceEpoch() % 100000)
 
 namespace inklift {
 
@@ -30,10 +28,6 @@ ScreenCaptureManager::ScreenCaptureManager(SettingsManager &settings, SoundManag
     if (!parent && QCoreApplication::instance())
         moveToThread(QCoreApplication::instance()->thread());
     QMetaObject::invokeMethod(this, &ScreenCaptureManager::checkScreenRecordingPermission, Qt::QueuedConnection);
-    // The recognizer loads in the background right after start-up, so the first capture is as
-    // fast as the next.
-    QMetaObject::invokeMethod(
-        this, [this] { m_services.textEngine.warmUp(); }, Qt::QueuedConnection);
 }
 
 ScreenCaptureManager::~ScreenCaptureManager() { delete m_selectionWindow.data(); }
@@ -151,7 +145,6 @@ void ScreenCaptureManager::presentOverlay(const QRectF &frame, QImage frozenScre
 }
 
 void ScreenCaptureManager::captureScreenArea(const QRectF &rect) {
-    TS("select");
     logLine("📸 Capturing screen area: ", rect);
     // The task keeps its own reference to the frozen screen: closing the overlay releases the
     // manager's, and a further selection of the same overlay still needs it.
@@ -160,7 +153,6 @@ void ScreenCaptureManager::captureScreenArea(const QRectF &rect) {
 }
 
 void ScreenCaptureManager::runCaptureTask(const QRectF &rect, const QImage &frozen) {
-    TS("task");
     const auto displaysOrError = m_services.grabber.displays();
     if (const auto *error = std::get_if<GrabError>(&displaysOrError)) {
         failCapture(error->description);
@@ -212,9 +204,7 @@ void ScreenCaptureManager::runCaptureTask(const QRectF &rect, const QImage &froz
     image.setDevicePixelRatio(1.0);
     logLine("📸 Captured image: ", image.width(), "x", image.height());
 
-    TS("crop");
     recognizeText(image);
-    TS("recognized");
     closeSelectionWindow();
 }
 
