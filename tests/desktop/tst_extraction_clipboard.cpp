@@ -1,0 +1,124 @@
+// "Extract from Clipboard" against the real X clipboard: what another program (xclip) offers is
+// read, and the recognised text is what other programs then paste.
+#include "capture/ScreenCaptureManager.h"
+#include "core/Log.h"
+#include "platform/qt/QtClipboard.h"
+#include "platform/tesseract/TesseractTextEngine.h"
+#include "settings/SettingsManager.h"
+#include "sound/SoundManager.h"
+#include "support/TestSupport.h"
+#include "ui/ImageExtraction.h"
+
+#include <QGuiApplication>
+#include <QPainter>
+#include <QProcess>
+#include <QtTest>
+
+using namespace inklift;
+using namespace inklift::test;
+
+namespace {
+
+QString pasted(const QStringList &extra = {}) {
+    QProcess xclip;
+    xclip.start(QStringLiteral("xclip"), QStringList{"-o", "-selection", "clipboard"} + extra);
+    // The answer comes from this process's clipboard owner, so the event loop must run meanwhile.
+    QTest::qWaitFor([&xclip] { return xclip.state() == QProcess::NotRunning; }, 5000);
+    return QString::fromUtf8(xclip.readAllStandardOutput());
+}
+
+}  // namespace
+
+class ExtractionClipboardTest : public QObject {
+    Q_OBJECT
+    MemoryStore store;
+    SettingsManager settings{store};
+    RecordingSoundOutput soundOutput;
+    SoundManager sound{settings, soundOutput};
+    FakeScreenGrabber grabber;
+    TesseractTextEngine engine;
+    QtClipboard clipboard;
+    QProcess owner;  // xclip, holding the clipboard content until it is replaced
+
+    // xclip offers the file as the given type, and stays until another owner takes the clipboard.
+    bool offer(const QString &path, const QString &mimeType) {
+        owner.start(QStringLiteral("xclip"), {"-quiet", "-selection", "clipboard", "-t", mimeType, "-i", path});
+        if (!owner.waitForStarted())
+            return false;
+        return QTest::qWaitFor(
+            [&mimeType] { return pasted({"-t", "TARGETS"}).split(QLatin1Char('\n')).contains(mimeType); }, 5000);
+    }
+
+private slots:
+    void initTestCase() {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            QSKIP("needs the X server of the test desktop");
+        settings.setAutoCopyToClipboard(false);
+        settings.setPlaySoundEffects(true);
+    }
+    void cleanup() {
+        owner.kill();
+        owner.waitForFinished();
+    }
+
+    void offeredImageIsReadAndItsTextPasted_data() {
+        QTest::addColumn<QString>("mimeType");
+        QTest::addColumn<QByteArray>("format");
+        QTest::newRow("png") << QStringLiteral("image/png") << QByteArray("png");
+        QTest::newRow("jpeg") << QStringLiteral("image/jpeg") << QByteArray("jpg");
+    }
+    void offeredImageIsReadAndItsTextPasted() {
+        QFETCH(QString, mimeType);
+        QFETCH(QByteArray, format);
+        QImage image(520, 80, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        {
+            QPainter painter(&image);
+            QFont font(QStringLiteral("DejaVu Sans"));
+            font.setPixelSize(30);
+            painter.setFont(font);
+            painter.drawText(image.rect(), Qt::AlignCenter, QStringLiteral("Invoice 4711 paid"));
+        }
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("offered.") + QString::fromLatin1(format));
+        QVERIFY(image.save(path, format.constData()));
+        QVERIFY(offer(path, mimeType));
+
+        ScreenCaptureManager manager(settings, sound, {grabber, engine, clipboard});
+        LogCapture log;
+        QCoreApplication::processEvents();
+        log.clear();
+        extractTextFromClipboard(manager, clipboard);
+        QTRY_COMPARE_WITH_TIMEOUT(manager.capturedText(), QStringLiteral("Invoice 4711 paid"), 30000);
+        QCOMPARE(manager.captureHistory().size(), 1);
+        QCOMPARE(pasted(), QStringLiteral("Invoice 4711 paid"));
+        QVERIFY(!pasted({"-t", "TARGETS"}).contains(QLatin1String("image/")));
+        QCOMPARE(soundOutput.played, QStringList());
+        QCOMPARE(log.lines(), QStringList());
+    }
+
+    void textOnTheClipboardIsNoImage() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("note.txt"));
+        QFile note(path);
+        QVERIFY(note.open(QIODevice::WriteOnly));
+        note.write("Invoice 4711 paid\n");
+        note.close();
+        QVERIFY(offer(path, QStringLiteral("UTF8_STRING")));
+
+        ScreenCaptureManager manager(settings, sound, {grabber, engine, clipboard});
+        LogCapture log;
+        QCoreApplication::processEvents();
+        log.clear();
+        extractTextFromClipboard(manager, clipboard);
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        QCOMPARE(manager.capturedText(), QString());
+        QCOMPARE(manager.captureHistory().size(), 0);
+        QCOMPARE(pasted(), QStringLiteral("Invoice 4711 paid\n"));
+        QCOMPARE(log.lines(), QStringList());
+    }
+};
+
+QTEST_MAIN(ExtractionClipboardTest)
+#include "tst_extraction_clipboard.moc"
