@@ -28,6 +28,10 @@ ScreenCaptureManager::ScreenCaptureManager(SettingsManager &settings, SoundManag
     if (!parent && QCoreApplication::instance())
         moveToThread(QCoreApplication::instance()->thread());
     QMetaObject::invokeMethod(this, &ScreenCaptureManager::checkScreenRecordingPermission, Qt::QueuedConnection);
+    // The recognizer loads in the background right after start-up, so the first capture is as
+    // fast as the next.
+    QMetaObject::invokeMethod(
+        this, [this] { m_services.textEngine.warmUp(); }, Qt::QueuedConnection);
 }
 
 ScreenCaptureManager::~ScreenCaptureManager() { delete m_selectionWindow.data(); }

@@ -91,9 +91,10 @@ win_geom() {
 show_text() {
   local name=$1 geometry=$2; shift 2
   local script="$E2E_DIR/$name.sh"
-  printf 'printf "%%s\\n"' >"$script"
-  printf ' %q' "$@" >>"$script"
-  printf '\nexec sleep 600\n' >>"$script"
+  # The cursor is hidden and no line break follows the last line, so every row shows text.
+  printf 'printf "\\033[?25l"\n' >"$script"
+  if [ $# -gt 1 ]; then printf 'printf "%%s\\n"' >>"$script"; printf ' %q' "${@:1:$#-1}" >>"$script"; fi
+  printf '\nprintf "%%s" %q\nexec sleep 600\n' "${@: -1}" >>"$script"
   xterm -geometry "$geometry" -fa 'DejaVu Sans Mono' -fs 16 -bg white -fg black -T "$name" \
         +sb -b 0 -bw 0 -e sh "$script" >/dev/null 2>&1 &
   E2E_PIDS+=("$!")
