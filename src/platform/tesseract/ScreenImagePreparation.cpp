@@ -26,6 +26,8 @@ constexpr double kOutlineSearchDepth = 0.4;
 constexpr double kRuleCoverage = 0.5;
 // A band this much taller than the typical line holds several lines that touch.
 constexpr double kBlockHeightFactor = 1.8;
+// A gap this many line heights wide separates parts of a line that can be read on their own.
+constexpr int kPartGapFactor = 2;
 
 struct InkMask {
     int width = 0;
@@ -273,17 +275,34 @@ void joinFragments(QList<Band> &bands) {
     }
 }
 
-std::pair<int, int> inkColumns(const InkMask &mask, const Band &band) {
-    int first = mask.width, last = -1;
-    for (int y = band.top; y <= band.bottom; ++y) {
-        for (int x = 0; x < mask.width; ++x) {
-            if (mask.at(x, y)) {
-                first = std::min(first, x);
-                last = std::max(last, x);
-            }
-        }
+std::vector<bool> inkColumnsOf(const InkMask &mask, const Band &band) {
+    std::vector<bool> hasInk(mask.width);
+    for (int x = 0; x < mask.width; ++x) {
+        for (int y = band.top; y <= band.bottom && !hasInk[x]; ++y)
+            hasInk[x] = mask.at(x, y);
     }
-    return {first, last};
+    return hasInk;
+}
+
+// The column ranges of a band's parts, split where the gap between two is at least `minimumGap` wide.
+QList<std::pair<int, int>> inkParts(const InkMask &mask, const Band &band, int minimumGap) {
+    const std::vector<bool> hasInk = inkColumnsOf(mask, band);
+    QList<std::pair<int, int>> parts;
+    int first = -1, last = -1;
+    for (int x = 0; x < mask.width; ++x) {
+        if (!hasInk[x])
+            continue;
+        if (first >= 0 && x - last - 1 >= minimumGap) {
+            parts.append({first, last});
+            first = -1;
+        }
+        if (first < 0)
+            first = x;
+        last = x;
+    }
+    if (first >= 0)
+        parts.append({first, last});
+    return parts;
 }
 
 PreparedPiece makePiece(const QImage &gray, const QRect &source, double scale, bool singleLine, int background,
@@ -298,8 +317,12 @@ PreparedPiece makePiece(const QImage &gray, const QRect &source, double scale, b
     piece.fill(background);
     for (int y = 0; y < part.height(); ++y)
         std::copy_n(part.constScanLine(y), part.width(), piece.scanLine(y + margin) + margin);
-    const QPointF origin(offset.x() + source.x() - margin / scale, offset.y() + source.y() - margin / scale);
-    return PreparedPiece{piece, singleLine, origin, scale};
+    PreparedPiece prepared;
+    prepared.image = piece;
+    prepared.singleLine = singleLine;
+    prepared.origin = QPointF(offset.x() + source.x() - margin / scale, offset.y() + source.y() - margin / scale);
+    prepared.scale = scale;
+    return prepared;
 }
 
 }  // namespace
@@ -338,11 +361,15 @@ QList<PreparedPiece> prepareScreenImage(const QImage &image) {
     const double scale = std::clamp(kBestLineHeight / typical, 1.0, kMaxUpscale);
 
     QList<PreparedPiece> pieces;
-    for (const Band &band : bands) {
-        const auto [first, last] = inkColumns(mask, band);
-        const QRect source(QPoint(first, band.top), QPoint(last, band.bottom));
+    for (qsizetype line = 0; line < bands.size(); ++line) {
+        const Band &band = bands[line];
         const bool singleLine = bands.size() == 1 || band.height() <= typical * kBlockHeightFactor;
-        pieces.append(makePiece(gray, source, scale, singleLine, background, offset));
+        const int minimumGap = singleLine ? kPartGapFactor * band.height() : mask.width;
+        for (const auto &[first, last] : inkParts(mask, band, minimumGap)) {
+            const QRect source(QPoint(first, band.top), QPoint(last, band.bottom));
+            pieces.append(makePiece(gray, source, scale, singleLine, background, offset));
+            pieces.last().line = static_cast<int>(line);
+        }
     }
     return pieces;
 }

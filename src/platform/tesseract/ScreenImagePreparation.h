@@ -13,6 +13,7 @@ namespace inklift {
 struct PreparedPiece {
     QImage image;           // Format_Grayscale8
     bool singleLine = true; // one text line (else a block of lines the recognizer splits itself)
+    int line = 0;           // pieces of one line (split at wide gaps) share this number
     QPointF origin;         // where the piece's (0, 0) lies in the original image, in its pixels
     double scale = 1.0;     // piece pixels per original pixel
 
@@ -27,6 +28,8 @@ struct PreparedPiece {
 // - light-on-dark becomes dark-on-light;
 // - rows of ink separated by background rows are lines; dots and accents that stand apart are
 //   joined to their line, and a band much taller than the others stays a block;
+// - a line is cut where a gap much wider than its height separates its parts (columns, tab
+//   stops): the parts are read in parallel and cost less to hold;
 // - small text is scaled up so that its lines reach the height the recognizer reads best;
 // - every piece gets a margin in the background colour.
 // Images without ink give no pieces.

@@ -33,8 +33,9 @@ constexpr const char *kCustomWords[] = {"VIDI", "GRADLE", "BUILD", "Maven", "NPM
 constexpr double kMinimumTextHeight = 0.01;
 // Screen text is laid out for about this resolution; it only steers the engine's size heuristics.
 constexpr int kScreenDpi = 96;
-// More engines cost memory and help only images with many lines.
-constexpr int kMaxWorkers = 4;
+// Each engine holds about 10 MB, and more after long lines; more engines help only images with
+// many lines.
+constexpr int kMaxWorkers = 3;
 
 // Debian's Tesseract runs parts of every line on an OpenMP team. The lines already run in
 // parallel on the workers, and the teams' spinning threads make each other (and a busy machine)
@@ -81,13 +82,16 @@ QString lineText(tesseract::ResultIterator &iterator) {
     return line;
 }
 
-// The lines of one prepared piece, with boxes in original image pixels (top-left origin).
-QList<std::pair<QRectF, TextCandidate>> recognizePiece(tesseract::TessBaseAPI &api, const PreparedPiece &piece) {
+// Recognised lines with boxes in original image pixels (top-left origin).
+using PieceLines = QList<std::pair<QRectF, TextCandidate>>;
+
+// The lines of one prepared piece.
+PieceLines recognizePiece(tesseract::TessBaseAPI &api, const PreparedPiece &piece) {
     api.SetPageSegMode(piece.singleLine ? tesseract::PSM_SINGLE_LINE : tesseract::PSM_SINGLE_BLOCK);
     api.SetImage(piece.image.constBits(), piece.image.width(), piece.image.height(), 1,
                  static_cast<int>(piece.image.bytesPerLine()));
     api.SetSourceResolution(kScreenDpi);
-    QList<std::pair<QRectF, TextCandidate>> lines;
+    PieceLines lines;
     if (api.Recognize(nullptr) != 0)
         return lines;
     const std::unique_ptr<tesseract::ResultIterator> iterator(api.GetIterator());
@@ -103,6 +107,30 @@ QList<std::pair<QRectF, TextCandidate>> recognizePiece(tesseract::TessBaseAPI &a
         lines.append({piece.toOriginal(QRectF(left, top, right - left, bottom - top)), {text, confidence}});
     } while (iterator->Next(tesseract::RIL_TEXTLINE));
     return lines;
+}
+
+// The parts of a line that were read apart become one line again: texts joined with a space, boxes
+// united, the confidence averaged over the characters.
+PieceLines joinLineParts(const QList<PreparedPiece> &pieces, const std::vector<PieceLines> &pieceLines) {
+    PieceLines joined;
+    int previousLine = -1;
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+        for (const auto &[box, candidate] : pieceLines[i]) {
+            if (pieces[i].line != previousLine || joined.isEmpty()) {
+                joined.append({box, candidate});
+                continue;
+            }
+            auto &[joinedBox, joinedCandidate] = joined.last();
+            const qsizetype before = joinedCandidate.string.size(), added = candidate.string.size();
+            joinedCandidate.confidence =
+                static_cast<float>((joinedCandidate.confidence * before + candidate.confidence * added) /
+                                   static_cast<double>(std::max<qsizetype>(1, before + added)));
+            joinedCandidate.string += QLatin1Char(' ') + candidate.string;
+            joinedBox = joinedBox.united(box);
+        }
+        previousLine = pieces[i].line;
+    }
+    return joined;
 }
 
 }  // namespace
@@ -195,7 +223,7 @@ struct TesseractTextEngine::Impl {
     // The observations of a screen image: its pieces recognised in parallel, boxes normalised.
     QList<TextObservation> readLines(const QImage &image) {
         const QList<PreparedPiece> pieces = prepareScreenImage(image);
-        std::vector<QList<std::pair<QRectF, TextCandidate>>> pieceLines(pieces.size());
+        std::vector<PieceLines> pieceLines(pieces.size());
         std::vector<Job> batch;
         for (qsizetype i = 0; i < pieces.size(); ++i) {
             batch.emplace_back([&pieces, &pieceLines, i](tesseract::TessBaseAPI &api) {
@@ -207,15 +235,13 @@ struct TesseractTextEngine::Impl {
         const double width = image.width(), height = image.height();
         const QRectF bounds(0, 0, width, height);
         QList<TextObservation> observations;
-        for (const auto &lines : pieceLines) {
-            for (const auto &[pixelBox, candidate] : lines) {
-                const QRectF box = pixelBox.intersected(bounds);
-                if (box.height() < kMinimumTextHeight * height)
-                    continue;
-                const QRectF normalised(box.x() / width, (height - box.bottom()) / height, box.width() / width,
-                                        box.height() / height);
-                observations.append({normalised, {candidate}});
-            }
+        for (const auto &[pixelBox, candidate] : joinLineParts(pieces, pieceLines)) {
+            const QRectF box = pixelBox.intersected(bounds);
+            if (box.height() < kMinimumTextHeight * height)
+                continue;
+            const QRectF normalised(box.x() / width, (height - box.bottom()) / height, box.width() / width,
+                                    box.height() / height);
+            observations.append({normalised, {candidate}});
         }
         return observations;
     }
