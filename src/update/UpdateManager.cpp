@@ -183,7 +183,10 @@ void UpdateManager::checkForUpdates(bool force) {
         return;
     m_isChecking = true;
     emit isCheckingChanged();
-    new FeedDownload(*m_network, m_config, [this](const FeedAnswer &answer) { handleFeedResponse(answer); }, this);
+    // A child of the network manager, which deletes outstanding replies before itself; with the
+    // manager released, an answer still on its way is dropped.
+    new FeedDownload(*m_network, m_config, [this](const FeedAnswer &answer) { handleFeedResponse(answer); },
+                     m_network);
 }
 
 bool UpdateManager::wasCheckedRecently() const {

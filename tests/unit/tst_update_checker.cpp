@@ -87,6 +87,7 @@ public:
     bool isListening() const { return m_server.isListening(); }
     QUrl url() const { return QUrl(QStringLiteral("https://127.0.0.1:%1/releases.json").arg(m_server.serverPort())); }
     int requests() const { return m_requests; }
+    int closedConnections() const { return m_closedConnections; }
     void respond(const QByteArray &body, int status = 200) {
         m_answers = true;
         m_status = status;
@@ -96,7 +97,10 @@ public:
 
 private:
     void serve(QTcpSocket *socket) {
-        QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        QObject::connect(socket, &QTcpSocket::disconnected, socket, [this, socket] {
+            ++m_closedConnections;
+            socket->deleteLater();
+        });
         QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, request = QByteArray()]() mutable {
             request += socket->readAll();
             if (!request.contains("\r\n\r\n"))
@@ -113,6 +117,7 @@ private:
 
     QSslServer m_server;
     int m_requests = 0;
+    int m_closedConnections = 0;
     bool m_answers = true;
     int m_status = 200;
     QByteArray m_body;
@@ -317,6 +322,18 @@ private slots:
         completeCheck(*updates);
         QCOMPARE(m_server->requests(), 1);
         QCOMPARE(log.lines(), QStringList{"Update check failed: The request timed out after 300 ms."});
+    }
+
+    void managerReleasedDuringACheckDropsTheRequest() {
+        m_server->neverAnswer();
+        auto updates = manager();
+        updates->checkForUpdates(true);
+        QTRY_COMPARE_WITH_TIMEOUT(m_server->requests(), 1, 20000);
+        LogCapture log;
+        updates.reset();
+        QTRY_COMPARE_WITH_TIMEOUT(m_server->closedConnections(), 1, 20000);
+        QVERIFY(log.lines().isEmpty());
+        QVERIFY(!m_store.values.contains(settings::kLastUpdateCheck));
     }
 
     // Only the test authority is added; a certificate nobody vouches for is still refused.
