@@ -1,0 +1,177 @@
+#include "platform/tesseract/TesseractTextEngine.h"
+
+#include <QFile>
+#include <QPainter>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace inklift;
+
+namespace {
+
+struct TextRun {
+    QString text;
+    int pixelSize;
+    QPoint baselineStart;
+};
+
+// Screen-like text: anti-aliased glyphs of a real font on a flat background.
+QImage renderText(QSize size, const QList<TextRun> &runs, QColor background, QColor ink, bool outline = false) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(background);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (outline) {
+        painter.setPen(QPen(ink, 1));
+        painter.drawRoundedRect(QRectF(4.5, 4.5, size.width() - 9, size.height() - 9), 4, 4);
+    }
+    painter.setPen(ink);
+    for (const TextRun &run : runs) {
+        QFont font(QStringLiteral("DejaVu Sans"));
+        font.setPixelSize(run.pixelSize);
+        painter.setFont(font);
+        painter.drawText(run.baselineStart, run.text);
+    }
+    return image;
+}
+
+QList<TextObservation> recognized(TextEngine &engine, const QImage &image) {
+    auto result = engine.recognize(image, RecognitionProfile::ScreenCapture);
+    if (const auto *error = std::get_if<RecognitionError>(&result))
+        qWarning() << "recognition failed:" << error->description;
+    return std::get<QList<TextObservation>>(result);
+}
+
+QStringList texts(const QList<TextObservation> &observations) {
+    QStringList lines;
+    for (const TextObservation &observation : observations)
+        lines.append(observation.candidates.value(0).string);
+    return lines;
+}
+
+}  // namespace
+
+class TextEngineTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { m_engine.warmUp(); }
+
+    void readsScreenText_data() {
+        QTest::addColumn<QImage>("image");
+        QTest::addColumn<QStringList>("expected");
+        const QColor light(0xf6f5f4), dark(0x1e1e1e), black(0x202020), white(0xe8e8e8);
+        QTest::newRow("light label") << renderText({260, 36}, {{"Check for updates", 15, {10, 24}}}, light, black)
+                                     << QStringList{"Check for updates"};
+        QTest::newRow("dark label") << renderText({260, 36}, {{"Check for updates", 15, {10, 24}}}, dark, white)
+                                    << QStringList{"Check for updates"};
+        QTest::newRow("small scale-1 text") << renderText({200, 24}, {{"Remove history", 11, {6, 16}}}, light, black)
+                                            << QStringList{"Remove history"};
+        QTest::newRow("label inside a button outline")
+            << renderText({110, 40}, {{"Cancel", 14, {28, 25}}}, light, black, true) << QStringList{"Cancel"};
+        QTest::newRow("custom word") << renderText({200, 36}, {{"Kubernetes", 16, {10, 24}}}, light, black)
+                                     << QStringList{"Kubernetes"};
+        QTest::newRow("two lines") << renderText({300, 70}, {{"Copy the text", 16, {10, 26}},
+                                                             {"Open the window", 16, {10, 56}}},
+                                                 dark, white)
+                                   << QStringList{"Copy the text", "Open the window"};
+    }
+    void readsScreenText() {
+        QFETCH(QImage, image);
+        QFETCH(QStringList, expected);
+        const QList<TextObservation> observations = recognized(m_engine, image);
+        QCOMPARE(texts(observations), expected);
+        for (const TextObservation &observation : observations) {
+            QVERIFY(observation.candidates.first().confidence > 0.5f);
+            QVERIFY(observation.candidates.first().confidence <= 1.0f);
+        }
+    }
+
+    // Boxes are fractions of the original image with the origin at its lower-left corner, also
+    // when the image was scaled up and cut into lines inside the engine.
+    void boxesAreNormalisedFromTheLowerLeft() {
+        const QImage image = renderText({400, 100}, {{"Upper line", 14, {20, 30}}, {"Lower line", 14, {200, 80}}},
+                                        Qt::white, Qt::black);
+        const QList<TextObservation> observations = recognized(m_engine, image);
+        QCOMPARE(texts(observations), (QStringList{"Upper line", "Lower line"}));
+        const QRectF upper = observations[0].boundingBox, lower = observations[1].boundingBox;
+        // Upper line: ink from about y 19 to 33 (top-left origin), x from 20.
+        QVERIFY2(qAbs(upper.x() - 20 / 400.0) < 0.02, qPrintable(QString::number(upper.x())));
+        QVERIFY2(qAbs(upper.y() - (100 - 33) / 100.0) < 0.04, qPrintable(QString::number(upper.y())));
+        QVERIFY2(qAbs(upper.height() - 14 / 100.0) < 0.05, qPrintable(QString::number(upper.height())));
+        QVERIFY(qAbs(lower.x() - 200 / 400.0) < 0.02);
+        QVERIFY2(qAbs(lower.y() - (100 - 80) / 100.0) < 0.04, qPrintable(QString::number(lower.y())));
+        QVERIFY(upper.y() > lower.bottom());
+        for (const QRectF &box : {upper, lower})
+            QVERIFY(box.left() >= 0 && box.top() >= 0 && box.right() <= 1 && box.bottom() <= 1);
+    }
+
+    void dropsTextLowerThanOnePercentOfTheImage() {
+        // 2000 px high: the 12 px line is below 20 px, the 40 px heading is not.
+        const QImage image = renderText({600, 2000}, {{"Large heading", 40, {20, 300}}, {"tiny footnote", 12, {20, 1500}}},
+                                        Qt::white, Qt::black);
+        QCOMPARE(texts(recognized(m_engine, image)), QStringList{"Large heading"});
+    }
+
+    void imageWithoutTextGivesNoObservations() {
+        QImage blank(300, 200, QImage::Format_RGB32);
+        blank.fill(0x2b2b2b);
+        QVERIFY(recognized(m_engine, blank).isEmpty());
+    }
+
+    void unusableLanguageFileIsAnErrorNamingIt_data() {
+        QTest::addColumn<QByteArray>("fileContent");  // empty: no file at all
+        QTest::newRow("missing") << QByteArray();
+        QTest::newRow("corrupt") << QByteArray("not a language model");
+    }
+    void unusableLanguageFileIsAnErrorNamingIt() {
+        QFETCH(QByteArray, fileContent);
+        QTemporaryDir tessdata;
+        const QString languageFile = tessdata.filePath(QStringLiteral("eng.traineddata"));
+        if (!fileContent.isEmpty()) {
+            QFile file(languageFile);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(fileContent);
+        }
+        TesseractTextEngine engine(tessdata.path(), 1);
+        const auto result = engine.recognize(renderText({200, 30}, {{"Text", 14, {8, 20}}}, Qt::white, Qt::black),
+                                             RecognitionProfile::ScreenCapture);
+        const auto *error = std::get_if<RecognitionError>(&result);
+        QVERIFY(error);
+        QVERIFY2(error->description.contains(languageFile), qPrintable(error->description));
+    }
+
+    // inklift-recognize: the text of every image in order, each followed by a form-feed line; a file
+    // that cannot be decoded is one line on standard error and makes the exit status 1.
+    void commandLineToolReadsEveryFile() {
+        QTemporaryDir dir;
+        const QString first = dir.filePath(QStringLiteral("first.png"));
+        const QString broken = dir.filePath(QStringLiteral("broken.png"));
+        const QString second = dir.filePath(QStringLiteral("second.png"));
+        QVERIFY(renderText({260, 36}, {{"Check for updates", 15, {10, 24}}}, Qt::white, Qt::black).save(first));
+        QFile file(broken);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("\x89PNG\r\n\x1a\n truncated");
+        file.close();
+        QVERIFY(renderText({260, 36}, {{"Clear history", 15, {10, 24}}}, Qt::black, Qt::white).save(second));
+
+        QProcess tool;
+        tool.start(QCoreApplication::applicationDirPath() + QStringLiteral("/inklift-recognize"),
+                   {first, broken, dir.filePath(QStringLiteral("absent.png")), second});
+        QVERIFY(tool.waitForFinished(60000));
+        QCOMPARE(tool.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(tool.exitCode(), 1);
+        QCOMPARE(QString::fromUtf8(tool.readAllStandardOutput()),
+                 QStringLiteral("Check for updates\n\f\nClear history\n\f\n"));
+        const QStringList errors = QString::fromUtf8(tool.readAllStandardError()).split(QLatin1Char('\n'));
+        QCOMPARE(errors.filter(QStringLiteral("broken.png")).size(), 1);
+        QCOMPARE(errors.filter(QStringLiteral("absent.png")).size(), 1);
+    }
+
+private:
+    TesseractTextEngine m_engine;
+};
+
+QTEST_MAIN(TextEngineTest)
+#include "tst_text_engine.moc"
