@@ -4,7 +4,10 @@ set -u
 
 E2E_DIR=$(mktemp -d /tmp/inklift-e2e.XXXXXX)
 export XDG_CONFIG_HOME="$E2E_DIR/config" XDG_CACHE_HOME="$E2E_DIR/cache"
-mkdir -p "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME"
+mkdir -p "$XDG_CONFIG_HOME/inklift" "$XDG_CACHE_HOME"
+# A check was just made, so the app's launch-time update check stays off the network. A test of
+# the update check itself removes this line or points the build at a local feed.
+printf '[General]\nlastUpdateCheck=%s\n' "$(date -Iseconds)" >"$XDG_CONFIG_HOME/inklift/inklift.conf"
 APP="$INKLIFT_BIN/inklift"
 APP_LOG="$E2E_DIR/app.log"
 APP_PID=""

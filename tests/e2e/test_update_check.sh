@@ -58,6 +58,7 @@ stored_after() { [[ "$(stored_check)" > "$1" ]]; }
 failed_on_the_certificate() { wait_log "Update check failed: SSL handshake failed" && [ "$(count_log "Received update data")" -eq 0 ]; }
 
 # First launch: never checked before.
+rm -f "$settings_file"
 app_start
 check "the first launch checks the feed" wait_until 10 connections_are 1
 check "the self-signed feed server is refused" failed_on_the_certificate
