@@ -43,9 +43,10 @@ CapturedTextWindow::CapturedTextWindow(ScreenCaptureManager &captureManager, Set
     m_panelToggle->setObjectName(QStringLiteral("panelToggle"));
     m_panelToggle->setFlat(true);
     m_panelToggle->setCursor(Qt::PointingHandCursor);
+    style::applyTextStyle(m_panelToggle, style::TextStyle::Subheadline);
     const QColor secondary = style::secondaryText();
     m_panelToggle->setStyleSheet(
-        QStringLiteral("QPushButton { font-size: 12pt; font-weight: 500; color: %1; padding: 4px 8px;"
+        QStringLiteral("QPushButton { font-weight: 500; color: %1; padding: 4px 8px;"
                        " background: %2; border: none; border-radius: 4px; }")
             .arg(secondary.name(), style::cssColor(secondary, 0.1)));
     connect(m_panelToggle, &QPushButton::clicked, this, [this] { setShowingHistory(!m_showingHistory); });
