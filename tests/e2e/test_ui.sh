@@ -191,4 +191,10 @@ xdotool key ctrl+Escape
 check "Ctrl+Escape closes the settings window" window_gone "Inklift - Settings"
 check "the app is still running" app_alive
 
+if [ -n "${INKLIFT_SCREENSHOT_DIR:-}" ]; then  # the update box, with a release from a local feed
+  "$INKLIFT_BIN/settings-window-with-update" >"$E2E_DIR/update-window.log" 2>&1 &
+  E2E_PIDS+=("$!")
+  wait_until 10 grep -q shown "$E2E_DIR/update-window.log" && shot_window "$(window_named "Inklift - Settings")" settings-window-update
+fi
+
 finish

@@ -1,0 +1,43 @@
+// Shows the settings window with a newer release published by its update manager, for the
+// screenshot of the update box: the release comes from a feed served on 127.0.0.1.
+#include "hotkey/GlobalShortcutManager.h"
+#include "platform/x11/X11HotKeyBackend.h"
+#include "settings/SettingsWindow.h"
+#include "support/LocalFeedServer.h"
+#include "support/UiRig.h"
+
+#include <QApplication>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+
+#include <cstdio>
+
+using namespace inklift;
+using namespace inklift::test;
+
+int main(int argc, char *argv[]) {
+    QApplication application(argc, argv);
+    UiRig rig;
+    X11HotKeyBackend hotKeys;
+    GlobalShortcutManager shortcuts(rig.settings, hotKeys);
+    LocalFeedServer feed;
+    feed.body = LocalFeedServer::feedOf(QStringLiteral("1.4.0"),
+                                        QStringLiteral("New history panel and faster capture."), true);
+    UpdateManager updates(rig.store, rig.urlOpener,
+                          UpdateCheckConfig{.releasesURL = feed.url(), .runningBuild = BuildInfo::current()});
+    SettingsWindow window(rig.settings, shortcuts, rig.sound, updates);
+    window.setWindowTitle(QStringLiteral("Inklift - Settings"));
+    QObject::connect(&updates, &UpdateManager::updateAvailableChanged, [&window] {
+        window.show();
+        // Scrolled to the Updates section, once the layout has its final size.
+        QTimer::singleShot(200, &window, [&window] {
+            QScrollBar *bar = window.findChild<QScrollArea *>(QStringLiteral("settingsScroll"))->verticalScrollBar();
+            bar->setValue(bar->maximum());
+            std::puts("shown");
+            std::fflush(stdout);
+        });
+    });
+    updates.checkForUpdates(true);
+    return QApplication::exec();
+}
