@@ -83,6 +83,8 @@ shot_menu() {  # the open menu with the tray above it
   read -r x y w h <<<"$(win_geom "$(popup_window)")"
   import -window root -crop "$((w + 40))x$((h + y + 4))+$((x - 20))+0" +repage "$INKLIFT_SCREENSHOT_DIR/$1.png"
 }
+click_text() { local pos; pos=$(position_of "$1" "$2"); [ -n "$pos" ] && click_at $pos; }
+window_lacks() { ! lines_of "$1" | grep -qF -- "$2"; }
 clipboard_is() { [ "$(clipboard_text)" = "$1" ]; }
 put_on_clipboard() {
   printf '%s' "$1" | xclip -quiet -selection clipboard -i >/dev/null 2>&1 &
@@ -157,7 +159,7 @@ xdotool key ctrl+End
 xdotool type --delay 20 " edited"
 xdotool key ctrl+shift+c
 check "Ctrl+Shift+C copies the edited text" wait_until 5 clipboard_is "${LINES[5]} edited"
-check "the History toggle is clicked" eval 'click_at $(position_of "$RESULT" "History")'
+check "the History toggle is clicked" click_text "$RESULT" "History"
 check "the history panel lists the entries" wait_until 5 window_has "$RESULT" "Capture History"
 shot_window "$RESULT" result-window-history
 load_oldest() {  # the last "Load" button of the list is the oldest visible entry's
@@ -168,7 +170,12 @@ check "Load is clicked" load_oldest
 check "Load brings the current panel back" wait_until 5 window_has "$RESULT" "Captured Text"
 xdotool key ctrl+shift+c
 check "the loaded text is the newest entry's" wait_until 5 clipboard_is "${LINES[5]}"
-check "Clear is clicked" eval 'click_at $(position_of "$RESULT" "Clear")'
+check "the History toggle is clicked again" click_text "$RESULT" "History"
+check "the history panel is back" wait_until 5 window_has "$RESULT" "Capture History"
+check "Delete on the newest entry is clicked" click_text "$RESULT" "Delete"
+check "the window's Delete removes the entry" wait_until 5 window_lacks "$RESULT" "${LINES[5]}"
+check "the Current toggle is clicked" click_text "$RESULT" "Current"
+check "Clear is clicked" wait_until 5 click_text "$RESULT" "Clear"
 check "Clear shows the empty message" wait_until 5 window_has "$RESULT" "No text captured yet"
 shot_window "$RESULT" result-window-empty
 xdotool key ctrl+Escape
@@ -178,8 +185,23 @@ check "the menu opens for Clear History" open_menu
 check "Clear History is chosen" choose "Clear History"
 wait_until 5 menu_closed
 check "the menu opens after Clear History" open_menu
-check "Clear History removed the recent captures" menu_lacks 'Recent Captures|Clear History|View All'
+check "Clear History removed the recent captures" menu_lacks 'Clear History|View All|Meeting|Order|Invoice|Password'
+xdotool key Escape
+wait_until 5 menu_closed
 
+check "a capture after clearing" capture_line 0
+check "the menu opens for the result window" open_menu
+check "Show Captured Text is chosen again" choose "Show Captured Text"
+check "the result window opens again" wait_until 5 window_shown "Inklift - Captured Text"
+RESULT=$(window_named "Inklift - Captured Text")
+check "the History toggle is clicked for Clear All" wait_until 5 click_text "$RESULT" "History"
+check "Clear All is clicked" wait_until 5 click_text "$RESULT" "Clear All"
+check "Clear All empties the history" wait_until 5 window_has "$RESULT" "No capture history"
+shot_window "$RESULT" result-window-history-empty
+xdotool key ctrl+Escape
+check "the result window closes" window_gone "Inklift - Captured Text"
+
+check "the menu opens for Settings" open_menu
 check "Settings is chosen" choose "Settings"
 check "the settings window opens" wait_until 5 window_shown "Inklift - Settings"
 SETTINGS=$(window_named "Inklift - Settings")
