@@ -2,6 +2,8 @@
 
 #include "core/Log.h"
 #include "hotkey/KeyTranslation.h"
+#include "platform/portal/PortalHotKeyBackend.h"
+#include "platform/qt/QtScreens.h"
 #include "platform/x11/X11HotKeyBackend.h"
 #include "settings/SettingsManager.h"
 
@@ -20,7 +22,8 @@ GlobalShortcutManager::GlobalShortcutManager(SettingsManager &settings, HotKeyBa
 GlobalShortcutManager::~GlobalShortcutManager() { unregisterGlobalShortcut(); }
 
 GlobalShortcutManager &GlobalShortcutManager::shared() {
-    static X11HotKeyBackend *backend = new X11HotKeyBackend();
+    static HotKeyBackend *backend = isWaylandSession() ? static_cast<HotKeyBackend *>(new PortalHotKeyBackend())
+                                                       : new X11HotKeyBackend();
     static GlobalShortcutManager *instance = new GlobalShortcutManager(SettingsManager::shared(), *backend);
     return *instance;
 }

@@ -108,6 +108,10 @@ check "the app starts" wayland_app_start
 check "the portal back end is chosen, once" test "$(count_log "📱 Screen capture back end: portal")" -eq 1
 check "the portal answers the permission probe" wait_log "Screen recording permission granted"
 check "the capture trigger is on the session bus" wait_log "✅ Capture trigger on the session bus: app.inklift.Inklift"
+# sway has no global-shortcut service: the hot key reports the permission line, once.
+check "the hot key reports the permission line once" \
+  test "$(count_log "❌ Accessibility permission required for global shortcuts")" -eq 1
+check "no hot key is claimed" test "$(count_log "✅ Global shortcut registered successfully")" -eq 0
 
 rm -f /tmp/out.png
 check "the session-bus trigger shows the overlay" start_capture

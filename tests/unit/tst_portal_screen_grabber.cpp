@@ -2,6 +2,7 @@
 #include "platform/portal/PortalScreenGrabber.h"
 #include "settings/SettingsManager.h"
 #include "sound/SoundManager.h"
+#include "support/FakePortalBus.h"
 #include "support/TestSupport.h"
 
 #include <QDBusConnection>
@@ -20,8 +21,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// The desktop portal's Screenshot service, on a connection and thread of its own (the grabber's
-// permission probe is a blocking call), answering each request as it is told.
+// The desktop portal's Screenshot service, answering each request as it is told.
 class FakePortal : public QObject {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.portal.Screenshot")
@@ -40,32 +40,22 @@ public slots:
     QDBusObjectPath Screenshot(const QString &parent, const QVariantMap &requestOptions, const QDBusMessage &message) {
         parentWindow = parent;
         options = requestOptions;
-        QString sender = message.service();
-        sender.remove(0, 1).replace(QLatin1Char('.'), QLatin1Char('_'));
-        QString path = QStringLiteral("/org/freedesktop/portal/desktop/request/%1/%2")
-                           .arg(sender, requestOptions.value(QStringLiteral("handle_token")).toString());
+        QString path = FakePortalBus::objectPath(QStringLiteral("request"), message.service(),
+                                                 requestOptions.value(QStringLiteral("handle_token")).toString());
         // Portals older than the handle token name a path of their own, and answer a little later.
         const bool ownPath = answer == Answer::ImageOnOwnPath;
         if (ownPath)
-            path = QStringLiteral("/org/freedesktop/portal/desktop/request/%1/legacy").arg(sender);
+            path = FakePortalBus::objectPath(QStringLiteral("request"), message.service(), QStringLiteral("legacy"));
         if (answer != Answer::Never) {
             const uint response = answer == Answer::Refuse ? 1 : 0;
-            QTimer::singleShot(ownPath ? 100 : 0, this, [this, path, destination = message.service(), response] {
-                QDBusMessage signal = QDBusMessage::createTargetedSignal(
-                    destination, path, QStringLiteral("org.freedesktop.portal.Request"), QStringLiteral("Response"));
-                signal << response << QVariantMap{{QStringLiteral("uri"), imageUri}};
-                connection().send(signal);
+            QTimer::singleShot(ownPath ? 100 : 0, this, [this, path, caller = message.service(), response] {
+                FakePortalBus::respond(QDBusConnection(QStringLiteral("fake-portal-Screenshot")), caller, path,
+                                       response, {{QStringLiteral("uri"), imageUri}});
             });
         }
         return QDBusObjectPath(path);
     }
-
-public:
-    QDBusConnection connection() const { return QDBusConnection(QStringLiteral("fake-portal")); }
 };
-
-const QString kFakeService = QStringLiteral("app.inklift.test.FakePortal_%1").arg(QCoreApplication::applicationPid());
-const QString kAbsentService = QStringLiteral("app.inklift.test.NoPortal_%1").arg(QCoreApplication::applicationPid());
 
 // The outcome of one grab: waits for the callback and counts its calls.
 struct GrabOutcome {
@@ -98,30 +88,17 @@ QImage patternImage(QSize size) {
 class PortalScreenGrabberTest : public QObject {
     Q_OBJECT
 
-    QThread m_portalThread;
-    FakePortal *m_portal = nullptr;
+    FakePortal *m_portal = new FakePortal;
+    FakePortalBus m_bus{m_portal, QStringLiteral("Screenshot")};
+    const QString m_service = m_bus.service();
+    const QString m_absentService = FakePortalBus::absentService();
     QTemporaryDir m_tempDir;
 
 private slots:
     void initTestCase() {
         if (!QDBusConnection::sessionBus().isConnected())
             QSKIP("needs a session bus");
-        QDBusConnection connection = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("fake-portal"));
-        QVERIFY(connection.isConnected());
-        m_portal = new FakePortal;
-        m_portal->moveToThread(&m_portalThread);
-        m_portalThread.start();
-        QVERIFY(connection.registerObject(QStringLiteral("/org/freedesktop/portal/desktop"), m_portal,
-                                          QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllProperties));
-        QVERIFY(connection.registerService(kFakeService));
-    }
-    void cleanupTestCase() {
-        if (!m_portal)
-            return;
-        QDBusConnection::disconnectFromBus(QStringLiteral("fake-portal"));
-        m_portalThread.quit();
-        m_portalThread.wait();
-        delete m_portal;
+        QVERIFY(m_bus.isReady());
     }
 
     // The portal's image is of the whole screen (the offscreen test screen is 800 x 600 points).
@@ -142,7 +119,7 @@ private slots:
         m_portal->answer = answer;
         m_portal->imageUri = QUrl::fromLocalFile(file).toString();
 
-        PortalScreenGrabber grabber(QDBusConnection::sessionBus(), kFakeService);
+        PortalScreenGrabber grabber(QDBusConnection::sessionBus(), m_service);
         GrabOutcome outcome;
         outcome.grab(grabber);
         QVERIFY2(std::holds_alternative<QImage>(outcome.result), qPrintable(outcome.error()));
@@ -167,7 +144,7 @@ private slots:
         m_portal->answer = FakePortal::Answer::Image;
         m_portal->imageUri = QUrl::fromLocalFile(file).toString();
 
-        PortalScreenGrabber grabber(QDBusConnection::sessionBus(), kFakeService);
+        PortalScreenGrabber grabber(QDBusConnection::sessionBus(), m_service);
         GrabOutcome outcome;
         outcome.grab(grabber);
         QVERIFY(std::holds_alternative<QImage>(outcome.result));
@@ -179,16 +156,16 @@ private slots:
         QTest::addColumn<QString>("service");
         QTest::addColumn<QString>("uri");
         QTest::addColumn<QString>("error");
-        QTest::newRow("refused") << FakePortal::Answer::Refuse << kFakeService << QString()
+        QTest::newRow("refused") << FakePortal::Answer::Refuse << m_service << QString()
                                  << "The desktop did not allow the screenshot";
-        QTest::newRow("never answered") << FakePortal::Answer::Never << kFakeService << QString()
+        QTest::newRow("never answered") << FakePortal::Answer::Never << m_service << QString()
                                         << "The desktop portal did not answer the screenshot request within 0.3 s";
-        QTest::newRow("no portal") << FakePortal::Answer::Image << kAbsentService << QString()
+        QTest::newRow("no portal") << FakePortal::Answer::Image << m_absentService << QString()
                                    << "The desktop portal refused the screenshot request: ";
-        QTest::newRow("not an image") << FakePortal::Answer::Image << kFakeService
+        QTest::newRow("not an image") << FakePortal::Answer::Image << m_service
                                       << QUrl::fromLocalFile(QFINDTESTDATA("tst_portal_screen_grabber.cpp")).toString()
                                       << "The desktop portal's screenshot could not be read: ";
-        QTest::newRow("not a local file") << FakePortal::Answer::Image << kFakeService
+        QTest::newRow("not a local file") << FakePortal::Answer::Image << m_service
                                           << "https://example.invalid/shot.png"
                                           << "The desktop portal's screenshot is not a local file: ";
     }
@@ -209,12 +186,12 @@ private slots:
     }
 
     void displaysNeedTheScreenshotService() {
-        PortalScreenGrabber absent(QDBusConnection::sessionBus(), kAbsentService, 2s);
+        PortalScreenGrabber absent(QDBusConnection::sessionBus(), m_absentService, 2s);
         const auto missing = absent.displays();
         QVERIFY(std::holds_alternative<GrabError>(missing));
         QVERIFY(std::get<GrabError>(missing).description.startsWith("The desktop portal offers no screenshot service: "));
 
-        PortalScreenGrabber offered(QDBusConnection::sessionBus(), kFakeService, 2s);
+        PortalScreenGrabber offered(QDBusConnection::sessionBus(), m_service, 2s);
         const auto displays = offered.displays();
         QVERIFY(std::holds_alternative<QList<DisplayInfo>>(displays));
         QCOMPARE(std::get<QList<DisplayInfo>>(displays).size(), 1);
@@ -237,7 +214,7 @@ private slots:
         SettingsManager settings(store);
         RecordingSoundOutput soundOutput;
         SoundManager sound(settings, soundOutput);
-        PortalScreenGrabber grabber(QDBusConnection::sessionBus(), kFakeService, 300ms);
+        PortalScreenGrabber grabber(QDBusConnection::sessionBus(), m_service, 300ms);
         FakeTextEngine engine;
         MemoryClipboard clipboard;
         LogCapture log;

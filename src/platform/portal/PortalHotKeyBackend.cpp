@@ -1,0 +1,173 @@
+#include "platform/portal/PortalHotKeyBackend.h"
+
+#include "core/Log.h"
+#include "platform/portal/PortalRequest.h"
+#include "platform/xkb/Keysyms.h"
+
+#include <QDBusArgument>
+#include <QDBusMessage>
+#include <QDBusMetaType>
+
+#include <xkbcommon/xkbcommon.h>
+
+namespace inklift {
+
+struct PortalShortcut {
+    QString id;
+    QVariantMap properties;
+};
+
+QDBusArgument &operator<<(QDBusArgument &argument, const PortalShortcut &shortcut) {
+    argument.beginStructure();
+    argument << shortcut.id << shortcut.properties;
+    argument.endStructure();
+    return argument;
+}
+
+const QDBusArgument &operator>>(const QDBusArgument &argument, PortalShortcut &shortcut) {
+    argument.beginStructure();
+    argument >> shortcut.id >> shortcut.properties;
+    argument.endStructure();
+    return argument;
+}
+
+}  // namespace inklift
+
+Q_DECLARE_METATYPE(inklift::PortalShortcut)
+
+namespace inklift {
+namespace {
+
+const QString kGlobalShortcutsInterface = QStringLiteral("org.freedesktop.portal.GlobalShortcuts");
+
+QString portalFailure(const PortalOutcome &outcome) {
+    if (const auto *failed = std::get_if<PortalCallFailed>(&outcome))
+        return failed->message;
+    if (std::holds_alternative<PortalTimedOut>(outcome))
+        return QStringLiteral("no answer");
+    const uint response = std::get<PortalAnswer>(outcome).response;
+    return response == 1 ? QStringLiteral("refused") : QStringLiteral("response %1").arg(response);
+}
+
+bool succeeded(const PortalOutcome &outcome) {
+    const auto *answer = std::get_if<PortalAnswer>(&outcome);
+    return answer && answer->response == 0;
+}
+
+}  // namespace
+
+const QString PortalHotKeyBackend::kShortcutId = QStringLiteral("capture-text");
+
+PortalHotKeyBackend::PortalHotKeyBackend(QDBusConnection connection, QString service,
+                                         std::chrono::milliseconds answerTimeout)
+    : m_connection(std::move(connection)), m_service(std::move(service)), m_answerTimeout(answerTimeout) {
+    qDBusRegisterMetaType<PortalShortcut>();
+    qDBusRegisterMetaType<QList<PortalShortcut>>();
+    m_connection.connect(m_service, kPortalPath, kGlobalShortcutsInterface, QStringLiteral("Activated"), this,
+                         SLOT(onActivated(QDBusObjectPath, QString, qulonglong, QVariantMap)));
+}
+
+PortalHotKeyBackend::~PortalHotKeyBackend() { closeSession(); }
+
+bool PortalHotKeyBackend::isProcessTrusted(bool) {
+    if (!m_offered)
+        m_offered = portalInterfaceError(m_connection, m_service, kGlobalShortcutsInterface, m_answerTimeout).isEmpty();
+    return *m_offered;
+}
+
+HotKeyBackend::Result PortalHotKeyBackend::installPressHandler(PressHandler handler) {
+    if (!m_connection.isConnected())
+        return {kInternalError};
+    const Handle handle = m_nextHandle++;
+    m_handlers.emplace(handle, std::move(handler));
+    return {kNoError, handle};
+}
+
+void PortalHotKeyBackend::removePressHandler(Handle handler) { m_handlers.erase(handler); }
+
+std::optional<QString> PortalHotKeyBackend::triggerText(std::uint32_t virtualKeyCode, std::uint32_t modifierMask) {
+    const std::optional<std::uint32_t> keysym = xkb::keysymForVirtualKey(virtualKeyCode);
+    if (!keysym)
+        return std::nullopt;
+    char name[64];
+    if (xkb_keysym_get_name(*keysym, name, sizeof name) <= 0)
+        return std::nullopt;
+    QString trigger;
+    constexpr std::pair<std::uint32_t, const char *> kModifiers[] = {
+        {kHotKeyControl, "CTRL+"}, {kHotKeyOption, "ALT+"}, {kHotKeyShift, "SHIFT+"}, {kHotKeyCommand, "LOGO+"}};
+    for (const auto &[bit, text] : kModifiers)
+        if (modifierMask & bit)
+            trigger += QLatin1String(text);
+    return trigger + QString::fromLatin1(name);
+}
+
+HotKeyBackend::Result PortalHotKeyBackend::registerHotKey(std::uint32_t virtualKeyCode, std::uint32_t modifierMask,
+                                                          HotKeyId id) {
+    const std::optional<QString> trigger = triggerText(virtualKeyCode, modifierMask);
+    if (!trigger)
+        return {kHotKeyUnavailable};
+    if (!m_connection.isConnected())
+        return {kInternalError};
+    closeSession();
+    const Handle handle = m_nextHandle++;
+    m_binding = Binding{handle, id, *trigger};
+    const quint64 binding = ++m_bindingNumber;
+    callPortal(m_connection, m_service, kGlobalShortcutsInterface, QStringLiteral("CreateSession"), {},
+               {{QStringLiteral("session_handle_token"), portalToken()}}, m_answerTimeout,
+               [this, binding](const PortalOutcome &outcome) {
+                   if (binding != m_bindingNumber)
+                       return;
+                   if (!succeeded(outcome)) {
+                       logLine("❌ The desktop did not bind the global shortcut: ", portalFailure(outcome));
+                       return;
+                   }
+                   const QVariant session = std::get<PortalAnswer>(outcome).results.value(QStringLiteral("session_handle"));
+                   // A string in the first version of the service, an object path in later ones.
+                   m_sessionPath = session.userType() == qMetaTypeId<QDBusObjectPath>()
+                                       ? session.value<QDBusObjectPath>().path()
+                                       : session.toString();
+                   bindShortcut(m_sessionPath, binding);
+               });
+    return {kNoError, handle};
+}
+
+void PortalHotKeyBackend::bindShortcut(const QString &sessionPath, quint64 binding) {
+    const QList<PortalShortcut> shortcuts = {
+        {kShortcutId,
+         {{QStringLiteral("description"), QStringLiteral("Capture Text")},
+          {QStringLiteral("preferred_trigger"), m_binding->trigger}}}};
+    callPortal(m_connection, m_service, kGlobalShortcutsInterface, QStringLiteral("BindShortcuts"),
+               {QVariant::fromValue(QDBusObjectPath(sessionPath)), QVariant::fromValue(shortcuts), QString()}, {},
+               m_answerTimeout, [this, binding](const PortalOutcome &outcome) {
+                   if (binding == m_bindingNumber && !succeeded(outcome))
+                       logLine("❌ The desktop did not bind the global shortcut: ", portalFailure(outcome));
+               });
+}
+
+void PortalHotKeyBackend::unregisterHotKey(Handle hotKey) {
+    if (m_binding && m_binding->handle == hotKey)
+        closeSession();
+}
+
+void PortalHotKeyBackend::closeSession() {
+    ++m_bindingNumber;
+    m_binding.reset();
+    if (m_sessionPath.isEmpty())
+        return;
+    m_connection.send(QDBusMessage::createMethodCall(m_service, m_sessionPath, QStringLiteral("org.freedesktop.portal.Session"),
+                                                     QStringLiteral("Close")));
+    m_sessionPath.clear();
+}
+
+void PortalHotKeyBackend::onActivated(const QDBusObjectPath &session, const QString &shortcutId, qulonglong,
+                                      const QVariantMap &) {
+    if (!m_binding || session.path() != m_sessionPath || shortcutId != kShortcutId)
+        return;
+    const HotKeyId id = m_binding->id;
+    // A handler may replace the handlers; it runs on a copy.
+    const auto handlers = m_handlers;
+    for (const auto &[handle, handler] : handlers)
+        handler(id);
+}
+
+}  // namespace inklift

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QDBusConnection>
+#include <QString>
+#include <QVariantList>
+#include <QVariantMap>
+
+#include <chrono>
+#include <functional>
+#include <variant>
+
+namespace inklift {
+
+// How a desktop portal request ended.
+struct PortalAnswer {
+    uint response = 0;  // 0 success, 1 cancelled or refused by the user, 2 ended otherwise
+    QVariantMap results;
+};
+struct PortalCallFailed {
+    QString message;  // the bus error of the method call
+};
+struct PortalTimedOut {};
+using PortalOutcome = std::variant<PortalAnswer, PortalCallFailed, PortalTimedOut>;
+
+inline const QString kPortalPath = QStringLiteral("/org/freedesktop/portal/desktop");
+
+// Calls a portal method whose last argument is its options and whose answer comes later, as the
+// Response signal of a request object. The signal is watched on the path that the handle token
+// predicts before the call is made, so an answer cannot slip by between the call's reply and the
+// subscription; a portal that names another path gets that one watched. `done` is called once,
+// on the calling thread's event loop; a request without an answer after `timeout` is closed.
+void callPortal(const QDBusConnection &connection, const QString &service, const QString &interface,
+                const QString &method, const QVariantList &leadingArguments, QVariantMap options,
+                std::chrono::milliseconds timeout, std::function<void(PortalOutcome)> done);
+
+// Empty when the portal offers the interface, or else the bus error's text. A blocking call of
+// at most `timeout`.
+QString portalInterfaceError(const QDBusConnection &connection, const QString &service, const QString &interface,
+                             std::chrono::milliseconds timeout);
+
+// The object path of a portal object named by `token` (a request or a session) for this connection.
+QString portalObjectPath(const QDBusConnection &connection, const QString &kind, const QString &token);
+// A token for a request or session handle, unique within the process.
+QString portalToken();
+
+}  // namespace inklift

@@ -1,0 +1,224 @@
+#include "hotkey/GlobalShortcutManager.h"
+#include "platform/portal/PortalHotKeyBackend.h"
+#include "settings/SettingsManager.h"
+#include "support/FakePortalBus.h"
+#include "support/TestSupport.h"
+
+#include <QDBusArgument>
+#include <QDBusMetaType>
+#include <QDBusObjectPath>
+#include <QMutex>
+#include <QTimer>
+#include <QtTest>
+
+#include <atomic>
+
+using namespace inklift;
+using namespace inklift::test;
+using namespace std::chrono_literals;
+
+// Outside an anonymous namespace: the bus finds the slot's argument type by its name.
+struct BoundShortcut {
+    QString id;
+    QVariantMap properties;
+};
+QDBusArgument &operator<<(QDBusArgument &argument, const BoundShortcut &shortcut) {
+    argument.beginStructure();
+    argument << shortcut.id << shortcut.properties;
+    argument.endStructure();
+    return argument;
+}
+const QDBusArgument &operator>>(const QDBusArgument &argument, BoundShortcut &shortcut) {
+    argument.beginStructure();
+    argument >> shortcut.id >> shortcut.properties;
+    argument.endStructure();
+    return argument;
+}
+
+Q_DECLARE_METATYPE(BoundShortcut)
+
+namespace {
+
+// A portal session; records that it was closed.
+class FakeSession : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.portal.Session")
+public:
+    FakeSession(std::atomic<int> &closed, QObject *parent) : QObject(parent), m_closed(closed) {}
+public slots:
+    void Close() { ++m_closed; }
+
+private:
+    std::atomic<int> &m_closed;
+};
+
+// The GlobalShortcuts service: creates sessions and binds what it is given, or refuses to bind.
+class FakeGlobalShortcuts : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.portal.GlobalShortcuts")
+    Q_PROPERTY(uint version READ version)
+
+public:
+    std::atomic<bool> refuseBinding = false;
+    std::atomic<int> closedSessions = 0;
+
+    FakeGlobalShortcuts() {
+        qDBusRegisterMetaType<BoundShortcut>();
+        qDBusRegisterMetaType<QList<BoundShortcut>>();
+    }
+    uint version() const { return 1; }
+
+    // What was bound last, and in which session.
+    QList<BoundShortcut> bound() const {
+        QMutexLocker lock(&m_mutex);
+        return m_bound;
+    }
+    void forget() {
+        QMutexLocker lock(&m_mutex);
+        m_bound.clear();
+        m_boundSession.clear();
+    }
+    QString boundSession() const {
+        QMutexLocker lock(&m_mutex);
+        return m_boundSession;
+    }
+    void activate(const QString &session, const QString &shortcutId) {
+        QDBusMessage signal = QDBusMessage::createSignal(QStringLiteral("/org/freedesktop/portal/desktop"),
+                                                         QStringLiteral("org.freedesktop.portal.GlobalShortcuts"),
+                                                         QStringLiteral("Activated"));
+        signal << QVariant::fromValue(QDBusObjectPath(session)) << shortcutId << qulonglong(0) << QVariantMap();
+        connection().send(signal);
+    }
+
+public slots:
+    QDBusObjectPath CreateSession(const QVariantMap &options, const QDBusMessage &message) {
+        const QString session = FakePortalBus::objectPath(QStringLiteral("session"), message.service(),
+                                                          options.value(QStringLiteral("session_handle_token")).toString());
+        connection().registerObject(session, new FakeSession(closedSessions, this), QDBusConnection::ExportAllSlots);
+        return answer(message, options, 0, {{QStringLiteral("session_handle"), session}});
+    }
+    QDBusObjectPath BindShortcuts(const QDBusObjectPath &session, const QList<BoundShortcut> &list, const QString &,
+                                  const QVariantMap &options, const QDBusMessage &message) {
+        {
+            QMutexLocker lock(&m_mutex);
+            m_bound = list;
+            m_boundSession = session.path();
+        }
+        return answer(message, options, refuseBinding ? 1 : 0, {});
+    }
+
+private:
+    QDBusConnection connection() const { return QDBusConnection(QStringLiteral("fake-portal-GlobalShortcuts")); }
+    QDBusObjectPath answer(const QDBusMessage &message, const QVariantMap &options, uint response,
+                           const QVariantMap &results) {
+        const QString path = FakePortalBus::objectPath(QStringLiteral("request"), message.service(),
+                                                       options.value(QStringLiteral("handle_token")).toString());
+        QTimer::singleShot(0, this, [this, caller = message.service(), path, response, results] {
+            FakePortalBus::respond(connection(), caller, path, response, results);
+        });
+        return QDBusObjectPath(path);
+    }
+
+    mutable QMutex m_mutex;
+    QList<BoundShortcut> m_bound;
+    QString m_boundSession;
+};
+
+using M = ShortcutModifier;
+
+}  // namespace
+
+class PortalHotKeysTest : public QObject {
+    Q_OBJECT
+
+    FakeGlobalShortcuts *m_portal = new FakeGlobalShortcuts;
+    FakePortalBus m_bus{m_portal, QStringLiteral("GlobalShortcuts")};
+
+private slots:
+    void initTestCase() {
+        if (!QDBusConnection::sessionBus().isConnected())
+            QSKIP("needs a session bus");
+        QVERIFY(m_bus.isReady());
+    }
+
+    void init() { m_portal->forget(); }
+
+    void triggers_data() {
+        QTest::addColumn<KeyboardShortcut>("shortcut");
+        QTest::addColumn<QString>("trigger");
+        QTest::newRow("default") << KeyboardShortcut::defaultCapture() << "SHIFT+LOGO+c";
+        QTest::newRow("control option a") << KeyboardShortcut{QStringLiteral("a"), M::Control | M::Option} << "CTRL+ALT+a";
+        QTest::newRow("space") << KeyboardShortcut{QStringLiteral(" "), M::Command} << "LOGO+space";
+        QTest::newRow("return") << KeyboardShortcut{QStringLiteral("\r"), M::Control} << "CTRL+Return";
+        QTest::newRow("digit") << KeyboardShortcut{QStringLiteral("7"), M::Shift} << "SHIFT+7";
+    }
+    // The stored shortcut becomes the preferred trigger of the one bound shortcut.
+    void triggers() {
+        QFETCH(KeyboardShortcut, shortcut);
+        QFETCH(QString, trigger);
+        LogCapture log;
+        MemoryStore store;
+        SettingsManager settings(store);
+        settings.setCaptureShortcut(shortcut);
+        PortalHotKeyBackend backend(QDBusConnection::sessionBus(), m_bus.service());
+        GlobalShortcutManager manager(settings, backend);
+        QCOMPARE(log.lines(), QStringList{"✅ Global shortcut registered successfully"});
+        QTRY_COMPARE(m_portal->bound().size(), 1);
+        const BoundShortcut bound = m_portal->bound().first();
+        QCOMPARE(bound.id, QStringLiteral("capture-text"));
+        QCOMPARE(bound.properties.value(QStringLiteral("preferred_trigger")).toString(), trigger);
+        QCOMPARE(bound.properties.value(QStringLiteral("description")).toString(), QStringLiteral("Capture Text"));
+    }
+
+    void activationTriggersACaptureOnlyForTheCurrentBinding() {
+        MemoryStore store;
+        SettingsManager settings(store);
+        PortalHotKeyBackend backend(QDBusConnection::sessionBus(), m_bus.service());
+        GlobalShortcutManager manager(settings, backend);
+        int captures = 0;
+        manager.onCaptureTriggered = [&captures] { ++captures; };
+        QTRY_VERIFY(!m_portal->boundSession().isEmpty());
+        const QString firstSession = m_portal->boundSession();
+
+        m_portal->activate(firstSession, QStringLiteral("capture-text"));
+        QTRY_COMPARE(captures, 1);
+        m_portal->activate(firstSession, QStringLiteral("another-shortcut"));
+
+        const int closedBefore = m_portal->closedSessions;
+        manager.registerGlobalShortcut();
+        QTRY_VERIFY(m_portal->boundSession() != firstSession);
+        QTRY_COMPARE(m_portal->closedSessions.load(), closedBefore + 1);
+        m_portal->activate(firstSession, QStringLiteral("capture-text"));
+        m_portal->activate(m_portal->boundSession(), QStringLiteral("capture-text"));
+        QTRY_COMPARE(captures, 2);
+        QTest::qWait(200);
+        QCOMPARE(captures, 2);
+    }
+
+    void refusedBindingIsLogged() {
+        m_portal->refuseBinding = true;
+        LogCapture log;
+        MemoryStore store;
+        SettingsManager settings(store);
+        PortalHotKeyBackend backend(QDBusConnection::sessionBus(), m_bus.service());
+        GlobalShortcutManager manager(settings, backend);
+        QTRY_VERIFY(log.lines().contains("❌ The desktop did not bind the global shortcut: refused"));
+        m_portal->refuseBinding = false;
+    }
+
+    // Without the service (GNOME before 48, wlroots desktops) the permission line comes once, and
+    // nothing is registered.
+    void withoutTheServiceOnlyThePermissionLineIsReported() {
+        LogCapture log;
+        MemoryStore store;
+        SettingsManager settings(store);
+        PortalHotKeyBackend backend(QDBusConnection::sessionBus(), FakePortalBus::absentService(), 2s);
+        GlobalShortcutManager manager(settings, backend);
+        QCOMPARE(log.lines(), QStringList{"❌ Accessibility permission required for global shortcuts"});
+        QTest::qWait(100);
+        QCOMPARE(log.lines().size(), 1);
+    }
+};
+
+QTEST_MAIN(PortalHotKeysTest)
+#include "tst_portal_hot_keys.moc"
