@@ -110,8 +110,9 @@ capture_line() {
   choose "Capture Text" || return 1
   wait_until 5 overlay_shown || return 1
   drag $((TX + 2)) $((TY + LINE_H * $1 + 1)) $((TX + TW - 2)) $((TY + LINE_H * ($1 + 1) - 1))
-  wait_log "✅ Text recognition successful" 30
+  wait_log "✅ Text recognition successful" 30 && wait_until 5 overlay_gone
 }
+overlay_gone() { ! overlay_shown; }
 
 check "a click on the tray icon opens the menu" open_menu
 empty_menu_in_order() {
