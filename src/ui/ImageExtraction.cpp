@@ -13,6 +13,9 @@
 #include <QThread>
 #include <QTimer>
 
+#include <QtEndian>
+
+#include <array>
 #include <atomic>
 
 namespace inklift {
@@ -60,6 +63,45 @@ private:
     static inline std::atomic<QtMessageHandler> s_previous = nullptr;
 };
 
+quint32 pngCrc(const char *data, qsizetype size) {
+    static const auto table = [] {
+        std::array<quint32, 256> entries{};
+        for (quint32 n = 0; n < 256; ++n) {
+            quint32 c = n;
+            for (int bit = 0; bit < 8; ++bit)
+                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            entries[n] = c;
+        }
+        return entries;
+    }();
+    quint32 crc = 0xFFFFFFFFu;
+    for (qsizetype i = 0; i < size; ++i)
+        crc = table[(crc ^ static_cast<quint8>(data[i])) & 0xFF] ^ (crc >> 8);
+    return ~crc;
+}
+
+// libpng reports a cut-off or damaged file on standard error before the decoder can refuse it,
+// so a PNG is decoded only when all of its chunks are complete, their checksums match and the
+// end chunk is there. Other data passes.
+bool isDamagedPng(const QByteArray &bytes) {
+    static const QByteArray signature("\x89PNG\r\n\x1a\n", 8);
+    if (!bytes.startsWith(signature))
+        return false;
+    qsizetype offset = signature.size();
+    while (bytes.size() - offset >= 12) {
+        const quint32 length = qFromBigEndian<quint32>(bytes.constData() + offset);
+        if (length > quint32(bytes.size() - offset - 12))
+            return true;
+        const char *typeAndData = bytes.constData() + offset + 4;
+        if (pngCrc(typeAndData, 4 + length) != qFromBigEndian<quint32>(typeAndData + 4 + length))
+            return true;
+        if (QByteArrayView(typeAndData, 4) == "IEND")
+            return false;
+        offset += 12 + length;
+    }
+    return true;
+}
+
 void deliverExtractedText(ScreenCaptureManager &captureManager, const QString &text) {
     if (text.isEmpty())
         return;
@@ -76,7 +118,7 @@ void recognizeTextInImage(ScreenCaptureManager &captureManager, const QImage &im
 }  // namespace
 
 std::optional<QImage> decodeExtractionImage(const QByteArray &bytes) {
-    if (bytes.isEmpty())
+    if (bytes.isEmpty() || isDamagedPng(bytes))
         return std::nullopt;
     QBuffer buffer;
     buffer.setData(bytes);

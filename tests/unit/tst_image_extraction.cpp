@@ -130,6 +130,9 @@ private slots:
         QTest::newRow("not an image") << QByteArray("plain text, not pixels\n");
         QTest::newRow("truncated PNG") << png.left(png.size() / 2);
         QTest::newRow("PNG header only") << png.left(33);
+        QByteArray damaged = png;
+        damaged[damaged.size() / 2] = char(damaged[damaged.size() / 2] ^ 0x55);
+        QTest::newRow("damaged PNG") << damaged;
         QTest::newRow("50000 x 50000 PNG") << decompressionBomb();
     }
     // From the clipboard and from a file: no output, no recognition, no change.

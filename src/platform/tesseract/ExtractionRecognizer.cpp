@@ -57,15 +57,15 @@ QList<TextObservation> readLines(Engine &engine, const QSize &imageSize) {
     return observations;
 }
 
-// The start of the first text line, found by layout analysis alone, with a margin; the whole
-// image when the layout finds no line. A few words tell the script as well as a page does.
-QRect probeArea(Engine &engine, const QSize &imageSize) {
+// The start of the first text line, found by layout analysis alone, with a margin; nothing when
+// the image has no text line. A few words tell the script as well as a page does.
+std::optional<QRect> probeArea(Engine &engine, const QSize &imageSize) {
     const QRect image(QPoint(0, 0), imageSize);
     const std::unique_ptr<tesseract::PageIterator> iterator(engine.AnalyseLayout());
     int left = 0, top = 0, right = 0, bottom = 0;
     if (!iterator || iterator->Empty(tesseract::RIL_TEXTLINE) ||
         !iterator->BoundingBox(tesseract::RIL_TEXTLINE, &left, &top, &right, &bottom) || bottom <= top)
-        return image;
+        return std::nullopt;
     const int lineHeight = bottom - top;
     const int margin = std::max(4, lineHeight / 4);
     const QRect line(left, top, std::min(right - left, kProbeWidthInLineHeights * lineHeight), lineHeight);
@@ -114,30 +114,35 @@ struct ExtractionRecognizer::Impl {
         return engines.emplace(languages, std::move(engine)).first->second.get();
     }
 
-    // The languages that read the image: each script's engine reads the first lines, and the
-    // script of the most confident reading decides; a reading that is confident enough ends the
-    // search early. Without a clear script all 15 languages read the image.
-    std::variant<QString, RecognitionError> chooseLanguages(const QImage &gray) {
-        std::optional<QRect> area;
+    // Scripts in the order the first pass tries them: the last one found first, since the next
+    // image is most likely written in it too.
+    std::vector<TextScript> probeOrder{std::begin(kProbeOrder), std::end(kProbeOrder)};
+
+    // The languages that read the image: the engines of the scripts read the start of the first
+    // line in turn, and the script of the most confident reading decides; a reading that is
+    // confident enough ends the search. Letters without a clear script, or only unsure readings,
+    // go to all 15 languages; a first line without letters (numbers, signs) to the first script's.
+    std::variant<QString, RecognitionError> chooseLanguages(const QImage &gray, const QRect &area) {
         ProbeReading best;
-        for (const TextScript script : kProbeOrder) {
-            const QString languages = tesseractLanguagesFor(script, false);
-            const auto found = engineFor(languages);
+        for (const TextScript script : probeOrder) {
+            const auto found = engineFor(tesseractLanguagesFor(script, false));
             if (const auto *error = std::get_if<RecognitionError>(&found))
                 return *error;
             Engine &engine = *std::get<Engine *>(found);
             setImage(engine, gray);
-            if (!area)
-                area = probeArea(engine, gray.size());
-            const ProbeReading reading = readArea(engine, *area);
+            const ProbeReading reading = readArea(engine, area);
             if (reading.confidence > best.confidence)
                 best = reading;
             if (best.confidence >= kConfidentProbe)
                 break;
         }
-        const std::optional<TextScript> script = countScripts(best.text).dominantScript();
+        const ScriptCount count = countScripts(best.text);
+        if (count.letters == 0)
+            return tesseractLanguagesFor(probeOrder.front(), false);
+        const std::optional<TextScript> script = count.dominantScript();
         if (!script || best.confidence < kUsableProbe)
             return allTesseractLanguages();
+        std::stable_partition(probeOrder.begin(), probeOrder.end(), [&](TextScript tried) { return tried == *script; });
         return tesseractLanguagesFor(*script, false);
     }
 
@@ -170,6 +175,7 @@ ExtractionRecognizer::~ExtractionRecognizer() = default;
 
 RecognitionResult ExtractionRecognizer::recognize(const QImage &image) {
     std::lock_guard lock(m_impl->mutex);
+    m_impl->lastLanguages.clear();
     if (image.isNull() || image.width() < 1 || image.height() < 1)
         return QList<TextObservation>{};
     // Transparent parts read as white, as they show in a viewer.
@@ -181,7 +187,17 @@ RecognitionResult ExtractionRecognizer::recognize(const QImage &image) {
     }
     const QImage gray = flattened.convertToFormat(QImage::Format_Grayscale8);
 
-    const auto languages = m_impl->chooseLanguages(gray);
+    const auto layoutEngine = m_impl->engineFor(tesseractLanguagesFor(m_impl->probeOrder.front(), false));
+    if (const auto *error = std::get_if<RecognitionError>(&layoutEngine))
+        return *error;
+    Engine &layout = *std::get<Engine *>(layoutEngine);
+    Impl::setImage(layout, gray);
+    const std::optional<QRect> area = probeArea(layout, gray.size());
+    layout.Clear();
+    if (!area)
+        return QList<TextObservation>{};
+
+    const auto languages = m_impl->chooseLanguages(gray, *area);
     if (const auto *error = std::get_if<RecognitionError>(&languages))
         return *error;
     RecognitionResult result = m_impl->read(std::get<QString>(languages), gray);

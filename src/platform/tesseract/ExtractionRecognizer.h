@@ -21,7 +21,8 @@ public:
     // Lines in the engine's reading order; boxes normalised with the origin at the lower left.
     // Thread-safe; one image at a time.
     std::variant<QList<TextObservation>, RecognitionError> recognize(const QImage &image);
-    // The Tesseract languages that read the last image ("vie+eng+..."), for the benchmark's report.
+    // The Tesseract languages that read the last image ("vie+eng+..."; empty when it had no text
+    // line), for the benchmark's report.
     QString lastLanguages() const;
 
 private:

@@ -1,0 +1,136 @@
+#!/bin/bash
+# The two extraction commands as a person uses them: "Extract from Image..." with a path typed
+# into the real file dialog, "Extract from Clipboard" with an image that another program (xclip)
+# offers; then the bad inputs, which end without a crash and print nothing but the designed line.
+source "$(dirname "$0")/lib.sh"
+
+# No update check at start: the last one is recorded as just made.
+mkdir -p "$XDG_CONFIG_HOME/inklift"
+printf '[General]\nlastUpdateCheck=%s\n' "$(date -u +%Y-%m-%dT%H:%M:%S.000+00:00)" >"$XDG_CONFIG_HOME/inklift/inklift.conf"
+
+# Root reads any file; without these two capabilities it obeys the permission bits like a user.
+cat >"$E2E_DIR/inklift-as-user" <<SCRIPT
+#!/bin/sh
+exec setpriv --bounding-set=-dac_override,-dac_read_search "$APP"
+SCRIPT
+chmod +x "$E2E_DIR/inklift-as-user"
+APP="$E2E_DIR/inklift-as-user"
+
+IMAGES="$E2E_DIR/images"
+mkdir -p "$IMAGES/folder"
+convert -size 520x90 xc:white -font DejaVu-Sans -pointsize 34 -fill black -gravity center \
+        -annotate +0+0 'Invoice 4711 paid' "$IMAGES/invoice.png"
+convert -size 520x90 xc:white -font DejaVu-Sans -pointsize 34 -fill black -gravity center \
+        -annotate +0+0 'Clipboard 2026 ok' "$IMAGES/clipboard.png"
+convert -size 400x200 xc:'#f0f0f0' "$IMAGES/blank.png"
+: >"$IMAGES/empty.png"
+head -c 2000 "$IMAGES/invoice.png" >"$IMAGES/truncated.png"
+cp "$IMAGES/invoice.png" "$IMAGES/locked.png" && chmod 000 "$IMAGES/locked.png"
+# 50000 x 50000 grey pixels in a few kilobytes of valid PNG
+python3 - "$IMAGES/bomb.png" <<'PY'
+import struct, sys, zlib
+def chunk(kind, data):
+    return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+rows = zlib.compress(b"\0" * (50001 * 40), 9)
+with open(sys.argv[1], "wb") as out:
+    out.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", 50000, 50000, 8, 0, 0, 0, 0))
+              + chunk(b"IDAT", rows) + chunk(b"IEND", b""))
+PY
+
+menu_shown() { [ "$(xdotool search --onlyvisible --classname inklift 2>/dev/null | wc -l)" -gt 1 ]; }
+# choose_item UPS : opens the tray menu and picks the item UPS places above its end
+choose_item() {
+  local icon; icon=$(tray_icon)
+  read -r ix iy iw ih <<<"$(win_geom "$icon")"
+  xdotool mousemove $((ix + iw / 2)) $((iy + ih / 2)) click 1
+  wait_until 5 menu_shown || return 1
+  xdotool mousemove 1900 1060   # away from the items, so only the keys select
+  for _ in $(seq "$1"); do xdotool key Up; done
+  xdotool key Return
+}
+# From the end of the menu: Quit, two permission items, Settings, then "Clear History" once there is
+# history, then "Extract from Clipboard" and "Extract from Image...".
+history_rows=0
+clipboard_item() { echo $((history_rows > 0 ? 6 : 5)); }
+image_item() { echo $((history_rows > 0 ? 7 : 6)); }
+
+dialog_window() { xdotool search --onlyvisible --classname inklift 2>/dev/null | while read -r w; do
+    xwininfo -id "$w" | grep -q 'Map State: IsViewable' && xprop -id "$w" _NET_WM_WINDOW_TYPE 2>/dev/null |
+      grep -q DIALOG && echo "$w"; done | head -1; }
+dialog_shown() { [ -n "$(dialog_window)" ]; }
+dialog_gone() { ! dialog_shown; }
+# type_path PATH : types the path into the open dialog's file name field and presses Return
+type_path() {
+  xdotool windowactivate --sync "$(dialog_window)" 2>/dev/null
+  xdotool key ctrl+a type --delay 5 "$1"
+  xdotool key Return
+}
+extract_file() {  # extract_file PATH : the whole "Extract from Image..." road for one file
+  log_mark
+  choose_item "$(image_item)" && wait_until 10 dialog_shown && type_path "$1" && wait_until 5 dialog_gone
+}
+nothing_printed() { [ -z "$(log_since_mark)" ] || { echo "printed: $(log_since_mark)"; return 1; }; }
+clipboard_is() { [ "$(clipboard_text)" = "$1" ]; }
+
+check "the app starts" app_start
+
+# --- a good file
+check "the file dialog opens and takes a typed path" extract_file "$IMAGES/invoice.png"
+check "the file's text reaches the clipboard" wait_until 30 clipboard_is "Invoice 4711 paid"
+history_rows=1
+check "a successful extraction prints nothing" nothing_printed
+
+# --- a directory typed into the dialog opens it instead of choosing it
+log_mark
+choose_item "$(image_item)" && wait_until 10 dialog_shown
+type_path "$IMAGES/folder"
+sleep_until_settled() { wait_until 2 false; }   # the dialog has had time to react; it must stay
+sleep_until_settled
+check "a typed directory leaves the dialog open" dialog_shown
+# The first Escape may only close the file name completer's popup.
+close_dialog() {
+  local try
+  for try in 1 2 3; do
+    xdotool key Escape
+    wait_until 1 dialog_gone && return 0
+  done
+  return 1
+}
+check "Escape closes the dialog" close_dialog
+check "the directory and the cancel print nothing" nothing_printed
+
+# --- a file without read permission
+check "the locked file can be chosen" extract_file "$IMAGES/locked.png"
+check "the unreadable file is reported" wait_log "Failed to process image: "
+check "with one line and nothing else" sh -c '[ "$(tail -n +'"$((LOG_MARK + 1))"' "'"$APP_LOG"'")" = "Failed to process image: Permission denied" ]'
+
+# --- files that are no (usable) image: silent, no change
+for bad in empty truncated bomb blank; do
+  check "$bad.png can be chosen" extract_file "$IMAGES/$bad.png"
+  wait_until 5 false   # give a wrong delivery the time to show
+  check "$bad.png prints nothing" nothing_printed
+  check "$bad.png leaves the clipboard alone" clipboard_is "Invoice 4711 paid"
+  check "the app survives $bad.png" app_alive
+done
+echo "peak resident memory after the bad files: $(awk '/VmHWM/ {print $2, $3}' /proc/"$APP_PID"/status)"
+
+# --- the clipboard: an image offered by xclip, then only text
+xclip -quiet -selection clipboard -t image/png -i "$IMAGES/clipboard.png" >/dev/null 2>&1 &
+E2E_PIDS+=("$!")
+wait_until 3 sh -c 'xclip -o -selection clipboard -t TARGETS | grep -qx image/png'
+log_mark
+choose_item "$(clipboard_item)"
+check "the clipboard image's text replaces the image" wait_until 30 clipboard_is "Clipboard 2026 ok"
+check "the clipboard extraction prints nothing" nothing_printed
+
+printf 'just some text' | xclip -quiet -selection clipboard -i >/dev/null 2>&1 &
+E2E_PIDS+=("$!")
+wait_until 3 clipboard_is "just some text"
+log_mark
+choose_item "$(clipboard_item)"
+wait_until 5 false
+check "a clipboard of text stays as it was" clipboard_is "just some text"
+check "a clipboard of text prints nothing" nothing_printed
+check "the app is still running" app_alive
+
+finish
