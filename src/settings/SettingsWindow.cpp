@@ -25,12 +25,26 @@ namespace {
 constexpr std::int64_t kHistoryLimitChoices[] = {10, 25, 50, 100};
 
 // A section of the scrolling area: its title in the headline style above its rows.
-QVBoxLayout *addSection(QVBoxLayout *column, const QString &title) {
-    column->addWidget(style::label(title, style::TextStyle::Headline));
-    auto *rows = new QVBoxLayout;
+struct Section {
+    QWidget *widget;
+    QVBoxLayout *rows;
+};
+Section makeSection(const QString &title) {
+    auto *widget = new QWidget;
+    auto *rows = new QVBoxLayout(widget);
+    rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(8);
-    column->addLayout(rows);
-    return rows;
+    rows->addWidget(style::label(title, style::TextStyle::Headline));
+    return {widget, rows};
+}
+
+// A menu-style picker whose accessible name is its label.
+QComboBox *makePicker(const QString &objectName, const QString &accessibleName, int width) {
+    auto *picker = new QComboBox;
+    picker->setObjectName(objectName);
+    picker->setAccessibleName(accessibleName);
+    picker->setFixedWidth(width);
+    return picker;
 }
 
 QLabel *fixedWidthLabel(const QString &text) {
@@ -73,10 +87,11 @@ SettingsWindow::SettingsWindow(SettingsManager &settings, GlobalShortcutManager 
     auto *blocks = new QVBoxLayout(content);
     blocks->setSpacing(16);
 
-    QVBoxLayout *shortcutRows = addSection(blocks, QStringLiteral("Keyboard Shortcuts"));
-    shortcutRows->addWidget(new ShortcutRecorderRow(settings, shortcuts));
-    shortcutRows->addWidget(style::label(QStringLiteral("Click the shortcut field and press your desired key combination"),
+    const Section shortcutSection = makeSection(QStringLiteral("Keyboard Shortcuts"));
+    shortcutSection.rows->addWidget(new ShortcutRecorderRow(settings, shortcuts));
+    shortcutSection.rows->addWidget(style::label(QStringLiteral("Click the shortcut field and press your desired key combination"),
                                          style::TextStyle::Caption, true));
+    blocks->addWidget(shortcutSection.widget);
     blocks->addWidget(style::divider());
     blocks->addWidget(makeCaptureSection());
     blocks->addWidget(style::divider());
@@ -101,10 +116,7 @@ SettingsWindow::SettingsWindow(SettingsManager &settings, GlobalShortcutManager 
 }
 
 QWidget *SettingsWindow::makeCaptureSection() {
-    auto *section = new QWidget;
-    auto *column = new QVBoxLayout(section);
-    column->setContentsMargins(0, 0, 0, 0);
-    QVBoxLayout *rows = addSection(column, QStringLiteral("Capture Settings"));
+    const auto [section, rows] = makeSection(QStringLiteral("Capture Settings"));
 
     m_playSoundEffects = new QCheckBox(QStringLiteral("Play sound effects"));
     connect(m_playSoundEffects, &QCheckBox::toggled, &m_settings, &SettingsManager::setPlaySoundEffects);
@@ -115,10 +127,7 @@ QWidget *SettingsWindow::makeCaptureSection() {
 
     auto *limitRow = new QHBoxLayout;
     limitRow->addWidget(style::label(QStringLiteral("History limit:"), style::TextStyle::Body));
-    m_historyLimit = new QComboBox;
-    m_historyLimit->setObjectName(QStringLiteral("historyLimit"));
-    m_historyLimit->setAccessibleName(QStringLiteral("History limit"));
-    m_historyLimit->setFixedWidth(80);
+    m_historyLimit = makePicker(QStringLiteral("historyLimit"), QStringLiteral("History limit"), 80);
     for (std::int64_t choice : kHistoryLimitChoices)
         m_historyLimit->addItem(QString::number(choice), QVariant::fromValue<qint64>(choice));
     connect(m_historyLimit, &QComboBox::activated, this,
@@ -130,17 +139,11 @@ QWidget *SettingsWindow::makeCaptureSection() {
 }
 
 QWidget *SettingsWindow::makeSoundSection() {
-    auto *section = new QWidget;
-    auto *column = new QVBoxLayout(section);
-    column->setContentsMargins(0, 0, 0, 0);
-    QVBoxLayout *rows = addSection(column, QStringLiteral("Sound Settings"));
+    const auto [section, rows] = makeSection(QStringLiteral("Sound Settings"));
 
     auto *soundRow = new QHBoxLayout;
     soundRow->addWidget(fixedWidthLabel(QStringLiteral("Success sound:")));
-    m_successSound = new QComboBox;
-    m_successSound->setObjectName(QStringLiteral("successSound"));
-    m_successSound->setAccessibleName(QStringLiteral("Success sound"));
-    m_successSound->setFixedWidth(120);
+    m_successSound = makePicker(QStringLiteral("successSound"), QStringLiteral("Success sound"), 120);
     for (const QString &name : SettingsManager::availableSounds())
         m_successSound->addItem(name, name);
     connect(m_successSound, &QComboBox::activated, this,
@@ -156,10 +159,7 @@ QWidget *SettingsWindow::makeSoundSection() {
 }
 
 QWidget *SettingsWindow::makeUpdatesSection() {
-    auto *section = new QWidget;
-    auto *column = new QVBoxLayout(section);
-    column->setContentsMargins(0, 0, 0, 0);
-    QVBoxLayout *rows = addSection(column, QStringLiteral("Updates"));
+    const auto [section, rows] = makeSection(QStringLiteral("Updates"));
 
     auto *checkRow = new QHBoxLayout;
     m_checkForUpdates = new QPushButton(QStringLiteral("Check for Updates"));
