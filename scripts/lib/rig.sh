@@ -18,6 +18,8 @@ rig_spawn() { local name=$1; shift; "$@" </dev/null >"$RIG_DIR/$name.log" 2>&1 &
 rig_env() {
   export XDG_RUNTIME_DIR="$RIG_DIR/xdg" XDG_CONFIG_HOME="$RIG_DIR/config" XDG_CACHE_HOME="$RIG_DIR/cache"
   mkdir -p -m 700 "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME"
+  # Run from a Wayland session, the app would otherwise take the session's compositor and portal.
+  unset WAYLAND_DISPLAY XDG_SESSION_TYPE
   [ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] || { echo "run me under dbus-run-session" >&2; return 1; }
 }
 

@@ -1,7 +1,7 @@
 #!/bin/bash
 # Inklift on a Wayland desktop: a headless sway, the desktop portal with its wlroots back end and a
 # session bus of its own. The capture is started the way a desktop's custom shortcut starts it,
-# over the session bus; the drag is made with a virtual pointer; the clipboard is read with
+# with the command of the desktop entry's capture action; the drag is made with a virtual pointer; the clipboard is read with
 # wl-paste after the overlay is gone. Also: the second start of the program, and the scale of a
 # screen with fractional scaling.
 if [ -z "${INKLIFT_WAYLAND_BUS:-}" ]; then
@@ -88,10 +88,10 @@ wayland_app_start() {
   APP_PID=$!
   wait_log "Screen recording permission" 15
 }
-bus_capture() {
-  gdbus call --session --dest app.inklift.Inklift --object-path /app/inklift/Inklift \
-        --method app.inklift.Inklift.Capture >/dev/null
-}
+# The desktop entry's "Capture Text" action: the command a user binds to a key.
+CAPTURE_COMMAND=$(awk '/^\[/ {action = ($0 == "[Desktop Action capture]")} action && /^Exec=/ {sub(/^Exec=/, ""); print}' \
+                  "$INKLIFT_SOURCE/packaging/inklift.desktop")
+bus_capture() { sh -c "$CAPTURE_COMMAND"; }
 start_capture() {
   log_mark
   bus_capture && wait_log "🎯 Starting capture" && wait_until 15 overlay_shown
@@ -100,6 +100,7 @@ clipboard_holds() { wl-paste -n 2>/dev/null | grep -qF -- "$1"; }
 # the screenshot files the portal leaves in the temporary folder
 portal_files() { ls /tmp/out.png 2>/dev/null; }
 
+check "the desktop entry has a capture action" test -n "$CAPTURE_COMMAND"
 check "sway runs headless" sway_started
 check "a virtual pointer joins the seat" pointer_started
 check "the portal offers screenshots" portal_started
@@ -122,10 +123,11 @@ wl_drag 2 2 460 40
 check "the text is recognised" wait_log "✅ Text recognition successful" 30
 check "the text reads as shown" wait_log "🔍 Final recognized text: 'Inklift reads Wayland'"
 check "the overlay is gone" overlay_gone
-check "the clipboard holds the text after the overlay closed" clipboard_holds "Inklift reads Wayland"
+check "the clipboard holds the text after the overlay closed" wait_until 5 clipboard_holds "Inklift reads Wayland"
 check "the text stays pasteable with no Inklift window" sh -c 'sleep 0.5; wl-paste -n | grep -qF "Inklift reads Wayland"'
 
-check "a trigger while the overlay is up is refused" sh -c "$(declare -f bus_capture); bus_capture && bus_capture"
+two_captures() { bus_capture && bus_capture; }
+check "a trigger while the overlay is up is refused" two_captures
 check "only one capture runs" wait_log "⚠️ Capture already in progress"
 check "its overlay comes" wait_until 15 overlay_shown
 pointer move 1100 650 && pointer down && pointer up
@@ -138,7 +140,7 @@ check "a second start exits at once" second_start
 check "a second start hands over to the running one" grep -qF "Inklift is already running; brought it forward" "$SECOND_LOG"
 check "a second start builds no capture back end" sh -c "! grep -qF 'Screen capture back end' '$SECOND_LOG'"
 check "the running one brings its result window forward" wait_until 10 sway_window_named "Inklift - Captured Text"
-check "the first one still answers the trigger" sh -c "$(declare -f bus_capture); bus_capture"
+check "the first one still answers the trigger" bus_capture
 check "and captures" wait_log "🎯 Starting capture"
 wait_until 15 overlay_shown && pointer move 1100 650 && pointer down && pointer up
 check "which a click cancels" overlay_gone
@@ -150,7 +152,7 @@ check "a capture starts at scale 1.5" start_capture
 wl_drag 2 2 700 64
 check "the text is recognised at scale 1.5" wait_log "✅ Text recognition successful" 30
 check "the crop uses the portal image's scale" sh -c "tail -n +$((LOG_MARK + 1)) '$APP_LOG' | grep -qE '📸 Capture config: .*, scale: 1\.5'"
-check "the clipboard holds the text read at scale 1.5" clipboard_holds "Inklift reads Wayland"
+check "the clipboard holds the text read at scale 1.5" wait_until 5 clipboard_holds "Inklift reads Wayland"
 
 app_stop
 finish

@@ -4,7 +4,6 @@
 #include "support/FakePortalBus.h"
 #include "support/TestSupport.h"
 
-#include <QDBusArgument>
 #include <QDBusMetaType>
 #include <QDBusObjectPath>
 #include <QMutex>
@@ -16,26 +15,6 @@
 using namespace inklift;
 using namespace inklift::test;
 using namespace std::chrono_literals;
-
-// Outside an anonymous namespace: the bus finds the slot's argument type by its name.
-struct BoundShortcut {
-    QString id;
-    QVariantMap properties;
-};
-QDBusArgument &operator<<(QDBusArgument &argument, const BoundShortcut &shortcut) {
-    argument.beginStructure();
-    argument << shortcut.id << shortcut.properties;
-    argument.endStructure();
-    return argument;
-}
-const QDBusArgument &operator>>(const QDBusArgument &argument, BoundShortcut &shortcut) {
-    argument.beginStructure();
-    argument >> shortcut.id >> shortcut.properties;
-    argument.endStructure();
-    return argument;
-}
-
-Q_DECLARE_METATYPE(BoundShortcut)
 
 namespace {
 
@@ -63,13 +42,13 @@ public:
     std::atomic<int> closedSessions = 0;
 
     FakeGlobalShortcuts() {
-        qDBusRegisterMetaType<BoundShortcut>();
-        qDBusRegisterMetaType<QList<BoundShortcut>>();
+        qDBusRegisterMetaType<PortalShortcut>();
+        qDBusRegisterMetaType<QList<PortalShortcut>>();
     }
     uint version() const { return 1; }
 
     // What was bound last, and in which session.
-    QList<BoundShortcut> bound() const {
+    QList<PortalShortcut> bound() const {
         QMutexLocker lock(&m_mutex);
         return m_bound;
     }
@@ -97,7 +76,8 @@ public slots:
         connection().registerObject(session, new FakeSession(closedSessions, this), QDBusConnection::ExportAllSlots);
         return answer(message, options, 0, {{QStringLiteral("session_handle"), session}});
     }
-    QDBusObjectPath BindShortcuts(const QDBusObjectPath &session, const QList<BoundShortcut> &list, const QString &,
+    // The type is spelled in full: the bus finds the slot's argument type by its name.
+    QDBusObjectPath BindShortcuts(const QDBusObjectPath &session, const QList<inklift::PortalShortcut> &list, const QString &,
                                   const QVariantMap &options, const QDBusMessage &message) {
         {
             QMutexLocker lock(&m_mutex);
@@ -120,7 +100,7 @@ private:
     }
 
     mutable QMutex m_mutex;
-    QList<BoundShortcut> m_bound;
+    QList<PortalShortcut> m_bound;
     QString m_boundSession;
 };
 
@@ -164,7 +144,7 @@ private slots:
         GlobalShortcutManager manager(settings, backend);
         QCOMPARE(log.lines(), QStringList{"✅ Global shortcut registered successfully"});
         QTRY_COMPARE(m_portal->bound().size(), 1);
-        const BoundShortcut bound = m_portal->bound().first();
+        const PortalShortcut bound = m_portal->bound().first();
         QCOMPARE(bound.id, QStringLiteral("capture-text"));
         QCOMPARE(bound.properties.value(QStringLiteral("preferred_trigger")).toString(), trigger);
         QCOMPARE(bound.properties.value(QStringLiteral("description")).toString(), QStringLiteral("Capture Text"));

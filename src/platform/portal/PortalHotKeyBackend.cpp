@@ -4,18 +4,12 @@
 #include "platform/portal/PortalRequest.h"
 #include "platform/xkb/Keysyms.h"
 
-#include <QDBusArgument>
 #include <QDBusMessage>
 #include <QDBusMetaType>
 
 #include <xkbcommon/xkbcommon.h>
 
 namespace inklift {
-
-struct PortalShortcut {
-    QString id;
-    QVariantMap properties;
-};
 
 QDBusArgument &operator<<(QDBusArgument &argument, const PortalShortcut &shortcut) {
     argument.beginStructure();
@@ -31,11 +25,6 @@ const QDBusArgument &operator>>(const QDBusArgument &argument, PortalShortcut &s
     return argument;
 }
 
-}  // namespace inklift
-
-Q_DECLARE_METATYPE(inklift::PortalShortcut)
-
-namespace inklift {
 namespace {
 
 const QString kGlobalShortcutsInterface = QStringLiteral("org.freedesktop.portal.GlobalShortcuts");

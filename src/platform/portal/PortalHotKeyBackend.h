@@ -2,6 +2,7 @@
 
 #include "platform/HotKeyBackend.h"
 
+#include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusObjectPath>
 #include <QObject>
@@ -13,6 +14,14 @@
 #include <optional>
 
 namespace inklift {
+
+// One shortcut of a GlobalShortcuts session as it travels on the bus: (sa{sv}).
+struct PortalShortcut {
+    QString id;
+    QVariantMap properties;  // "description", "preferred_trigger", "trigger_description"
+};
+QDBusArgument &operator<<(QDBusArgument &argument, const PortalShortcut &shortcut);
+const QDBusArgument &operator>>(const QDBusArgument &argument, PortalShortcut &shortcut);
 
 // Hot keys through the desktop portal's GlobalShortcuts service (KDE Plasma, and GNOME from 48),
 // for Wayland desktops where no program may watch the keyboard itself. The combination becomes
@@ -68,3 +77,5 @@ private:
 };
 
 }  // namespace inklift
+
+Q_DECLARE_METATYPE(inklift::PortalShortcut)
