@@ -107,6 +107,20 @@ private slots:
             QVERIFY(box.left() >= 0 && box.top() >= 0 && box.right() <= 1 && box.bottom() <= 1);
     }
 
+    // A sidebar beside a text whose lines do not line up with its own: every line of both is read.
+    void readsColumnsWhoseLinesDoNotLineUp() {
+        const QImage image = renderText({560, 130},
+                                        {{"General", 14, {10, 30}}, {"Capture", 14, {10, 52}}, {"Sound", 14, {10, 74}},
+                                         {"Shortcut", 14, {10, 96}}, {"Copy recognised text", 18, {200, 40}},
+                                         {"Play a sound when done", 18, {200, 75}}, {"Keep ten captures", 18, {200, 110}}},
+                                        Qt::white, Qt::black);
+        // Parts of one row may come back as one line.
+        const QString text = texts(recognized(m_engine, image)).join(QLatin1Char('\n'));
+        for (const char *line : {"General", "Capture", "Sound", "Shortcut", "Copy recognised text",
+                                 "Play a sound when done", "Keep ten captures"})
+            QVERIFY2(text.contains(QLatin1String(line)), qPrintable(text));
+    }
+
     void dropsTextLowerThanOnePercentOfTheImage() {
         // 2000 px high: the 12 px line is below 20 px, the 40 px heading is not.
         const QImage image = renderText({600, 2000}, {{"Large heading", 40, {20, 300}}, {"tiny footnote", 12, {20, 1500}}},

@@ -227,12 +227,13 @@ bool isLightOnDark(const QImage &gray, const InkMask &mask, int background) {
     return count > 0 ? sum > count * background : background < 128;
 }
 
-QList<Band> inkBands(const InkMask &mask) {
+// Runs of rows with ink between columns `left` and `right` (inclusive), from row `top` to `bottom`.
+QList<Band> inkBands(const InkMask &mask, int left, int right, int top, int bottom) {
     QList<Band> bands;
     bool inBand = false;
-    for (int y = 0; y < mask.height; ++y) {
+    for (int y = top; y <= bottom; ++y) {
         const uint8_t *row = mask.bits.data() + static_cast<size_t>(y) * mask.width;
-        const bool hasInk = std::any_of(row, row + mask.width, [](uint8_t bit) { return bit != 0; });
+        const bool hasInk = std::any_of(row + left, row + right + 1, [](uint8_t bit) { return bit != 0; });
         if (hasInk && !inBand)
             bands.append({y, y});
         if (hasInk)
@@ -275,22 +276,16 @@ void joinFragments(QList<Band> &bands) {
     }
 }
 
-std::vector<bool> inkColumnsOf(const InkMask &mask, const Band &band) {
-    std::vector<bool> hasInk(mask.width);
-    for (int x = 0; x < mask.width; ++x) {
-        for (int y = band.top; y <= band.bottom && !hasInk[x]; ++y)
-            hasInk[x] = mask.at(x, y);
-    }
-    return hasInk;
-}
-
-// The column ranges of a band's parts, split where the gap between two is at least `minimumGap` wide.
-QList<std::pair<int, int>> inkParts(const InkMask &mask, const Band &band, int minimumGap) {
-    const std::vector<bool> hasInk = inkColumnsOf(mask, band);
+// The column ranges with ink of a band between `left` and `right`, split where the gap between
+// two is at least `minimumGap` wide.
+QList<std::pair<int, int>> inkParts(const InkMask &mask, const Band &band, int left, int right, int minimumGap) {
     QList<std::pair<int, int>> parts;
     int first = -1, last = -1;
-    for (int x = 0; x < mask.width; ++x) {
-        if (!hasInk[x])
+    for (int x = left; x <= right; ++x) {
+        bool hasInk = false;
+        for (int y = band.top; y <= band.bottom && !hasInk; ++y)
+            hasInk = mask.at(x, y);
+        if (!hasInk)
             continue;
         if (first >= 0 && x - last - 1 >= minimumGap) {
             parts.append({first, last});
@@ -353,7 +348,7 @@ QList<PreparedPiece> prepareScreenImage(const QImage &image) {
         background = 255 - background;
     }
 
-    QList<Band> bands = inkBands(mask);
+    QList<Band> bands = inkBands(mask, 0, mask.width - 1, 0, mask.height - 1);
     if (bands.isEmpty())
         return {};
     joinFragments(bands);
@@ -361,14 +356,35 @@ QList<PreparedPiece> prepareScreenImage(const QImage &image) {
     const double scale = std::clamp(kBestLineHeight / typical, 1.0, kMaxUpscale);
 
     QList<PreparedPiece> pieces;
-    for (qsizetype line = 0; line < bands.size(); ++line) {
-        const Band &band = bands[line];
-        const bool singleLine = bands.size() == 1 || band.height() <= typical * kBlockHeightFactor;
-        const int minimumGap = singleLine ? kPartGapFactor * band.height() : mask.width;
-        for (const auto &[first, last] : inkParts(mask, band, minimumGap)) {
+    int line = 0;
+    const auto addLine = [&](const Band &band, int left, int right) {
+        for (const auto &[first, last] : inkParts(mask, band, left, right, kPartGapFactor * band.height())) {
             const QRect source(QPoint(first, band.top), QPoint(last, band.bottom));
-            pieces.append(makePiece(gray, source, scale, singleLine, background, offset));
-            pieces.last().line = static_cast<int>(line);
+            pieces.append(makePiece(gray, source, scale, true, background, offset));
+            pieces.last().line = line;
+        }
+        ++line;
+    };
+    const auto isLine = [&](const Band &band) { return band.height() <= typical * kBlockHeightFactor; };
+    for (const Band &band : bands) {
+        if (bands.size() == 1 || isLine(band)) {
+            addLine(band, 0, mask.width - 1);
+            continue;
+        }
+        // Side-by-side columns whose lines do not line up, or lines that touch: the lines of each
+        // column, and what still does not come apart as a block the engine splits itself.
+        for (const auto &[left, right] : inkParts(mask, band, 0, mask.width - 1, kPartGapFactor * typical)) {
+            QList<Band> columnBands = inkBands(mask, left, right, band.top, band.bottom);
+            joinFragments(columnBands);
+            for (const Band &columnBand : columnBands) {
+                if (isLine(columnBand)) {
+                    addLine(columnBand, left, right);
+                    continue;
+                }
+                const QRect source(QPoint(left, columnBand.top), QPoint(right, columnBand.bottom));
+                pieces.append(makePiece(gray, source, scale, false, background, offset));
+                pieces.last().line = line++;
+            }
         }
     }
     return pieces;
