@@ -97,8 +97,7 @@ start_capture() {
   bus_capture && wait_log "🎯 Starting capture" && wait_until 15 overlay_shown
 }
 clipboard_holds() { wl-paste -n 2>/dev/null | grep -qF -- "$1"; }
-# the screenshot files the portal leaves in the temporary folder
-portal_files() { ls /tmp/out.png 2>/dev/null; }
+no_inklift_window() { ! swaymsg -t get_tree | grep -qF '"app_id": "inklift"'; }
 
 check "the desktop entry has a capture action" test -n "$CAPTURE_COMMAND"
 check "sway runs headless" sway_started
@@ -114,6 +113,7 @@ check "the hot key reports the permission line once" \
   test "$(count_log "❌ Accessibility permission required for global shortcuts")" -eq 1
 check "no hot key is claimed" test "$(count_log "✅ Global shortcut registered successfully")" -eq 0
 
+# xdg-desktop-portal-wlr writes each screenshot to this file.
 rm -f /tmp/out.png
 check "the session-bus trigger shows the overlay" start_capture
 check "the overlay covers the screen" sh -c 'swaymsg -t get_tree | grep -A40 "\"name\": \"Inklift Capture\"" |
@@ -124,7 +124,8 @@ check "the text is recognised" wait_log "✅ Text recognition successful" 30
 check "the text reads as shown" wait_log "🔍 Final recognized text: 'Inklift reads Wayland'"
 check "the overlay is gone" overlay_gone
 check "the clipboard holds the text after the overlay closed" wait_until 5 clipboard_holds "Inklift reads Wayland"
-check "the text stays pasteable with no Inklift window" sh -c 'sleep 0.5; wl-paste -n | grep -qF "Inklift reads Wayland"'
+check "Inklift has no window left" no_inklift_window
+check "the text is pasteable with no Inklift window" clipboard_holds "Inklift reads Wayland"
 
 two_captures() { bus_capture && bus_capture; }
 check "a trigger while the overlay is up is refused" two_captures
