@@ -5,6 +5,7 @@
 #include "capture/ScreenCaptureManager.h"
 #include "settings/SettingsManager.h"
 #include "sound/SoundManager.h"
+#include "support/LocalFeedServer.h"
 #include "support/TestSupport.h"
 #include "update/UpdateManager.h"
 
@@ -22,7 +23,9 @@ struct UiRig {
     MemoryClipboard clipboard;
     RecordingUrlOpener urlOpener;
     ScreenCaptureManager capture{settings, sound, ScreenCaptureManager::Services{grabber, engine, clipboard}};
-    UpdateManager updates{store, urlOpener};
+    // The update checker reads its feed from 127.0.0.1, as running version 1.0 (1).
+    LocalFeedServer feed;
+    UpdateManager updates{store, urlOpener, UpdateCheckConfig{.releasesURL = feed.url(), .runningBuild = {"1.0", "1"}}};
 
     // Adds entries "entry 1" (oldest) to "entry N" (newest, first in the history).
     void addEntries(int count) {

@@ -3,7 +3,6 @@
 #include "hotkey/GlobalShortcutManager.h"
 #include "platform/x11/X11HotKeyBackend.h"
 #include "settings/SettingsWindow.h"
-#include "support/LocalFeedServer.h"
 #include "support/UiRig.h"
 
 #include <QApplication>
@@ -21,11 +20,9 @@ int main(int argc, char *argv[]) {
     UiRig rig;
     X11HotKeyBackend hotKeys;
     GlobalShortcutManager shortcuts(rig.settings, hotKeys);
-    LocalFeedServer feed;
-    feed.body = LocalFeedServer::feedOf(QStringLiteral("1.4.0"),
-                                        QStringLiteral("New history panel and faster capture."), true);
-    UpdateManager updates(rig.store, rig.urlOpener,
-                          UpdateCheckConfig{.releasesURL = feed.url(), .runningBuild = BuildInfo::current()});
+    rig.feed.body = LocalFeedServer::feedOf(QStringLiteral("1.4.0"),
+                                            QStringLiteral("New history panel and faster capture."), true);
+    UpdateManager &updates = rig.updates;
     SettingsWindow window(rig.settings, shortcuts, rig.sound, updates);
     window.setWindowTitle(QStringLiteral("Inklift - Settings"));
     QObject::connect(&updates, &UpdateManager::updateAvailableChanged, [&window] {

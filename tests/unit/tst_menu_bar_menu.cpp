@@ -208,6 +208,22 @@ private slots:
                             [](QAction *action) { return action->text() == QLatin1String("fresh"); }));
     }
 
+    // A found update marks the Settings item and changes nothing else.
+    void settingsItemIsMarkedWhileAnUpdateIsAvailable() {
+        MenuRig rig;
+        rig.addEntries(2);
+        const QStringList layout = rig.layout();
+        const qint64 plainIcon = rig.item(QStringLiteral("Settings"))->icon().cacheKey();
+        rig.feed.body = LocalFeedServer::feedOf(QStringLiteral("2.0"), QString(), false);
+        rig.updates.checkForUpdates(true);
+        QTRY_VERIFY(rig.updates.updateAvailable());
+        QCOMPARE(rig.layout(), layout);
+        const QImage marked = rig.item(QStringLiteral("Settings"))->icon().pixmap(32).toImage();
+        QVERIFY(rig.item(QStringLiteral("Settings"))->icon().cacheKey() != plainIcon);
+        const QColor corner = marked.pixelColor(26, 26);
+        QVERIFY2(corner.green() > 150 && corner.red() < 120, qPrintable(corner.name()));
+    }
+
     void itemsOpenTheirWindows_data() {
         QTest::addColumn<QString>("item");
         QTest::addColumn<QString>("window");

@@ -3,7 +3,6 @@
 #include "platform/x11/X11HotKeyBackend.h"
 #include "settings/SettingsWindow.h"
 #include "ui/BusySpinner.h"
-#include "support/LocalFeedServer.h"
 #include "support/UiRig.h"
 
 #include <QCheckBox>
@@ -20,13 +19,10 @@ namespace {
 struct SettingsRig : UiRig {
     X11HotKeyBackend hotKeys;  // without an X server it registers nothing
     GlobalShortcutManager shortcuts{settings, hotKeys};
-    LocalFeedServer feed;
-    UpdateManager feedUpdates{store, urlOpener, UpdateCheckConfig{.releasesURL = feed.url(),
-                                                                  .runningBuild = {"1.0", "1"}}};
     std::unique_ptr<SettingsWindow> window;
 
     SettingsWindow &open() {
-        window = std::make_unique<SettingsWindow>(settings, shortcuts, sound, feedUpdates);
+        window = std::make_unique<SettingsWindow>(settings, shortcuts, sound, updates);
         window->show();
         QApplication::setActiveWindow(window.get());
         return *window;
@@ -170,7 +166,7 @@ private slots:
         check->click();
         QVERIFY(!check->isEnabled());
         QVERIFY(spinner->isVisibleTo(rig.window.get()));
-        QTRY_VERIFY(rig.feedUpdates.updateAvailable());
+        QTRY_VERIFY(rig.updates.updateAvailable());
         QTRY_VERIFY(check->isEnabled());
         QVERIFY(!spinner->isVisibleTo(rig.window.get()));
         QVERIFY(rig.updateBoxShown());
@@ -187,7 +183,7 @@ private slots:
         rig.feed.body = LocalFeedServer::feedOf(QStringLiteral("1.0"), QStringLiteral("same"), false);
         rig.open();
         rig.button(QStringLiteral("Check for Updates"))->click();
-        QTRY_VERIFY(!rig.feedUpdates.isChecking());
+        QTRY_VERIFY(!rig.updates.isChecking());
         QVERIFY(rig.button(QStringLiteral("Check for Updates"))->isEnabled());
         QVERIFY(!rig.updateBoxShown());
     }
