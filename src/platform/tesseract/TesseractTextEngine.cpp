@@ -7,11 +7,10 @@
 #include <QTemporaryFile>
 #include <QThread>
 
-#include <leptonica/allheaders.h>
 #include <tesseract/baseapi.h>
 
-#include <malloc.h>
 #include <dlfcn.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <condition_variable>
