@@ -114,3 +114,17 @@ drag() {
 clipboard_text() { xclip -o -selection clipboard 2>/dev/null; }
 
 overlay_shown() { [ -n "$(xdotool search --onlyvisible --name '^Inklift Capture$' 2>/dev/null)" ]; }
+
+# skip_update_check : records an update check as just made, so the app starts without one
+skip_update_check() {
+  mkdir -p "$XDG_CONFIG_HOME/inklift"
+  printf '[General]\nlastUpdateCheck=%s\n' "$(date -u +%Y-%m-%dT%H:%M:%S.000+00:00)" >>"$XDG_CONFIG_HOME/inklift/inklift.conf"
+}
+clipboard_is() { [ "$(clipboard_text)" = "$1" ]; }
+# put_on_clipboard TEXT : another program takes the clipboard with TEXT
+put_on_clipboard() {
+  printf '%s' "$1" | xclip -quiet -selection clipboard -i >/dev/null 2>&1 &
+  E2E_PIDS+=("$!")
+  wait_until 3 clipboard_is "$1"
+}
+overlay_closed() { ! overlay_shown; }

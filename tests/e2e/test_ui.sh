@@ -5,9 +5,7 @@
 # With INKLIFT_SCREENSHOT_DIR set, screenshots of the menu and the windows are saved there.
 source "$(dirname "$0")/lib.sh"
 
-# No update check at start: the last one is recorded as just made.
-mkdir -p "$XDG_CONFIG_HOME/inklift"
-printf '[General]\nlastUpdateCheck=%s\n' "$(date -u +%Y-%m-%dT%H:%M:%S.000+00:00)" >"$XDG_CONFIG_HOME/inklift/inklift.conf"
+skip_update_check
 
 # --- reading the screen: menus are popups of the app; their lines are read with OCR
 popup_window() {
@@ -85,12 +83,6 @@ shot_menu() {  # the open menu with the tray above it
 }
 click_text() { local pos; pos=$(position_of "$1" "$2"); [ -n "$pos" ] && click_at $pos; }
 window_lacks() { ! lines_of "$1" | grep -qF -- "$2"; }
-clipboard_is() { [ "$(clipboard_text)" = "$1" ]; }
-put_on_clipboard() {
-  printf '%s' "$1" | xclip -quiet -selection clipboard -i >/dev/null 2>&1 &
-  E2E_PIDS+=("$!")
-  wait_until 3 clipboard_is "$1"
-}
 window_shown() { [ -n "$(window_named "$1")" ]; }
 window_gone() { wait_until 5 sh -c '[ -z "$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null)" ]' _ "$1"; }
 
@@ -110,9 +102,8 @@ capture_line() {
   choose "Capture Text" || return 1
   wait_until 5 overlay_shown || return 1
   drag $((TX + 2)) $((TY + LINE_H * $1 + 1)) $((TX + TW - 2)) $((TY + LINE_H * ($1 + 1) - 1))
-  wait_log "✅ Text recognition successful" 30 && wait_until 5 overlay_gone
+  wait_log "✅ Text recognition successful" 30 && wait_until 5 overlay_closed
 }
-overlay_gone() { ! overlay_shown; }
 
 check "a click on the tray icon opens the menu" open_menu
 empty_menu_in_order() {

@@ -3,8 +3,7 @@
 # the menu as a panel shows it and sends the clicks a person makes in that panel.
 source "$(dirname "$0")/lib.sh"
 
-mkdir -p "$XDG_CONFIG_HOME/inklift"
-printf '[General]\nlastUpdateCheck=%s\n' "$(date -u +%Y-%m-%dT%H:%M:%S.000+00:00)" >"$XDG_CONFIG_HOME/inklift/inklift.conf"
+skip_update_check
 
 HOST_OUT="$E2E_DIR/host.out"
 mkfifo "$E2E_DIR/host.in"
@@ -22,13 +21,6 @@ host_say() {
 menu_layout() { host_say layout end | sed -E 's/^[^ ].* \[submenu\]$/<time> [submenu]/'; }
 click() { host_say "click $1" clicked >/dev/null; }
 layout_is() { diff <(menu_layout) <(printf '%s\n' "$@"); }
-clipboard_is() { [ "$(clipboard_text)" = "$1" ]; }
-put_on_clipboard() {
-  printf '%s' "$1" | xclip -quiet -selection clipboard -i >/dev/null 2>&1 &
-  E2E_PIDS+=("$!")
-  wait_until 3 clipboard_is "$1"
-}
-overlay_gone() { ! overlay_shown; }
 
 check "the host owns the watcher service" wait_until 5 grep -q "watcher ready" "$HOST_OUT"
 "$APP" >"$APP_LOG" 2>&1 </dev/null &
@@ -48,7 +40,7 @@ capture_line() {
   click "Capture Text" && wait_until 5 overlay_shown || return 1
   layout_is "Capture Text [disabled]" "${@:2}" >/dev/null || { echo "Capture Text is not disabled while capturing"; return 1; }
   drag $((TX + 2)) $((TY + TH / 2 * $1 + 1)) $((TX + TW - 2)) $((TY + TH / 2 * ($1 + 1) - 1))
-  wait_log "✅ Text recognition successful" 30 && wait_until 5 overlay_gone
+  wait_log "✅ Text recognition successful" 30 && wait_until 5 overlay_closed
 }
 check "Capture Text from the host captures a line" capture_line 0 "---" "Show Captured Text [disabled]" "${COMMANDS[@]}" "${BOTTOM[@]}"
 ROW=("Invoice 4711 total 99.50" "<time> [submenu]" "  Copy" "  Delete")
