@@ -138,13 +138,16 @@ private slots:
     }
 
     void screenshotOutsideTemporaryFoldersIsKept() {
-        QTemporaryDir userFolder(QDir::current().filePath(QStringLiteral("portal-XXXXXX")));
+        // A user's folder, here one outside the folders the grabber is told are temporary.
+        QTemporaryDir userFolder;
+        QTemporaryDir temporaryFolder;
         const QString file = userFolder.filePath(QStringLiteral("Screenshot.png"));
         QVERIFY(patternImage(QSize(800, 600)).save(file));
         m_portal->answer = FakePortal::Answer::Image;
         m_portal->imageUri = QUrl::fromLocalFile(file).toString();
 
-        PortalScreenGrabber grabber(QDBusConnection::sessionBus(), m_service);
+        PortalScreenGrabber grabber(QDBusConnection::sessionBus(), m_service, std::chrono::seconds(10),
+                                    {temporaryFolder.path()});
         GrabOutcome outcome;
         outcome.grab(grabber);
         QVERIFY(std::holds_alternative<QImage>(outcome.result));

@@ -36,14 +36,10 @@ std::variant<QUrl, GrabError> screenshotFile(const PortalOutcome &outcome, std::
     }
 }
 
-// Folders whose files nobody keeps: the portal's screenshot there is the program's to remove.
-bool isInTemporaryFolder(const QString &file) {
+bool isInFolders(const QString &file, const QStringList &roots) {
     const QString folder = QFileInfo(file).canonicalPath();
     if (folder.isEmpty())
         return false;
-    const QStringList roots = {QDir::tempPath(), QStringLiteral("/tmp"), QStringLiteral("/var/tmp"),
-                               qEnvironmentVariable("XDG_RUNTIME_DIR"),
-                               QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)};
     for (const QString &root : roots) {
         const QString canonicalRoot = root.isEmpty() ? QString() : QDir(root).canonicalPath();
         if (!canonicalRoot.isEmpty() && (folder == canonicalRoot || folder.startsWith(canonicalRoot + QLatin1Char('/'))))
@@ -52,13 +48,13 @@ bool isInTemporaryFolder(const QString &file) {
     return false;
 }
 
-std::variant<QImage, GrabError> readScreenshot(const QUrl &uri) {
+std::variant<QImage, GrabError> readScreenshot(const QUrl &uri, const QStringList &temporaryFolders) {
     if (!uri.isLocalFile())
         return GrabError{QStringLiteral("The desktop portal's screenshot is not a local file: %1").arg(uri.toString())};
     const QString file = uri.toLocalFile();
     QImageReader reader(file);
     const QImage image = reader.read();
-    if (isInTemporaryFolder(file))
+    if (isInFolders(file, temporaryFolders))
         QFile::remove(file);
     if (image.isNull())
         return GrabError{QStringLiteral("The desktop portal's screenshot could not be read: %1").arg(reader.errorString())};
@@ -69,9 +65,17 @@ std::variant<QImage, GrabError> readScreenshot(const QUrl &uri) {
 
 const QString PortalScreenGrabber::kPortalService = QStringLiteral("org.freedesktop.portal.Desktop");
 
+QStringList PortalScreenGrabber::defaultTemporaryFolders() {
+    return {QDir::tempPath(), QStringLiteral("/tmp"), QStringLiteral("/var/tmp"), qEnvironmentVariable("XDG_RUNTIME_DIR"),
+            QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)};
+}
+
 PortalScreenGrabber::PortalScreenGrabber(QDBusConnection connection, QString service,
-                                         std::chrono::milliseconds answerTimeout)
-    : m_connection(std::move(connection)), m_service(std::move(service)), m_answerTimeout(answerTimeout) {}
+                                         std::chrono::milliseconds answerTimeout, QStringList temporaryFolders)
+    : m_connection(std::move(connection)),
+      m_service(std::move(service)),
+      m_answerTimeout(answerTimeout),
+      m_temporaryFolders(std::move(temporaryFolders)) {}
 
 std::optional<MainScreenInfo> PortalScreenGrabber::mainScreen() const {
     std::optional<MainScreenInfo> screen = primaryScreenInfo();
@@ -102,7 +106,7 @@ void PortalScreenGrabber::grabMainScreen(std::function<void(GrabResult)> done) {
                        done(*error);
                        return;
                    }
-                   auto image = readScreenshot(std::get<QUrl>(file));
+                   auto image = readScreenshot(std::get<QUrl>(file), m_temporaryFolders);
                    if (const auto *error = std::get_if<GrabError>(&image))
                        done(*error);
                    else

@@ -4,6 +4,7 @@
 
 #include <QDBusConnection>
 #include <QString>
+#include <QStringList>
 
 #include <chrono>
 #include <optional>
@@ -18,10 +19,14 @@ class PortalScreenGrabber final : public ScreenGrabber {
 public:
     static const QString kPortalService;  // "org.freedesktop.portal.Desktop"
 
+    // Folders whose files nobody keeps: the portal's screenshot there is the program's to remove.
+    static QStringList defaultTemporaryFolders();
+
     // `service` and `answerTimeout` let tests point the grabber at a portal of their own.
     explicit PortalScreenGrabber(QDBusConnection connection = QDBusConnection::sessionBus(),
                                  QString service = kPortalService,
-                                 std::chrono::milliseconds answerTimeout = std::chrono::seconds(10));
+                                 std::chrono::milliseconds answerTimeout = std::chrono::seconds(10),
+                                 QStringList temporaryFolders = defaultTemporaryFolders());
 
     // The primary screen; its scale is the one the last grab measured, Qt's until then.
     std::optional<MainScreenInfo> mainScreen() const override;
@@ -37,6 +42,7 @@ private:
     QDBusConnection m_connection;
     QString m_service;
     std::chrono::milliseconds m_answerTimeout;
+    QStringList m_temporaryFolders;
     bool m_portalAnswered = false;
     std::optional<double> m_measuredScale;
 };
