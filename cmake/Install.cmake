@@ -2,6 +2,9 @@ include(GNUInstallDirs)
 install(TARGETS inklift inklift-recognize RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES packaging/inklift.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES packaging/inklift.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+# Lets the capture command of a desktop shortcut start Inklift when it is not running yet.
+configure_file(packaging/app.inklift.Inklift.service.in ${CMAKE_BINARY_DIR}/app.inklift.Inklift.service @ONLY)
+install(FILES ${CMAKE_BINARY_DIR}/app.inklift.Inklift.service DESTINATION ${CMAKE_INSTALL_DATADIR}/dbus-1/services)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME inklift)
