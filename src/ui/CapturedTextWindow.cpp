@@ -229,6 +229,7 @@ void CapturedTextWindow::updatePanel() {
     m_panelToggle->setToolTip(m_showingHistory ? QStringLiteral("Show Current Text") : QStringLiteral("Show History"));
     m_characterCount->setText(QStringLiteral("%1 characters").arg(graphemeCount(text)));
     QWidget *shown = m_showingHistory ? m_historyPanel : (text.isEmpty() ? m_currentEmpty : m_currentText);
+    // A hidden editor must not keep the focus: typing would bring its text back unseen.
     if (m_panels->currentWidget() == m_currentText && shown != m_currentText && m_editor->hasFocus())
         setFocus();
     m_panels->setCurrentWidget(shown);
