@@ -3,8 +3,14 @@ install(TARGETS inklift inklift-recognize RUNTIME DESTINATION ${CMAKE_INSTALL_BI
 install(FILES packaging/inklift.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES packaging/inklift.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 # Lets the capture command of a desktop shortcut start Inklift when it is not running yet.
-configure_file(packaging/app.inklift.Inklift.service.in ${CMAKE_BINARY_DIR}/app.inklift.Inklift.service @ONLY)
-install(FILES ${CMAKE_BINARY_DIR}/app.inklift.Inklift.service DESTINATION ${CMAKE_INSTALL_DATADIR}/dbus-1/services)
+# Written at install time, so it names the binary under the prefix actually installed to.
+install(CODE [[
+  set(service_dir "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/share/dbus-1/services")
+  file(MAKE_DIRECTORY "${service_dir}")
+  file(WRITE "${service_dir}/app.inklift.Inklift.service"
+       "[D-BUS Service]\nName=app.inklift.Inklift\nExec=${CMAKE_INSTALL_PREFIX}/bin/inklift\n")
+  message(STATUS "Installing: ${service_dir}/app.inklift.Inklift.service")
+]])
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME inklift)
