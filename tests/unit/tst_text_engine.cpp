@@ -121,6 +121,19 @@ private slots:
             QVERIFY2(text.contains(QLatin1String(line)), qPrintable(text));
     }
 
+    // A menu captured with some of the dark desktop around it: the edge has no one background.
+    void readsAPanelOverADarkerArea() {
+        QImage image = renderText({300, 200}, {{"Show Captured Text", 15, {40, 60}}, {"Clear History", 15, {40, 100}},
+                                               {"Settings", 15, {40, 140}}},
+                                  Qt::white, Qt::black);
+        QPainter painter(&image);
+        painter.fillRect(0, 0, 24, 200, QColor(0x101010));
+        painter.fillRect(0, 0, 150, 20, QColor(0x101010));
+        painter.fillRect(0, 180, 300, 20, QColor(0x101010));
+        painter.end();
+        QCOMPARE(texts(recognized(m_engine, image)), (QStringList{"Show Captured Text", "Clear History", "Settings"}));
+    }
+
     void dropsTextLowerThanOnePercentOfTheImage() {
         // 2000 px high: the 12 px line is below 20 px, the 40 px heading is not.
         const QImage image = renderText({600, 2000}, {{"Large heading", 40, {20, 300}}, {"tiny footnote", 12, {20, 1500}}},

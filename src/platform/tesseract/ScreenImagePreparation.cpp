@@ -16,6 +16,14 @@ namespace {
 constexpr double kBestLineHeight = 36.0;
 // Upscaling further than this blurs the glyphs more than it helps.
 constexpr double kMaxUpscale = 2.0;
+// Grey levels this close to the edge's own count as the same background.
+constexpr int kEdgeTolerance = 6;
+// Below this share of the edge in one colour, the image has no one background.
+constexpr double kUniformEdgeShare = 0.6;
+// Text covers far less of an image than this; more "ink" means the background guess is wrong.
+constexpr double kMaxInkShare = 0.4;
+// A page that is not cut up is scaled up when it is at most this large (in pixels a side).
+constexpr int kSmallPageSide = 1200;
 // The weakest contrast to the background that still counts as ink.
 constexpr int kMinInkContrast = 24;
 // Rules and outline strokes are at most this thick, in pixels.
@@ -53,8 +61,12 @@ QImage opaqueGray(const QImage &image) {
     return flattened.convertToFormat(QImage::Format_Grayscale8);
 }
 
-// The most common grey level on the outermost pixels.
-int edgeLevel(const QImage &gray) {
+struct EdgeLevel {
+    int level = 0;     // the most common grey level on the outermost pixels
+    double share = 0;  // the fraction of those pixels that have it (give or take a little)
+};
+
+EdgeLevel edgeLevel(const QImage &gray) {
     std::array<int, 256> histogram{};
     const int w = gray.width(), h = gray.height();
     for (int x = 0; x < w; ++x) {
@@ -65,7 +77,11 @@ int edgeLevel(const QImage &gray) {
         ++histogram[gray.constScanLine(y)[0]];
         ++histogram[gray.constScanLine(y)[w - 1]];
     }
-    return static_cast<int>(std::max_element(histogram.begin(), histogram.end()) - histogram.begin());
+    const int level = static_cast<int>(std::max_element(histogram.begin(), histogram.end()) - histogram.begin());
+    int near = 0;
+    for (int value = std::max(0, level - kEdgeTolerance); value <= std::min(255, level + kEdgeTolerance); ++value)
+        near += histogram[value];
+    return {level, near / (2.0 * (w + h))};
 }
 
 InkMask inkMask(const QImage &gray, int background) {
@@ -300,7 +316,7 @@ QList<std::pair<int, int>> inkParts(const InkMask &mask, const Band &band, int l
     return parts;
 }
 
-PreparedPiece makePiece(const QImage &gray, const QRect &source, double scale, bool singleLine, int background,
+PreparedPiece makePiece(const QImage &gray, const QRect &source, double scale, PieceLayout layout, int background,
                         QPoint offset) {
     QImage part = gray.copy(source);
     const QSize scaledSize(std::max(1, qRound(source.width() * scale)), std::max(1, qRound(source.height() * scale)));
@@ -314,7 +330,7 @@ PreparedPiece makePiece(const QImage &gray, const QRect &source, double scale, b
         std::copy_n(part.constScanLine(y), part.width(), piece.scanLine(y + margin) + margin);
     PreparedPiece prepared;
     prepared.image = piece;
-    prepared.singleLine = singleLine;
+    prepared.layout = layout;
     prepared.origin = QPointF(offset.x() + source.x() - margin / scale, offset.y() + source.y() - margin / scale);
     prepared.scale = scale;
     return prepared;
@@ -331,12 +347,21 @@ QList<PreparedPiece> prepareScreenImage(const QImage &image) {
         return {};
     QImage gray = opaqueGray(image);
     QPoint offset(0, 0);
-    int background = edgeLevel(gray);
+    const EdgeLevel edge = edgeLevel(gray);
+    const auto wholePage = [&] {
+        const double scale = std::max(image.width(), image.height()) <= kSmallPageSide ? kMaxUpscale : 1.0;
+        return QList<PreparedPiece>{makePiece(gray, gray.rect(), scale, PieceLayout::Page, edge.level, offset)};
+    };
+    if (edge.share < kUniformEdgeShare)
+        return wholePage();
+    int background = edge.level;
     InkMask mask = inkMask(gray, background);
+    if (std::count(mask.bits.begin(), mask.bits.end(), 1) > kMaxInkShare * mask.bits.size())
+        return wholePage();
     if (const auto interior = outlineInterior(mask)) {
         gray = gray.copy(*interior);
         offset = interior->topLeft();
-        background = edgeLevel(gray);
+        background = edgeLevel(gray).level;
         clearCornerRemnants(gray, background);
         mask = inkMask(gray, background);
     } else {
@@ -360,7 +385,7 @@ QList<PreparedPiece> prepareScreenImage(const QImage &image) {
     const auto addLine = [&](const Band &band, int left, int right) {
         for (const auto &[first, last] : inkParts(mask, band, left, right, kPartGapFactor * band.height())) {
             const QRect source(QPoint(first, band.top), QPoint(last, band.bottom));
-            pieces.append(makePiece(gray, source, scale, true, background, offset));
+            pieces.append(makePiece(gray, source, scale, PieceLayout::Line, background, offset));
             pieces.last().line = line;
         }
         ++line;
@@ -382,7 +407,7 @@ QList<PreparedPiece> prepareScreenImage(const QImage &image) {
                     continue;
                 }
                 const QRect source(QPoint(left, columnBand.top), QPoint(right, columnBand.bottom));
-                pieces.append(makePiece(gray, source, scale, false, background, offset));
+                pieces.append(makePiece(gray, source, scale, PieceLayout::Block, background, offset));
                 pieces.last().line = line++;
             }
         }

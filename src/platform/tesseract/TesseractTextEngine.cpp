@@ -86,7 +86,17 @@ using PieceLines = QList<std::pair<QRectF, TextCandidate>>;
 
 // The lines of one prepared piece.
 PieceLines recognizePiece(tesseract::TessBaseAPI &api, const PreparedPiece &piece) {
-    api.SetPageSegMode(piece.singleLine ? tesseract::PSM_SINGLE_LINE : tesseract::PSM_SINGLE_BLOCK);
+    switch (piece.layout) {
+    case PieceLayout::Line:
+        api.SetPageSegMode(tesseract::PSM_SINGLE_LINE);
+        break;
+    case PieceLayout::Block:
+        api.SetPageSegMode(tesseract::PSM_SINGLE_BLOCK);
+        break;
+    case PieceLayout::Page:
+        api.SetPageSegMode(tesseract::PSM_AUTO);
+        break;
+    }
     api.SetImage(piece.image.constBits(), piece.image.width(), piece.image.height(), 1,
                  static_cast<int>(piece.image.bytesPerLine()));
     api.SetSourceResolution(kScreenDpi);
