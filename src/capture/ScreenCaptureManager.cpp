@@ -121,14 +121,18 @@ void ScreenCaptureManager::presentOverlay(const QRectF &frame, QImage frozenScre
     window->setWindowTitle(QStringLiteral("Inklift Capture"));
     window->setGeometry(frame.toRect());
 
+    // Input that reaches the view after its run has closed (the window is hidden but not yet
+    // deleted) is not a report of this run.
     QPointer<ScreenCaptureManager> self(this);
+    QPointer<QWidget> owner(window);
+    auto isCurrent = [self, owner] { return self && owner && self->m_selectionWindow == owner; };
     auto *view = new ScreenSelectionView(
-        [self](const QRectF &rect) {
-            if (self)
+        [self, isCurrent](const QRectF &rect) {
+            if (isCurrent())
                 self->captureScreenArea(rect);
         },
-        [self] {
-            if (self)
+        [self, isCurrent] {
+            if (isCurrent())
                 self->closeSelectionWindow();
         },
         m_frozenScreen, window);

@@ -180,6 +180,30 @@ private slots:
         QVERIFY(rig.soundOutput.played.isEmpty());
     }
 
+    // A drag that reaches the overlay after its run closed (hidden, not yet deleted) reports nothing.
+    void lateInputOnAClosedOverlayIsIgnored() {
+        Rig rig;
+        ScreenCaptureManager &manager = rig.make();
+        manager.startCapture();
+        QPointer<ScreenSelectionView> view = manager.selectionView();
+        manager.closeSelectionWindow();
+        QCoreApplication::processEvents();  // the closing block, not the deferred deletion
+        QVERIFY(view);
+        QVERIFY(!manager.isCapturing());
+        LogCapture log;
+        for (auto [type, at] : {std::pair{QEvent::MouseButtonPress, QPointF(10, 10)},
+                                std::pair{QEvent::MouseMove, QPointF(200, 100)},
+                                std::pair{QEvent::MouseButtonRelease, QPointF(200, 100)}}) {
+            QMouseEvent event(type, at, at, Qt::LeftButton,
+                              type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(view, &event);
+        }
+        settle();
+        QVERIFY(!log.lines().contains(QStringLiteral("📸 Capturing screen area: (10.0, 10.0, 190.0, 90.0)")));
+        QVERIFY(rig.engine.images.isEmpty());
+        QVERIFY(rig.soundOutput.played.isEmpty());
+    }
+
     // The overlay's rectangle is applied to the display the overlay covers: the primary one.
     void primaryDisplayIsUsed() {
         Rig rig;
