@@ -17,8 +17,7 @@ struct HotKeyId {
 class HotKeyBackend {
 public:
     using Status = std::int32_t;
-    // The statuses every backend reports (the values the macOS event manager uses for the same
-    // conditions), so a logged status means the same on every desktop.
+    // The statuses every backend reports, so a logged status means the same on every desktop.
     static constexpr Status kNoError = 0;
     static constexpr Status kInternalError = -9868;     // no desktop connection, or it failed the request
     static constexpr Status kHotKeyTaken = -9878;       // another program holds the combination
