@@ -32,9 +32,11 @@ constexpr const char *kCustomWords[] = {"VIDI", "GRADLE", "BUILD", "Maven", "NPM
 constexpr double kMinimumTextHeight = 0.01;
 // Screen text is laid out for about this resolution; it only steers the engine's size heuristics.
 constexpr int kScreenDpi = 96;
-// Each engine holds about 10 MB, and more after long lines; more engines help only images with
-// many lines.
-constexpr int kMaxWorkers = 3;
+// Each engine holds about 10 MB, and a few more after long lines; more engines help only images
+// with many lines.
+constexpr int kMaxWorkers = 4;
+// Buffers from this size up get mappings of their own (see the constructor).
+constexpr int kOwnMappingSize = 1 << 20;
 
 // Debian's Tesseract runs parts of every line on an OpenMP team. The lines already run in
 // parallel on the workers, and the teams' spinning threads make each other (and a busy machine)
@@ -278,6 +280,11 @@ struct TesseractTextEngine::Impl {
 };
 
 TesseractTextEngine::TesseractTextEngine(QString tessdataDir, int workerCount) : m_impl(std::make_unique<Impl>()) {
+    // Screenshots, their grey copies and line pieces are megabytes each. Once the first such
+    // buffer is freed, glibc raises its mapping threshold and serves the next ones from the heap,
+    // where freed memory stays resident between captures; a fixed threshold keeps every large
+    // buffer in a mapping of its own that goes back to the system when it is freed.
+    mallopt(M_MMAP_THRESHOLD, kOwnMappingSize);
     m_impl->tessdataDir = std::move(tessdataDir);
     m_impl->extraction.emplace(m_impl->tessdataDir);
     m_impl->workerCount =
