@@ -19,6 +19,16 @@ constexpr double kMinimumSelection = 10.0;
 constexpr int kInstructionsDelayMs = 200;
 constexpr int kInstructionsFadeMs = 300;
 constexpr int kOutlineAnimationMs = 100;
+// Half extents that hold the label, the instructions panel and the crosshair with their shadows;
+// only these areas are repainted as the pointer moves.
+constexpr QSizeF kLabelHalfExtent(130, 50);
+constexpr QSizeF kPanelHalfExtent(240, 90);
+constexpr double kCrosshairHalfExtent = 13;
+
+QRectF around(QPointF centre, QSizeF halfExtent) {
+    return {centre.x() - halfExtent.width(), centre.y() - halfExtent.height(), 2 * halfExtent.width(),
+            2 * halfExtent.height()};
+}
 
 QFont styledFont(int pixelSize, QFont::Weight weight = QFont::Normal) {
     QFont font;
@@ -103,11 +113,28 @@ ScreenSelectionView::ScreenSelectionView(SelectionHandler onSelection, CancelHan
     m_panelOpacity.setEasingCurve(QEasingCurve::InOutQuad);
     m_panelOpacity.setStartValue(0.0);
     m_panelOpacity.setEndValue(1.0);
-    connect(&m_panelOpacity, &QVariantAnimation::valueChanged, this, qOverload<>(&QWidget::update));
+    connect(&m_panelOpacity, &QVariantAnimation::valueChanged, this, &ScreenSelectionView::refresh);
 
     m_outline.setDuration(kOutlineAnimationMs);
     m_outline.setEasingCurve(QEasingCurve::OutQuad);
-    connect(&m_outline, &QVariantAnimation::valueChanged, this, qOverload<>(&QWidget::update));
+    connect(&m_outline, &QVariantAnimation::valueChanged, this, &ScreenSelectionView::refresh);
+}
+
+QRect ScreenSelectionView::decorationBounds() const {
+    if (!m_isDragging) {
+        const double c = kCrosshairHalfExtent;
+        return (around(m_mouseLocation, QSizeF(c, c)) | around(QPointF(width() / 2.0, 100), kPanelHalfExtent))
+            .toAlignedRect();
+    }
+    const QRectF rect = selectionRect();
+    const QRectF outline = m_outline.currentValue().toRectF() | m_outline.endValue().toRectF() | rect;
+    return (outline.adjusted(-3, -3, 3, 3) | around(labelCentre(rect), kLabelHalfExtent)).toAlignedRect();
+}
+
+void ScreenSelectionView::refresh() {
+    const QRect bounds = decorationBounds();
+    update(m_paintedDecoration | bounds);
+    m_paintedDecoration = bounds;
 }
 
 QRectF ScreenSelectionView::selectionRect() const {
@@ -143,14 +170,14 @@ void ScreenSelectionView::mousePressEvent(QMouseEvent *event) {
     m_outline.stop();
     m_outline.setStartValue(selectionRect());
     m_outline.setEndValue(selectionRect());
-    update();
+    refresh();
 }
 
 void ScreenSelectionView::mouseMoveEvent(QMouseEvent *event) {
     if (!(event->buttons() & Qt::LeftButton)) {
         m_mouseLocation = event->position();
         if (!m_isDragging)
-            update();
+            refresh();
         return;
     }
     const QRectF shown = m_outline.currentValue().toRectF();
@@ -159,15 +186,19 @@ void ScreenSelectionView::mouseMoveEvent(QMouseEvent *event) {
     m_outline.setStartValue(shown);
     m_outline.setEndValue(selectionRect());
     m_outline.start();
-    update();
+    refresh();
 }
 
 void ScreenSelectionView::mouseReleaseEvent(QMouseEvent *event) {
     if (event->button() != Qt::LeftButton)
         return;
-    m_currentPoint = event->position();
+    // The release normally comes where the last move left the pointer: then nothing is redrawn,
+    // and the capture that follows does not wait for a repaint.
+    if (m_currentPoint != event->position()) {
+        m_currentPoint = event->position();
+        refresh();
+    }
     const QRectF rect = selectionRect();
-    update();
     if (rect.width() > kMinimumSelection && rect.height() > kMinimumSelection) {
         logLine("🎯 Selection made: ", rect);
         m_onSelection(rect);
@@ -186,7 +217,7 @@ void ScreenSelectionView::keyPressEvent(QKeyEvent *event) {
 
 void ScreenSelectionView::leaveEvent(QEvent *event) {
     m_mouseLocation = QPointF(0, 0);
-    update();
+    refresh();
     QWidget::leaveEvent(event);
 }
 

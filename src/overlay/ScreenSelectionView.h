@@ -41,6 +41,10 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // The area the crosshair, panel, outline and label cover now.
+    QRect decorationBounds() const;
+    // Repaints what the decorations covered before and cover now.
+    void refresh();
     void paintCrosshair(QPainter &painter) const;
     void paintSelection(QPainter &painter) const;
     void paintInstructions(QPainter &painter) const;
@@ -57,6 +61,7 @@ private:
     QVariantAnimation m_panelOpacity;  // 0.3 s ease-in-out
     QVariantAnimation m_outline;       // 0.1 s ease-out towards the current rectangle
     bool m_appeared = false;
+    QRect m_paintedDecoration;
 };
 
 }  // namespace inklift
