@@ -1,11 +1,14 @@
 #pragma once
 
+#include "capture/ScreenCaptureManager.h"
 #include "platform/Clipboard.h"
 #include "platform/KeyValueStore.h"
 #include "platform/ScreenGrabber.h"
 #include "platform/SoundOutput.h"
 #include "platform/TextEngine.h"
 #include "platform/UrlOpener.h"
+#include "settings/SettingsManager.h"
+#include "sound/SoundManager.h"
 
 #include <QHash>
 #include <QList>
@@ -13,6 +16,7 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <memory>
 
 namespace inklift::test {
 
@@ -87,5 +91,22 @@ public:
 };
 
 TextObservation observation(const QString &text, float confidence, double lowerEdgeY);
+
+// Settings and sound on an in-memory store, and fake platform services for a capture manager.
+struct CaptureServices {
+    MemoryStore store;
+    SettingsManager settings{store};
+    RecordingSoundOutput soundOutput;
+    SoundManager sound{settings, soundOutput};
+    FakeScreenGrabber grabber;
+    FakeTextEngine engine;
+    MemoryClipboard clipboard;
+
+    std::unique_ptr<ScreenCaptureManager> makeManager(TextEngine &textEngine) {
+        return std::make_unique<ScreenCaptureManager>(settings, sound,
+                                                      ScreenCaptureManager::Services{grabber, textEngine, clipboard});
+    }
+    std::unique_ptr<ScreenCaptureManager> makeManager() { return makeManager(engine); }
+};
 
 }  // namespace inklift::test

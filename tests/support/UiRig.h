@@ -13,16 +13,10 @@
 
 namespace inklift::test {
 
-struct UiRig {
-    MemoryStore store;
-    SettingsManager settings{store};
-    RecordingSoundOutput soundOutput;
-    SoundManager sound{settings, soundOutput};
-    FakeScreenGrabber grabber;
-    FakeTextEngine engine;
-    MemoryClipboard clipboard;
+struct UiRig : CaptureServices {
     RecordingUrlOpener urlOpener;
-    ScreenCaptureManager capture{settings, sound, ScreenCaptureManager::Services{grabber, engine, clipboard}};
+    std::unique_ptr<ScreenCaptureManager> captureManager = makeManager();
+    ScreenCaptureManager &capture = *captureManager;
     // The update checker reads its feed from 127.0.0.1, as running version 1.0 (1).
     LocalFeedServer feed;
     UpdateManager updates{store, urlOpener, UpdateCheckConfig{.releasesURL = feed.url(), .runningBuild = {"1.0", "1"}}};

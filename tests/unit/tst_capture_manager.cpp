@@ -16,14 +16,7 @@ using namespace inklift::test;
 namespace {
 
 // A manager with fake platform services around it.
-struct Rig {
-    MemoryStore store;
-    SettingsManager settings{store};
-    RecordingSoundOutput soundOutput;
-    SoundManager sound{settings, soundOutput};
-    FakeScreenGrabber grabber;
-    FakeTextEngine engine;
-    MemoryClipboard clipboard;
+struct Rig : CaptureServices {
     std::unique_ptr<ScreenCaptureManager> manager;
 
     Rig() {
@@ -31,8 +24,7 @@ struct Rig {
         engine.observations = {observation(QStringLiteral("Invoice 4711"), 0.9f, 0.5)};
     }
     ScreenCaptureManager &make() {
-        manager = std::make_unique<ScreenCaptureManager>(settings, sound,
-                                                         ScreenCaptureManager::Services{grabber, engine, clipboard});
+        manager = makeManager();
         QCoreApplication::processEvents();  // the permission probe
         return *manager;
     }
