@@ -23,7 +23,8 @@ QString pasted(const QStringList &extra = {}) {
     QProcess xclip;
     xclip.start(QStringLiteral("xclip"), QStringList{"-o", "-selection", "clipboard"} + extra);
     // The answer comes from this process's clipboard owner, so the event loop must run meanwhile.
-    QTest::qWaitFor([&xclip] { return xclip.state() == QProcess::NotRunning; }, 5000);
+    if (!QTest::qWaitFor([&xclip] { return xclip.state() == QProcess::NotRunning; }, 5000))
+        return QStringLiteral("<xclip did not finish>");
     return QString::fromUtf8(xclip.readAllStandardOutput());
 }
 

@@ -15,6 +15,10 @@
 #include <QtEndian>
 #include <QtTest>
 
+#include <unistd.h>
+
+#include <cstdio>
+
 using namespace inklift;
 using namespace inklift::test;
 
@@ -110,6 +114,36 @@ QByteArray decompressionBomb() {
            pngChunk("IEND", {});
 }
 
+// What is written to standard error while alive: image decoders write there directly.
+class StderrCapture {
+public:
+    StderrCapture() {
+        if (!m_file.open())
+            qFatal("no temporary file");
+        std::fflush(stderr);
+        m_saved = dup(STDERR_FILENO);
+        dup2(m_file.handle(), STDERR_FILENO);
+    }
+    ~StderrCapture() { restore(); }
+    QByteArray text() {
+        restore();
+        m_file.seek(0);
+        return m_file.readAll();
+    }
+
+private:
+    void restore() {
+        if (m_saved < 0)
+            return;
+        std::fflush(stderr);
+        dup2(m_saved, STDERR_FILENO);
+        close(m_saved);
+        m_saved = -1;
+    }
+    QTemporaryFile m_file;
+    int m_saved = -1;
+};
+
 QString writeFile(QTemporaryDir &dir, const QString &name, const QByteArray &bytes) {
     const QString path = dir.filePath(name);
     QFile file(path);
@@ -135,17 +169,20 @@ private slots:
         QTest::newRow("damaged PNG") << damaged;
         QTest::newRow("50000 x 50000 PNG") << decompressionBomb();
     }
-    // From the clipboard and from a file: no output, no recognition, no change.
+    // From the clipboard and from a file: no output at all, no recognition, no change.
     void badImagesStopSilently() {
         QFETCH(QByteArray, bytes);
         QVERIFY(bytes.size() < 64 * 1024);
         FakeTextEngine engine;
         Rig rig(engine);
         rig.clipboard.clipboardImage = EncodedImage{bytes, QStringLiteral("image/png")};
-        extractTextFromClipboard(*rig.manager, rig.clipboard);
         QTemporaryDir dir;
-        processImageFile(*rig.manager, writeFile(dir, QStringLiteral("image.png"), bytes));
+        const QString path = writeFile(dir, QStringLiteral("image.png"), bytes);
+        StderrCapture errors;
+        extractTextFromClipboard(*rig.manager, rig.clipboard);
+        processImageFile(*rig.manager, path);
         settle();
+        QCOMPARE(errors.text(), QByteArray());
         QCOMPARE(rig.log.lines(), QStringList());
         QCOMPARE(engine.images.size(), 0);
         rig.expectUnchanged();
@@ -196,16 +233,27 @@ private slots:
     void clipboardImageWithTextIsDelivered_data() {
         QTest::addColumn<QString>("mimeType");
         QTest::addColumn<QByteArray>("format");
-        QTest::newRow("png") << QStringLiteral("image/png") << QByteArray("png");
-        QTest::newRow("jpeg") << QStringLiteral("image/jpeg") << QByteArray("jpg");
-        QTest::newRow("bmp") << QStringLiteral("image/bmp") << QByteArray("bmp");
+        QTest::addColumn<bool>("transparent");
+        QTest::newRow("png") << QStringLiteral("image/png") << QByteArray("png") << false;
+        QTest::newRow("png, transparent background") << QStringLiteral("image/png") << QByteArray("png") << true;
+        QTest::newRow("jpeg") << QStringLiteral("image/jpeg") << QByteArray("jpg") << false;
+        QTest::newRow("bmp") << QStringLiteral("image/bmp") << QByteArray("bmp") << false;
     }
     void clipboardImageWithTextIsDelivered() {
         QFETCH(QString, mimeType);
         QFETCH(QByteArray, format);
+        QFETCH(bool, transparent);
         Rig rig(realEngine());
         rig.manager->addToHistory(QStringLiteral("older"));
-        const QImage image = textImage(QStringLiteral("Create Folder"), QStringLiteral("DejaVu Sans"));
+        QImage image = textImage(QStringLiteral("Create Folder"), QStringLiteral("DejaVu Sans"));
+        if (transparent) {  // black text on nothing: it must not read as black on black
+            image = image.convertToFormat(QImage::Format_ARGB32);
+            for (int y = 0; y < image.height(); ++y) {
+                QRgb *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+                for (int x = 0; x < image.width(); ++x)
+                    line[x] = qRgba(0, 0, 0, 255 - qGray(line[x]));
+            }
+        }
         rig.clipboard.clipboardImage = EncodedImage{encode(image, format.constData()), mimeType};
         extractTextFromClipboard(*rig.manager, rig.clipboard);
         QCOMPARE(rig.manager->captureHistory().size(), 1);
@@ -261,11 +309,12 @@ private slots:
         }
         QCOMPARE(actualTags, tags);
         QCOMPARE(allTesseractLanguages(), expected);
-        QCOMPARE(tesseractLanguagesFor(TextScript::Latin, false), QStringLiteral("eng+fra+ita+deu+spa+por+vie"));
-        QCOMPARE(tesseractLanguagesFor(TextScript::Latin, true), QStringLiteral("vie+eng+fra+ita+deu+spa+por"));
-        QCOMPARE(tesseractLanguagesFor(TextScript::Cyrillic, false), QStringLiteral("rus+ukr+eng"));
-        QCOMPARE(tesseractLanguagesFor(TextScript::Han, false), QStringLiteral("chi_sim+chi_tra+eng"));
-        QCOMPARE(tesseractLanguagesFor(TextScript::Arabic, false), QStringLiteral("ara+eng"));
+        QCOMPARE(scriptReadings(TextScript::Latin), QStringList{"eng+fra+ita+deu+spa+por+vie"});
+        QCOMPARE(vietnameseFirstLatinLanguages(), QStringLiteral("vie+eng+fra+ita+deu+spa+por"));
+        QCOMPARE(scriptReadings(TextScript::Cyrillic), (QStringList{"rus+ukr", "rus+ukr+eng"}));
+        QCOMPARE(scriptReadings(TextScript::Han), (QStringList{"chi_sim", "chi_tra"}));
+        QCOMPARE(scriptReadings(TextScript::Japanese), QStringList{"jpn"});
+        QCOMPARE(scriptReadings(TextScript::Arabic), (QStringList{"ara", "ara+eng"}));
     }
 
     void scriptOfText_data() {

@@ -43,6 +43,15 @@ bool isVietnameseMark(char32_t c) {
 
 int index(TextScript script) { return static_cast<int>(script); }
 
+QStringList languagesOf(TextScript script) {
+    QStringList languages;
+    for (const ExtractionLanguage &language : kExtractionLanguages) {
+        if (language.script == script)
+            languages.append(QLatin1String(language.tesseractLanguage));
+    }
+    return languages;
+}
+
 }  // namespace
 
 ScriptCount countScripts(const QString &text) {
@@ -83,19 +92,32 @@ std::optional<TextScript> ScriptCount::dominantScript() const {
     return std::nullopt;
 }
 
-QString tesseractLanguagesFor(TextScript script, bool vietnameseFirst) {
-    QStringList languages;
-    for (const ExtractionLanguage &language : kExtractionLanguages) {
-        if (language.script == script)
-            languages.append(QLatin1String(language.tesseractLanguage));
+QStringList scriptReadings(TextScript script) {
+    const QStringList languages = languagesOf(script);
+    switch (script) {
+    case TextScript::Latin:
+    case TextScript::Japanese:
+        return {languages.join(QLatin1Char('+'))};
+    case TextScript::Han:
+        return languages;
+    case TextScript::Cyrillic:
+    case TextScript::Hangul:
+    case TextScript::Thai:
+    case TextScript::Arabic:
+        break;
     }
-    const QString vietnamese = QStringLiteral("vie");
-    if (vietnameseFirst && languages.removeOne(vietnamese))
-        languages.prepend(vietnamese);
-    if (script != TextScript::Latin)
-        languages.append(QStringLiteral("eng"));
+    const QString own = languages.join(QLatin1Char('+'));
+    return {own, own + QStringLiteral("+eng")};
+}
+
+QString vietnameseFirstLatinLanguages() {
+    QStringList languages = languagesOf(TextScript::Latin);
+    languages.removeOne(QStringLiteral("vie"));
+    languages.prepend(QStringLiteral("vie"));
     return languages.join(QLatin1Char('+'));
 }
+
+QString scriptProbeLanguages() { return QStringLiteral("vie+rus+chi_tra+chi_sim+jpn+kor+tha+ara"); }
 
 QString allTesseractLanguages() {
     QStringList languages;

@@ -44,10 +44,17 @@ struct ScriptCount {
 };
 ScriptCount countScripts(const QString &text);
 
-// The Tesseract languages ("vie+eng+...") that read text of the script, best first. Text of another
-// script than Latin gets English as well, since Latin words inside it are common and the models
-// of those scripts misread them.
-QString tesseractLanguagesFor(TextScript script, bool vietnameseFirst);
+// The ways to read text of the script, each a Tesseract language list ("rus+ukr"), best guess
+// first; the most confident reading wins. Chinese is read in its two forms apart, since read
+// together they mix simplified and traditional characters. Cyrillic, Korean, Thai and Arabic are
+// read with and without English as well: Latin words inside such text are common, and those
+// models misread them, but English alone misreads short labels.
+QStringList scriptReadings(TextScript script);
+// The Latin languages with Vietnamese first, for Latin text with Vietnamese letters.
+QString vietnameseFirstLatinLanguages();
+// One model of every script (both Chinese forms), Vietnamese for Latin since it has all the
+// Latin letters of the others: the engine that finds the script of a text.
+QString scriptProbeLanguages();
 // All 15, in the settings' order.
 QString allTesseractLanguages();
 

@@ -17,15 +17,16 @@ namespace {
 
 // The first pass reads the start of the first line, this many line heights wide.
 constexpr int kProbeWidthInLineHeights = 14;
-// The scripts tried by the first pass, most common first.
-constexpr TextScript kProbeOrder[] = {TextScript::Latin, TextScript::Cyrillic, TextScript::Han, TextScript::Japanese,
-                                      TextScript::Hangul, TextScript::Arabic, TextScript::Thai};
-// A first-pass reading at least this confident (mean word confidence, 0..100) ends the search.
-constexpr int kConfidentProbe = 85;
+// Lines lower than this (in pixels) are not probed.
+constexpr int kMinProbeLineHeight = 6;
+// A first pass over a one-line image less confident than this (0..100) is unsure of the script.
+constexpr int kSureLabelProbe = 80;
 // From this many Vietnamese letters on, Latin text is read again with Vietnamese first.
 constexpr int kVietnameseMarks = 2;
-// Below this the best first-pass reading says nothing about the script.
-constexpr int kUsableProbe = 40;
+// A later reading of a script replaces the earlier, preferred one only when it is this much more
+// confident (0..100): traditional Chinese reads simplified characters as their traditional forms
+// with about the same confidence, and English takes short words of other scripts for its own.
+constexpr int kPreferenceMargin = 8;
 
 using Engine = tesseract::TessBaseAPI;
 using RecognitionResult = std::variant<QList<TextObservation>, RecognitionError>;
@@ -57,19 +58,60 @@ QList<TextObservation> readLines(Engine &engine, const QSize &imageSize) {
     return observations;
 }
 
-// The start of the first text line, found by layout analysis alone, with a margin; nothing when
-// the image has no text line. A few words tell the script as well as a page does.
-std::optional<QRect> probeArea(Engine &engine, const QSize &imageSize) {
-    const QRect image(QPoint(0, 0), imageSize);
-    const std::unique_ptr<tesseract::PageIterator> iterator(engine.AnalyseLayout());
-    int left = 0, top = 0, right = 0, bottom = 0;
-    if (!iterator || iterator->Empty(tesseract::RIL_TEXTLINE) ||
-        !iterator->BoundingBox(tesseract::RIL_TEXTLINE, &left, &top, &right, &bottom) || bottom <= top)
-        return std::nullopt;
-    const int lineHeight = bottom - top;
-    const int margin = std::max(4, lineHeight / 4);
-    const QRect line(left, top, std::min(right - left, kProbeWidthInLineHeights * lineHeight), lineHeight);
-    return line.adjusted(-margin, -margin, margin, margin).intersected(image);
+// What layout analysis alone finds: how to read the page, and the start of its first text line
+// (with a margin), which the first pass reads, since a few words tell the script as well as a
+// page does.
+struct Layout {
+    tesseract::PageSegMode mode = tesseract::PSM_AUTO;
+    QRect probeArea;
+};
+
+// Full page analysis finds columns and blocks but takes short labels for pictures; a page in which
+// it finds no text is read as one block, and a page of one line as a line. Nothing when even the
+// block finds no text line.
+std::optional<Layout> analyseLayout(Engine &engine, const QImage &gray) {
+    const QRect image(QPoint(0, 0), gray.size());
+    for (const tesseract::PageSegMode mode : {tesseract::PSM_AUTO, tesseract::PSM_SINGLE_BLOCK}) {
+        engine.SetPageSegMode(mode);
+        engine.SetImage(gray.constBits(), gray.width(), gray.height(), 1, static_cast<int>(gray.bytesPerLine()));
+        const std::unique_ptr<tesseract::PageIterator> iterator(engine.AnalyseLayout());
+        if (!iterator || iterator->Empty(tesseract::RIL_TEXTLINE))
+            continue;
+        Layout layout{mode, image};
+        int lines = 0;
+        bool probeFound = false;
+        do {
+            ++lines;
+            int left = 0, top = 0, right = 0, bottom = 0;
+            // Slivers of a line (a stroke that analysis split off) are no place to probe.
+            if (probeFound || !iterator->BoundingBox(tesseract::RIL_TEXTLINE, &left, &top, &right, &bottom) ||
+                bottom - top < kMinProbeLineHeight || 2 * (right - left) < bottom - top)
+                continue;
+            const int lineHeight = bottom - top;
+            const int margin = std::max(4, lineHeight / 4);
+            const QRect line(left, top, std::min(right - left, kProbeWidthInLineHeights * lineHeight), lineHeight);
+            layout.probeArea = line.adjusted(-margin, -margin, margin, margin).intersected(image);
+            probeFound = true;
+        } while (iterator->Next(tesseract::RIL_TEXTLINE));
+        if (lines == 1)
+            layout.mode = tesseract::PSM_SINGLE_LINE;
+        engine.Clear();
+        return layout;
+    }
+    engine.Clear();
+    return std::nullopt;
+}
+
+// Transparent parts read as white, as they show in a viewer.
+QImage opaqueGray(const QImage &image) {
+    if (!image.hasAlphaChannel())
+        return image.convertToFormat(QImage::Format_Grayscale8);
+    QImage flattened(image.size(), QImage::Format_RGB32);
+    flattened.fill(Qt::white);
+    QPainter painter(&flattened);
+    painter.drawImage(0, 0, image);
+    painter.end();
+    return flattened.convertToFormat(QImage::Format_Grayscale8);
 }
 
 QString joinedText(const QList<TextObservation> &observations) {
@@ -79,18 +121,11 @@ QString joinedText(const QList<TextObservation> &observations) {
     return text;
 }
 
-struct ProbeReading {
-    QString text;
-    int confidence = -1;
+struct Reading {
+    QString languages;
+    QList<TextObservation> observations;
+    int confidence = -1;  // mean word confidence, 0..100
 };
-
-ProbeReading readArea(Engine &engine, const QRect &area) {
-    engine.SetRectangle(area.x(), area.y(), area.width(), area.height());
-    const std::unique_ptr<char[]> text(engine.GetUTF8Text());
-    ProbeReading reading{text ? QString::fromUtf8(text.get()) : QString(), engine.MeanTextConf()};
-    engine.Clear();
-    return reading;
-}
 
 }  // namespace
 
@@ -114,56 +149,79 @@ struct ExtractionRecognizer::Impl {
         return engines.emplace(languages, std::move(engine)).first->second.get();
     }
 
-    // Scripts in the order the first pass tries them: the last one found first, since the next
-    // image is most likely written in it too.
-    std::vector<TextScript> probeOrder{std::begin(kProbeOrder), std::end(kProbeOrder)};
-
-    // The languages that read the image: the engines of the scripts read the start of the first
-    // line in turn, and the script of the most confident reading decides; a reading that is
-    // confident enough ends the search. Letters without a clear script, or only unsure readings,
-    // go to all 15 languages; a first line without letters (numbers, signs) to the first script's.
-    std::variant<QString, RecognitionError> chooseLanguages(const QImage &gray, const QRect &area) {
-        ProbeReading best;
-        for (const TextScript script : probeOrder) {
-            const auto found = engineFor(tesseractLanguagesFor(script, false));
-            if (const auto *error = std::get_if<RecognitionError>(&found))
-                return *error;
-            Engine &engine = *std::get<Engine *>(found);
-            setImage(engine, gray);
-            const ProbeReading reading = readArea(engine, area);
-            if (reading.confidence > best.confidence)
-                best = reading;
-            if (best.confidence >= kConfidentProbe)
-                break;
-        }
-        const ScriptCount count = countScripts(best.text);
-        if (count.letters == 0)
-            return tesseractLanguagesFor(probeOrder.front(), false);
-        const std::optional<TextScript> script = count.dominantScript();
-        if (!script || best.confidence < kUsableProbe)
-            return allTesseractLanguages();
-        std::stable_partition(probeOrder.begin(), probeOrder.end(), [&](TextScript tried) { return tried == *script; });
-        return tesseractLanguagesFor(*script, false);
-    }
-
-    RecognitionResult read(const QString &languages, const QImage &gray) {
-        lastLanguages = languages;
+    // Reads the image (or the area of it) with the languages.
+    std::variant<Reading, RecognitionError> read(const QString &languages, const QImage &gray,
+                                                 tesseract::PageSegMode mode,
+                                                 const std::optional<QRect> &area = std::nullopt) {
         const auto found = engineFor(languages);
         if (const auto *error = std::get_if<RecognitionError>(&found))
             return *error;
         Engine &engine = *std::get<Engine *>(found);
-        setImage(engine, gray);
+        engine.SetPageSegMode(mode);
+        engine.SetImage(gray.constBits(), gray.width(), gray.height(), 1, static_cast<int>(gray.bytesPerLine()));
+        if (area)
+            engine.SetRectangle(area->x(), area->y(), area->width(), area->height());
         if (engine.Recognize(nullptr) != 0) {
             engine.Clear();
             return RecognitionError{QStringLiteral("Tesseract could not recognise the image")};
         }
-        QList<TextObservation> observations = readLines(engine, gray.size());
+        Reading reading{languages, readLines(engine, gray.size()), engine.MeanTextConf()};
         engine.Clear();
-        return observations;
+        return reading;
     }
 
-    static void setImage(Engine &engine, const QImage &gray) {
-        engine.SetImage(gray.constBits(), gray.width(), gray.height(), 1, static_cast<int>(gray.bytesPerLine()));
+    // The script of the text, from one engine with a model for every script reading the start of
+    // the first line: it picks the best-fitting model word by word, and the script that most
+    // letters of its reading are in wins. A short label gives it few words to choose by: when it
+    // reads one unsurely, all 15 languages read the label as well.
+    struct ScriptFinding {
+        std::optional<TextScript> script;  // none: no script clearly leads
+        bool unsure = false;
+    };
+    std::variant<ScriptFinding, RecognitionError> findScript(const QImage &gray, const Layout &layout) {
+        auto reading = read(scriptProbeLanguages(), gray, tesseract::PSM_SINGLE_BLOCK, layout.probeArea);
+        if (const auto *error = std::get_if<RecognitionError>(&reading))
+            return *error;
+        const Reading &probe = std::get<Reading>(reading);
+        const ScriptCount count = countScripts(joinedText(probe.observations));
+        // Numbers and signs only: the models of any script read them.
+        if (count.letters == 0)
+            return ScriptFinding{TextScript::Latin};
+        return ScriptFinding{count.dominantScript(),
+                             layout.mode == tesseract::PSM_SINGLE_LINE && probe.confidence < kSureLabelProbe};
+    }
+
+    // The readings of the script in their order of preference (all 15 languages at the end when
+    // the script is unsure, alone without a script); a later reading replaces an earlier one only
+    // when it is clearly more confident.
+    RecognitionResult readText(const ScriptFinding &finding, const QImage &gray, tesseract::PageSegMode mode) {
+        const std::optional<TextScript> &script = finding.script;
+        QStringList readings = script ? scriptReadings(*script) : QStringList();
+        if (!script || finding.unsure)
+            readings.append(allTesseractLanguages());
+        // Vietnamese reads best with its own model first; the other Latin languages share its
+        // letters, so a Latin reading with Vietnamese letters is replaced by that one.
+        const auto vietnamese = [&](const Reading &reading) {
+            return script == TextScript::Latin &&
+                   countScripts(joinedText(reading.observations)).vietnameseMarks >= kVietnameseMarks;
+        };
+        Reading best;
+        for (const QString &languages : readings) {
+            auto reading = read(languages, gray, mode);
+            if (const auto *error = std::get_if<RecognitionError>(&reading))
+                return *error;
+            const int needed = best.confidence < 0 ? 0 : best.confidence + kPreferenceMargin;
+            if (std::get<Reading>(reading).confidence > needed)
+                best = std::move(std::get<Reading>(reading));
+        }
+        if (vietnamese(best)) {
+            auto reading = read(vietnameseFirstLatinLanguages(), gray, mode);
+            if (const auto *error = std::get_if<RecognitionError>(&reading))
+                return *error;
+            best = std::move(std::get<Reading>(reading));
+        }
+        lastLanguages = best.languages;
+        return best.observations;
     }
 };
 
@@ -178,36 +236,19 @@ RecognitionResult ExtractionRecognizer::recognize(const QImage &image) {
     m_impl->lastLanguages.clear();
     if (image.isNull() || image.width() < 1 || image.height() < 1)
         return QList<TextObservation>{};
-    // Transparent parts read as white, as they show in a viewer.
-    QImage flattened(image.size(), QImage::Format_RGB32);
-    flattened.fill(Qt::white);
-    {
-        QPainter painter(&flattened);
-        painter.drawImage(0, 0, image);
-    }
-    const QImage gray = flattened.convertToFormat(QImage::Format_Grayscale8);
+    const QImage gray = opaqueGray(image);
 
-    const auto layoutEngine = m_impl->engineFor(tesseractLanguagesFor(m_impl->probeOrder.front(), false));
+    const auto layoutEngine = m_impl->engineFor(scriptProbeLanguages());
     if (const auto *error = std::get_if<RecognitionError>(&layoutEngine))
         return *error;
-    Engine &layout = *std::get<Engine *>(layoutEngine);
-    Impl::setImage(layout, gray);
-    const std::optional<QRect> area = probeArea(layout, gray.size());
-    layout.Clear();
-    if (!area)
+    const std::optional<Layout> layout = analyseLayout(*std::get<Engine *>(layoutEngine), gray);
+    if (!layout)
         return QList<TextObservation>{};
 
-    const auto languages = m_impl->chooseLanguages(gray, *area);
-    if (const auto *error = std::get_if<RecognitionError>(&languages))
+    const auto script = m_impl->findScript(gray, *layout);
+    if (const auto *error = std::get_if<RecognitionError>(&script))
         return *error;
-    RecognitionResult result = m_impl->read(std::get<QString>(languages), gray);
-    // Vietnamese reads best with its own model first; the other Latin languages share its letters.
-    const auto *observations = std::get_if<QList<TextObservation>>(&result);
-    const QString latin = tesseractLanguagesFor(TextScript::Latin, false);
-    if (observations && m_impl->lastLanguages == latin &&
-        countScripts(joinedText(*observations)).vietnameseMarks >= kVietnameseMarks)
-        result = m_impl->read(tesseractLanguagesFor(TextScript::Latin, true), gray);
-    return result;
+    return m_impl->readText(std::get<Impl::ScriptFinding>(script), gray, layout->mode);
 }
 
 QString ExtractionRecognizer::lastLanguages() const {

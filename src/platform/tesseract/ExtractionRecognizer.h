@@ -9,10 +9,11 @@
 namespace inklift {
 
 // Reads the text of a still image in any of the 15 extraction languages. Running all their models
-// on every image is slow and lets the models of other scripts misread words, so a first pass over
-// the first lines, with one model per script, finds the script of the text; then only the languages
-// of that script read the whole image. When the first pass finds no clear script (a few digits, a
-// mix of scripts) all 15 read it. The engines are loaded on first use and kept.
+// on every image is slow and lets the models of other scripts misread words, so a first pass reads
+// the start of the first line with one engine per script in turn and takes the script of the most
+// confident reading (a confident one ends the pass); then only that script's languages read the
+// whole image. A first pass without a clear script (letters of several scripts, only unsure
+// readings) hands the image to all 15 at once. The engines are loaded on first use and kept.
 class ExtractionRecognizer {
 public:
     explicit ExtractionRecognizer(QString tessdataDir);
