@@ -8,13 +8,16 @@ check "the tray icon appears" app_start
 echo "start-up to tray icon: $(( $(e2e_now_ms) - started )) ms"
 
 icon=$(tray_icon)
-tray_parent_is_host() {
-  local parent
-  parent=$(xwininfo -id "$icon" -tree | awk '/Parent window id/ {print $4}')
-  xwininfo -id "$parent" -tree | grep -q -e 'trayer' -e 'panel' || xprop -id "$parent" WM_CLASS | grep -qi trayer ||
-    xwininfo -root -tree | grep -B2 -A2 "$icon" | grep -qi -e trayer -e panel
+# The icon is an XEmbed child of the tray host: one of its ancestors is trayer's window.
+embedded_in_tray_host() {
+  local window=$icon
+  while window=$(xwininfo -id "$window" -tree | awk '/Parent window id/ {print $4}') &&
+        [ "$window" != "$(xwininfo -root | awk '/Window id/ {print $4}')" ]; do
+    xprop -id "$window" WM_CLASS 2>/dev/null | grep -q '"trayer"' && return 0
+  done
+  return 1
 }
-check "the icon is embedded in the tray host" tray_parent_is_host
+check "the icon is embedded in the tray host" embedded_in_tray_host
 
 icon_is_drawn() {
   read -r x y w h <<<"$(win_geom "$icon")"
