@@ -3,6 +3,7 @@
 #include "capture/ScreenCaptureManager.h"
 #include "core/Log.h"
 #include "platform/tesseract/ExtractionLanguages.h"
+#include "platform/tesseract/ExtractionRecognizer.h"
 #include "platform/tesseract/TesseractTextEngine.h"
 #include "settings/SettingsManager.h"
 #include "sound/SoundManager.h"
@@ -294,6 +295,15 @@ private slots:
         QFETCH(QString, family);
         QString read = recognizeExtractionText(realEngine(), textImage(text, family)).value_or(QString());
         QCOMPARE(read.remove(QChar(0x200E)).remove(QChar(0x200F)).simplified(), text);
+    }
+
+    void missingLanguageDataIsAnError() {
+        QTemporaryDir empty;
+        ExtractionRecognizer recognizer(empty.path());
+        const auto result = recognizer.recognize(textImage(QStringLiteral("Create Folder"), QStringLiteral("DejaVu Sans")));
+        const auto *error = std::get_if<RecognitionError>(&result);
+        QVERIFY(error);
+        QVERIFY2(error->description.contains(empty.path()), qPrintable(error->description));
     }
 
     void languageTableMapsTheFifteenLanguages() {

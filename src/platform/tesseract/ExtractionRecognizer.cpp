@@ -7,6 +7,8 @@
 #include <leptonica/allheaders.h>
 #include <tesseract/baseapi.h>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <map>
 #include <mutex>
@@ -16,9 +18,12 @@ namespace inklift {
 namespace {
 
 // The first pass reads the start of the first line, this many line heights wide.
-constexpr int kProbeWidthInLineHeights = 14;
+constexpr int kProbeWidthInLineHeights = 8;
 // Lines lower than this (in pixels) are not probed.
 constexpr int kMinProbeLineHeight = 6;
+// Reading engines kept loaded besides the script finder; each takes 10 to 220 MB, and a user
+// mostly reads one or two scripts.
+constexpr int kKeptReadingEngines = 3;
 // A first pass over a one-line image less confident than this (0..100) is unsure of the script.
 constexpr int kSureLabelProbe = 80;
 // From this many Vietnamese letters on, Latin text is read again with Vietnamese first.
@@ -133,9 +138,12 @@ struct ExtractionRecognizer::Impl {
     QString tessdataDir;
     mutable std::mutex mutex;
     std::map<QString, std::unique_ptr<Engine>> engines;  // by their language list
+    QStringList recentlyUsed;                           // the engines' language lists, latest first
     QString lastLanguages;
 
     std::variant<Engine *, RecognitionError> engineFor(const QString &languages) {
+        recentlyUsed.removeOne(languages);
+        recentlyUsed.prepend(languages);
         auto found = engines.find(languages);
         if (found != engines.end())
             return found->second.get();
@@ -147,6 +155,16 @@ struct ExtractionRecognizer::Impl {
             return RecognitionError{
                 QStringLiteral("The language data %1 could not be loaded from %2").arg(languages, tessdataDir)};
         return engines.emplace(languages, std::move(engine)).first->second.get();
+    }
+
+    // Unloads the engines beyond the most recently used ones; the script finder stays.
+    void unloadUnusedEngines() {
+        recentlyUsed.removeOne(scriptProbeLanguages());
+        if (recentlyUsed.size() <= kKeptReadingEngines)
+            return;
+        while (recentlyUsed.size() > kKeptReadingEngines)
+            engines.erase(recentlyUsed.takeLast());
+        malloc_trim(0);  // hands the freed models back to the system
     }
 
     // Reads the image (or the area of it) with the languages.
@@ -199,12 +217,6 @@ struct ExtractionRecognizer::Impl {
         QStringList readings = script ? scriptReadings(*script) : QStringList();
         if (!script || finding.unsure)
             readings.append(allTesseractLanguages());
-        // Vietnamese reads best with its own model first; the other Latin languages share its
-        // letters, so a Latin reading with Vietnamese letters is replaced by that one.
-        const auto vietnamese = [&](const Reading &reading) {
-            return script == TextScript::Latin &&
-                   countScripts(joinedText(reading.observations)).vietnameseMarks >= kVietnameseMarks;
-        };
         Reading best;
         for (const QString &languages : readings) {
             auto reading = read(languages, gray, mode);
@@ -214,7 +226,10 @@ struct ExtractionRecognizer::Impl {
             if (std::get<Reading>(reading).confidence > needed)
                 best = std::move(std::get<Reading>(reading));
         }
-        if (vietnamese(best)) {
+        // Vietnamese reads best with its own model first; the other Latin languages share its
+        // letters, so a Latin reading with Vietnamese letters is replaced by that one.
+        if (script == TextScript::Latin &&
+            countScripts(joinedText(best.observations)).vietnameseMarks >= kVietnameseMarks) {
             auto reading = read(vietnameseFirstLatinLanguages(), gray, mode);
             if (const auto *error = std::get_if<RecognitionError>(&reading))
                 return *error;
@@ -248,7 +263,9 @@ RecognitionResult ExtractionRecognizer::recognize(const QImage &image) {
     const auto script = m_impl->findScript(gray, *layout);
     if (const auto *error = std::get_if<RecognitionError>(&script))
         return *error;
-    return m_impl->readText(std::get<Impl::ScriptFinding>(script), gray, layout->mode);
+    RecognitionResult result = m_impl->readText(std::get<Impl::ScriptFinding>(script), gray, layout->mode);
+    m_impl->unloadUnusedEngines();
+    return result;
 }
 
 QString ExtractionRecognizer::lastLanguages() const {
