@@ -18,7 +18,7 @@ namespace inklift {
 namespace {
 
 // The first pass reads the start of the first line, this many line heights wide.
-constexpr int kProbeWidthInLineHeights = 8;
+constexpr int kProbeWidthInLineHeights = 14;
 // Lines lower than this (in pixels) are not probed.
 constexpr int kMinProbeLineHeight = 6;
 // Reading engines kept loaded besides the script finder; each takes 10 to 220 MB, and a user
@@ -26,6 +26,8 @@ constexpr int kMinProbeLineHeight = 6;
 constexpr int kKeptReadingEngines = 3;
 // A first pass over a one-line image less confident than this (0..100) is unsure of the script.
 constexpr int kSureLabelProbe = 80;
+// A reading less confident than this (0..100) lets all 15 languages read the image as well.
+constexpr int kPlausibleReading = 60;
 // From this many Vietnamese letters on, Latin text is read again with Vietnamese first.
 constexpr int kVietnameseMarks = 2;
 // A later reading of a script replaces the earlier, preferred one only when it is this much more
@@ -210,21 +212,25 @@ struct ExtractionRecognizer::Impl {
     }
 
     // The readings of the script in their order of preference (all 15 languages at the end when
-    // the script is unsure, alone without a script); a later reading replaces an earlier one only
-    // when it is clearly more confident.
+    // the script is unsure or its readings are poor, alone without a script); a later reading
+    // replaces an earlier one only when it is clearly more confident.
     RecognitionResult readText(const ScriptFinding &finding, const QImage &gray, tesseract::PageSegMode mode) {
         const std::optional<TextScript> &script = finding.script;
         QStringList readings = script ? scriptReadings(*script) : QStringList();
         if (!script || finding.unsure)
             readings.append(allTesseractLanguages());
         Reading best;
-        for (const QString &languages : readings) {
-            auto reading = read(languages, gray, mode);
+        for (qsizetype i = 0; i < readings.size(); ++i) {
+            auto reading = read(readings[i], gray, mode);
             if (const auto *error = std::get_if<RecognitionError>(&reading))
                 return *error;
             const int needed = best.confidence < 0 ? 0 : best.confidence + kPreferenceMargin;
             if (std::get<Reading>(reading).confidence > needed)
                 best = std::move(std::get<Reading>(reading));
+            // A poor reading in the script that was found says the script was misjudged.
+            if (i == readings.size() - 1 && best.confidence < kPlausibleReading &&
+                !readings.contains(allTesseractLanguages()))
+                readings.append(allTesseractLanguages());
         }
         // Vietnamese reads best with its own model first; the other Latin languages share its
         // letters, so a Latin reading with Vietnamese letters is replaced by that one.
