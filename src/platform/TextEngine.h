@@ -37,6 +37,9 @@ public:
     // Starts loading what recognition needs, in the background, and returns at once; `recognize`
     // waits for the loading that is under way (and starts it when nobody did).
     virtual void warmUp() {}
+    // Drops what only image extraction uses (its language models are large); the next extraction
+    // loads it again.
+    virtual void releaseExtractionResources() {}
     virtual std::variant<QList<TextObservation>, RecognitionError> recognize(const QImage &image,
                                                                             RecognitionProfile profile) = 0;
 };

@@ -297,6 +297,16 @@ private slots:
         QCOMPARE(read.remove(QChar(0x200E)).remove(QChar(0x200F)).simplified(), text);
     }
 
+    // Released extraction models load again for the next image.
+    void readsAgainAfterReleasingItsModels() {
+        const QImage image = textImage(QStringLiteral("Создать папку"), QStringLiteral("Noto Sans"));
+        QCOMPARE(recognizeExtractionText(realEngine(), image).value_or(QString()).simplified(),
+                 QStringLiteral("Создать папку"));
+        realEngine().releaseExtractionResources();
+        QCOMPARE(recognizeExtractionText(realEngine(), image).value_or(QString()).simplified(),
+                 QStringLiteral("Создать папку"));
+    }
+
     void missingLanguageDataIsAnError() {
         QTemporaryDir empty;
         ExtractionRecognizer recognizer(empty.path());

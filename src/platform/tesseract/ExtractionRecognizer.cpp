@@ -274,6 +274,15 @@ RecognitionResult ExtractionRecognizer::recognize(const QImage &image) {
     return result;
 }
 
+void ExtractionRecognizer::releaseEngines() {
+    std::lock_guard lock(m_impl->mutex);
+    if (m_impl->engines.empty())
+        return;
+    m_impl->engines.clear();
+    m_impl->recentlyUsed.clear();
+    malloc_trim(0);
+}
+
 QString ExtractionRecognizer::lastLanguages() const {
     std::lock_guard lock(m_impl->mutex);
     return m_impl->lastLanguages;

@@ -25,6 +25,8 @@ public:
     // The Tesseract languages that read the last image ("vie+eng+..."; empty when it had no text
     // line), for the benchmark's report.
     QString lastLanguages() const;
+    // Unloads every engine; the next image loads what it needs again.
+    void releaseEngines();
 
 private:
     struct Impl;

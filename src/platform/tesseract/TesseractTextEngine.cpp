@@ -318,6 +318,8 @@ RecognitionResult TesseractTextEngine::recognize(const QImage &image, Recognitio
     return recognizeScreenText(image);
 }
 
+void TesseractTextEngine::releaseExtractionResources() { m_impl->extraction->releaseEngines(); }
+
 RecognitionResult TesseractTextEngine::recognizeExtractionText(const QImage &image) {
     return m_impl->extraction->recognize(image);
 }

@@ -19,6 +19,7 @@ public:
     static QString defaultTessdataDir();
 
     void warmUp() override;
+    void releaseExtractionResources() override;
     // A language file that is missing or cannot be loaded gives a RecognitionError naming it.
     std::variant<QList<TextObservation>, RecognitionError> recognize(const QImage &image,
                                                                     RecognitionProfile profile) override;
