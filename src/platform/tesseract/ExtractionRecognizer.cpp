@@ -1,6 +1,7 @@
 #include "platform/tesseract/ExtractionRecognizer.h"
 
 #include "platform/tesseract/ExtractionLanguages.h"
+#include "platform/tesseract/RecognisedLines.h"
 
 #include <QPainter>
 
@@ -38,30 +39,14 @@ constexpr int kPreferenceMargin = 8;
 using Engine = tesseract::TessBaseAPI;
 using RecognitionResult = std::variant<QList<TextObservation>, RecognitionError>;
 
-QString lineText(tesseract::ResultIterator &iterator) {
-    const std::unique_ptr<char[]> text(iterator.GetUTF8Text(tesseract::RIL_TEXTLINE));
-    QString line = text ? QString::fromUtf8(text.get()) : QString();
-    while (line.endsWith(QLatin1Char('\n')))
-        line.chop(1);
-    return line;
-}
-
 QList<TextObservation> readLines(Engine &engine, const QSize &imageSize) {
     QList<TextObservation> observations;
-    const std::unique_ptr<tesseract::ResultIterator> iterator(engine.GetIterator());
-    if (!iterator || iterator->Empty(tesseract::RIL_TEXTLINE))
-        return observations;
     const double width = imageSize.width(), height = imageSize.height();
-    do {
-        const QString text = lineText(*iterator);
-        if (text.trimmed().isEmpty())
-            continue;
-        int left = 0, top = 0, right = 0, bottom = 0;
-        iterator->BoundingBox(tesseract::RIL_TEXTLINE, &left, &top, &right, &bottom);
-        const float confidence = std::clamp(iterator->Confidence(tesseract::RIL_TEXTLINE) / 100.0f, 0.0f, 1.0f);
-        const QRectF box(left / width, (height - bottom) / height, (right - left) / width, (bottom - top) / height);
-        observations.append({box, {{text, confidence}}});
-    } while (iterator->Next(tesseract::RIL_TEXTLINE));
+    for (const auto &[box, candidate] : recognisedLines(engine)) {
+        const QRectF normalised(box.left() / width, (height - box.bottom()) / height, box.width() / width,
+                                box.height() / height);
+        observations.append({normalised, {candidate}});
+    }
     return observations;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/tesseract/TesseractTextEngine.h"
 
 #include "platform/tesseract/ExtractionRecognizer.h"
+#include "platform/tesseract/RecognisedLines.h"
 #include "platform/tesseract/ScreenImagePreparation.h"
 
 #include <QFile>
@@ -75,14 +76,6 @@ std::variant<std::unique_ptr<tesseract::TessBaseAPI>, QString> loadEngine(const 
     return api;
 }
 
-QString lineText(tesseract::ResultIterator &iterator) {
-    const std::unique_ptr<char[]> text(iterator.GetUTF8Text(tesseract::RIL_TEXTLINE));
-    QString line = text ? QString::fromUtf8(text.get()) : QString();
-    while (line.endsWith(QLatin1Char('\n')))
-        line.chop(1);
-    return line;
-}
-
 // Recognised lines with boxes in original image pixels (top-left origin).
 using PieceLines = QList<std::pair<QRectF, TextCandidate>>;
 
@@ -105,18 +98,8 @@ PieceLines recognizePiece(tesseract::TessBaseAPI &api, const PreparedPiece &piec
     PieceLines lines;
     if (api.Recognize(nullptr) != 0)
         return lines;
-    const std::unique_ptr<tesseract::ResultIterator> iterator(api.GetIterator());
-    if (!iterator || iterator->Empty(tesseract::RIL_TEXTLINE))
-        return lines;
-    do {
-        const QString text = lineText(*iterator);
-        if (text.trimmed().isEmpty())
-            continue;
-        int left = 0, top = 0, right = 0, bottom = 0;
-        iterator->BoundingBox(tesseract::RIL_TEXTLINE, &left, &top, &right, &bottom);
-        const float confidence = std::clamp(iterator->Confidence(tesseract::RIL_TEXTLINE) / 100.0f, 0.0f, 1.0f);
-        lines.append({piece.toOriginal(QRectF(left, top, right - left, bottom - top)), {text, confidence}});
-    } while (iterator->Next(tesseract::RIL_TEXTLINE));
+    for (const auto &[box, candidate] : recognisedLines(api))
+        lines.append({piece.toOriginal(box), candidate});
     return lines;
 }
 
