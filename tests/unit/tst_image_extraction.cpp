@@ -25,22 +25,15 @@ using namespace inklift::test;
 
 namespace {
 
-struct Rig {
-    MemoryStore store;
-    SettingsManager settings{store};
-    RecordingSoundOutput soundOutput;
-    SoundManager sound{settings, soundOutput};
-    FakeScreenGrabber grabber;
-    MemoryClipboard clipboard;
+struct Rig : CaptureServices {
     std::unique_ptr<ScreenCaptureManager> manager;
     LogCapture log;
 
-    explicit Rig(TextEngine &engine) {
+    explicit Rig(TextEngine &textEngine) {
         // Extraction copies and stays silent whatever these say.
         settings.setAutoCopyToClipboard(false);
         settings.setPlaySoundEffects(true);
-        manager = std::make_unique<ScreenCaptureManager>(settings, sound,
-                                                         ScreenCaptureManager::Services{grabber, engine, clipboard});
+        manager = makeManager(textEngine);
         QCoreApplication::processEvents();  // the permission probe
         log.clear();
     }
