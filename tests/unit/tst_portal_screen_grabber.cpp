@@ -11,6 +11,7 @@
 #include <QDBusObjectPath>
 #include <QThread>
 #include <QTimer>
+#include <QFile>
 #include <QtTest>
 
 #include <atomic>
@@ -165,8 +166,13 @@ private slots:
                                         << "The desktop portal did not answer the screenshot request within 0.3 s";
         QTest::newRow("no portal") << FakePortal::Answer::Image << m_absentService << QString()
                                    << "The desktop portal refused the screenshot request: ";
+        // A file of the test's own: the grabber removes screenshots that lie in a temporary folder.
+        const QString notAnImage = m_tempDir.filePath(QStringLiteral("not-an-image.png"));
+        QFile file(notAnImage);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("plain text, not an image") > 0);
+        file.close();
         QTest::newRow("not an image") << FakePortal::Answer::Image << m_service
-                                      << QUrl::fromLocalFile(QFINDTESTDATA("tst_portal_screen_grabber.cpp")).toString()
+                                      << QUrl::fromLocalFile(notAnImage).toString()
                                       << "The desktop portal's screenshot could not be read: ";
         QTest::newRow("not a local file") << FakePortal::Answer::Image << m_service
                                           << "https://example.invalid/shot.png"
