@@ -117,7 +117,7 @@ QString vietnameseFirstLatinLanguages() {
     return languages.join(QLatin1Char('+'));
 }
 
-QString scriptProbeLanguages() { return QStringLiteral("vie+rus+chi_tra+chi_sim+jpn+kor+tha+ara"); }
+QString scriptProbeLanguages() { return QStringLiteral("vie+rus+chi_tra+chi_sim+jpn+kor+tha+ara+ukr"); }
 
 QString allTesseractLanguages() {
     QStringList languages;

@@ -53,7 +53,8 @@ QStringList scriptReadings(TextScript script);
 // The Latin languages with Vietnamese first, for Latin text with Vietnamese letters.
 QString vietnameseFirstLatinLanguages();
 // One model of every script (both Chinese forms), Vietnamese for Latin since it has all the
-// Latin letters of the others: the engine that finds the script of a text.
+// Latin letters of the others, and Ukrainian last besides Russian, whose model reads short
+// Ukrainian labels as another script: the engine that finds the script of a text.
 QString scriptProbeLanguages();
 // All 15, in the settings' order.
 QString allTesseractLanguages();
