@@ -7,11 +7,9 @@
 
 namespace inklift {
 
-void QtClipboard::setText(const QString &text) {
-    QClipboard *clipboard = QGuiApplication::clipboard();
-    clipboard->clear(QClipboard::Clipboard);
-    clipboard->setText(text, QClipboard::Clipboard);
-}
+// Setting the text replaces everything the clipboard offered (text, images, files) in one step;
+// clearing it first would only add a moment in which it holds nothing.
+void QtClipboard::setText(const QString &text) { QGuiApplication::clipboard()->setText(text, QClipboard::Clipboard); }
 
 std::optional<EncodedImage> QtClipboard::encodedImage() {
     const QMimeData *data = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
