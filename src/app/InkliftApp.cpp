@@ -6,7 +6,7 @@
 #include "hotkey/GlobalShortcutManager.h"
 #include "ui/CapturedTextWindow.h"
 #include "ui/MenuBarMenu.h"
-#include "settings/SettingsWindow.h"
+#include "ui/SettingsWindow.h"
 #include "update/UpdateManager.h"
 
 #include <QApplication>

@@ -1,9 +1,9 @@
-#include "settings/SettingsWindow.h"
+#include "ui/SettingsWindow.h"
 
 #include "core/BuildInfo.h"
 #include "hotkey/GlobalShortcutManager.h"
 #include "settings/SettingsManager.h"
-#include "settings/ShortcutRecorder.h"
+#include "ui/ShortcutRecorder.h"
 #include "sound/SoundManager.h"
 #include "ui/BusySpinner.h"
 #include "ui/UiStyle.h"

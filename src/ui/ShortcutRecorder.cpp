@@ -1,4 +1,4 @@
-#include "settings/ShortcutRecorder.h"
+#include "ui/ShortcutRecorder.h"
 
 #include "core/Text.h"
 #include "hotkey/GlobalShortcutManager.h"
