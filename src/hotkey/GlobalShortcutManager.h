@@ -18,8 +18,6 @@ public:
     // Registers the stored shortcut at once.
     GlobalShortcutManager(SettingsManager &settings, HotKeyBackend &backend, QObject *parent = nullptr);
     ~GlobalShortcutManager() override;
-    // The process-wide instance on the desktop's hot-key backend.
-    static GlobalShortcutManager &shared();
 
     // Replaces the registration by one of the current `captureShortcut`; the outcome is logged.
     void registerGlobalShortcut();

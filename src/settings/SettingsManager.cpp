@@ -1,7 +1,6 @@
 #include "settings/SettingsManager.h"
 
 #include "core/Text.h"
-#include "platform/qt/IniFileStore.h"
 #include "settings/SettingsKeys.h"
 
 #include <QCoreApplication>
@@ -45,12 +44,6 @@ SettingsManager::SettingsManager(KeyValueStore &store, QObject *parent)
     qRegisterMetaType<KeyboardShortcut>();
     if (!parent && QCoreApplication::instance())
         moveToThread(QCoreApplication::instance()->thread());
-}
-
-SettingsManager &SettingsManager::shared() {
-    static IniFileStore *store = new IniFileStore(IniFileStore::defaultPath());
-    static SettingsManager *instance = new SettingsManager(*store);
-    return *instance;
 }
 
 const QStringList &SettingsManager::availableSounds() {

@@ -1,6 +1,5 @@
 #include "sound/SoundManager.h"
 
-#include "platform/canberra/CanberraSoundOutput.h"
 #include "settings/SettingsManager.h"
 
 #include <QCoreApplication>
@@ -35,12 +34,6 @@ SoundManager::SoundManager(SettingsManager &settings, SoundOutput &output, QObje
     : QObject(parent), m_settings(settings), m_output(output) {
     if (!parent && QCoreApplication::instance())
         moveToThread(QCoreApplication::instance()->thread());
-}
-
-SoundManager &SoundManager::shared() {
-    static CanberraSoundOutput *output = new CanberraSoundOutput();
-    static SoundManager *instance = new SoundManager(SettingsManager::shared(), *output);
-    return *instance;
 }
 
 std::optional<QString> SoundManager::themeSoundFor(const QString &name) {

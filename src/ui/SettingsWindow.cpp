@@ -245,9 +245,4 @@ void SettingsWindow::showUpdateState() {
     m_releaseNotes->setText(release->releaseNotes);
 }
 
-QWidget *createSettingsWindow() {
-    return new SettingsWindow(SettingsManager::shared(), GlobalShortcutManager::shared(), SoundManager::shared(),
-                              UpdateManager::shared());
-}
-
 }  // namespace inklift
