@@ -23,7 +23,6 @@
 
 #include <QApplication>
 #include <QCursor>
-#include <QMetaObject>
 #include <QThreadPool>
 
 namespace inklift {
@@ -54,10 +53,8 @@ InkliftApp::InkliftApp()
       m_hotKeyBackend(hotKeyBackendForSession()),
       m_settingsManager(std::make_unique<SettingsManager>(*m_store)),
       m_globalShortcutManager(std::make_unique<GlobalShortcutManager>(*m_settingsManager, *m_hotKeyBackend)) {
-    m_globalShortcutManager->onCaptureTriggered = [this] {
-        QMetaObject::invokeMethod(
-            this, [this] { m_screenCaptureManager->startCapture(); }, Qt::QueuedConnection);
-    };
+    connect(m_globalShortcutManager.get(), &GlobalShortcutManager::captureTriggered, this,
+            [this] { m_screenCaptureManager->startCapture(); }, Qt::QueuedConnection);
     m_updateManager = std::make_unique<UpdateManager>(*m_store, m_urlOpener);
     QThreadPool::globalInstance()->start([updates = m_updateManager.get()] { updates->checkForUpdatesIfNeeded(); },
                                          QThread::LowestPriority);
@@ -101,8 +98,8 @@ void InkliftApp::buildScenes() {
 }
 
 void InkliftApp::connectSessionBus(SessionBusService &service) {
-    service.onCaptureRequested = [this] { m_screenCaptureManager->startCapture(); };
-    service.onActivateRequested = [this] { m_windows.openWindow(kCapturedTextWindow); };
+    connect(&service, &SessionBusService::captureRequested, this, [this] { m_screenCaptureManager->startCapture(); });
+    connect(&service, &SessionBusService::activateRequested, this, [this] { m_windows.openWindow(kCapturedTextWindow); });
 }
 
 }  // namespace inklift

@@ -67,10 +67,7 @@ void GlobalShortcutManager::handlePress(const HotKeyId &pressed) {
     QMetaObject::invokeMethod(
         this,
         [this] {
-            QTimer::singleShot(kTriggerDelayMs, this, [this] {
-                if (onCaptureTriggered)
-                    onCaptureTriggered();
-            });
+            QTimer::singleShot(kTriggerDelayMs, this, &GlobalShortcutManager::captureTriggered);
         },
         Qt::QueuedConnection);
 }

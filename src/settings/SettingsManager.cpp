@@ -1,5 +1,6 @@
 #include "settings/SettingsManager.h"
 
+#include "core/SelectableSounds.h"
 #include "core/Text.h"
 #include "settings/SettingsKeys.h"
 
@@ -47,12 +48,12 @@ SettingsManager::SettingsManager(KeyValueStore &store, QObject *parent)
 }
 
 const QStringList &SettingsManager::availableSounds() {
-    static const QStringList names = {
-        QStringLiteral("Basso"), QStringLiteral("Blow"), QStringLiteral("Bottle"), QStringLiteral("Frog"),
-        QStringLiteral("Funk"),  QStringLiteral("Glass"), QStringLiteral("Hero"),  QStringLiteral("Morse"),
-        QStringLiteral("Ping"),  QStringLiteral("Pop"),  QStringLiteral("Purr"),  QStringLiteral("Sosumi"),
-        QStringLiteral("Submarine"), QStringLiteral("Tink"),
-    };
+    static const QStringList names = [] {
+        QStringList list;
+        for (const SelectableSound &sound : kSelectableSounds)
+            list.append(QString::fromLatin1(sound.name));
+        return list;
+    }();
     return names;
 }
 
