@@ -11,8 +11,6 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include <utility>
-
 namespace inklift {
 
 namespace {
@@ -28,17 +26,7 @@ RecorderKeyPress RecorderKeyPress::from(const QKeyEvent &event) {
 std::optional<KeyboardShortcut> recordedShortcut(const RecorderKeyPress &press) {
     if (!press.charactersIgnoringModifiers || press.charactersIgnoringModifiers->isEmpty())
         return std::nullopt;
-    constexpr std::pair<Qt::KeyboardModifier, ShortcutModifier> kRecordedModifiers[] = {
-        {Qt::MetaModifier, ShortcutModifier::Command},
-        {Qt::ShiftModifier, ShortcutModifier::Shift},
-        {Qt::ControlModifier, ShortcutModifier::Control},
-        {Qt::AltModifier, ShortcutModifier::Option},
-    };
-    ShortcutModifiers modifiers;
-    for (const auto &[pressed, modifier] : kRecordedModifiers) {
-        if (press.modifiers.testFlag(pressed))
-            modifiers |= modifier;
-    }
+    const ShortcutModifiers modifiers = shortcutModifiers(press.modifiers);
     if (!modifiers)
         return std::nullopt;
     return KeyboardShortcut{leadingGraphemes(*press.charactersIgnoringModifiers, 1).toLower(), modifiers};

@@ -23,21 +23,11 @@ QString menuTitleFor(const QString &text) {
     return title;
 }
 
-// Command is the logo key (Meta in Qt), option is Alt.
 QKeySequence keySequenceFor(const KeyboardShortcut &shortcut) {
     const QKeySequence keyPart(shortcut.key.toUpper());
     if (keyPart.count() != 1)
         return {};
-    Qt::KeyboardModifiers modifiers;
-    if (shortcut.modifiers & ShortcutModifier::Command)
-        modifiers |= Qt::MetaModifier;
-    if (shortcut.modifiers & ShortcutModifier::Shift)
-        modifiers |= Qt::ShiftModifier;
-    if (shortcut.modifiers & ShortcutModifier::Control)
-        modifiers |= Qt::ControlModifier;
-    if (shortcut.modifiers & ShortcutModifier::Option)
-        modifiers |= Qt::AltModifier;
-    return QKeySequence(QKeyCombination(modifiers, keyPart[0].key()));
+    return QKeySequence(QKeyCombination(qtModifiers(shortcut.modifiers), keyPart[0].key()));
 }
 
 QColor menuGlyphColor() { return QApplication::palette().color(QPalette::WindowText); }
