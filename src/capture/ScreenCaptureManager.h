@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/CapturedTextItem.h"
 #include "capture/SelectionOverlayPresenter.h"
+#include "core/CapturedTextItem.h"
 #include "platform/ScreenGrabber.h"
 #include "platform/TextEngine.h"
 
