@@ -78,18 +78,22 @@ void InkliftApp::buildScenes() {
         ScreenCaptureManager::Services{*m_screenGrabber, *m_textEngine, *m_clipboard, m_overlayPresenter});
 
     m_windows.registerWindow(kCapturedTextWindow, QStringLiteral("Inklift - Captured Text"), [this] {
-        return new CapturedTextWindow(*m_screenCaptureManager, *m_settingsManager, *m_soundManager, m_urlOpener);
+        return new CapturedTextWindow(*m_screenCaptureManager, *m_settingsManager, *m_globalShortcutManager,
+                                      *m_soundManager, m_urlOpener);
     });
     m_windows.registerWindow(kSettingsWindow, QStringLiteral("Inklift - Settings"), [this] {
         return new SettingsWindow(*m_settingsManager, *m_globalShortcutManager, *m_soundManager, *m_updateManager);
     });
 
-    m_menu = std::make_unique<TrayMenu>(*m_screenCaptureManager, *m_settingsManager, *m_updateManager, m_launcher);
+    m_menu = std::make_unique<TrayMenu>(*m_screenCaptureManager, *m_settingsManager, *m_globalShortcutManager,
+                                        *m_updateManager, m_launcher);
     connect(m_menu.get(), &TrayMenu::showTextRequested, this, [this] { m_windows.openWindow(kCapturedTextWindow); });
     connect(m_menu.get(), &TrayMenu::settingsRequested, this, [this] { m_windows.openWindow(kSettingsWindow); });
     m_trayIcon = std::make_unique<QSystemTrayIcon>(appIcon());
     m_trayIcon->setToolTip(QStringLiteral("Inklift"));
     m_trayIcon->setContextMenu(m_menu.get());
+    // A StatusNotifierItem host takes the menu over D-Bus; an XEmbed tray leaves it to pop up here.
+    m_menu->setExportedToHost(m_menu->platformMenu() != nullptr);
     connect(m_trayIcon.get(), &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
         if (reason == QSystemTrayIcon::Trigger)
             m_menu->popup(QCursor::pos());

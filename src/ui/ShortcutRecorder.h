@@ -9,6 +9,7 @@
 #include <optional>
 
 class QKeyEvent;
+class QLabel;
 class QPushButton;
 
 namespace inklift {
@@ -47,7 +48,8 @@ protected:
 
 // The "Capture Text:" row of the settings window: the shortcut field, which records a new
 // combination after a click, and the "Reset"/"Cancel" button beside it. A recorded combination is
-// stored and registered as the global shortcut at once.
+// stored and registered as the global shortcut at once. Under the field, a line says why the
+// stored shortcut is not registered, while it is not.
 class ShortcutRecorderRow : public QWidget {
     Q_OBJECT
 public:
@@ -70,6 +72,7 @@ private:
     KeyCatchingView *m_keyCatcher;
     QPushButton *m_field;
     QPushButton *m_companionButton;
+    QLabel *m_registrationProblem;
 };
 
 }  // namespace inklift
