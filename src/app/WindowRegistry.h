@@ -11,7 +11,7 @@
 namespace inklift {
 
 // Single-window scenes opened by identifier: at most one window per identifier; opening an open
-// one brings it forward; closing a window deletes it, so the next opening starts from fresh view state.
+// one brings it forward (restored if minimised, raised and activated); closing a window deletes it, so the next opening starts from fresh view state.
 class WindowRegistry : public QObject {
     Q_OBJECT
 public:
