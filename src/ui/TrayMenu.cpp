@@ -145,6 +145,11 @@ TrayMenu::TrayMenu(ScreenCaptureManager &captureManager, SettingsManager &settin
       m_launcher(launcher) {
     setTitle(QStringLiteral("Inklift"));
     connect(&captureManager, &ScreenCaptureManager::isCapturingChanged, this, &TrayMenu::scheduleRebuild);
+    // A capture started by the hot key while the menu is open must not leave the menu over the overlay.
+    connect(&captureManager, &ScreenCaptureManager::isCapturingChanged, this, [this] {
+        if (m_captureManager.isCapturing())
+            hide();
+    });
     connect(&captureManager, &ScreenCaptureManager::capturedTextChanged, this, &TrayMenu::scheduleRebuild);
     connect(&captureManager, &ScreenCaptureManager::captureHistoryChanged, this, &TrayMenu::scheduleRebuild);
     connect(&settings, &SettingsManager::captureShortcutChanged, this, &TrayMenu::scheduleRebuild);

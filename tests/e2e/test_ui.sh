@@ -8,46 +8,9 @@ source "$(dirname "$0")/lib.sh"
 
 skip_update_check
 
-# --- reading the screen: menus are popups of the app; their lines are read with OCR
-popup_window() {
-  local w
-  for w in $(xdotool search --onlyvisible --classname inklift 2>/dev/null); do
-    [ "$w" = "$TRAY" ] && continue
-    xwininfo -id "$w" -all 2>/dev/null | grep -q 'Override Redirect State: yes' || continue
-    read -r _ _ ww wh <<<"$(win_geom "$w")"
-    echo "$((ww * wh)) $w"
-  done | sort -n | tail -"${1:-1}" | head -1 | cut -d' ' -f2
-}
-menu_open() { [ -n "$(popup_window)" ]; }
-submenu_open() { [ "$(popup_window 2)" != "$(popup_window)" ]; }
-open_menu() {
-  read -r ix iy iw ih <<<"$(win_geom "$TRAY")"
-  xdotool mousemove $((ix + iw / 2)) $((iy + ih / 2)) click 1
-  wait_until 5 menu_open
-}
-# lines_of WINDOW : "CENTRE_X CENTRE_Y TEXT" for each run of text that OCR reads in the window;
-# words far apart on one line (a title and its shortcut, a header's title and its buttons) are
-# separate runs. Dimmed (disabled) text is not read reliably, so no check relies on it.
-lines_of() {
-  [ -n "$1" ] || return 1
-  read -r wx wy ww wh <<<"$(win_geom "$1")"
-  import -window root -crop "${ww}x${wh}+${wx}+${wy}" +repage "$E2E_DIR/shot.png" 2>/dev/null &&
-    convert "$E2E_DIR/shot.png" -scale 200% "$E2E_DIR/ocr.png" || return 1
-  tesseract "$E2E_DIR/ocr.png" - --psm 6 tsv 2>/dev/null | awk -F'\t' -v X="$wx" -v Y="$wy" '
-    function flush() { if (n) printf "%d %d %s\n", X + (l + r) / 4, Y + (t + b) / 4, run; n = 0 }
-    NR > 1 && $1 == 5 && $12 != "" && $12 !~ /^[^A-Za-z0-9]+$/ {
-      key = $3 "." $4 "." $5
-      if (key != last || $7 - r > 2 * $10) flush()
-      if (!n) { run = $12; l = $7; t = $8; r = $7 + $9; b = $8 + $10 }
-      else { run = run " " $12; if ($8 < t) t = $8; r = $7 + $9; if ($8 + $10 > b) b = $8 + $10 }
-      n++; last = key
-    }
-    END { flush() }'
-}
 menu_lines() { lines_of "$(popup_window)" | cut -d' ' -f3-; }
 menu_has() { menu_lines | grep -qF -- "$1"; }
 menu_lacks() { ! menu_lines | grep -qE -- "$1"; }
-window_has() { lines_of "$1" | grep -qF -- "$2"; }
 # position_of WINDOW TEXT : the centre of the first line holding TEXT
 position_of() { lines_of "$1" | grep -F -- "$2" | head -1 | cut -d' ' -f1,2; }
 click_at() { xdotool mousemove "$1" "$2" sleep 0.1 click 1; }
@@ -115,17 +78,17 @@ empty_menu_in_order() {
 }
 check "the empty menu has its items in order" empty_menu_in_order
 check "no recent captures in the empty menu" menu_lacks 'Recent Captures|Clear History'
-check "Capture Text shows the shortcut the Linux way" menu_has "Super+Shift+C"
-check "Quit Inklift shows Ctrl+Q" menu_has "Ctrl+Q"
+check "Capture Text shows the shortcut the Linux way" menu_reads "Capture Text Super+Shift+C"
+check "Quit Inklift shows Ctrl+Q" menu_reads "Quit Inklift Ctrl+Q"
 check "no privacy items where no settings page would open" menu_lacks 'Permissions'
 shot_menu menu-empty
 log_mark
 xdotool key super+shift+c
 check "Super+Shift+C in the open menu starts a capture" wait_until 5 overlay_shown
-check "the menu closed for the capture" menu_closed
 check "one capture started" [ "$(count_log '🎯 Starting capture')" = 1 ]
 xdotool key Escape
 wait_until 5 overlay_closed
+check "the menu closed for the capture" menu_closed
 
 check "Capture Text captures the first line" capture_line 0
 check "the capture reached the clipboard" clipboard_is "${LINES[0]}"
