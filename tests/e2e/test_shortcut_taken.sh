@@ -31,19 +31,19 @@ check "Settings shows the shortcut" settings_read "Super+Shift+C"
 check "and says it is taken" settings_read "Taken by another program"
 [ -n "${INKLIFT_SCREENSHOT_DIR:-}" ] && import -window "$SETTINGS" "$INKLIFT_SCREENSHOT_DIR/settings-window-shortcut-taken.png"
 
-# Record Ctrl+Alt+O: the field sits right of the 120-pixel label "Capture Text:".
+# Record Ctrl+Alt+K: the field sits right of the 120-pixel label "Capture Text:".
 read -r lx ly <<<"$(lines_of "$SETTINGS" | grep -F 'Capture Text:' | head -1 | cut -d' ' -f1,2)"
 check "the shortcut row is found" [ -n "$ly" ]
 xdotool mousemove $((lx + 120)) "$ly" click 1
 log_mark
-xdotool key ctrl+alt+o
-check "Ctrl+Alt+O is registered" wait_log "✅ Global shortcut registered successfully"
-check "Settings shows Ctrl+Alt+O" wait_until 5 settings_read "Ctrl+Alt+O"
+xdotool key ctrl+alt+k
+check "Ctrl+Alt+K is registered" wait_log "✅ Global shortcut registered successfully"
+check "Settings shows Ctrl+Alt+K" wait_until 5 settings_read "Ctrl+Alt+K"
 no_warning() { ! settings_read "Taken by another program"; }
 check "the warning is gone" no_warning
 xdotool key ctrl+Escape
 check "the menu opens again" open_menu
-check "the menu shows the new shortcut" menu_reads "Capture Text Ctrl+Alt+O"
+check "the menu shows the new shortcut" menu_reads "Capture Text Ctrl+Alt+K"
 xdotool key Escape
 
 finish

@@ -127,6 +127,7 @@ check "the menu opens with the result window minimised" open_menu
 check "Show Captured Text is chosen for the minimised window" choose "Show Captured Text"
 check "the minimised window is shown again" wait_until 5 viewable "$RESULT"
 check "and it is the active window" wait_until 5 is_active "$RESULT"
+check "the restored window shows its text" wait_until 5 window_has "$RESULT" "${LINES[5]}"
 read -r RX RY RW RH <<<"$(win_geom "$RESULT")"
 click_at $((RX + RW / 2)) $((RY + RH / 2))
 xdotool key ctrl+End
@@ -196,6 +197,7 @@ mkdir -p "$E2E_DIR/bin"
 printf '#!/bin/sh\necho "$@" >>"%s"\n' "$E2E_DIR/settings-opened" >"$E2E_DIR/bin/gnome-control-center"
 chmod +x "$E2E_DIR/bin/gnome-control-center"
 PATH="$E2E_DIR/bin:$PATH" XDG_CURRENT_DESKTOP=GNOME check "the app starts on GNOME" app_start
+TRAY=$(tray_icon)
 check "the menu opens on GNOME" open_menu
 check "the privacy items are there" menu_has "Screen Recording Permissions"
 check "Screen Recording Permissions is chosen" choose "Screen Recording Permissions"
