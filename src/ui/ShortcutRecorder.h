@@ -47,7 +47,9 @@ protected:
 
 // The "Capture Text:" row of the settings window: the shortcut field, which records a new
 // combination after a click, and the "Reset"/"Cancel" button beside it. A recorded combination is
-// stored and registered as the global shortcut at once.
+// stored and registered as the global shortcut at once. Recording lasts until a combination is
+// recorded, the field or "Cancel" is clicked or Escape is pressed: every key pressed in the window
+// meanwhile goes to the recorder, wherever a click has put the focus.
 class ShortcutRecorderRow : public QWidget {
     Q_OBJECT
 public:
@@ -57,6 +59,9 @@ public:
 
     // While recording: stores and registers the shortcut the press gives; other presses change nothing.
     void recordShortcut(const RecorderKeyPress &press);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     bool handleKeyDown(const QKeyEvent &event);
