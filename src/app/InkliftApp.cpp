@@ -86,6 +86,10 @@ void InkliftApp::buildScenes() {
 
     m_menu = std::make_unique<TrayMenu>(*m_screenCaptureManager, *m_settingsManager, *m_updateManager, m_launcher);
     connect(m_menu.get(), &TrayMenu::showTextRequested, this, [this] { m_windows.openWindow(kCapturedTextWindow); });
+    connect(m_menu.get(), &TrayMenu::showHistoryRequested, this, [this] {
+        if (auto *window = qobject_cast<CapturedTextWindow *>(m_windows.openWindow(kCapturedTextWindow)))
+            window->showHistoryPanel();
+    });
     connect(m_menu.get(), &TrayMenu::settingsRequested, this, [this] { m_windows.openWindow(kSettingsWindow); });
     m_trayIcon = std::make_unique<QSystemTrayIcon>(appIcon());
     m_trayIcon->setToolTip(QStringLiteral("Inklift"));

@@ -138,7 +138,7 @@ void TrayMenu::addRecentCaptures() {
     }
     if (history.size() > kRecentCapturesShown) {
         addItem(QIcon(), QStringLiteral("View All (%1)").arg(history.size()),
-                [this] { emit showTextRequested(); });
+                [this] { emit showHistoryRequested(); });
     }
 }
 

@@ -33,8 +33,10 @@ public:
     void rebuild();
 
 signals:
-    // "Show Captured Text" or "View All (N)".
+    // "Show Captured Text": the result window with the current text.
     void showTextRequested();
+    // "View All (N)": the result window with the history.
+    void showHistoryRequested();
     void settingsRequested();
 
 private:

@@ -7,6 +7,7 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
+#include <QShortcut>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -109,6 +110,9 @@ QToolButton *closeButton(QWidget *window) {
     button->setToolTip(QStringLiteral("Close"));
     button->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Escape));
     QObject::connect(button, &QToolButton::clicked, window, &QWidget::close);
+    // Escape alone closes the window too, as it closes a dialog.
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), window);
+    QObject::connect(escape, &QShortcut::activated, window, &QWidget::close);
     return button;
 }
 

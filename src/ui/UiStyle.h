@@ -33,7 +33,7 @@ QLabel *glyphLabel(Glyph glyph, const QColor &color, int size);
 void makeProminent(QPushButton *button);
 QFrame *divider();
 
-// The close button of a window's header: the grey cross, also Ctrl+Escape.
+// The close button of a window's header: the grey cross; Ctrl+Escape and Escape close the window too.
 QToolButton *closeButton(QWidget *window);
 // A header bar on the control background: glyph and title, flexible space, then `trailing`.
 QWidget *headerBar(Glyph glyph, QLabel *title, const QList<QWidget *> &trailing, int trailingSpacing);
