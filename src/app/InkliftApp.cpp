@@ -19,6 +19,7 @@
 #include "ui/CapturedTextWindow.h"
 #include "ui/SettingsWindow.h"
 #include "ui/TrayMenu.h"
+#include "ui/UiStyle.h"
 #include "update/UpdateManager.h"
 
 #include <QApplication>
@@ -68,6 +69,7 @@ InkliftApp::~InkliftApp() {
 }
 
 void InkliftApp::buildScenes() {
+    QApplication::setStyle(style::applicationStyle());
     m_soundOutput = std::make_unique<CanberraSoundOutput>();
     m_soundManager = std::make_unique<SoundManager>(*m_settingsManager, *m_soundOutput);
     m_screenGrabber = screenGrabberForSession();

@@ -120,6 +120,12 @@ void TrayMenu::rebuild() {
     quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
 }
 
+void TrayMenu::changeEvent(QEvent *event) {
+    if (event->type() == QEvent::PaletteChange)
+        scheduleRebuild();
+    QMenu::changeEvent(event);
+}
+
 void TrayMenu::addRecentCaptures() {
     addAction(QStringLiteral("Recent Captures"))->setEnabled(false);
     const CaptureHistory history = m_captureManager.captureHistory();

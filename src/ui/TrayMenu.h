@@ -39,6 +39,10 @@ signals:
     void showHistoryRequested();
     void settingsRequested();
 
+protected:
+    // A new palette (the desktop's theme changed) redraws the glyphs in its colours.
+    void changeEvent(QEvent *event) override;
+
 private:
     void scheduleRebuild();
     void addRecentCaptures();

@@ -13,15 +13,6 @@ Q_DECLARE_METATYPE(std::optional<inklift::SettingsCommand>)
 
 namespace {
 
-class RecordingLauncher final : public ProgramLauncher {
-public:
-    bool startDetached(const QString &program, const QStringList &arguments) override {
-        started.append(QStringList{program} + arguments);
-        return true;
-    }
-    QList<QStringList> started;
-};
-
 struct MenuRig : UiRig {
     RecordingLauncher launcher;
     TrayMenu menu{capture, settings, updates, launcher};
