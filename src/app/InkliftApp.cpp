@@ -20,6 +20,7 @@
 #include "ui/CapturedTextWindow.h"
 #include "ui/SettingsWindow.h"
 #include "ui/TrayMenu.h"
+#include "ui/UiStyle.h"
 #include "update/UpdateManager.h"
 
 #include <QApplication>
@@ -71,6 +72,7 @@ InkliftApp::~InkliftApp() {
 }
 
 void InkliftApp::buildScenes() {
+    QApplication::setStyle(style::applicationStyle());
     m_soundOutput = std::make_unique<CanberraSoundOutput>();
     m_soundManager = std::make_unique<SoundManager>(*m_settingsManager, *m_soundOutput);
     m_screenGrabber = screenGrabberForSession();
@@ -91,6 +93,10 @@ void InkliftApp::buildScenes() {
     m_menu = std::make_unique<TrayMenu>(*m_screenCaptureManager, *m_settingsManager, *m_globalShortcutManager,
                                         *m_updateManager, m_launcher);
     connect(m_menu.get(), &TrayMenu::showTextRequested, this, [this] { m_windows.openWindow(kCapturedTextWindow); });
+    connect(m_menu.get(), &TrayMenu::showHistoryRequested, this, [this] {
+        if (auto *window = qobject_cast<CapturedTextWindow *>(m_windows.openWindow(kCapturedTextWindow)))
+            window->showHistoryPanel();
+    });
     connect(m_menu.get(), &TrayMenu::settingsRequested, this, [this] { m_windows.openWindow(kSettingsWindow); });
 
     m_trayHost = std::make_unique<DesktopTrayHost>();

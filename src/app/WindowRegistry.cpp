@@ -21,6 +21,11 @@ QWidget *WindowRegistry::openWindow(const QString &identifier) {
         window->setObjectName(identifier);
         window->adjustSize();
         if (QScreen *screen = QGuiApplication::primaryScreen()) {
+            // No window asks for more than the screen it opens on: a tiling desktop may give it
+            // half of a small screen.
+            const QSize available = screen->availableGeometry().size();
+            window->setMinimumSize(window->minimumSizeHint().boundedTo(available / 2));
+            window->resize(window->size().boundedTo(available));
             QRect frame = window->frameGeometry();
             frame.moveCenter(screen->availableGeometry().center());
             window->move(frame.topLeft());

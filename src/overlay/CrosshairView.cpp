@@ -1,22 +1,40 @@
 #include "overlay/CrosshairView.h"
 
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
 namespace inklift {
 
 void paintCrosshairAt(QPainter &painter, QPointF centre) {
-    const QRectF horizontal(centre.x() - 10, centre.y() - 0.5, 20, 1);
-    const QRectF vertical(centre.x() - 0.5, centre.y() - 10, 1, 20);
-    const QRectF dot(centre.x() - 1.5, centre.y() - 1.5, 3, 3);
+    // In whole device pixels, so that the bars stay sharp at any scale: each bar is one point
+    // (at least one pixel) thick and covers the pixel under the pointer.
+    const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const double pixel = 1.0 / ratio;
+    const double thickness = std::max(1.0, std::round(ratio));
+    const double arm = std::round(10 * ratio);
+    const double shadow = thickness;
+    const double left = std::floor(centre.x() * ratio) - std::floor((thickness - 1) / 2);
+    const double top = std::floor(centre.y() * ratio) - std::floor((thickness - 1) / 2);
+    const auto points = [pixel](double x, double y, double width, double height) {
+        return QRectF(x * pixel, y * pixel, width * pixel, height * pixel);
+    };
+    const QRectF horizontal = points(left - arm, top, 2 * arm + thickness, thickness);
+    const QRectF vertical = points(left, top - arm, thickness, 2 * arm + thickness);
+    const QPointF middle(vertical.center().x(), horizontal.center().y());
+    const double dotRadius = 1.5;
+    const double grown = shadow * pixel;
     painter.save();
     painter.setPen(Qt::NoPen);
-    // The shadow: the same shapes in black, grown by the 1-point radius, under the white ones.
-    painter.setBrush(QColor(0, 0, 0, 140));
-    painter.drawRect(horizontal.adjusted(-1, -1, 1, 1));
-    painter.drawRect(vertical.adjusted(-1, -1, 1, 1));
-    painter.drawEllipse(dot.adjusted(-1, -1, 1, 1));
-    painter.setBrush(Qt::white);
-    painter.drawRect(horizontal);
-    painter.drawRect(vertical);
-    painter.drawEllipse(dot);
+    // The shadow: the same shapes in black, grown by one point, under the white ones.
+    for (const auto &[color, growth] : {std::pair{QColor(0, 0, 0, 140), grown}, std::pair{QColor(Qt::white), 0.0}}) {
+        painter.setBrush(color);
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.drawRect(horizontal.adjusted(-growth, -growth, growth, growth));
+        painter.drawRect(vertical.adjusted(-growth, -growth, growth, growth));
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        painter.drawEllipse(middle, dotRadius + growth, dotRadius + growth);
+    }
     painter.restore();
 }
 

@@ -3,6 +3,7 @@
 #include "core/Log.h"
 #include "overlay/CrosshairView.h"
 
+#include <QCursor>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -19,9 +20,8 @@ constexpr double kMinimumSelection = 10.0;
 constexpr int kInstructionsDelayMs = 200;
 constexpr int kInstructionsFadeMs = 300;
 constexpr int kOutlineAnimationMs = 100;
-// Half extents that hold the label, the instructions panel and the crosshair with their shadows;
+// Half extents that hold the instructions panel and the crosshair with their shadows;
 // only these areas are repainted as the pointer moves.
-constexpr QSizeF kLabelHalfExtent(130, 50);
 constexpr QSizeF kPanelHalfExtent(240, 90);
 constexpr double kCrosshairHalfExtent = 13;
 
@@ -64,9 +64,8 @@ QSizeF rowSize(const StackRow &row) {
     return {width, metrics.height()};
 }
 
-// Draws rows centred on `centre`, on a rounded black panel with the given inset and spacing.
-void paintStack(QPainter &painter, const QList<StackRow> &rows, QPointF centre, double spacing, double inset,
-                double cornerRadius, double backgroundOpacity) {
+// The rounded black panel of a stack of rows centred on `centre`, with the given inset and spacing.
+QRectF stackPanel(const QList<StackRow> &rows, QPointF centre, double spacing, double inset) {
     double width = 0, height = 0;
     for (const StackRow &row : rows) {
         const QSizeF size = rowSize(row);
@@ -74,8 +73,13 @@ void paintStack(QPainter &painter, const QList<StackRow> &rows, QPointF centre, 
         height += size.height();
     }
     height += spacing * (rows.size() - 1);
-    const QRectF panel(centre.x() - width / 2 - inset, centre.y() - height / 2 - inset, width + 2 * inset,
-                       height + 2 * inset);
+    return {centre.x() - width / 2 - inset, centre.y() - height / 2 - inset, width + 2 * inset, height + 2 * inset};
+}
+
+// Draws rows centred on `centre`, on a rounded black panel with the given inset and spacing.
+void paintStack(QPainter &painter, const QList<StackRow> &rows, QPointF centre, double spacing, double inset,
+                double cornerRadius, double backgroundOpacity) {
+    const QRectF panel = stackPanel(rows, centre, spacing, inset);
     QPainterPath path;
     path.addRoundedRect(panel, cornerRadius, cornerRadius);
     painter.fillPath(path, withOpacity(Qt::black, backgroundOpacity));
@@ -94,6 +98,28 @@ void paintStack(QPainter &painter, const QList<StackRow> &rows, QPointF centre, 
         painter.drawText(QRectF(x, y, size.width(), size.height()), Qt::AlignLeft | Qt::AlignVCenter, row.text);
         y += size.height() + spacing;
     }
+}
+
+constexpr double kLabelSpacing = 4;
+constexpr double kLabelInset = 8;
+constexpr double kLabelDistance = 40;  // from the selection's edge to the label's centre
+constexpr double kLabelScreenMargin = 4;
+
+// The size and position label of a selection.
+QList<StackRow> selectionLabelRows(const QRectF &rect) {
+    return {
+        {QStringLiteral("inklift"), captionFont(), Qt::white, true},
+        {QStringLiteral("%1 × %2").arg(static_cast<qint64>(std::trunc(rect.width())))
+             .arg(static_cast<qint64>(std::trunc(rect.height()))),
+         caption2Font(), withOpacity(Qt::white, 0.8)},
+        {QStringLiteral("📍 %1, %2").arg(static_cast<qint64>(std::trunc(rect.x())))
+             .arg(static_cast<qint64>(std::trunc(rect.y()))),
+         caption2Font(), withOpacity(Qt::yellow, 0.9)},
+    };
+}
+
+QSizeF selectionLabelSize(const QRectF &rect) {
+    return stackPanel(selectionLabelRows(rect), QPointF(), kLabelSpacing, kLabelInset).size();
 }
 
 }  // namespace
@@ -128,7 +154,9 @@ QRect ScreenSelectionView::decorationBounds() const {
     }
     const QRectF rect = selectionRect();
     const QRectF outline = m_outline.currentValue().toRectF() | m_outline.endValue().toRectF() | rect;
-    return (outline.adjusted(-3, -3, 3, 3) | around(labelCentre(rect), kLabelHalfExtent)).toAlignedRect();
+    const QSizeF label = selectionLabelSize(rect);
+    const QPointF centre = labelCentre(rect, label, size());
+    return (outline.adjusted(-3, -3, 3, 3) | around(centre, label / 2 + QSizeF(2, 2))).toAlignedRect();
 }
 
 void ScreenSelectionView::refresh() {
@@ -144,8 +172,20 @@ QRectF ScreenSelectionView::selectionRect() const {
             std::max(m_startPoint.y(), m_currentPoint.y()) - y};
 }
 
-QPointF ScreenSelectionView::labelCentre(const QRectF &selection) {
-    return {selection.center().x(), std::max(selection.top() - 40.0, 20.0)};
+QPointF ScreenSelectionView::labelCentre(const QRectF &selection, QSizeF label, QSizeF view) {
+    const double halfWidth = label.width() / 2, halfHeight = label.height() / 2;
+    const double lowest = kLabelScreenMargin + halfHeight, highest = view.height() - kLabelScreenMargin - halfHeight;
+    const double above = selection.top() - kLabelDistance, below = selection.bottom() + kLabelDistance;
+    // Above the selection where the label fits between it and the top of the screen, else below it,
+    // else inside it at its top edge.
+    double y = selection.top() + kLabelScreenMargin + halfHeight;
+    if (above >= lowest && above + halfHeight <= selection.top())
+        y = above;
+    else if (below <= highest && below - halfHeight >= selection.bottom())
+        y = below;
+    const double x = std::clamp(selection.center().x(), kLabelScreenMargin + halfWidth,
+                                std::max(kLabelScreenMargin + halfWidth, view.width() - kLabelScreenMargin - halfWidth));
+    return {x, std::clamp(y, lowest, std::max(lowest, highest))};
 }
 
 void ScreenSelectionView::showEvent(QShowEvent *event) {
@@ -153,6 +193,12 @@ void ScreenSelectionView::showEvent(QShowEvent *event) {
     if (m_appeared)
         return;
     m_appeared = true;
+    // The crosshair starts where the pointer is, not where the first move will put it.
+    const QPointF pointer = mapFromGlobal(QCursor::pos());
+    if (rect().contains(pointer.toPoint()) && !m_isDragging) {
+        m_mouseLocation = pointer;
+        refresh();
+    }
     QTimer::singleShot(kInstructionsDelayMs, this, [this] {
         m_isVisible = true;
         m_panelOpacity.start();
@@ -248,16 +294,9 @@ void ScreenSelectionView::paintSelection(QPainter &painter) const {
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(outline);
 
-    const QList<StackRow> rows = {
-        {QStringLiteral("inklift"), captionFont(), Qt::white, true},
-        {QStringLiteral("%1 × %2").arg(static_cast<qint64>(std::trunc(rect.width())))
-             .arg(static_cast<qint64>(std::trunc(rect.height()))),
-         caption2Font(), withOpacity(Qt::white, 0.8)},
-        {QStringLiteral("📍 %1, %2").arg(static_cast<qint64>(std::trunc(rect.x())))
-             .arg(static_cast<qint64>(std::trunc(rect.y()))),
-         caption2Font(), withOpacity(Qt::yellow, 0.9)},
-    };
-    paintStack(painter, rows, labelCentre(rect), 4, 8, 6, 0.7);
+    const QList<StackRow> rows = selectionLabelRows(rect);
+    const QPointF centre = labelCentre(rect, stackPanel(rows, QPointF(), kLabelSpacing, kLabelInset).size(), size());
+    paintStack(painter, rows, centre, kLabelSpacing, kLabelInset, 6, 0.7);
 }
 
 void ScreenSelectionView::paintInstructions(QPainter &painter) const {

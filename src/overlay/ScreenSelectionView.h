@@ -28,8 +28,10 @@ public:
     bool isDragging() const { return m_isDragging; }
     bool isInstructionsVisible() const { return m_isVisible; }
     QPointF mouseLocation() const { return m_mouseLocation; }
-    // Centre of the size and position label for a selection (clamped 20 points below the top).
-    static QPointF labelCentre(const QRectF &selection);
+    // Centre of the size and position label of size `label` for a selection in a view of size
+    // `view`: 40 points above the selection, or 40 points below it when the label does not fit
+    // above, or inside its top edge when it fits neither; always whole on the view.
+    static QPointF labelCentre(const QRectF &selection, QSizeF label, QSizeF view);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

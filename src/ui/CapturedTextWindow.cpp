@@ -15,11 +15,34 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
+#include <QTextDocument>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QtMath>
 
 namespace inklift {
 namespace {
+
+// Captured paragraphs have lines of up to about 70 characters; the editor opens wide enough to
+// show such lines as they were on the screen, unbroken, with room for the odd longer one.
+constexpr int kReadableColumns = 74;
+constexpr int kReadableRows = 14;
+
+// The editor of the current text, asking for kReadableColumns x kReadableRows characters of its
+// font; it can still be made narrower than that.
+class CapturedTextEditor : public QPlainTextEdit {
+public:
+    CapturedTextEditor() { setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContentsOnFirstShow); }
+
+protected:
+    QSize viewportSizeHint() const override {
+        const QFontMetrics metrics(font());
+        const int margins = qCeil(2 * document()->documentMargin()) + cursorWidth();
+        const QMargins viewport = viewportMargins();
+        return {metrics.horizontalAdvance(QString(kReadableColumns, u'x')) + margins + viewport.left() + viewport.right(),
+                metrics.lineSpacing() * kReadableRows + margins + viewport.top() + viewport.bottom()};
+    }
+};
 
 QPushButton *smallButton(const QString &title) {
     auto *button = new QPushButton(title);
@@ -50,7 +73,6 @@ CapturedTextWindow::CapturedTextWindow(ScreenCaptureManager &captureManager, Set
       m_shortcuts(shortcuts),
       m_sound(sound),
       m_urlOpener(urlOpener) {
-    setMinimumSize(500, 400);
 
     m_panelToggle = new QPushButton;
     m_panelToggle->setObjectName(QStringLiteral("panelToggle"));
@@ -100,7 +122,8 @@ CapturedTextWindow::CapturedTextWindow(ScreenCaptureManager &captureManager, Set
     m_editor->setPlainText(captureManager.capturedText());
     rebuildHistoryList();
     updatePanel();
-    resize(500, 400);
+    // The focus the window gets when it is first activated: typing goes into the text.
+    m_editor->setFocus(Qt::OtherFocusReason);
 }
 
 QWidget *CapturedTextWindow::makeCurrentTextPanel() {
@@ -124,7 +147,7 @@ QWidget *CapturedTextWindow::makeCurrentTextPanel() {
     titleRow->addWidget(clear);
     column->addLayout(titleRow);
 
-    m_editor = new QPlainTextEdit;
+    m_editor = new CapturedTextEditor;
     m_editor->setObjectName(QStringLiteral("editor"));
     style::applyTextStyle(m_editor, style::TextStyle::Monospaced);
     m_editor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

@@ -43,6 +43,7 @@ public:
 
     QString editableText() const;
     bool showingHistory() const { return m_showingHistory; }
+    void showHistoryPanel() { setShowingHistory(true); }
 
 private:
     void setShowingHistory(bool value);

@@ -130,23 +130,22 @@ void drawClock(QPainter &p) {
 
 struct GlyphEntry {
     Glyph glyph;
-    const char *themeName;  // null: always drawn
     void (*draw)(QPainter &);
 };
 
 constexpr GlyphEntry kGlyphs[] = {
-    {Glyph::Viewfinder, nullptr, drawViewfinder},
-    {Glyph::TextBubble, "insert-text", drawTextBubble},
-    {Glyph::Photo, "image-x-generic", drawPhoto},
-    {Glyph::Clipboard, "edit-paste", drawClipboard},
-    {Glyph::Trash, nullptr, drawTrash},
-    {Glyph::Gear, "preferences-system", drawGear},
-    {Glyph::UpdateBadge, nullptr, drawUpdateBadge},
-    {Glyph::LockShield, "security-high", drawLockShield},
-    {Glyph::Key, "dialog-password", drawKey},
-    {Glyph::CloseCircle, nullptr, drawCloseCircle},
-    {Glyph::MagnifyingGlass, "edit-find", drawMagnifyingGlass},
-    {Glyph::Clock, "document-open-recent", drawClock},
+    {Glyph::Viewfinder, drawViewfinder},
+    {Glyph::TextBubble, drawTextBubble},
+    {Glyph::Photo, drawPhoto},
+    {Glyph::Clipboard, drawClipboard},
+    {Glyph::Trash, drawTrash},
+    {Glyph::Gear, drawGear},
+    {Glyph::UpdateBadge, drawUpdateBadge},
+    {Glyph::LockShield, drawLockShield},
+    {Glyph::Key, drawKey},
+    {Glyph::CloseCircle, drawCloseCircle},
+    {Glyph::MagnifyingGlass, drawMagnifyingGlass},
+    {Glyph::Clock, drawClock},
 };
 
 const GlyphEntry &entryFor(Glyph glyph) {
@@ -173,19 +172,12 @@ constexpr int kSizes[] = {16, 22, 24, 32, 48, 64};
 
 }  // namespace
 
-QIcon drawnGlyphIcon(Glyph glyph, const QColor &color) {
+QIcon glyphIcon(Glyph glyph, const QColor &color) {
     const GlyphEntry &entry = entryFor(glyph);
     QIcon icon;
     for (int size : kSizes)
         icon.addPixmap(drawGlyph(entry, color, size));
     return icon;
-}
-
-QIcon glyphIcon(Glyph glyph, const QColor &color) {
-    const GlyphEntry &entry = entryFor(glyph);
-    if (!entry.themeName)
-        return drawnGlyphIcon(glyph, color);
-    return QIcon::fromTheme(QString::fromLatin1(entry.themeName), drawnGlyphIcon(glyph, color));
 }
 
 QIcon withUpdateBadge(const QIcon &base) {

@@ -21,11 +21,9 @@ enum class Glyph {
     Clock,
 };
 
-// The icon theme's icon for the glyph when the theme has one, else the glyph drawn in `color`.
-// Glyphs whose colour carries meaning (the red trash, the green update badge) are always drawn.
+// The glyph drawn in `color`. The icon theme is not asked: its colour icons would not match the
+// monochrome glyphs drawn in the palette's colours beside them.
 QIcon glyphIcon(Glyph glyph, const QColor &color);
-// The glyph drawn in `color`, ignoring the icon theme.
-QIcon drawnGlyphIcon(Glyph glyph, const QColor &color);
 // `base` with the green update badge in its lower right corner.
 QIcon withUpdateBadge(const QIcon &base);
 

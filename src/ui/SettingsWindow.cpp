@@ -9,6 +9,7 @@
 #include "ui/UiStyle.h"
 #include "update/UpdateManager.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -18,6 +19,7 @@
 #include <QShortcut>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 namespace inklift {
 namespace {
@@ -38,9 +40,27 @@ Section makeSection(const QString &title) {
     return {widget, rows};
 }
 
+// A menu-style picker that changes only when a choice is picked: the wheel scrolls the page it
+// is on instead, and does not give it the focus.
+class Picker : public QComboBox {
+public:
+    Picker() { setFocusPolicy(Qt::StrongFocus); }
+
+protected:
+    void wheelEvent(QWheelEvent *event) override {
+        for (QWidget *ancestor = parentWidget(); ancestor; ancestor = ancestor->parentWidget()) {
+            if (auto *page = qobject_cast<QAbstractScrollArea *>(ancestor)) {
+                QCoreApplication::sendEvent(page->viewport(), event);
+                return;
+            }
+        }
+        event->ignore();
+    }
+};
+
 // A menu-style picker whose accessible name is its label.
 QComboBox *makePicker(const QString &objectName, const QString &accessibleName, int width) {
-    auto *picker = new QComboBox;
+    auto *picker = new Picker;
     picker->setObjectName(objectName);
     picker->setAccessibleName(accessibleName);
     picker->setFixedWidth(width);
@@ -68,7 +88,6 @@ QString SettingsWindow::versionText(const QString &shortVersion, const QString &
 SettingsWindow::SettingsWindow(SettingsManager &settings, GlobalShortcutManager &shortcuts, SoundManager &sound,
                                UpdateManager &updates, QWidget *parent)
     : QWidget(parent), m_settings(settings), m_sound(sound), m_updates(updates) {
-    setFixedSize(450, 400);
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -77,14 +96,13 @@ SettingsWindow::SettingsWindow(SettingsManager &settings, GlobalShortcutManager 
                                        {style::closeButton(this)}, 0));
     column->addWidget(style::divider());
 
-    auto *scroll = new QScrollArea;
-    scroll->setObjectName(QStringLiteral("settingsScroll"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto *content = new QWidget;
-    auto *blocks = new QVBoxLayout(content);
+    m_scroll = new QScrollArea;
+    m_scroll->setObjectName(QStringLiteral("settingsScroll"));
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_content = new QWidget;
+    auto *blocks = new QVBoxLayout(m_content);
     blocks->setSpacing(16);
 
     const Section shortcutSection = makeSection(QStringLiteral("Keyboard Shortcuts"));
@@ -101,8 +119,8 @@ SettingsWindow::SettingsWindow(SettingsManager &settings, GlobalShortcutManager 
     blocks->addWidget(style::divider());
     blocks->addWidget(makeFooter());
     blocks->addStretch(1);
-    scroll->setWidget(content);
-    column->addWidget(scroll, 1);
+    m_scroll->setWidget(m_content);
+    column->addWidget(m_scroll, 1);
 
     connect(&settings, &SettingsManager::playSoundEffectsChanged, this, &SettingsWindow::showSettings);
     connect(&settings, &SettingsManager::autoCopyToClipboardChanged, this, &SettingsWindow::showSettings);
@@ -111,6 +129,7 @@ SettingsWindow::SettingsWindow(SettingsManager &settings, GlobalShortcutManager 
     connect(&updates, &UpdateManager::updateAvailableChanged, this, &SettingsWindow::showUpdateState);
     connect(&updates, &UpdateManager::latestReleaseChanged, this, &SettingsWindow::showUpdateState);
     connect(&updates, &UpdateManager::isCheckingChanged, this, &SettingsWindow::showUpdateState);
+    connect(&updates, &UpdateManager::lastCheckOutcomeChanged, this, &SettingsWindow::showUpdateState);
     showSettings();
     showUpdateState();
 }
@@ -163,12 +182,19 @@ QWidget *SettingsWindow::makeUpdatesSection() {
 
     auto *checkRow = new QHBoxLayout;
     m_checkForUpdates = new QPushButton(QStringLiteral("Check for Updates"));
-    connect(m_checkForUpdates, &QPushButton::clicked, this, [this] { m_updates.checkForUpdates(true); });
+    connect(m_checkForUpdates, &QPushButton::clicked, this, [this] {
+        m_checkRequested = true;
+        m_updates.checkForUpdates(true);
+    });
     checkRow->addWidget(m_checkForUpdates);
     m_spinner = new BusySpinner(qRound(16 * 0.8));
     checkRow->addWidget(m_spinner);
     checkRow->addStretch(1);
     rows->addLayout(checkRow);
+    m_checkOutcome = style::label(QString(), style::TextStyle::Caption, true);
+    m_checkOutcome->setObjectName(QStringLiteral("updateCheckOutcome"));
+    m_checkOutcome->setWordWrap(true);
+    rows->addWidget(m_checkOutcome);
 
     m_updateBox = new QFrame;
     m_updateBox->setObjectName(QStringLiteral("updateBox"));
@@ -232,9 +258,19 @@ void SettingsWindow::showSettings() {
     selectChoice(m_successSound, m_settings.successSound());
 }
 
+QSize SettingsWindow::sizeHint() const {
+    // The scrolling area's own hint ignores what it holds: the window asks for all of its content,
+    // and opening it bounds that by the screen.
+    const QSize content = m_content->sizeHint();
+    const int header = QWidget::sizeHint().height() - m_scroll->sizeHint().height();
+    return {std::max(450, content.width()), header + content.height()};
+}
+
 void SettingsWindow::showUpdateState() {
     m_checkForUpdates->setEnabled(!m_updates.isChecking());
     m_spinner->setVisible(m_updates.isChecking());
+    m_checkOutcome->setText(m_updates.lastCheckOutcome());
+    m_checkOutcome->setVisible(m_checkRequested && !m_updates.isChecking() && !m_updates.lastCheckOutcome().isEmpty());
     const auto &release = m_updates.latestRelease();
     const bool showBox = m_updates.updateAvailable() && release.has_value();
     m_updateBox->setVisible(showBox);

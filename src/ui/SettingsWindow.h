@@ -7,6 +7,7 @@ class QComboBox;
 class QFrame;
 class QLabel;
 class QPushButton;
+class QScrollArea;
 
 namespace inklift {
 
@@ -16,8 +17,9 @@ class SettingsManager;
 class SoundManager;
 class UpdateManager;
 
-// The settings window ("settings"), 450 x 400: every control writes its setting the moment it is
-// changed; the Updates section shows what the update manager publishes.
+// The settings window ("settings"): every control writes its setting the moment it is changed;
+// the Updates section shows what the update manager publishes, and the outcome of a check started
+// with "Check for Updates". It opens at least 450 points wide and tall enough for its content.
 class SettingsWindow : public QWidget {
     Q_OBJECT
 public:
@@ -26,6 +28,8 @@ public:
 
     // "Inklift v<version> (<build>)".
     static QString versionText(const QString &shortVersion, const QString &build);
+
+    QSize sizeHint() const override;
 
 private:
     QWidget *makeCaptureSection();
@@ -43,7 +47,11 @@ private:
     QCheckBox *m_autoCopy = nullptr;
     QComboBox *m_historyLimit = nullptr;
     QComboBox *m_successSound = nullptr;
+    QScrollArea *m_scroll = nullptr;
+    QWidget *m_content = nullptr;
     QPushButton *m_checkForUpdates = nullptr;
+    bool m_checkRequested = false;
+    QLabel *m_checkOutcome = nullptr;
     BusySpinner *m_spinner = nullptr;
     QFrame *m_updateBox = nullptr;
     QLabel *m_updateTitle = nullptr;

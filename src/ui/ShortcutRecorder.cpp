@@ -6,6 +6,7 @@
 #include "settings/SettingsManager.h"
 #include "ui/UiStyle.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 #include <QKeyEvent>
@@ -139,7 +140,23 @@ ShortcutRecorderRow::ShortcutRecorderRow(SettingsManager &settings, GlobalShortc
 bool ShortcutRecorderRow::handleKeyDown(const QKeyEvent &event) {
     if (!m_isRecordingShortcut)
         return false;
-    recordShortcut(RecorderKeyPress::from(event));
+    if (event.key() == Qt::Key_Escape && event.modifiers() == Qt::NoModifier)
+        setRecording(false);
+    else
+        recordShortcut(RecorderKeyPress::from(event));
+    return true;
+}
+
+// Installed on the application while recording: the key presses of this window, and the shortcut
+// lookups that would turn them into another control's shortcut, come here whichever widget has
+// the focus.
+bool ShortcutRecorderRow::eventFilter(QObject *watched, QEvent *event) {
+    const bool isKey = event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride;
+    if (!isKey || !watched->isWidgetType() || static_cast<QWidget *>(watched)->window() != window())
+        return false;
+    event->accept();
+    if (event->type() == QEvent::KeyPress)
+        handleKeyDown(static_cast<const QKeyEvent &>(*event));
     return true;
 }
 
@@ -153,10 +170,16 @@ void ShortcutRecorderRow::recordShortcut(const RecorderKeyPress &press) {
 }
 
 void ShortcutRecorderRow::setRecording(bool recording) {
+    if (recording == m_isRecordingShortcut)
+        return;
     m_isRecordingShortcut = recording;
     m_keyCatcher->catchesShortcuts = recording;
-    if (recording)
+    if (recording) {
         m_keyCatcher->setFocus(Qt::OtherFocusReason);
+        qApp->installEventFilter(this);
+    } else {
+        qApp->removeEventFilter(this);
+    }
     showState();
 }
 

@@ -48,8 +48,10 @@ protected:
 
 // The "Capture Text:" row of the settings window: the shortcut field, which records a new
 // combination after a click, and the "Reset"/"Cancel" button beside it. A recorded combination is
-// stored and registered as the global shortcut at once. Under the field, a line says why the
-// stored shortcut is not registered, while it is not.
+// stored and registered as the global shortcut at once. Recording lasts until a combination is
+// recorded, the field or "Cancel" is clicked or Escape is pressed: every key pressed in the window
+// meanwhile goes to the recorder, wherever a click has put the focus. Under the field, a line says
+// why the stored shortcut is not registered, while it is not.
 class ShortcutRecorderRow : public QWidget {
     Q_OBJECT
 public:
@@ -59,6 +61,9 @@ public:
 
     // While recording: stores and registers the shortcut the press gives; other presses change nothing.
     void recordShortcut(const RecorderKeyPress &press);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     bool handleKeyDown(const QKeyEvent &event);

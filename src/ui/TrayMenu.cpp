@@ -257,6 +257,12 @@ void TrayMenu::addPrivacyItems() {
     }
 }
 
+void TrayMenu::changeEvent(QEvent *event) {
+    if (event->type() == QEvent::PaletteChange)
+        scheduleRebuild();
+    QMenu::changeEvent(event);
+}
+
 void TrayMenu::addRecentCaptures() {
     addAction(QStringLiteral("Recent Captures"))->setEnabled(false);
     const CaptureHistory history = m_captureManager.captureHistory();
@@ -269,7 +275,7 @@ void TrayMenu::addRecentCaptures() {
     }
     if (history.size() > kRecentCapturesShown) {
         addItem(QIcon(), QStringLiteral("View All (%1)").arg(history.size()),
-                [this] { emit showTextRequested(); });
+                [this] { emit showHistoryRequested(); });
     }
 }
 

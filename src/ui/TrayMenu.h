@@ -47,14 +47,18 @@ public:
     void rebuild();
 
 signals:
-    // "Show Captured Text" or "View All (N)".
+    // "Show Captured Text": the result window with the current text.
     void showTextRequested();
+    // "View All (N)": the result window with the history.
+    void showHistoryRequested();
     void settingsRequested();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void leaveEvent(QEvent *event) override;
+    // A new palette (the desktop's theme changed) redraws the glyphs in its colours.
+    void changeEvent(QEvent *event) override;
 
 private:
     void scheduleRebuild();

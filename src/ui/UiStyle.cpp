@@ -6,13 +6,18 @@
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QLabel>
+#include <QPainter>
+#include <QProxyStyle>
 #include <QPushButton>
+#include <QShortcut>
+#include <QStyleOption>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace inklift::style {
 
 QColor accentBlue() { return QColor(0x0a, 0x84, 0xff); }
+QColor prominentBlue() { return QColor(0x00, 0x60, 0xdf); }
 QColor successGreen() { return QColor(0x34, 0xc7, 0x59); }
 QColor destructiveRed() { return QColor(0xff, 0x3b, 0x30); }
 
@@ -78,17 +83,49 @@ QLabel *label(const QString &text, TextStyle textStyle, bool secondary) {
 
 QLabel *glyphLabel(Glyph glyph, const QColor &color, int size) {
     auto *result = new QLabel;
-    result->setPixmap(drawnGlyphIcon(glyph, color).pixmap(size, size));
+    result->setPixmap(glyphIcon(glyph, color).pixmap(size, size));
     result->setFixedSize(size, size);
     return result;
 }
 
+// Drawn by a style sheet: a style's own button, lightened by its gradient or replaced by its theme,
+// would not keep the white text readable.
 void makeProminent(QPushButton *button) {
-    QPalette palette = button->palette();
-    palette.setColor(QPalette::Button, accentBlue());
-    palette.setColor(QPalette::ButtonText, Qt::white);
-    button->setPalette(palette);
+    const QColor blue = prominentBlue();
+    button->setStyleSheet(QStringLiteral("QPushButton { color: white; background: %1; border: 1px solid %2;"
+                                         " border-radius: 5px; padding: 3px 12px; }"
+                                         " QPushButton:hover { background: %3; }"
+                                         " QPushButton:pressed { background: %2; }"
+                                         " QPushButton:focus { border: 2px solid palette(window-text); }")
+                              .arg(blue.name(), blue.darker(125).name(), blue.lighter(108).name()));
 }
+
+namespace {
+
+class OutlinedControlsStyle : public QProxyStyle {
+public:
+    void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
+                       const QWidget *widget) const override {
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+        if (element != PE_IndicatorCheckBox)
+            return;
+        const QColor text = option->palette.color(QPalette::WindowText);
+        const QColor window = option->palette.color(QPalette::Window);
+        QColor outline = text;
+        outline.setRgbF(0.55 * text.redF() + 0.45 * window.redF(), 0.55 * text.greenF() + 0.45 * window.greenF(),
+                        0.55 * text.blueF() + 0.45 * window.blueF());
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setBrush(Qt::NoBrush);
+        painter->setPen(QPen(outline, 1));
+        painter->drawRoundedRect(QRectF(option->rect).adjusted(0.5, 0.5, -0.5, -0.5), 2, 2);
+        painter->restore();
+    }
+};
+
+}  // namespace
+
+QStyle *applicationStyle() { return new OutlinedControlsStyle; }
 
 QFrame *divider() {
     auto *line = new QFrame;
@@ -104,11 +141,14 @@ QToolButton *closeButton(QWidget *window) {
     auto *button = new QToolButton;
     button->setObjectName(QStringLiteral("closeButton"));
     button->setAutoRaise(true);
-    button->setIcon(drawnGlyphIcon(Glyph::CloseCircle, secondaryText()));
+    button->setIcon(glyphIcon(Glyph::CloseCircle, secondaryText()));
     button->setIconSize(QSize(18, 18));
     button->setToolTip(QStringLiteral("Close"));
     button->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Escape));
     QObject::connect(button, &QToolButton::clicked, window, &QWidget::close);
+    // Escape alone closes the window too, as it closes a dialog.
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), window);
+    QObject::connect(escape, &QShortcut::activated, window, &QWidget::close);
     return button;
 }
 

@@ -9,12 +9,15 @@
 class QFrame;
 class QLabel;
 class QPushButton;
+class QStyle;
 class QToolButton;
 class QWidget;
 
 namespace inklift::style {
 
 QColor accentBlue();
+// The fill of prominent buttons: white text on it has a contrast of 5.6:1.
+QColor prominentBlue();
 QColor successGreen();
 QColor destructiveRed();
 // The colour at the opacity, written for a style sheet.
@@ -29,11 +32,16 @@ QLabel *label(const QString &text, TextStyle textStyle, bool secondary = false);
 // A label showing the glyph at `size` pixels.
 QLabel *glyphLabel(Glyph glyph, const QColor &color, int size);
 
-// The filled accent button of a row ("Copy All", "Done").
+// The filled blue button of a row ("Copy All", "Done"), with white text, in every palette.
 void makeProminent(QPushButton *button);
+
+// The style the application's widgets are drawn in: the desktop's own, with the outline of a
+// check box in a colour between the palette's text and window colours, so that an unchecked box
+// stands out from the window in dark palettes as well as light ones.
+QStyle *applicationStyle();
 QFrame *divider();
 
-// The close button of a window's header: the grey cross, also Ctrl+Escape.
+// The close button of a window's header: the grey cross; Ctrl+Escape and Escape close the window too.
 QToolButton *closeButton(QWidget *window);
 // A header bar on the control background: glyph and title, flexible space, then `trailing`.
 QWidget *headerBar(Glyph glyph, QLabel *title, const QList<QWidget *> &trailing, int trailingSpacing);

@@ -213,14 +213,19 @@ void UpdateManager::handleFeedResponse(const FeedAnswer &answer) {
     m_isChecking = false;
     emit isCheckingChanged();
     recordCheckDate();
+    m_lastCheckOutcome = readFeedAnswer(answer);
+    emit lastCheckOutcomeChanged();
+}
 
+QString UpdateManager::readFeedAnswer(const FeedAnswer &answer) {
+    const QString failed = QStringLiteral("Could not check for updates: ");
     if (answer.failure) {
         logLine("Update check failed: ", escapeControlCharacters(*answer.failure));
-        return;
+        return failed + escapeControlCharacters(*answer.failure);
     }
     if (answer.body.isEmpty()) {
         logLine("No data received from update server");
-        return;
+        return failed + QStringLiteral("the update server sent no data.");
     }
     if (answer.body.isValidUtf8())
         logLine("Received update data: ", escapeControlCharacters(QString::fromUtf8(answer.body)));
@@ -230,19 +235,19 @@ void UpdateManager::handleFeedResponse(const FeedAnswer &answer) {
     const auto decoded = decodeReleasesFile(answer.body);
     if (const auto *error = std::get_if<FeedDecodingError>(&decoded)) {
         logLine("Failed to parse releases: ", error->description);
-        return;
+        return failed + QStringLiteral("the list of releases could not be read.");
     }
     const QList<ReleaseInfo> &releases = std::get<ReleasesFile>(decoded).releases;
     if (releases.isEmpty()) {
         logLine("No valid releases found");
-        return;
+        return failed + QStringLiteral("the list of releases holds no valid release.");
     }
-    publishNewerRelease(releases);
+    return publishNewerRelease(releases);
 }
 
 // The newest release wins; between equal versions the larger build, and between equal versions
 // and builds the later one in the feed. It is published only when newer than the running build.
-void UpdateManager::publishNewerRelease(const QList<ReleaseInfo> &releases) {
+QString UpdateManager::publishNewerRelease(const QList<ReleaseInfo> &releases) {
     const ReleaseInfo *best = &releases.first();
     for (const ReleaseInfo &release : releases) {
         const int comparison = compareVersions(best->version, release.version);
@@ -252,7 +257,7 @@ void UpdateManager::publishNewerRelease(const QList<ReleaseInfo> &releases) {
     const std::int64_t runningBuild = parseSignedDecimal(m_config.runningBuild.build).value_or(1);
     const int comparison = compareVersions(best->version, m_config.runningBuild.shortVersion);
     if (comparison < 0 || (comparison == 0 && best->buildNumber <= runningBuild))
-        return;
+        return QStringLiteral("Inklift %1 is the newest version").arg(m_config.runningBuild.shortVersion);
 
     if (m_latestRelease != *best) {
         m_latestRelease = *best;
@@ -262,6 +267,7 @@ void UpdateManager::publishNewerRelease(const QList<ReleaseInfo> &releases) {
         m_updateAvailable = true;
         emit updateAvailableChanged();
     }
+    return QStringLiteral("Inklift %1 is available").arg(best->version);
 }
 
 void UpdateManager::openDownloadPage() {

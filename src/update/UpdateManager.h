@@ -36,6 +36,7 @@ class UpdateManager : public QObject {
     Q_PROPERTY(bool updateAvailable READ updateAvailable NOTIFY updateAvailableChanged)
     Q_PROPERTY(bool isChecking READ isChecking NOTIFY isCheckingChanged)
     Q_PROPERTY(QDateTime lastCheckDate READ lastCheckDate NOTIFY lastCheckDateChanged)
+    Q_PROPERTY(QString lastCheckOutcome READ lastCheckOutcome NOTIFY lastCheckOutcomeChanged)
 
 public:
     // A feed body longer than this ends the check as a failed request.
@@ -50,6 +51,9 @@ public:
     bool isChecking() const { return m_isChecking; }
     // Invalid while no check has ever completed.
     QDateTime lastCheckDate() const { return m_lastCheckDate; }
+    // What the last completed check found, in a sentence for a person ("Inklift 1.0.0 is the
+    // newest version", or why the check failed); empty while no check has completed.
+    QString lastCheckOutcome() const { return m_lastCheckOutcome; }
 
     // Starts a check and returns at once; `force` ignores the time of the last check. Any thread.
     void checkForUpdates(bool force);
@@ -68,6 +72,7 @@ signals:
     void latestReleaseChanged();
     void isCheckingChanged();
     void lastCheckDateChanged();
+    void lastCheckOutcomeChanged();
 
 private:
     struct FeedAnswer;
@@ -76,7 +81,10 @@ private:
     void loadLastCheckDate();
     void recordCheckDate();
     void handleFeedResponse(const FeedAnswer &answer);
-    void publishNewerRelease(const QList<ReleaseInfo> &releases);
+    // Publishes what the answer holds and returns the outcome of the check.
+    QString readFeedAnswer(const FeedAnswer &answer);
+    // Publishes the newest release when it is newer than the running build; returns the outcome.
+    QString publishNewerRelease(const QList<ReleaseInfo> &releases);
 
     KeyValueStore &m_store;
     UrlOpener &m_urlOpener;
@@ -86,6 +94,7 @@ private:
     std::optional<ReleaseInfo> m_latestRelease;
     bool m_isChecking = false;
     QDateTime m_lastCheckDate;
+    QString m_lastCheckOutcome;
 };
 
 }  // namespace inklift

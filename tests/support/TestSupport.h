@@ -4,6 +4,7 @@
 #include "overlay/ScreenSelectionPresenter.h"
 #include "platform/Clipboard.h"
 #include "platform/KeyValueStore.h"
+#include "platform/ProgramLauncher.h"
 #include "platform/ScreenGrabber.h"
 #include "platform/SoundOutput.h"
 #include "platform/TextEngine.h"
@@ -54,6 +55,18 @@ class RecordingUrlOpener final : public UrlOpener {
 public:
     void open(const QUrl &url) override { opened.append(url); }
     QList<QUrl> opened;
+};
+
+// Records the programs it is asked to start; starting always succeeds.
+class RecordingLauncher final : public ProgramLauncher {
+public:
+    bool startDetached(const QString &program, const QStringList &arguments) override {
+        started.append(QStringList{program} + arguments);
+        return true;
+    }
+    bool isInstalled(const QString &program) const override { return installed.contains(program); }
+    QList<QStringList> started;
+    QStringList installed;
 };
 
 class MemoryClipboard final : public Clipboard {

@@ -6,6 +6,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QtTest>
 
 using namespace inklift;
@@ -176,11 +178,49 @@ private slots:
         QCOMPARE(rig.soundOutput.played, soundsOn ? QStringList{QStringLiteral("complete")} : QStringList());
     }
 
-    void ctrlEscapeCloses() {
+    void opensWithTheFocusInTheEditor() {
         WindowRig rig;
+        rig.capture.setCapturedText(QStringLiteral("Invoice"));
         rig.open();
         QVERIFY(QTest::qWaitForWindowActive(rig.window.get()));
-        QTest::keyClick(rig.window.get(), Qt::Key_Escape, Qt::ControlModifier);
+        QCOMPARE(QApplication::focusWidget(), rig.editor());
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("4711 "));
+        QCOMPARE(rig.editor()->toPlainText(), QStringLiteral("4711 Invoice"));
+    }
+
+    // At its size hint the editor shows the 70-character lines of a captured paragraph as they were
+    // on the screen; the window can still be made narrow enough for half of a 1280-pixel screen at
+    // scale 1.5 (426 x 533 points).
+    void opensWideEnoughForCapturedLines() {
+        const QStringList lines = {
+            QStringLiteral("The quarterly report shows that revenue grew in every region, with the"),
+            QStringLiteral("strongest gains in the north, where two new offices opened in spring."),
+        };
+        QCOMPARE(lines[0].size(), 70);
+        WindowRig rig;
+        rig.capture.setCapturedText(lines.join(u'\n'));
+        rig.open();
+        rig.window->resize(rig.window->sizeHint());
+        QVERIFY(QTest::qWaitForWindowExposed(rig.window.get()));
+        for (QTextBlock block = rig.editor()->document()->firstBlock(); block.isValid(); block = block.next())
+            QTRY_COMPARE(block.layout()->lineCount(), 1);
+        QVERIFY(rig.window->height() >= 400);
+        const QSize least = rig.window->minimumSizeHint();
+        QVERIFY2(least.width() <= 426 && least.height() <= 533, qPrintable(QStringLiteral("%1 x %2").arg(least.width()).arg(least.height())));
+    }
+
+    void escapeAndCtrlEscapeClose_data() {
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::newRow("Escape") << Qt::KeyboardModifiers();
+        QTest::newRow("Ctrl+Escape") << Qt::KeyboardModifiers(Qt::ControlModifier);
+    }
+    void escapeAndCtrlEscapeClose() {
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        WindowRig rig;
+        rig.capture.setCapturedText(QStringLiteral("Invoice"));
+        rig.open();
+        QVERIFY(QTest::qWaitForWindowActive(rig.window.get()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape, modifiers);
         QTRY_VERIFY(!rig.window->isVisible());
     }
 

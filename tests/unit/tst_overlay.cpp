@@ -1,4 +1,5 @@
 #include "core/Log.h"
+#include "overlay/CrosshairView.h"
 #include "overlay/ScreenSelectionView.h"
 #include "support/TestSupport.h"
 
@@ -79,16 +80,74 @@ private slots:
         QCOMPARE(overlay.cancels, 1);
     }
 
-    void labelStaysTwentyPointsBelowTheTop_data() {
+    // The label (here 100 x 60) keeps to the view (800 x 600) and off the selection: above it,
+    // else below it, else inside its top edge, and never cut by an edge of the screen.
+    void labelStaysOnScreenAndOffTheSelection_data() {
         QTest::addColumn<QRectF>("selection");
         QTest::addColumn<QPointF>("centre");
         QTest::newRow("room above") << QRectF(100, 200, 300, 50) << QPointF(250, 160);
-        QTest::newRow("top edge at 30") << QRectF(100, 30, 300, 50) << QPointF(250, 20);
+        QTest::newRow("top edge at 30: below") << QRectF(100, 30, 300, 50) << QPointF(250, 120);
+        QTest::newRow("top edge at 0: below") << QRectF(100, 0, 300, 50) << QPointF(250, 90);
+        QTest::newRow("full height: inside its top") << QRectF(100, 0, 300, 600) << QPointF(250, 34);
+        QTest::newRow("at the left edge") << QRectF(0, 300, 40, 50) << QPointF(54, 260);
+        QTest::newRow("at the right edge") << QRectF(780, 300, 20, 50) << QPointF(746, 260);
     }
-    void labelStaysTwentyPointsBelowTheTop() {
+    void labelStaysOnScreenAndOffTheSelection() {
         QFETCH(QRectF, selection);
         QFETCH(QPointF, centre);
-        QCOMPARE(ScreenSelectionView::labelCentre(selection), centre);
+        const QSizeF label(100, 60);
+        const QPointF placed = ScreenSelectionView::labelCentre(selection, label, QSizeF(800, 600));
+        QCOMPARE(placed, centre);
+        const QRectF labelRect(placed - QPointF(50, 30), label);
+        QVERIFY(QRectF(0, 0, 800, 600).contains(labelRect));
+        if (selection.height() < 400)
+            QVERIFY(!labelRect.intersects(selection));
+    }
+
+    // Drawn on whole device pixels: across a bar there are only white, shadow and background
+    // pixels, never the grey of a bar smeared over two pixels, and the bar covers the pointer's pixel.
+    void crosshairBarsAreCrisp_data() {
+        QTest::addColumn<double>("ratio");
+        QTest::addColumn<QPointF>("pointer");
+        QTest::newRow("scale 1") << 1.0 << QPointF(30, 30);
+        QTest::newRow("scale 1.5") << 1.5 << QPointF(30, 30);
+        QTest::newRow("scale 2, fractional point") << 2.0 << QPointF(30.5, 29.5);
+    }
+    void crosshairBarsAreCrisp() {
+        QFETCH(double, ratio);
+        QFETCH(QPointF, pointer);
+        const QColor background(90, 90, 90);
+        QImage image(qCeil(60 * ratio), qCeil(60 * ratio), QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        image.fill(background);
+        {
+            QPainter painter(&image);
+            painter.setRenderHint(QPainter::Antialiasing);  // as the overlay paints
+            paintCrosshairAt(painter, pointer);
+        }
+        QImage shadowPixel(1, 1, QImage::Format_ARGB32_Premultiplied);
+        shadowPixel.fill(background);
+        {
+            QPainter painter(&shadowPixel);
+            painter.fillRect(0, 0, 1, 1, QColor(0, 0, 0, 140));
+        }
+        const QList<QRgb> allowed = {qRgb(255, 255, 255), shadowPixel.pixel(0, 0), background.rgb()};
+        const int pointerColumn = qFloor(pointer.x() * ratio), pointerRow = qFloor(pointer.y() * ratio);
+        const int thickness = qMax(1, qRound(ratio));
+        // A column across the horizontal bar and a row across the vertical one, clear of the dot.
+        const int across = qRound(6 * ratio);
+        for (const bool horizontalBar : {true, false}) {
+            int white = 0;
+            for (int i = 0; i < image.height(); ++i) {
+                const QRgb rgb = horizontalBar ? image.pixel(pointerColumn + across, i) : image.pixel(i, pointerRow + across);
+                QVERIFY2(allowed.contains(rgb), qPrintable(QStringLiteral("pixel %1: %2").arg(i).arg(QColor(rgb).name())));
+                white += rgb == qRgb(255, 255, 255);
+            }
+            QCOMPARE(white, thickness);
+            const QRgb atPointer = horizontalBar ? image.pixel(pointerColumn + across, pointerRow)
+                                                 : image.pixel(pointerColumn, pointerRow + across);
+            QCOMPARE(atPointer, qRgb(255, 255, 255));
+        }
     }
 
     void hoverTracksThePointerAndLeavingResetsIt() {

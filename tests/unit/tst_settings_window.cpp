@@ -8,6 +8,9 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QtTest>
 
 using namespace inklift;
@@ -53,7 +56,6 @@ private slots:
     void firstOpeningShowsTheDefaults() {
         SettingsRig rig;
         rig.open();
-        QCOMPARE(rig.window->size(), QSize(450, 400));
         QVERIFY(rig.toggle(QStringLiteral("Play sound effects"))->isChecked());
         QVERIFY(rig.toggle(QStringLiteral("Automatically copy to clipboard"))->isChecked());
         QCOMPARE(rig.child<QComboBox>(QStringLiteral("historyLimit"))->currentText(), QStringLiteral("50"));
@@ -69,6 +71,49 @@ private slots:
                  QStringLiteral("Inklift v%1 (%2)").arg(build.shortVersion, build.build));
         QCOMPARE(SettingsWindow::versionText(QStringLiteral("1.2"), QStringLiteral("15")),
                  QStringLiteral("Inklift v1.2 (15)"));
+    }
+
+    // At its size hint the whole page shows, down to "Done", without scrolling.
+    void opensTallEnoughForItsContent() {
+        SettingsRig rig;
+        rig.open();
+        rig.window->resize(rig.window->sizeHint());
+        QVERIFY(QTest::qWaitForWindowExposed(rig.window.get()));
+        QVERIFY(rig.window->width() >= 450);
+        auto *scroll = rig.child<QScrollArea>(QStringLiteral("settingsScroll"));
+        QTRY_COMPARE(scroll->verticalScrollBar()->maximum(), 0);
+        QPushButton *done = rig.button(QStringLiteral("Done"));
+        const QRect doneInViewport(done->mapTo(scroll->viewport(), QPoint(0, 0)), done->size());
+        QVERIFY(scroll->viewport()->rect().contains(doneInViewport));
+    }
+
+    // One wheel notch over a picker scrolls the page and leaves the picker and its setting alone.
+    void theWheelOverAPickerScrollsThePage_data() {
+        QTest::addColumn<QString>("picker");
+        QTest::newRow("History limit") << "historyLimit";
+        QTest::newRow("Success sound") << "successSound";
+    }
+    void theWheelOverAPickerScrollsThePage() {
+        QFETCH(QString, picker);
+        SettingsRig rig;
+        rig.open();
+        rig.window->resize(450, 250);
+        QVERIFY(QTest::qWaitForWindowExposed(rig.window.get()));
+        auto *scroll = rig.child<QScrollArea>(QStringLiteral("settingsScroll"));
+        auto *box = rig.child<QComboBox>(picker);
+        scroll->ensureWidgetVisible(box);
+        const int scrolled = scroll->verticalScrollBar()->value();
+        const int index = box->currentIndex();
+        const int writes = rig.store.writes;
+        const int notch = scrolled > 0 ? 120 : -120;  // towards the end with room to scroll
+        const QPointF at = QPointF(box->rect().center());
+        QWheelEvent wheel(at, box->mapToGlobal(at), QPoint(), QPoint(0, notch), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(box, &wheel);
+        QCOMPARE(box->currentIndex(), index);
+        QCOMPARE(rig.store.writes, writes);
+        QVERIFY(scroll->verticalScrollBar()->value() != scrolled);
+        QVERIFY(!box->hasFocus());
     }
 
     void controlsWriteTheirSettingAtOnce() {
@@ -123,6 +168,7 @@ private slots:
     void closeButtonDoneAndTheirKeysClose_data() {
         QTest::addColumn<int>("key");
         QTest::addColumn<int>("modifiers");
+        QTest::newRow("Escape") << int(Qt::Key_Escape) << 0;
         QTest::newRow("Ctrl+Escape") << int(Qt::Key_Escape) << int(Qt::ControlModifier);
         QTest::newRow("Ctrl+Return") << int(Qt::Key_Return) << int(Qt::ControlModifier);
         QTest::newRow("Ctrl+Enter on the keypad") << int(Qt::Key_Enter) << int(Qt::ControlModifier | Qt::KeypadModifier);
@@ -175,14 +221,42 @@ private slots:
         QCOMPARE(rig.urlOpener.opened, QList<QUrl>{QUrl(QStringLiteral("https://example.org/download"))});
     }
 
-    void aCheckFindingNothingNewerLeavesTheSectionAsBefore() {
+    // A check started from the window ends with its outcome under the button; a check started
+    // elsewhere (at launch) shows none.
+    void aCheckFromTheWindowShowsItsOutcome_data() {
+        QTest::addColumn<QByteArray>("feed");
+        QTest::addColumn<QString>("outcome");
+        QTest::addColumn<bool>("updateBox");
+        QTest::newRow("nothing newer")
+            << LocalFeedServer::feedOf(QStringLiteral("1.0"), QStringLiteral("same"), false)
+            << "Inklift 1.0 is the newest version" << false;
+        QTest::newRow("a newer release")
+            << LocalFeedServer::feedOf(QStringLiteral("1.4.0"), QString(), false) << "Inklift 1.4.0 is available" << true;
+        QTest::newRow("an unreadable feed") << QByteArray("<html>moved</html>")
+                                            << "Could not check for updates: the list of releases could not be read."
+                                            << false;
+        QTest::newRow("an empty answer") << QByteArray()
+                                         << "Could not check for updates: the update server sent no data." << false;
+    }
+    void aCheckFromTheWindowShowsItsOutcome() {
+        QFETCH(QByteArray, feed);
+        QFETCH(QString, outcome);
+        QFETCH(bool, updateBox);
         SettingsRig rig;
-        rig.feed.body = LocalFeedServer::feedOf(QStringLiteral("1.0"), QStringLiteral("same"), false);
+        rig.feed.body = feed;
         rig.open();
+        auto *shown = rig.child<QLabel>(QStringLiteral("updateCheckOutcome"));
+        rig.updates.checkForUpdates(true);
+        QTRY_VERIFY(!rig.updates.lastCheckOutcome().isEmpty());
+        QVERIFY(!shown->isVisibleTo(rig.window.get()));
+
         rig.button(QStringLiteral("Check for Updates"))->click();
+        QVERIFY(!shown->isVisibleTo(rig.window.get()));
         QTRY_VERIFY(!rig.updates.isChecking());
         QVERIFY(rig.button(QStringLiteral("Check for Updates"))->isEnabled());
-        QVERIFY(!rig.updateBoxShown());
+        QVERIFY(shown->isVisibleTo(rig.window.get()));
+        QCOMPARE(shown->text(), outcome);
+        QCOMPARE(rig.updateBoxShown(), updateBox);
     }
 };
 

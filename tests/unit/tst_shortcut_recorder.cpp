@@ -4,6 +4,7 @@
 #include "support/FakeHotKeyBackend.h"
 #include "support/TestSupport.h"
 
+#include <QCheckBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -36,6 +37,7 @@ struct Fixture {
     Fixture() {
         auto *layout = new QVBoxLayout(&window);
         layout->addWidget(row = new ShortcutRecorderRow(settings, shortcuts, &window));
+        layout->addWidget(checkBox = new QCheckBox(QStringLiteral("Play sound effects"), &window));
         field = row->findChild<QPushButton *>(QStringLiteral("shortcutField"));
         button = row->findChild<QPushButton *>(QStringLiteral("shortcutCompanionButton"));
         window.show();
@@ -56,6 +58,7 @@ struct Fixture {
     ShortcutRecorderRow *row = nullptr;
     QPushButton *field = nullptr;
     QPushButton *button = nullptr;
+    QCheckBox *checkBox = nullptr;
 };
 
 }  // namespace
@@ -128,7 +131,6 @@ private slots:
         QTest::mouseClick(f.field, Qt::LeftButton);
         const int attempts = f.backend.registrationAttempts.size();
         f.press(kKeysymA, Qt::NoModifier, Qt::Key_A);
-        f.press(kKeysymEscape, Qt::NoModifier, Qt::Key_Escape);
         f.press(kKeysymA, Qt::KeypadModifier | Qt::GroupSwitchModifier, Qt::Key_A);
         f.press(kKeysymLeft, Qt::ControlModifier, Qt::Key_Left);
         f.press(kKeysymShiftL, Qt::MetaModifier, Qt::Key_Shift);
@@ -144,6 +146,32 @@ private slots:
         QCOMPARE(f.field->text(), QStringLiteral("Super+Shift+C"));
         QCOMPARE(f.settings.captureShortcut(), KeyboardShortcut::defaultCapture());
         QCOMPARE(f.store.writes, 0);
+    }
+
+    // A click elsewhere in the window moves the focus but not the recording: the next combination is
+    // still recorded. Escape ends recording without a change.
+    void recordingLastsUntilACombinationOrEscape() {
+        Fixture f;
+        QTest::mouseClick(f.field, Qt::LeftButton);
+        QTest::mouseClick(f.checkBox, Qt::LeftButton, {}, QPoint(8, f.checkBox->height() / 2));
+        QVERIFY(f.checkBox->isChecked());
+        QCOMPARE(QApplication::focusWidget(), f.checkBox);
+        QVERIFY(f.row->isRecordingShortcut());
+        QCOMPARE(f.field->text(), QStringLiteral("Press new shortcut..."));
+        f.press(kKeysymK, Qt::MetaModifier | Qt::ShiftModifier, Qt::Key_K);
+        QCOMPARE(f.settings.captureShortcut(), (KeyboardShortcut{QStringLiteral("k"), M::Command | M::Shift}));
+        QVERIFY(!f.row->isRecordingShortcut());
+
+        QTest::mouseClick(f.field, Qt::LeftButton);
+        QTest::mouseClick(&f.window, Qt::LeftButton, {}, QPoint(2, f.window.height() - 2));  // blank space
+        const int writes = f.store.writes;
+        f.press(kKeysymEscape, Qt::NoModifier, Qt::Key_Escape);
+        QVERIFY(!f.row->isRecordingShortcut());
+        QCOMPARE(f.button->text(), QStringLiteral("Reset"));
+        QCOMPARE(f.store.writes, writes);
+        QVERIFY(f.window.keysSeen.isEmpty());
+        f.press(kKeysymA, Qt::NoModifier, Qt::Key_A);  // idle again: keys go on as usual
+        QCOMPARE(f.window.keysSeen, QList<int>{Qt::Key_A});
     }
 
     void keysGoOnWhileNotRecording() {

@@ -15,17 +15,6 @@ Q_DECLARE_METATYPE(std::optional<inklift::SettingsCommand>)
 
 namespace {
 
-class RecordingLauncher final : public ProgramLauncher {
-public:
-    bool startDetached(const QString &program, const QStringList &arguments) override {
-        started.append(QStringList{program} + arguments);
-        return true;
-    }
-    bool isInstalled(const QString &program) const override { return installed.contains(program); }
-    QList<QStringList> started;
-    QStringList installed;
-};
-
 enum class Form { Popup, Exported };
 
 struct MenuRig : UiRig {
@@ -349,22 +338,24 @@ private slots:
 
     void itemsRequestTheirWindows_data() {
         QTest::addColumn<QString>("item");
-        QTest::addColumn<bool>("showsText");
-        QTest::newRow("View All") << "View All (6)" << true;
-        QTest::newRow("Show Captured Text") << "Show Captured Text" << true;
-        QTest::newRow("Settings") << "Settings" << false;
+        QTest::addColumn<QString>("request");
+        QTest::newRow("View All") << "View All (6)" << "history";
+        QTest::newRow("Show Captured Text") << "Show Captured Text" << "text";
+        QTest::newRow("Settings") << "Settings" << "settings";
     }
     void itemsRequestTheirWindows() {
         QFETCH(QString, item);
-        QFETCH(bool, showsText);
+        QFETCH(QString, request);
         MenuRig rig;
         QSignalSpy showText(&rig.menu, &TrayMenu::showTextRequested);
+        QSignalSpy showHistory(&rig.menu, &TrayMenu::showHistoryRequested);
         QSignalSpy settings(&rig.menu, &TrayMenu::settingsRequested);
         rig.addEntries(6);
         rig.capture.setCapturedText(QStringLiteral("entry 6"));
         rig.item(item)->trigger();
-        QCOMPARE(showText.count(), showsText ? 1 : 0);
-        QCOMPARE(settings.count(), showsText ? 0 : 1);
+        QCOMPARE(showText.count(), request == QLatin1String("text") ? 1 : 0);
+        QCOMPARE(showHistory.count(), request == QLatin1String("history") ? 1 : 0);
+        QCOMPARE(settings.count(), request == QLatin1String("settings") ? 1 : 0);
     }
 
     void privacyPagesOfKnownDesktops_data() {
