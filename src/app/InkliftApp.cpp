@@ -6,6 +6,7 @@
 #include "core/Log.h"
 #include "hotkey/GlobalShortcutManager.h"
 #include "platform/canberra/CanberraSoundOutput.h"
+#include "platform/freedesktop/DesktopTrayHost.h"
 #include "platform/portal/PortalHotKeyBackend.h"
 #include "platform/portal/PortalScreenGrabber.h"
 #include "platform/qt/IniFileStore.h"
@@ -28,6 +29,8 @@
 
 namespace inklift {
 namespace {
+
+constexpr int kTrayPollMs = 1000;
 
 std::unique_ptr<HotKeyBackend> hotKeyBackendForSession() {
     if (isWaylandSession())
@@ -80,27 +83,65 @@ void InkliftApp::buildScenes() {
         ScreenCaptureManager::Services{*m_screenGrabber, *m_textEngine, *m_clipboard, m_overlayPresenter});
 
     m_windows.registerWindow(kCapturedTextWindow, QStringLiteral("Inklift - Captured Text"), [this] {
-        return new CapturedTextWindow(*m_screenCaptureManager, *m_settingsManager, *m_soundManager, m_urlOpener);
+        return new CapturedTextWindow(*m_screenCaptureManager, *m_settingsManager, *m_globalShortcutManager,
+                                      *m_soundManager, m_urlOpener);
     });
     m_windows.registerWindow(kSettingsWindow, QStringLiteral("Inklift - Settings"), [this] {
         return new SettingsWindow(*m_settingsManager, *m_globalShortcutManager, *m_soundManager, *m_updateManager);
     });
 
-    m_menu = std::make_unique<TrayMenu>(*m_screenCaptureManager, *m_settingsManager, *m_updateManager, m_launcher);
+    m_menu = std::make_unique<TrayMenu>(*m_screenCaptureManager, *m_settingsManager, *m_globalShortcutManager,
+                                        *m_updateManager, m_launcher);
     connect(m_menu.get(), &TrayMenu::showTextRequested, this, [this] { m_windows.openWindow(kCapturedTextWindow); });
     connect(m_menu.get(), &TrayMenu::showHistoryRequested, this, [this] {
         if (auto *window = qobject_cast<CapturedTextWindow *>(m_windows.openWindow(kCapturedTextWindow)))
             window->showHistoryPanel();
     });
     connect(m_menu.get(), &TrayMenu::settingsRequested, this, [this] { m_windows.openWindow(kSettingsWindow); });
+
+    m_trayHost = std::make_unique<DesktopTrayHost>();
+    if (m_trayHost->isAvailable())
+        showTrayIcon();
+    else
+        waitForTray();
+}
+
+// Made only once a tray is there: Qt chooses between the XEmbed icon and the StatusNotifierItem
+// when it makes its first tray icon, and never again.
+void InkliftApp::showTrayIcon() {
     m_trayIcon = std::make_unique<QSystemTrayIcon>(appIcon());
     m_trayIcon->setToolTip(QStringLiteral("Inklift"));
     m_trayIcon->setContextMenu(m_menu.get());
+    // A StatusNotifierItem host takes the menu over D-Bus; an XEmbed tray leaves it to pop up here.
+    m_menu->setExportedToHost(m_menu->platformMenu() != nullptr);
     connect(m_trayIcon.get(), &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
         if (reason == QSystemTrayIcon::Trigger)
             m_menu->popup(QCursor::pos());
     });
     m_trayIcon->show();
+}
+
+void InkliftApp::waitForTray() {
+    logLine("⚠️ No system tray is available; the icon appears when one starts");
+    const QString shortcut = m_globalShortcutManager->isShortcutActive()
+                                 ? QStringLiteral(" Press %1 to capture text.").arg(m_settingsManager->shortcutDisplayString())
+                                 : QString();
+    if (auto *window = qobject_cast<CapturedTextWindow *>(m_windows.openWindow(kCapturedTextWindow))) {
+        window->setNotice(QStringLiteral("No system tray is running, so Inklift has no icon yet; it appears as soon as "
+                                         "a tray starts.%1 Starting Inklift again brings this window back.")
+                              .arg(shortcut));
+    }
+    m_trayPoll.setInterval(kTrayPollMs);
+    connect(&m_trayPoll, &QTimer::timeout, this, [this] {
+        if (!m_trayHost->isAvailable())
+            return;
+        m_trayPoll.stop();
+        logLine("✅ System tray available; the icon is shown");
+        showTrayIcon();
+        if (auto *window = qobject_cast<CapturedTextWindow *>(m_windows.openedWindow(kCapturedTextWindow)))
+            window->setNotice(QString());
+    });
+    m_trayPoll.start();
 }
 
 void InkliftApp::connectSessionBus(SessionBusService &service) {

@@ -7,6 +7,7 @@
 
 #include <QObject>
 #include <QSystemTrayIcon>
+#include <QTimer>
 
 #include <memory>
 
@@ -23,6 +24,7 @@ class SettingsManager;
 class SoundManager;
 class SoundOutput;
 class TextEngine;
+class TrayHost;
 class TrayMenu;
 class UpdateManager;
 
@@ -37,6 +39,8 @@ public:
     ~InkliftApp() override;
 
     // Builds the scenes: the tray icon with its menu, and the two windows opened by identifier.
+    // Without a tray, the result window opens once to say how to capture, and the icon is shown
+    // as soon as a tray appears.
     void buildScenes();
     // Answers the session bus: its trigger starts a capture, and a second start of the program
     // brings the result window forward.
@@ -49,6 +53,9 @@ public:
     static const QString kSettingsWindow;      // "settings"
 
 private:
+    void showTrayIcon();
+    void waitForTray();
+
     DesktopUrlOpener m_urlOpener;
     DetachedProgramLauncher m_launcher;
     std::unique_ptr<KeyValueStore> m_store;
@@ -67,6 +74,8 @@ private:
 
     WindowRegistry m_windows;
     std::unique_ptr<TrayMenu> m_menu;
+    std::unique_ptr<TrayHost> m_trayHost;
+    QTimer m_trayPoll;
     std::unique_ptr<QSystemTrayIcon> m_trayIcon;
 };
 

@@ -32,6 +32,8 @@ QWidget *WindowRegistry::openWindow(const QString &identifier) {
         }
         scene.window = window;
     }
+    // A minimised window is restored (keeping it maximised if it was), so it is seen at once.
+    scene.window->setWindowState(scene.window->windowState() & ~Qt::WindowMinimized);
     scene.window->show();
     scene.window->raise();
     scene.window->activateWindow();

@@ -60,6 +60,11 @@ struct KeyboardShortcut {
     bool operator==(const KeyboardShortcut &other) const = default;
 };
 
+// The shortcut as a person reads it on Linux, the one form every window, menu and message shows:
+// "Super+Shift+C", "Ctrl+Alt+O". Modifiers come in the desktops' order (Super, Ctrl, Alt, Shift),
+// then the key upper-cased, or its name for a key that prints nothing ("Super+Tab").
+QString shortcutDisplayText(const KeyboardShortcut &shortcut);
+
 }  // namespace inklift
 
 Q_DECLARE_METATYPE(inklift::KeyboardShortcut)

@@ -16,25 +16,28 @@ GlobalShortcutManager::GlobalShortcutManager(SettingsManager &settings, HotKeyBa
     registerGlobalShortcut();
 }
 
-GlobalShortcutManager::~GlobalShortcutManager() { unregisterGlobalShortcut(); }
+GlobalShortcutManager::~GlobalShortcutManager() { removeRegistration(); }
 
 void GlobalShortcutManager::registerGlobalShortcut() {
     if (!m_backend.isProcessTrusted(false)) {
         logLine("❌ Accessibility permission required for global shortcuts");
         m_backend.isProcessTrusted(true);
+        setState(State::Refused);
         return;
     }
-    unregisterGlobalShortcut();
+    removeRegistration();
 
     const HotKeyCombination combination = convertShortcut(m_settings.captureShortcut());
     if (!combination.virtualKeyCode) {
         logLine("❌ Failed to convert shortcut to key code");
+        setState(State::Unusable);
         return;
     }
     const HotKeyBackend::Result handler =
         m_backend.installPressHandler([this](const HotKeyId &pressed) { handlePress(pressed); });
     if (handler.status != HotKeyBackend::kNoError) {
         logLine("❌ Failed to install event handler: ", handler.status);
+        setState(State::Refused);
         return;
     }
     m_eventHandler = handler.handle;
@@ -43,13 +46,29 @@ void GlobalShortcutManager::registerGlobalShortcut() {
         m_backend.registerHotKey(*combination.virtualKeyCode, combination.modifierMask, kHotKeyId);
     if (hotKey.status != HotKeyBackend::kNoError) {
         logLine("❌ Failed to register hot key: ", hotKey.status);
+        setState(hotKey.status == HotKeyBackend::kHotKeyTaken         ? State::Taken
+                 : hotKey.status == HotKeyBackend::kHotKeyUnavailable ? State::Unusable
+                                                                      : State::Refused);
         return;
     }
     m_hotKeyRef = hotKey.handle;
     logLine("✅ Global shortcut registered successfully");
+    setState(State::Registered);
 }
 
 void GlobalShortcutManager::unregisterGlobalShortcut() {
+    removeRegistration();
+    setState(State::Unregistered);
+}
+
+void GlobalShortcutManager::setState(State state) {
+    if (state == m_state)
+        return;
+    m_state = state;
+    emit stateChanged();
+}
+
+void GlobalShortcutManager::removeRegistration() {
     if (m_hotKeyRef) {
         m_backend.unregisterHotKey(*m_hotKeyRef);
         m_hotKeyRef.reset();

@@ -12,6 +12,8 @@ public:
     virtual ~ProgramLauncher() = default;
     // False when the program could not be started (for example, it is not installed).
     virtual bool startDetached(const QString &program, const QStringList &arguments) = 0;
+    // Whether the program is an executable on the search path.
+    virtual bool isInstalled(const QString &program) const = 0;
 };
 
 }  // namespace inklift

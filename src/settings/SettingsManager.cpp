@@ -57,19 +57,7 @@ const QStringList &SettingsManager::availableSounds() {
     return names;
 }
 
-QString SettingsManager::shortcutDisplayString() const {
-    QString text;
-    const ShortcutModifiers m = m_captureShortcut.modifiers;
-    if (m.testFlag(ShortcutModifier::Command))
-        text += QChar(0x2318);
-    if (m.testFlag(ShortcutModifier::Shift))
-        text += QChar(0x21E7);
-    if (m.testFlag(ShortcutModifier::Control))
-        text += QChar(0x2303);
-    if (m.testFlag(ShortcutModifier::Option))
-        text += QChar(0x2325);
-    return text + m_captureShortcut.key.toUpper();
-}
+QString SettingsManager::shortcutDisplayString() const { return shortcutDisplayText(m_captureShortcut); }
 
 void SettingsManager::setPlaySoundEffects(bool value) {
     m_playSoundEffects = value;

@@ -31,7 +31,7 @@ public:
     bool autoCopyToClipboard() const { return m_autoCopyToClipboard; }
     std::int64_t historyLimit() const { return m_historyLimit; }
     KeyboardShortcut captureShortcut() const { return m_captureShortcut; }
-    // For example "⌘⇧C": command, shift, control, option symbols in that order, then the key upper-cased.
+    // For example "Super+Shift+C" (`shortcutDisplayText`).
     QString shortcutDisplayString() const;
 
     void setPlaySoundEffects(bool value);

@@ -2,6 +2,7 @@
 
 #include "capture/ScreenCaptureManager.h"
 #include "core/Text.h"
+#include "hotkey/GlobalShortcutManager.h"
 #include "platform/UrlOpener.h"
 #include "settings/SettingsManager.h"
 #include "sound/SoundManager.h"
@@ -57,9 +58,21 @@ QUrl webSearchUrl(const QString &endpoint, const QString &text) {
     return url.isValid() ? url : QUrl();
 }
 
+QString captureHint(const QString &activeShortcut) {
+    if (activeShortcut.isEmpty())
+        return QStringLiteral("Use the tray icon to capture text");
+    return QStringLiteral("Use the tray icon or press %1 to capture text").arg(activeShortcut);
+}
+
 CapturedTextWindow::CapturedTextWindow(ScreenCaptureManager &captureManager, SettingsManager &settings,
-                                       SoundManager &sound, UrlOpener &urlOpener, QWidget *parent)
-    : QWidget(parent), m_captureManager(captureManager), m_settings(settings), m_sound(sound), m_urlOpener(urlOpener) {
+                                       GlobalShortcutManager &shortcuts, SoundManager &sound, UrlOpener &urlOpener,
+                                       QWidget *parent)
+    : QWidget(parent),
+      m_captureManager(captureManager),
+      m_settings(settings),
+      m_shortcuts(shortcuts),
+      m_sound(sound),
+      m_urlOpener(urlOpener) {
 
     m_panelToggle = new QPushButton;
     m_panelToggle->setObjectName(QStringLiteral("panelToggle"));
@@ -79,10 +92,19 @@ CapturedTextWindow::CapturedTextWindow(ScreenCaptureManager &captureManager, Set
     column->setSpacing(0);
     column->addWidget(style::headerBar(Glyph::Viewfinder, title, {m_panelToggle, style::closeButton(this)}, 12));
     column->addWidget(style::divider());
+    m_notice = style::label(QString(), style::TextStyle::Subheadline);
+    m_notice->setObjectName(QStringLiteral("notice"));
+    m_notice->setWordWrap(true);
+    m_notice->setContentsMargins(12, 8, 12, 8);
+    m_notice->hide();
+    column->addWidget(m_notice);
 
     m_panels = new QStackedWidget;
-    m_currentEmpty = style::emptyState(Glyph::Viewfinder, QStringLiteral("No text captured yet"),
-                                       QStringLiteral("Use the menu bar icon or press ⌘⇧C to capture text"));
+    m_currentEmpty = style::emptyState(Glyph::Viewfinder, QStringLiteral("No text captured yet"), QString());
+    m_captureHint = m_currentEmpty->findChild<QLabel *>(QStringLiteral("emptyStateExplanation"));
+    showCaptureHint();
+    connect(&settings, &SettingsManager::captureShortcutChanged, this, &CapturedTextWindow::showCaptureHint);
+    connect(&shortcuts, &GlobalShortcutManager::stateChanged, this, &CapturedTextWindow::showCaptureHint);
     m_currentText = makeCurrentTextPanel();
     m_historyPanel = makeHistoryPanel();
     m_panels->addWidget(m_currentEmpty);
@@ -256,6 +278,15 @@ void CapturedTextWindow::updatePanel() {
     if (m_panels->currentWidget() == m_currentText && shown != m_currentText && m_editor->hasFocus())
         setFocus();
     m_panels->setCurrentWidget(shown);
+}
+
+void CapturedTextWindow::showCaptureHint() {
+    m_captureHint->setText(captureHint(m_shortcuts.isShortcutActive() ? m_settings.shortcutDisplayString() : QString()));
+}
+
+void CapturedTextWindow::setNotice(const QString &notice) {
+    m_notice->setText(notice);
+    m_notice->setVisible(!notice.isEmpty());
 }
 
 void CapturedTextWindow::copyAll() {

@@ -13,6 +13,7 @@ class QVBoxLayout;
 
 namespace inklift {
 
+class GlobalShortcutManager;
 class ScreenCaptureManager;
 class SettingsManager;
 class SoundManager;
@@ -22,14 +23,23 @@ class UrlOpener;
 // byte but A-Z a-z 0-9 - . _ ~ written as %XX. An empty URL when the result is not a valid URL.
 QUrl webSearchUrl(const QString &endpoint, const QString &text);
 
+// How to capture, as the empty current-text panel says it: "Use the tray icon or press
+// Super+Shift+C to capture text", without the shortcut when it is not registered.
+QString captureHint(const QString &activeShortcut);
+
 // The result window ("captured-text"): the current text in an editor with its commands, or the
 // history with per-entry commands. Its only state of its own is the edited text and which panel
 // is shown; a new `capturedText` replaces the edited text and brings the current-text panel back.
 class CapturedTextWindow : public QWidget {
     Q_OBJECT
 public:
-    CapturedTextWindow(ScreenCaptureManager &captureManager, SettingsManager &settings, SoundManager &sound,
-                       UrlOpener &urlOpener, QWidget *parent = nullptr);
+    CapturedTextWindow(ScreenCaptureManager &captureManager, SettingsManager &settings,
+                       GlobalShortcutManager &shortcuts, SoundManager &sound, UrlOpener &urlOpener,
+                       QWidget *parent = nullptr);
+
+    // A line above both panels, for what the application has to tell (for example that there is
+    // no tray icon yet); hidden when empty.
+    void setNotice(const QString &notice);
 
     QString editableText() const;
     bool showingHistory() const { return m_showingHistory; }
@@ -46,9 +56,11 @@ private:
     void copyAll();
     void clearText();
     void search();
+    void showCaptureHint();
 
     ScreenCaptureManager &m_captureManager;
     SettingsManager &m_settings;
+    GlobalShortcutManager &m_shortcuts;
     SoundManager &m_sound;
     UrlOpener &m_urlOpener;
     bool m_showingHistory = false;
@@ -65,6 +77,8 @@ private:
     QPlainTextEdit *m_editor = nullptr;
     QPushButton *m_copyAll = nullptr;
     QLabel *m_characterCount = nullptr;
+    QLabel *m_captureHint = nullptr;
+    QLabel *m_notice = nullptr;
 };
 
 }  // namespace inklift

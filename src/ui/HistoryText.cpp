@@ -3,6 +3,7 @@
 #include "core/Text.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 
 namespace inklift {
 
@@ -12,6 +13,13 @@ QString historyPreview(const QString &text, qsizetype length) {
     return leadingGraphemes(text, length) + QStringLiteral("...");
 }
 
-QString historyTimestamp(const QDateTime &timestamp) { return QLocale().toString(timestamp, QLocale::ShortFormat); }
+QString historyTimestamp(const QDateTime &timestamp) {
+    const QLocale locale;
+    // Some locales' short time format (the C locale's among them) carries seconds.
+    static const QRegularExpression seconds(QStringLiteral("[:.]ss?(?![a-zA-Z])"));
+    QString timeFormat = locale.timeFormat(QLocale::ShortFormat);
+    timeFormat.remove(seconds);
+    return locale.toString(timestamp, locale.dateFormat(QLocale::ShortFormat) + QLatin1Char(' ') + timeFormat);
+}
 
 }  // namespace inklift

@@ -1,7 +1,5 @@
 #include "ui/PrivacySettings.h"
 
-#include "platform/ProgramLauncher.h"
-
 namespace inklift {
 
 std::optional<SettingsCommand> privacySettingsCommand(PrivacyPane pane, const QString &currentDesktops) {
@@ -19,12 +17,6 @@ std::optional<SettingsCommand> privacySettingsCommand(PrivacyPane pane, const QS
         }
     }
     return std::nullopt;
-}
-
-void openPrivacySettings(PrivacyPane pane, ProgramLauncher &launcher) {
-    const auto command = privacySettingsCommand(pane, qEnvironmentVariable("XDG_CURRENT_DESKTOP"));
-    if (command)
-        launcher.startDetached(command->program, command->arguments);
 }
 
 }  // namespace inklift

@@ -8,15 +8,39 @@
 
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QVBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+
+#include <algorithm>
 
 namespace inklift {
 
 namespace {
 
 const QColor kRecordingColor(0xff, 0x95, 0x00);  // orange
+const QString kRecordingPrompt = QStringLiteral("Press new shortcut...");
+constexpr int kLabelWidth = 120;
+constexpr int kMinimumFieldWidth = 120;
+constexpr int kFieldPadding = 12;
+constexpr int kFieldBorder = 1;
+
+// Why the stored shortcut does not start a capture; empty while it does.
+QString registrationProblem(GlobalShortcutManager::State state) {
+    switch (state) {
+    case GlobalShortcutManager::State::Taken:
+        return QStringLiteral("Taken by another program — press another combination");
+    case GlobalShortcutManager::State::Unusable:
+        return QStringLiteral("Not a key this keyboard can use as a shortcut — press another combination");
+    case GlobalShortcutManager::State::Refused:
+        return QStringLiteral("The desktop did not accept the shortcut; it does not start a capture");
+    case GlobalShortcutManager::State::Registered:
+    case GlobalShortcutManager::State::Unregistered:
+        break;
+    }
+    return QString();
+}
 
 }  // namespace
 
@@ -59,14 +83,14 @@ ShortcutRecorderRow::ShortcutRecorderRow(SettingsManager &settings, GlobalShortc
       m_shortcuts(shortcuts),
       m_keyCatcher(new KeyCatchingView(this)),
       m_field(new QPushButton(m_keyCatcher)),
-      m_companionButton(new QPushButton(this)) {
+      m_companionButton(new QPushButton(this)),
+      m_registrationProblem(new QLabel(this)) {
     auto *label = new QLabel(QStringLiteral("Capture Text:"), this);
-    label->setFixedWidth(120);
+    label->setFixedWidth(kLabelWidth);
 
     // The field sits on the key catcher, which takes the focus when recording starts.
     m_field->setObjectName(QStringLiteral("shortcutField"));
     m_field->setFlat(true);
-    m_field->setMinimumWidth(120);
     m_field->setFocusPolicy(Qt::NoFocus);
     m_field->setCursor(Qt::PointingHandCursor);
     style::applyTextStyle(m_field, style::TextStyle::Monospaced);
@@ -79,12 +103,27 @@ ShortcutRecorderRow::ShortcutRecorderRow(SettingsManager &settings, GlobalShortc
     m_companionButton->setFocusPolicy(Qt::NoFocus);
     style::applyTextStyle(m_companionButton, style::TextStyle::Caption);
 
-    auto *layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
+    m_registrationProblem->setObjectName(QStringLiteral("shortcutProblem"));
+    m_registrationProblem->setTextFormat(Qt::PlainText);
+    m_registrationProblem->setWordWrap(true);
+    style::applyTextStyle(m_registrationProblem, style::TextStyle::Caption);
+    QPalette problemPalette = m_registrationProblem->palette();
+    problemPalette.setColor(QPalette::WindowText, style::destructiveRed());
+    m_registrationProblem->setPalette(problemPalette);
+
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    auto *layout = new QHBoxLayout;
     layout->addWidget(label);
     layout->addWidget(m_keyCatcher);
     layout->addWidget(m_companionButton);
     layout->addStretch();
+    column->addLayout(layout);
+    auto *problemRow = new QHBoxLayout;
+    problemRow->addSpacing(kLabelWidth + layout->spacing());
+    problemRow->addWidget(m_registrationProblem, 1);
+    column->addLayout(problemRow);
 
     connect(m_field, &QPushButton::clicked, this, [this] { setRecording(!m_isRecordingShortcut); });
     connect(m_companionButton, &QPushButton::clicked, this, [this] {
@@ -94,6 +133,7 @@ ShortcutRecorderRow::ShortcutRecorderRow(SettingsManager &settings, GlobalShortc
             resetShortcut();
     });
     connect(&m_settings, &SettingsManager::captureShortcutChanged, this, &ShortcutRecorderRow::showState);
+    connect(&m_shortcuts, &GlobalShortcutManager::stateChanged, this, &ShortcutRecorderRow::showState);
     showState();
 }
 
@@ -151,12 +191,22 @@ void ShortcutRecorderRow::resetShortcut() {
 void ShortcutRecorderRow::showState() {
     const QColor accent = m_isRecordingShortcut ? kRecordingColor : style::secondaryText();
     const QColor text = m_isRecordingShortcut ? kRecordingColor : palette().color(QPalette::WindowText);
-    m_field->setText(m_isRecordingShortcut ? QStringLiteral("Press new shortcut...") : m_settings.shortcutDisplayString());
-    m_field->setStyleSheet(QStringLiteral("QPushButton#shortcutField { padding: 6px 12px;"
-                                          " border-radius: 6px; border: 1px solid %1; background: %2; color: %3; }")
+    const QString shortcutText = m_settings.shortcutDisplayString();
+    m_field->setText(m_isRecordingShortcut ? kRecordingPrompt : shortcutText);
+    // As wide as the wider of its two texts, so the row does not move when recording starts or ends.
+    const QFontMetrics metrics(m_field->font());
+    const int textWidth = std::max(metrics.horizontalAdvance(kRecordingPrompt), metrics.horizontalAdvance(shortcutText));
+    m_field->setFixedWidth(std::max(kMinimumFieldWidth, textWidth + 2 * (kFieldPadding + kFieldBorder)));
+    m_field->setStyleSheet(QStringLiteral("QPushButton#shortcutField { padding: 6px %4px;"
+                                          " border-radius: 6px; border: %5px solid %1; background: %2; color: %3; }")
                                .arg(style::cssColor(accent, m_isRecordingShortcut ? 1.0 : 0.3),
-                                    style::cssColor(accent, 0.1), style::cssColor(text, 1.0)));
+                                    style::cssColor(accent, 0.1), style::cssColor(text, 1.0))
+                               .arg(kFieldPadding)
+                               .arg(kFieldBorder));
     m_companionButton->setText(m_isRecordingShortcut ? QStringLiteral("Cancel") : QStringLiteral("Reset"));
+    const QString problem = m_isRecordingShortcut ? QString() : registrationProblem(m_shortcuts.state());
+    m_registrationProblem->setText(problem);
+    m_registrationProblem->setVisible(!problem.isEmpty());
 }
 
 }  // namespace inklift

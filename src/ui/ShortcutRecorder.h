@@ -9,6 +9,7 @@
 #include <optional>
 
 class QKeyEvent;
+class QLabel;
 class QPushButton;
 
 namespace inklift {
@@ -49,7 +50,8 @@ protected:
 // combination after a click, and the "Reset"/"Cancel" button beside it. A recorded combination is
 // stored and registered as the global shortcut at once. Recording lasts until a combination is
 // recorded, the field or "Cancel" is clicked or Escape is pressed: every key pressed in the window
-// meanwhile goes to the recorder, wherever a click has put the focus.
+// meanwhile goes to the recorder, wherever a click has put the focus. Under the field, a line says
+// why the stored shortcut is not registered, while it is not.
 class ShortcutRecorderRow : public QWidget {
     Q_OBJECT
 public:
@@ -75,6 +77,7 @@ private:
     KeyCatchingView *m_keyCatcher;
     QPushButton *m_field;
     QPushButton *m_companionButton;
+    QLabel *m_registrationProblem;
 };
 
 }  // namespace inklift

@@ -1,21 +1,29 @@
 #include "ui/TrayMenu.h"
 
 #include "capture/ScreenCaptureManager.h"
+#include "hotkey/GlobalShortcutManager.h"
+#include "platform/ProgramLauncher.h"
 #include "settings/SettingsManager.h"
 #include "ui/Glyphs.h"
 #include "ui/HistoryText.h"
 #include "ui/ImageExtraction.h"
 #include "ui/PrivacySettings.h"
+#include "ui/ShortcutRecorder.h"
 #include "ui/UiStyle.h"
 #include "update/UpdateManager.h"
 
 #include <QApplication>
-#include <QKeySequence>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QStyle>
+#include <QVBoxLayout>
+#include <QWidgetAction>
 
 namespace inklift {
 namespace {
 
-// Menu titles treat "&" as a mnemonic marker and a tab as the start of the shortcut column.
+// Menu titles treat "&" as a mnemonic marker and a tab as the start of the key equivalent column.
 QString menuTitleFor(const QString &text) {
     QString title = text;
     title.replace(QLatin1Char('&'), QStringLiteral("&&"));
@@ -23,34 +31,140 @@ QString menuTitleFor(const QString &text) {
     return title;
 }
 
-QKeySequence keySequenceFor(const KeyboardShortcut &shortcut) {
-    const QKeySequence keyPart(shortcut.key.toUpper());
-    if (keyPart.count() != 1)
-        return {};
-    return QKeySequence(QKeyCombination(qtModifiers(shortcut.modifiers), keyPart[0].key()));
+// A title with its key equivalent, which the menu draws right-aligned in the secondary column.
+QString withKeyEquivalent(const QString &title, const KeyboardShortcut &shortcut) {
+    return title + QLatin1Char('\t') + shortcutDisplayText(shortcut);
+}
+
+// The preview as the row shows it: at most its first two lines, tabs as spaces.
+QString twoLinePreview(const QString &preview) {
+    QString text = preview;
+    text.replace(QLatin1Char('\t'), QLatin1Char(' '));
+    return text.split(QLatin1Char('\n')).mid(0, 2).join(QLatin1Char('\n'));
 }
 
 QColor menuGlyphColor() { return QApplication::palette().color(QPalette::WindowText); }
 
 }  // namespace
 
-TrayMenu::TrayMenu(ScreenCaptureManager &captureManager, SettingsManager &settings, UpdateManager &updates,
-                   ProgramLauncher &launcher, QWidget *parent)
+// A recent capture in the popped-up menu. Left clicks pass through to the menu, which chooses
+// the row's action; the right button opens the row's "Copy"/"Delete" menu.
+class RecentCaptureRow : public QWidget {
+public:
+    RecentCaptureRow(QMenu &menu, const QString &preview, const QString &time, std::function<void()> copy,
+                     std::function<void()> remove)
+        : m_menu(menu), m_copy(std::move(copy)), m_remove(std::move(remove)) {
+        setObjectName(QStringLiteral("recentCaptureRow"));
+        auto *column = new QVBoxLayout(this);
+        const int indent = style()->pixelMetric(QStyle::PM_SmallIconSize) + 14;
+        column->setContentsMargins(indent, 3, 24, 3);
+        column->setSpacing(1);
+        m_preview = style::label(twoLinePreview(preview), style::TextStyle::Body);
+        m_preview->setObjectName(QStringLiteral("recentCapturePreview"));
+        m_time = style::label(time, style::TextStyle::Caption);
+        m_time->setObjectName(QStringLiteral("recentCaptureTime"));
+        column->addWidget(m_preview);
+        column->addWidget(m_time);
+        showHighlight(false);
+    }
+
+    void setAction(QAction *action) { m_action = action; }
+    QAction *action() const { return m_action; }
+
+    void showHighlight(bool highlighted) {
+        m_highlighted = highlighted;
+        const QPalette menuPalette = m_menu.palette();
+        const QColor text = menuPalette.color(highlighted ? QPalette::HighlightedText : QPalette::WindowText);
+        const QColor background = menuPalette.color(highlighted ? QPalette::Highlight : QPalette::Window);
+        QPalette previewPalette = m_preview->palette();
+        previewPalette.setColor(QPalette::WindowText, text);
+        m_preview->setPalette(previewPalette);
+        // The secondary colour: halfway between the text and what it is drawn on.
+        QPalette timePalette = m_time->palette();
+        timePalette.setColor(QPalette::WindowText,
+                             QColor((text.red() + background.red()) / 2, (text.green() + background.green()) / 2,
+                                    (text.blue() + background.blue()) / 2));
+        m_time->setPalette(timePalette);
+        update();
+    }
+
+    // "Copy" and "Delete" at `position`; what is chosen closes the whole menu first.
+    void showCommands(const QPoint &position) {
+        QMenu commands;
+        QAction *copy = commands.addAction(QStringLiteral("Copy"));
+        QAction *remove = commands.addAction(QStringLiteral("Delete"));
+        QAction *chosen = commands.exec(position);
+        if (!chosen)
+            return;
+        m_menu.hide();
+        if (chosen == copy)
+            m_copy();
+        else if (chosen == remove)
+            m_remove();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override {
+        if (!m_highlighted)
+            return;
+        QPainter painter(this);
+        painter.fillRect(rect(), m_menu.palette().color(QPalette::Highlight));
+    }
+    void mousePressEvent(QMouseEvent *event) override {
+        if (event->button() != Qt::RightButton) {
+            event->ignore();
+            return;
+        }
+        event->accept();
+        showCommands(event->globalPosition().toPoint());
+    }
+    void mouseReleaseEvent(QMouseEvent *event) override {
+        if (event->button() == Qt::RightButton)
+            event->accept();
+        else
+            event->ignore();
+    }
+
+private:
+    QMenu &m_menu;
+    std::function<void()> m_copy;
+    std::function<void()> m_remove;
+    QAction *m_action = nullptr;
+    QLabel *m_preview;
+    QLabel *m_time;
+    bool m_highlighted = false;
+};
+
+TrayMenu::TrayMenu(ScreenCaptureManager &captureManager, SettingsManager &settings, GlobalShortcutManager &shortcuts,
+                   UpdateManager &updates, ProgramLauncher &launcher, QWidget *parent)
     : QMenu(parent),
       m_captureManager(captureManager),
       m_settings(settings),
+      m_shortcuts(shortcuts),
       m_updates(updates),
       m_launcher(launcher) {
     setTitle(QStringLiteral("Inklift"));
     connect(&captureManager, &ScreenCaptureManager::isCapturingChanged, this, &TrayMenu::scheduleRebuild);
+    // A capture started by the hot key while the menu is open must not leave the menu over the overlay.
+    connect(&captureManager, &ScreenCaptureManager::isCapturingChanged, this, [this] {
+        if (m_captureManager.isCapturing())
+            hide();
+    });
     connect(&captureManager, &ScreenCaptureManager::capturedTextChanged, this, &TrayMenu::scheduleRebuild);
     connect(&captureManager, &ScreenCaptureManager::captureHistoryChanged, this, &TrayMenu::scheduleRebuild);
     connect(&settings, &SettingsManager::captureShortcutChanged, this, &TrayMenu::scheduleRebuild);
+    connect(&shortcuts, &GlobalShortcutManager::stateChanged, this, &TrayMenu::scheduleRebuild);
     connect(&updates, &UpdateManager::updateAvailableChanged, this, &TrayMenu::scheduleRebuild);
     connect(this, &QMenu::aboutToShow, this, [this] {
         if (m_rebuildPending)
             rebuild();
     });
+    connect(this, &QMenu::hovered, this, &TrayMenu::showHighlight);
+    rebuild();
+}
+
+void TrayMenu::setExportedToHost(bool exported) {
+    m_exportedToHost = exported;
     rebuild();
 }
 
@@ -76,17 +190,21 @@ QAction *TrayMenu::addItem(const QIcon &icon, const QString &title, std::functio
 
 void TrayMenu::rebuild() {
     m_rebuildPending = false;
+    m_rows.clear();
     clear();
     qDeleteAll(m_rowMenus);
     m_rowMenus.clear();
 
     const QColor glyphColor = menuGlyphColor();
     const bool hasHistory = !m_captureManager.captureHistory().isEmpty();
+    const bool showsKeyEquivalents = !m_exportedToHost;
 
-    QAction *capture = addItem(glyphIcon(Glyph::Viewfinder, glyphColor), QStringLiteral("Capture Text"),
-                               [this] { m_captureManager.startCapture(); });
-    capture->setShortcut(keySequenceFor(m_settings.captureShortcut()));
-    capture->setEnabled(!m_captureManager.isCapturing());
+    const bool shortcutShown = showsKeyEquivalents && m_shortcuts.isShortcutActive();
+    m_captureItem = addItem(glyphIcon(Glyph::Viewfinder, glyphColor),
+                            shortcutShown ? withKeyEquivalent(QStringLiteral("Capture Text"), m_settings.captureShortcut())
+                                          : QStringLiteral("Capture Text"),
+                            [this] { m_captureManager.startCapture(); });
+    m_captureItem->setEnabled(!m_captureManager.isCapturing());
     addSeparator();
 
     if (hasHistory) {
@@ -112,12 +230,31 @@ void TrayMenu::rebuild() {
     const QIcon gear = glyphIcon(Glyph::Gear, glyphColor);
     addItem(m_updates.updateAvailable() ? withUpdateBadge(gear) : gear, QStringLiteral("Settings"),
             [this] { emit settingsRequested(); });
-    addItem(glyphIcon(Glyph::LockShield, glyphColor), QStringLiteral("Screen Recording Permissions"),
-            [this] { openPrivacySettings(PrivacyPane::ScreenRecording, m_launcher); });
-    addItem(glyphIcon(Glyph::Key, glyphColor), QStringLiteral("Accessibility Permissions"),
-            [this] { openPrivacySettings(PrivacyPane::Accessibility, m_launcher); });
-    QAction *quit = addItem(QIcon(), QStringLiteral("Quit Inklift"), [] { QCoreApplication::quit(); });
-    quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    addPrivacyItems();
+    m_quitItem = addItem(QIcon(),
+                         showsKeyEquivalents ? withKeyEquivalent(QStringLiteral("Quit Inklift"), kQuitShortcut)
+                                             : QStringLiteral("Quit Inklift"),
+                         [] { QCoreApplication::quit(); });
+}
+
+// Only where the desktop has a settings page for the pane and its program is installed.
+void TrayMenu::addPrivacyItems() {
+    const QString desktops = qEnvironmentVariable("XDG_CURRENT_DESKTOP");
+    const struct {
+        PrivacyPane pane;
+        Glyph glyph;
+        const char *title;
+    } items[] = {
+        {PrivacyPane::ScreenRecording, Glyph::LockShield, "Screen Recording Permissions"},
+        {PrivacyPane::Accessibility, Glyph::Key, "Accessibility Permissions"},
+    };
+    for (const auto &item : items) {
+        const std::optional<SettingsCommand> command = privacySettingsCommand(item.pane, desktops);
+        if (!command || !m_launcher.isInstalled(command->program))
+            continue;
+        addItem(glyphIcon(item.glyph, menuGlyphColor()), QLatin1String(item.title),
+                [this, command = *command] { m_launcher.startDetached(command.program, command.arguments); });
+    }
 }
 
 void TrayMenu::changeEvent(QEvent *event) {
@@ -132,20 +269,80 @@ void TrayMenu::addRecentCaptures() {
     const qsizetype shown = std::min<qsizetype>(history.size(), kRecentCapturesShown);
     for (qsizetype i = 0; i < shown; ++i) {
         const CapturedTextItem &item = history.at(i);
-        const auto copy = [this, text = item.text] { m_captureManager.copyToClipboard(text); };
-        addItem(QIcon(), menuTitleFor(historyPreview(item.text, kPreviewLength)), copy);
-
-        auto *rowMenu = new QMenu(menuTitleFor(historyTimestamp(item.timestamp)), this);
-        connect(rowMenu->addAction(QStringLiteral("Copy")), &QAction::triggered, this, copy);
-        connect(rowMenu->addAction(QStringLiteral("Delete")), &QAction::triggered, this,
-                [this, id = item.id] { m_captureManager.removeHistoryItem(id); });
-        addMenu(rowMenu);
-        m_rowMenus.append(rowMenu);
+        addRecentCapture(historyPreview(item.text, kPreviewLength), historyTimestamp(item.timestamp),
+                         [this, text = item.text] { m_captureManager.copyToClipboard(text); },
+                         [this, id = item.id] { m_captureManager.removeHistoryItem(id); });
     }
     if (history.size() > kRecentCapturesShown) {
         addItem(QIcon(), QStringLiteral("View All (%1)").arg(history.size()),
                 [this] { emit showHistoryRequested(); });
     }
+}
+
+void TrayMenu::addRecentCapture(const QString &preview, const QString &time, const std::function<void()> &copy,
+                                const std::function<void()> &remove) {
+    if (m_exportedToHost) {
+        addItem(QIcon(), menuTitleFor(preview), copy);
+        auto *rowMenu = new QMenu(menuTitleFor(time), this);
+        connect(rowMenu->addAction(QStringLiteral("Copy")), &QAction::triggered, this, copy);
+        connect(rowMenu->addAction(QStringLiteral("Delete")), &QAction::triggered, this, remove);
+        addMenu(rowMenu);
+        m_rowMenus.append(rowMenu);
+        return;
+    }
+    auto *row = new RecentCaptureRow(*this, preview, time, copy, remove);
+    auto *action = new QWidgetAction(this);
+    action->setText(menuTitleFor(preview));
+    action->setDefaultWidget(row);
+    row->setAction(action);
+    connect(action, &QAction::triggered, this, copy);
+    addAction(action);
+    m_rows.append(row);
+}
+
+void TrayMenu::showHighlight() {
+    for (RecentCaptureRow *row : std::as_const(m_rows))
+        row->showHighlight(activeAction() == row->action());
+}
+
+void TrayMenu::chooseFromKeyboard(QAction *action) {
+    hide();
+    action->trigger();
+}
+
+void TrayMenu::keyPressEvent(QKeyEvent *event) {
+    if (!m_exportedToHost) {
+        const std::optional<KeyboardShortcut> pressed = recordedShortcut(RecorderKeyPress::from(*event));
+        if (pressed && *pressed == m_settings.captureShortcut() && m_shortcuts.isShortcutActive()) {
+            if (m_captureItem->isEnabled())
+                chooseFromKeyboard(m_captureItem);
+            return;
+        }
+        if (pressed && *pressed == kQuitShortcut) {
+            chooseFromKeyboard(m_quitItem);
+            return;
+        }
+        const bool commandsKey = event->key() == Qt::Key_Menu ||
+                                 (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier);
+        for (RecentCaptureRow *row : std::as_const(m_rows)) {
+            if (commandsKey && activeAction() == row->action()) {
+                row->showCommands(row->mapToGlobal(QPoint(row->width() / 2, row->height())));
+                return;
+            }
+        }
+    }
+    QMenu::keyPressEvent(event);
+    showHighlight();
+}
+
+void TrayMenu::mouseMoveEvent(QMouseEvent *event) {
+    QMenu::mouseMoveEvent(event);
+    showHighlight();
+}
+
+void TrayMenu::leaveEvent(QEvent *event) {
+    QMenu::leaveEvent(event);
+    showHighlight();
 }
 
 }  // namespace inklift

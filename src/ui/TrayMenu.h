@@ -1,24 +1,33 @@
 #pragma once
 
+#include "core/KeyboardShortcut.h"
+
 #include <QMenu>
 
 #include <functional>
 
 namespace inklift {
 
+class GlobalShortcutManager;
 class ProgramLauncher;
+class RecentCaptureRow;
 class ScreenCaptureManager;
 class SettingsManager;
 class UpdateManager;
 
-// The tray menu. Its content follows five published inputs (capture state, current text, history,
-// capture shortcut, update availability) and is rebuilt on the next turn of the event loop after
-// any of them changes, or at once when the menu is about to show with a change pending.
+// The tray menu. Its content follows six published inputs (capture state, current text, history,
+// capture shortcut and whether it is registered, update availability) and is rebuilt on the next
+// turn of the event loop after any of them changes, or at once when the menu is about to show
+// with a change pending.
 //
-// The menu holds plain actions and submenus only, so a StatusNotifierItem host, which receives it
-// over D-Bus, shows the same items as the XEmbed tray. A recent capture is two items: its preview,
-// which copies the entry's text when chosen, and below it its capture time, a submenu holding
-// "Copy" and "Delete" in place of a context menu, which such hosts cannot show on a row.
+// It takes one of two forms. Popped up by the application (an XEmbed tray), a recent capture is
+// one row: its preview above its capture time in the secondary colour; choosing it copies the
+// entry's text and its context menu (right button, or the Menu key) holds "Copy" and "Delete".
+// The key equivalents shown beside "Capture Text" (only while the shortcut is registered) and
+// "Quit Inklift" act while the menu is open. Exported to a StatusNotifierItem host, which draws
+// the menu itself from plain items over D-Bus, a recent capture is its preview followed by its
+// capture time as a submenu holding "Copy" and "Delete"; no key equivalents are shown there,
+// because the host's menu never hands key presses back.
 //
 // The items that open a window emit a request; the application opens the window.
 class TrayMenu : public QMenu {
@@ -26,9 +35,14 @@ class TrayMenu : public QMenu {
 public:
     static constexpr int kRecentCapturesShown = 5;
     static constexpr int kPreviewLength = 50;
+    static inline const KeyboardShortcut kQuitShortcut{QStringLiteral("q"), ShortcutModifier::Control};
 
-    TrayMenu(ScreenCaptureManager &captureManager, SettingsManager &settings, UpdateManager &updates,
-             ProgramLauncher &launcher, QWidget *parent = nullptr);
+    TrayMenu(ScreenCaptureManager &captureManager, SettingsManager &settings, GlobalShortcutManager &shortcuts,
+             UpdateManager &updates, ProgramLauncher &launcher, QWidget *parent = nullptr);
+
+    // Whether a StatusNotifierItem host shows the menu; false (the default) when it pops up here.
+    void setExportedToHost(bool exported);
+    bool isExportedToHost() const { return m_exportedToHost; }
 
     void rebuild();
 
@@ -42,18 +56,32 @@ signals:
 protected:
     // A new palette (the desktop's theme changed) redraws the glyphs in its colours.
     void changeEvent(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void leaveEvent(QEvent *event) override;
 
 private:
     void scheduleRebuild();
     void addRecentCaptures();
+    void addRecentCapture(const QString &preview, const QString &time, const std::function<void()> &copy,
+                          const std::function<void()> &remove);
+    void addPrivacyItems();
     QAction *addItem(const QIcon &icon, const QString &title, std::function<void()> action);
+    // Closes the menu, then runs the action, as a click on it would.
+    void chooseFromKeyboard(QAction *action);
+    void showHighlight();
 
     ScreenCaptureManager &m_captureManager;
     SettingsManager &m_settings;
+    GlobalShortcutManager &m_shortcuts;
     UpdateManager &m_updates;
     ProgramLauncher &m_launcher;
+    bool m_exportedToHost = false;
     bool m_rebuildPending = false;
+    QAction *m_captureItem = nullptr;
+    QAction *m_quitItem = nullptr;
     QList<QMenu *> m_rowMenus;
+    QList<RecentCaptureRow *> m_rows;
 };
 
 }  // namespace inklift

@@ -178,6 +178,7 @@ QWidget *emptyState(Glyph glyph, const QString &title, const QString &explanatio
     QLabel *titleLabel = label(title, TextStyle::Title2, true);
     column->addWidget(titleLabel, 0, Qt::AlignHCenter);
     QLabel *explanationLabel = label(explanation, TextStyle::Subheadline, true);
+    explanationLabel->setObjectName(QStringLiteral("emptyStateExplanation"));
     explanationLabel->setAlignment(Qt::AlignHCenter);
     explanationLabel->setWordWrap(true);
     column->addWidget(explanationLabel);

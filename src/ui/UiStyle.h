@@ -45,7 +45,8 @@ QFrame *divider();
 QToolButton *closeButton(QWidget *window);
 // A header bar on the control background: glyph and title, flexible space, then `trailing`.
 QWidget *headerBar(Glyph glyph, QLabel *title, const QList<QWidget *> &trailing, int trailingSpacing);
-// The centred glyph, title and explanation shown where a panel has nothing to show.
+// The centred glyph, title and explanation (the label "emptyStateExplanation") shown where a
+// panel has nothing to show.
 QWidget *emptyState(Glyph glyph, const QString &title, const QString &explanation);
 
 }  // namespace inklift::style

@@ -132,6 +132,7 @@ count_log() { log_since_mark | grep -cF -- "$1"; }
 
 # client area of a window in root coordinates (xdotool's geometry is off by the frame)
 win_geom() {
+  [ -n "$1" ] || return 1
   xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4}
                            /^  Width:/ {w=$2} /^  Height:/ {h=$2} END {print x, y, w, h}'
 }
@@ -174,3 +175,51 @@ put_on_clipboard() {
   wait_until 3 clipboard_is "$1"
 }
 overlay_closed() { ! overlay_shown; }
+
+# --- reading the screen: menus are popups of the app (TRAY is its tray icon); their lines are read
+# with OCR
+popup_window() {
+  local w
+  for w in $(xdotool search --onlyvisible --classname inklift 2>/dev/null); do
+    [ "$w" = "$TRAY" ] && continue
+    xwininfo -id "$w" -all 2>/dev/null | grep -q 'Override Redirect State: yes' || continue
+    read -r _ _ ww wh <<<"$(win_geom "$w")"
+    echo "$((ww * wh)) $w"
+  done | sort -n | tail -"${1:-1}" | head -1 | cut -d' ' -f2
+}
+menu_open() { [ -n "$(popup_window)" ]; }
+submenu_open() { [ "$(popup_window 2)" != "$(popup_window)" ]; }
+open_menu() {
+  read -r ix iy iw ih <<<"$(win_geom "$TRAY")"
+  xdotool mousemove $((ix + iw / 2)) $((iy + ih / 2)) click 1
+  wait_until 5 menu_open
+}
+# lines_of WINDOW : "CENTRE_X CENTRE_Y TEXT" for each run of text that OCR reads in the window;
+# words far apart on one line (a title and its shortcut, a header's title and its buttons) are
+# separate runs. Dimmed (disabled) text is not read reliably, so no check relies on it.
+lines_of() {
+  [ -n "$1" ] || return 1
+  read -r wx wy ww wh <<<"$(win_geom "$1")"
+  import -window root -crop "${ww}x${wh}+${wx}+${wy}" +repage "$E2E_DIR/shot.png" 2>/dev/null &&
+    convert "$E2E_DIR/shot.png" -scale 200% "$E2E_DIR/ocr.png" || return 1
+  tesseract "$E2E_DIR/ocr.png" - --psm 6 tsv 2>/dev/null | awk -F'\t' -v X="$wx" -v Y="$wy" '
+    function flush() { if (n) printf "%d %d %s\n", X + (l + r) / 4, Y + (t + b) / 4, run; n = 0 }
+    NR > 1 && $1 == 5 && $12 != "" && $12 !~ /^[^A-Za-z0-9]+$/ {
+      key = $3 "." $4 "." $5
+      if (key != last || $7 - r > 2 * $10) flush()
+      if (!n) { run = $12; l = $7; t = $8; r = $7 + $9; b = $8 + $10 }
+      else { run = run " " $12; if ($8 < t) t = $8; r = $7 + $9; if ($8 + $10 > b) b = $8 + $10 }
+      n++; last = key
+    }
+    END { flush() }'
+}
+# menu_reads "TEXT" : a line of the open menu reads TEXT, key equivalent included (read finer than
+# lines_of reads, which tells the small "+" apart from a "t")
+menu_reads() {
+  read -r x y w h <<<"$(win_geom "$(popup_window)")"
+  [ -n "$w" ] || return 1
+  import -window root -crop "${w}x${h}+${x}+${y}" +repage "$E2E_DIR/fine.png" 2>/dev/null &&
+    convert "$E2E_DIR/fine.png" -resize 300% "$E2E_DIR/fine-ocr.png" &&
+    tesseract "$E2E_DIR/fine-ocr.png" - --psm 6 2>/dev/null | tr -s ' ' | grep -qF -- "$1"
+}
+window_has() { lines_of "$1" | grep -qF -- "$2"; }

@@ -48,11 +48,11 @@ choose_item() {
   for _ in $(seq "$1"); do xdotool key Up; done
   xdotool key Return
 }
-# From the end of the menu: Quit, two permission items, Settings, then "Clear History" once there is
-# history, then "Extract from Clipboard" and "Extract from Image...".
+# From the end of the menu: Quit, Settings (the test desktop has no privacy pages), then "Clear
+# History" once there is history, then "Extract from Clipboard" and "Extract from Image...".
 history_rows=0
-clipboard_item() { echo $((history_rows > 0 ? 6 : 5)); }
-image_item() { echo $((history_rows > 0 ? 7 : 6)); }
+clipboard_item() { echo $((history_rows > 0 ? 4 : 3)); }
+image_item() { echo $((history_rows > 0 ? 5 : 4)); }
 
 dialog_window() { xdotool search --onlyvisible --classname inklift 2>/dev/null | while read -r w; do
     xwininfo -id "$w" | grep -q 'Map State: IsViewable' && xprop -id "$w" _NET_WM_WINDOW_TYPE 2>/dev/null |

@@ -32,8 +32,8 @@ with_lock() {
 registered() { wait_log "✅ Global shortcut registered successfully"; }
 stored() { grep -qx "captureShortcutKey=$1" "$CONFIG" && grep -qx "captureShortcutModifiers=$2" "$CONFIG"; }
 
-# The settings window, opened from the tray menu: its last four items are Settings, the two
-# privacy pages and Quit; Up from no selection selects the last.
+# The settings window, opened from the tray menu: its last two items are Settings and Quit (the
+# test desktop has no privacy pages); Up from no selection selects the last.
 settings_window() { xdotool search --onlyvisible --name '^Inklift - Settings$' 2>/dev/null | head -1; }
 menu_open() { [ "$(xdotool search --onlyvisible --classname inklift 2>/dev/null | wc -l)" -ge 2 ]; }
 open_settings() {
@@ -41,7 +41,7 @@ open_settings() {
   read -r x y w h <<<"$(win_geom "$(tray_icon)")"
   xdotool mousemove $((x + w / 2)) $((y + h / 2)) click 1
   wait_until 5 menu_open || return 1
-  xdotool key Up Up Up Up Return
+  xdotool key Up Up Return
   wait_until 5 sh -c '[ -n "$(xdotool search --onlyvisible --name "^Inklift - Settings\$" 2>/dev/null)" ]'
 }
 # locate_row : finds the "Capture Text:" row in the settings window by its text and sets FIELD_X,

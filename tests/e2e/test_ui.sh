@@ -1,52 +1,16 @@
 #!/bin/bash
 # The tray menu and the two windows as a person uses them: click the tray icon, read the menu,
-# choose items, capture lines of a terminal, copy, delete and clear entries, edit and copy in the
-# result window, load from its history, and open and close the settings window.
+# choose items and press its key equivalents, capture lines of a terminal, copy, delete and clear
+# entries, edit and copy in the result window, load from its history, bring it back when it is
+# minimised, open and close the settings window, and the privacy items on a desktop that has them.
 # With INKLIFT_SCREENSHOT_DIR set, screenshots of the menu and the windows are saved there.
 source "$(dirname "$0")/lib.sh"
 
 skip_update_check
 
-# --- reading the screen: menus are popups of the app; their lines are read with OCR
-popup_window() {
-  local w
-  for w in $(xdotool search --onlyvisible --classname inklift 2>/dev/null); do
-    [ "$w" = "$TRAY" ] && continue
-    xwininfo -id "$w" -all 2>/dev/null | grep -q 'Override Redirect State: yes' || continue
-    read -r _ _ ww wh <<<"$(win_geom "$w")"
-    echo "$((ww * wh)) $w"
-  done | sort -n | tail -"${1:-1}" | head -1 | cut -d' ' -f2
-}
-menu_open() { [ -n "$(popup_window)" ]; }
-submenu_open() { [ "$(popup_window 2)" != "$(popup_window)" ]; }
-open_menu() {
-  read -r ix iy iw ih <<<"$(win_geom "$TRAY")"
-  xdotool mousemove $((ix + iw / 2)) $((iy + ih / 2)) click 1
-  wait_until 5 menu_open
-}
-# lines_of WINDOW : "CENTRE_X CENTRE_Y TEXT" for each run of text that OCR reads in the window;
-# words far apart on one line (a title and its shortcut, a header's title and its buttons) are
-# separate runs. Dimmed (disabled) text is not read reliably, so no check relies on it.
-lines_of() {
-  [ -n "$1" ] || return 1
-  read -r wx wy ww wh <<<"$(win_geom "$1")"
-  import -window root -crop "${ww}x${wh}+${wx}+${wy}" +repage "$E2E_DIR/shot.png" 2>/dev/null &&
-    convert "$E2E_DIR/shot.png" -scale 200% "$E2E_DIR/ocr.png" || return 1
-  tesseract "$E2E_DIR/ocr.png" - --psm 6 tsv 2>/dev/null | awk -F'\t' -v X="$wx" -v Y="$wy" '
-    function flush() { if (n) printf "%d %d %s\n", X + (l + r) / 4, Y + (t + b) / 4, run; n = 0 }
-    NR > 1 && $1 == 5 && $12 != "" && $12 !~ /^[^A-Za-z0-9]+$/ {
-      key = $3 "." $4 "." $5
-      if (key != last || $7 - r > 2 * $10) flush()
-      if (!n) { run = $12; l = $7; t = $8; r = $7 + $9; b = $8 + $10 }
-      else { run = run " " $12; if ($8 < t) t = $8; r = $7 + $9; if ($8 + $10 > b) b = $8 + $10 }
-      n++; last = key
-    }
-    END { flush() }'
-}
 menu_lines() { lines_of "$(popup_window)" | cut -d' ' -f3-; }
 menu_has() { menu_lines | grep -qF -- "$1"; }
 menu_lacks() { ! menu_lines | grep -qE -- "$1"; }
-window_has() { lines_of "$1" | grep -qF -- "$2"; }
 # position_of WINDOW TEXT : the centre of the first line holding TEXT
 position_of() { lines_of "$1" | grep -F -- "$2" | head -1 | cut -d' ' -f1,2; }
 click_at() { xdotool mousemove "$1" "$2" sleep 0.1 click 1; }
@@ -55,15 +19,18 @@ choose() {  # choose "ITEM" from the open menu
   [ -n "$pos" ] || { echo "no menu item '$1' in: $(menu_lines | tr '\n' '|')"; return 1; }
   click_at $pos
 }
-# hover_below "TEXT" : points at the item under the line holding TEXT (a recent row's time)
-hover_below() {
-  local x y; read -r x y <<<"$(position_of "$(popup_window)" "$1")"
-  [ -n "$y" ] || return 1
-  local next; next=$(position_of "$(popup_window)" "Extract from Clipboard" | cut -d' ' -f2)
-  local prev; prev=$(position_of "$(popup_window)" "Extract from Image" | cut -d' ' -f2)
-  xdotool mousemove "$x" $((y + next - prev))
+# right_click "TEXT" : the right button on the menu line holding TEXT opens its context menu
+right_click() {
+  local pos; pos=$(position_of "$(popup_window)" "$1")
+  [ -n "$pos" ] || return 1
+  read -r x y <<<"$pos"
+  xdotool mousemove "$x" "$y" sleep 0.1 click 3
   wait_until 5 submenu_open
 }
+# line_below "TEXT" : the menu's line right under the one holding TEXT
+line_below() { lines_of "$(popup_window)" | cut -d' ' -f3- | grep -A1 -F -- "$1" | sed -n 2p; }
+viewable() { xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
+is_active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
 choose_in_submenu() {
   local pos; pos=$(position_of "$(popup_window 2)" "$1")
   [ -n "$pos" ] || { echo "no '$1' in the submenu"; return 1; }
@@ -107,14 +74,21 @@ capture_line() {
 
 check "a click on the tray icon opens the menu" open_menu
 empty_menu_in_order() {
-  menu_lines | tr '\n' '|' |
-    grep -q 'Capture Text.*Extract from Image.*Extract from Clipboard.*Settings.*Screen Recording Permissions.*Accessibility Permissions.*Quit Inklift'
+  menu_lines | tr '\n' '|' | grep -q 'Capture Text.*Extract from Image.*Extract from Clipboard.*Settings.*Quit Inklift'
 }
 check "the empty menu has its items in order" empty_menu_in_order
 check "no recent captures in the empty menu" menu_lacks 'Recent Captures|Clear History'
+check "Capture Text shows the shortcut the Linux way" menu_reads "Capture Text Super+Shift+C"
+check "Quit Inklift shows Ctrl+Q" menu_reads "Quit Inklift Ctrl+Q"
+check "no privacy items where no settings page would open" menu_lacks 'Permissions'
 shot_menu menu-empty
+log_mark
+xdotool key super+shift+c
+check "Super+Shift+C in the open menu starts a capture" wait_until 5 overlay_shown
+check "one capture started" [ "$(count_log '🎯 Starting capture')" = 1 ]
 xdotool key Escape
-wait_until 5 menu_closed
+wait_until 5 overlay_closed
+check "the menu closed for the capture" menu_closed
 
 check "Capture Text captures the first line" capture_line 0
 check "the capture reached the clipboard" clipboard_is "${LINES[0]}"
@@ -129,6 +103,8 @@ check "the menu with six entries opens" open_menu
 check "View All shows the total" menu_has "View All (6)"
 check "the newest is listed" menu_has "${LINES[5]}"
 check "the oldest of six is not listed" menu_lacks "${LINES[0]}"
+time_without_seconds() { line_below "${LINES[5]}" | grep -qE '(^|[^0-9:])[0-9]{1,2}[:.][0-9]{2}([^0-9:.]|$)'; }
+check "under the newest row is its time, without seconds" time_without_seconds
 shot_menu menu-six-entries
 check "View All is chosen" choose "View All (6)"
 check "View All opens the result window" wait_until 5 window_shown "Inklift - Captured Text"
@@ -137,8 +113,8 @@ xdotool key Escape
 check "Escape closes the result window" window_gone "Inklift - Captured Text"
 check "the menu opens after View All" open_menu
 
-check "a row's time opens its submenu" hover_below "${LINES[4]}"
-check "Delete is chosen in the submenu" choose_in_submenu "Delete"
+check "the right button on a row opens its commands" right_click "${LINES[4]}"
+check "Delete is chosen in the row's commands" choose_in_submenu "Delete"
 wait_until 5 menu_closed
 check "the menu opens after Delete" open_menu
 check "the deleted entry is gone" menu_lacks "${LINES[4]}"
@@ -151,6 +127,13 @@ check "the result window opens" wait_until 5 window_shown "Inklift - Captured Te
 RESULT=$(window_named "Inklift - Captured Text")
 check "the window shows the last capture" window_has "$RESULT" "${LINES[5]}"
 shot_window "$RESULT" result-window-text
+xdotool windowminimize "$RESULT"
+wait_until 5 sh -c "! xwininfo -id $RESULT | grep -q IsViewable"
+check "the menu opens with the result window minimised" open_menu
+check "Show Captured Text is chosen for the minimised window" choose "Show Captured Text"
+check "the minimised window is shown again" wait_until 5 viewable "$RESULT"
+check "and it is the active window" wait_until 5 is_active "$RESULT"
+check "the restored window shows its text" wait_until 5 window_has "$RESULT" "${LINES[5]}"
 read -r RX RY RW RH <<<"$(win_geom "$RESULT")"
 # The window opens with the focus in the editor: keys typed at once edit the text.
 xdotool key ctrl+End
@@ -246,6 +229,21 @@ shot_window "$SETTINGS" settings-window
 xdotool key Escape
 check "Escape closes the settings window" window_gone "Inklift - Settings"
 check "the app is still running" app_alive
+check "the menu opens for Ctrl+Q" open_menu
+xdotool key ctrl+q
+check "Ctrl+Q in the open menu quits" wait_until 5 sh -c "! kill -0 $APP_PID 2>/dev/null"
+APP_PID=""
+
+# A desktop with a known settings program that is installed shows the privacy items.
+mkdir -p "$E2E_DIR/bin"
+printf '#!/bin/sh\necho "$@" >>"%s"\n' "$E2E_DIR/settings-opened" >"$E2E_DIR/bin/gnome-control-center"
+chmod +x "$E2E_DIR/bin/gnome-control-center"
+PATH="$E2E_DIR/bin:$PATH" XDG_CURRENT_DESKTOP=GNOME check "the app starts on GNOME" app_start
+TRAY=$(tray_icon)
+check "the menu opens on GNOME" open_menu
+check "the privacy items are there" menu_has "Screen Recording Permissions"
+check "Screen Recording Permissions is chosen" choose "Screen Recording Permissions"
+check "it opens GNOME's sharing page" wait_until 5 grep -qx sharing "$E2E_DIR/settings-opened"
 
 # No window demands more than the screen: at scale 1.5 the result window's minimum fits half of a
 # 1280-pixel-wide screen, as a tiling desktop gives it.

@@ -30,7 +30,7 @@ check "the host receives the icon's pixmaps" grep -qE '^registered .*pixmaps=[1-
 
 TOP=("Capture Text" "---")
 COMMANDS=("Extract from Image..." "Extract from Clipboard" "---")
-BOTTOM=("Settings" "Screen Recording Permissions" "Accessibility Permissions" "Quit Inklift")
+BOTTOM=("Settings" "Quit Inklift")
 check "the empty menu reaches the host" layout_is "${TOP[@]}" "Show Captured Text [disabled]" "${COMMANDS[@]}" "${BOTTOM[@]}"
 
 show_text sni-source 34x2+300+300 "Invoice 4711 total 99.50" "Order 8812 shipped today"

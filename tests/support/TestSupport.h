@@ -64,7 +64,9 @@ public:
         started.append(QStringList{program} + arguments);
         return true;
     }
+    bool isInstalled(const QString &program) const override { return installed.contains(program); }
     QList<QStringList> started;
+    QStringList installed;
 };
 
 class MemoryClipboard final : public Clipboard {

@@ -3,8 +3,10 @@
 // The managers the menu and the two windows observe, on fake platform services.
 
 #include "capture/ScreenCaptureManager.h"
+#include "hotkey/GlobalShortcutManager.h"
 #include "settings/SettingsManager.h"
 #include "sound/SoundManager.h"
+#include "support/FakeHotKeyBackend.h"
 #include "support/LocalFeedServer.h"
 #include "support/TestSupport.h"
 #include "update/UpdateManager.h"
@@ -15,6 +17,8 @@ namespace inklift::test {
 
 struct UiRig : CaptureServices {
     RecordingUrlOpener urlOpener;
+    FakeHotKeyBackend hotKeys;
+    GlobalShortcutManager shortcuts{settings, hotKeys};
     std::unique_ptr<ScreenCaptureManager> captureManager = makeManager();
     ScreenCaptureManager &capture = *captureManager;
     // The update checker reads its feed from 127.0.0.1, as running version 1.0 (1).

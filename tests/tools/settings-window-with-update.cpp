@@ -1,7 +1,6 @@
 // Shows the settings window with a newer release published by its update manager, for the
 // screenshot of the update box: the release comes from a feed served on 127.0.0.1.
 #include "hotkey/GlobalShortcutManager.h"
-#include "platform/x11/X11HotKeyBackend.h"
 #include "ui/SettingsWindow.h"
 #include "support/UiRig.h"
 
@@ -18,12 +17,10 @@ using namespace inklift::test;
 int main(int argc, char *argv[]) {
     QApplication application(argc, argv);
     UiRig rig;
-    X11HotKeyBackend hotKeys;
-    GlobalShortcutManager shortcuts(rig.settings, hotKeys);
     rig.feed.body = LocalFeedServer::feedOf(QStringLiteral("1.4.0"),
                                             QStringLiteral("New history panel and faster capture."), true);
     UpdateManager &updates = rig.updates;
-    SettingsWindow window(rig.settings, shortcuts, rig.sound, updates);
+    SettingsWindow window(rig.settings, rig.shortcuts, rig.sound, updates);
     window.setWindowTitle(QStringLiteral("Inklift - Settings"));
     QObject::connect(&updates, &UpdateManager::updateAvailableChanged, [&window] {
         window.show();

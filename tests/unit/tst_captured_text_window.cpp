@@ -19,7 +19,7 @@ struct WindowRig : UiRig {
     std::unique_ptr<CapturedTextWindow> window;
 
     CapturedTextWindow &open() {
-        window = std::make_unique<CapturedTextWindow>(capture, settings, sound, urlOpener);
+        window = std::make_unique<CapturedTextWindow>(capture, settings, shortcuts, sound, urlOpener);
         window->show();
         window->activateWindow();
         QApplication::setActiveWindow(window.get());
@@ -112,6 +112,26 @@ private slots:
         QCOMPARE(filled.editor()->toPlainText(), QStringLiteral("Invoice 4711"));
         QVERIFY(!filled.showsLabel(kEmptyCurrent));
         QVERIFY(filled.showsLabel(QStringLiteral("12 characters")));
+    }
+
+    // The empty panel says how to capture with the shortcut as configured, and only while it is registered.
+    void emptyPanelNamesTheRegisteredShortcut() {
+        WindowRig rig;
+        rig.open();
+        QVERIFY(rig.showsLabel(QStringLiteral("Use the tray icon or press Super+Shift+C to capture text")));
+        rig.settings.setCaptureShortcut({QStringLiteral("o"), ShortcutModifier::Control | ShortcutModifier::Option});
+        rig.shortcuts.registerGlobalShortcut();
+        QVERIFY(rig.showsLabel(QStringLiteral("Use the tray icon or press Ctrl+Alt+O to capture text")));
+        rig.hotKeys.registerStatus = HotKeyBackend::kHotKeyTaken;
+        rig.settings.setCaptureShortcut({QStringLiteral("k"), ShortcutModifier::Command});
+        rig.shortcuts.registerGlobalShortcut();
+        QVERIFY(rig.showsLabel(QStringLiteral("Use the tray icon to capture text")));
+
+        QVERIFY(!rig.window->findChild<QLabel *>(QStringLiteral("notice"))->isVisibleTo(rig.window.get()));
+        rig.window->setNotice(QStringLiteral("No system tray"));
+        QVERIFY(rig.showsLabel(QStringLiteral("No system tray")));
+        rig.window->setNotice(QString());
+        QVERIFY(!rig.window->findChild<QLabel *>(QStringLiteral("notice"))->isVisibleTo(rig.window.get()));
     }
 
     void characterCountIsInUserPerceivedCharacters_data() {

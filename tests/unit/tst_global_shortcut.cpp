@@ -43,6 +43,7 @@ private slots:
         Fixture f({QStringLiteral("a"), M::Control | M::Option});
         f.manager();
         QCOMPARE(log.lines(), QStringList{kSuccess});
+        QCOMPARE(f.manager().state(), GlobalShortcutManager::State::Registered);
         QCOMPARE(f.backend.handlers.size(), 1u);
         QCOMPARE(f.backend.hotKeys.size(), 1u);
         const auto &hotKey = f.backend.hotKeys.begin()->second;
@@ -59,10 +60,18 @@ private slots:
         QTest::addColumn<int>("registerStatus");
         QTest::addColumn<QString>("line");
         QTest::addColumn<int>("handlersAfter");
-        QTest::newRow("key without a code") << "-" << 0 << 0 << "❌ Failed to convert shortcut to key code" << 0;
-        QTest::newRow("handler refused") << "c" << -50 << 0 << "❌ Failed to install event handler: -50" << 0;
+        QTest::addColumn<GlobalShortcutManager::State>("state");
+        using State = GlobalShortcutManager::State;
+        QTest::newRow("key without a code") << "-" << 0 << 0 << "❌ Failed to convert shortcut to key code" << 0
+                                            << State::Unusable;
+        QTest::newRow("handler refused") << "c" << -50 << 0 << "❌ Failed to install event handler: -50" << 0
+                                         << State::Refused;
         QTest::newRow("combination taken") << "c" << 0 << int(HotKeyBackend::kHotKeyTaken)
-                                           << "❌ Failed to register hot key: -9878" << 1;
+                                           << "❌ Failed to register hot key: -9878" << 1 << State::Taken;
+        QTest::newRow("key not on the keyboard") << "c" << 0 << int(HotKeyBackend::kHotKeyUnavailable)
+                                                 << "❌ Failed to register hot key: -9879" << 1 << State::Unusable;
+        QTest::newRow("desktop error") << "c" << 0 << int(HotKeyBackend::kInternalError)
+                                       << "❌ Failed to register hot key: -9868" << 1 << State::Refused;
     }
     void failures() {
         QFETCH(QString, key);
@@ -70,9 +79,11 @@ private slots:
         QFETCH(int, registerStatus);
         QFETCH(QString, line);
         QFETCH(int, handlersAfter);
+        QFETCH(GlobalShortcutManager::State, state);
         Fixture f;
         f.manager();
         QCOMPARE(f.backend.hotKeys.size(), 1u);
+        QSignalSpy stateChanges(&f.manager(), &GlobalShortcutManager::stateChanged);
 
         LogCapture log;
         f.backend.installStatus = installStatus;
@@ -82,6 +93,9 @@ private slots:
         QCOMPARE(log.lines(), QStringList{line});
         QCOMPARE(f.backend.hotKeys.size(), 0u);
         QCOMPARE(int(f.backend.handlers.size()), handlersAfter);
+        QCOMPARE(f.manager().state(), state);
+        QCOMPARE(stateChanges.count(), 1);
+        QVERIFY(!f.manager().isShortcutActive());
 
         // A later registration starts from nothing again and succeeds.
         log.clear();
@@ -91,6 +105,8 @@ private slots:
         QCOMPARE(log.lines(), QStringList{kSuccess});
         QCOMPARE(f.backend.handlers.size(), 1u);
         QCOMPARE(f.backend.hotKeys.size(), 1u);
+        QVERIFY(f.manager().isShortcutActive());
+        QCOMPARE(stateChanges.count(), 2);
     }
 
     void reRegisteringTheSameShortcutReplacesTheOldHotKey() {
@@ -105,6 +121,7 @@ private slots:
         f.manager().unregisterGlobalShortcut();
         QVERIFY(f.backend.handlers.empty());
         QVERIFY(f.backend.hotKeys.empty());
+        QCOMPARE(f.manager().state(), GlobalShortcutManager::State::Unregistered);
     }
 
     // Untrusted: the line, a second query that prompts, and whatever was registered stays.
@@ -135,6 +152,7 @@ private slots:
         Fixture f(KeyboardShortcut::defaultCapture(), false);
         f.manager();
         QCOMPARE(log.lines(), QStringList{"❌ Accessibility permission required for global shortcuts"});
+        QCOMPARE(f.manager().state(), GlobalShortcutManager::State::Refused);
         QVERIFY(f.backend.handlers.empty());
         QVERIFY(f.backend.registrationAttempts.isEmpty());
     }

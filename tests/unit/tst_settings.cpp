@@ -56,7 +56,7 @@ private slots:
         QCOMPARE(settings.autoCopyToClipboard(), true);
         QCOMPARE(settings.historyLimit(), 50);
         QCOMPARE(settings.captureShortcut(), KeyboardShortcut({QStringLiteral("c"), M::Command | M::Shift}));
-        QCOMPARE(settings.shortcutDisplayString(), QStringLiteral("⌘⇧C"));
+        QCOMPARE(settings.shortcutDisplayString(), QStringLiteral("Super+Shift+C"));
         QCOMPARE(store.writes, 0);
     }
 
@@ -92,15 +92,17 @@ private slots:
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("modifiers");  // empty: absent
         QTest::addColumn<QString>("display");
-        QTest::newRow("modifiers absent") << "x" << "" << "⌘⇧X";
-        QTest::newRow("modifiers 0") << "x" << "0" << "⌘⇧X";
-        QTest::newRow("command control option") << "k" << "13" << "⌘⌃⌥K";
+        QTest::newRow("modifiers absent") << "x" << "" << "Super+Shift+X";
+        QTest::newRow("modifiers 0") << "x" << "0" << "Super+Shift+X";
+        QTest::newRow("command control option") << "k" << "13" << "Super+Ctrl+Alt+K";
         QTest::newRow("no known bit") << "k" << "16" << "K";
-        QTest::newRow("shift control digit") << "1" << "6" << "⇧⌃1";
-        QTest::newRow("modifiers not a number") << "x" << "lots" << "⌘⇧X";
-        QTest::newRow("empty key") << "" << "1" << "⌘C";
-        QTest::newRow("two characters") << "ab" << "1" << "⌘C";
-        QTest::newRow("one grapheme of two code points") << "e\u0301" << "1" << "⌘E\u0301";
+        QTest::newRow("shift control digit") << "1" << "6" << "Ctrl+Shift+1";
+        QTest::newRow("modifiers not a number") << "x" << "lots" << "Super+Shift+X";
+        QTest::newRow("empty key") << "" << "1" << "Super+C";
+        QTest::newRow("two characters") << "ab" << "1" << "Super+C";
+        QTest::newRow("a key that prints nothing is named") << "\t" << "1" << "Super+Tab";
+        QTest::newRow("space") << " " << "4" << "Ctrl+Space";
+        QTest::newRow("one grapheme of two code points") << "e\u0301" << "1" << "Super+E\u0301";
     }
     void storedShortcut() {
         QFETCH(QString, key);
@@ -140,10 +142,10 @@ private slots:
         QTest::addColumn<int>("modifiers");
         QTest::addColumn<QString>("storedBits");
         QTest::addColumn<QString>("displayAfterRestart");
-        QTest::newRow("control option") << int(M::Control | M::Option) << "12" << "⌃⌥Z";
-        QTest::newRow("all four") << int(M::Command | M::Shift | M::Control | M::Option) << "15" << "⌘⇧⌃⌥Z";
+        QTest::newRow("control option") << int(M::Control | M::Option) << "12" << "Ctrl+Alt+Z";
+        QTest::newRow("all four") << int(M::Command | M::Shift | M::Control | M::Option) << "15" << "Super+Ctrl+Alt+Shift+Z";
         // An empty set is stored as 0, which reads back as command+shift.
-        QTest::newRow("empty set") << 0 << "0" << "⌘⇧Z";
+        QTest::newRow("empty set") << 0 << "0" << "Super+Shift+Z";
     }
     void shortcutRoundTrip() {
         QFETCH(int, modifiers);
@@ -171,7 +173,7 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("inklift/inklift.conf"));
         QCOMPARE(runChild(path, QStringLiteral("write")), QString());
-        QCOMPARE(runChild(path, QStringLiteral("read")), QStringLiteral("7 ⌃⌥K"));
+        QCOMPARE(runChild(path, QStringLiteral("read")), QStringLiteral("7 Ctrl+Alt+K"));
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray ini = file.readAll();

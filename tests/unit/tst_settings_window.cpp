@@ -1,6 +1,5 @@
 #include "core/BuildInfo.h"
 #include "hotkey/GlobalShortcutManager.h"
-#include "platform/x11/X11HotKeyBackend.h"
 #include "ui/SettingsWindow.h"
 #include "ui/BusySpinner.h"
 #include "support/UiRig.h"
@@ -20,8 +19,6 @@ using namespace inklift::test;
 namespace {
 
 struct SettingsRig : UiRig {
-    X11HotKeyBackend hotKeys;  // without an X server it registers nothing
-    GlobalShortcutManager shortcuts{settings, hotKeys};
     std::unique_ptr<SettingsWindow> window;
 
     SettingsWindow &open() {

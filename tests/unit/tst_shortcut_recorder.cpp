@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -67,15 +68,21 @@ class ShortcutRecorderTest : public QObject {
 private slots:
     void clickingTheFieldTogglesRecording() {
         Fixture f;
-        QCOMPARE(f.field->text(), QStringLiteral("⌘⇧C"));
+        QCOMPARE(f.field->text(), QStringLiteral("Super+Shift+C"));
         QCOMPARE(f.button->text(), QStringLiteral("Reset"));
+        const int idleWidth = f.field->width();
+        const QPoint buttonPosition = f.button->pos();
         QTest::mouseClick(f.field, Qt::LeftButton);
         QVERIFY(f.row->isRecordingShortcut());
         QCOMPARE(f.field->text(), QStringLiteral("Press new shortcut..."));
         QCOMPARE(f.button->text(), QStringLiteral("Cancel"));
+        QCOMPARE(f.field->width(), idleWidth);
+        QVERIFY(f.field->fontMetrics().horizontalAdvance(f.field->text()) < idleWidth);
+        QApplication::processEvents();
+        QCOMPARE(f.button->pos(), buttonPosition);
         QTest::mouseClick(f.field, Qt::LeftButton);
         QVERIFY(!f.row->isRecordingShortcut());
-        QCOMPARE(f.field->text(), QStringLiteral("⌘⇧C"));
+        QCOMPARE(f.field->text(), QStringLiteral("Super+Shift+C"));
         QCOMPARE(f.store.writes, 0);
     }
 
@@ -88,14 +95,14 @@ private slots:
         QTest::addColumn<QString>("logLine");
         const QString success = QStringLiteral("✅ Global shortcut registered successfully");
         QTest::newRow("command shift K") << kKeysymK << int(Qt::MetaModifier | Qt::ShiftModifier) << "k" << "3"
-                                         << "⌘⇧K" << success;
-        QTest::newRow("option alone is enough") << kKeysymP << int(Qt::AltModifier) << "p" << "8" << "⌥P" << success;
-        QTest::newRow("tab reaches the recorder") << kKeysymTab << int(Qt::MetaModifier) << "\t" << "1" << "⌘\t"
+                                         << "Super+Shift+K" << success;
+        QTest::newRow("option alone is enough") << kKeysymP << int(Qt::AltModifier) << "p" << "8" << "Alt+P" << success;
+        QTest::newRow("tab reaches the recorder") << kKeysymTab << int(Qt::MetaModifier) << "\t" << "1" << "Super+Tab"
                                                   << success;
         QTest::newRow("backspace is the delete key") << kKeysymBackSpace << int(Qt::ControlModifier) << "\x7f"
-                                                     << "4" << "⌃\x7f" << success;
+                                                     << "4" << "Ctrl+Backspace" << success;
         // Shift with a digit key records what the key types; the hot key then cannot be made.
-        QTest::newRow("shifted digit") << kKeysymExclam << int(Qt::ShiftModifier) << "!" << "2" << "⇧!"
+        QTest::newRow("shifted digit") << kKeysymExclam << int(Qt::ShiftModifier) << "!" << "2" << "Shift+!"
                                        << "❌ Failed to convert shortcut to key code";
     }
     void acceptedPresses() {
@@ -136,7 +143,7 @@ private slots:
 
         QTest::mouseClick(f.button, Qt::LeftButton);  // "Cancel"
         QVERIFY(!f.row->isRecordingShortcut());
-        QCOMPARE(f.field->text(), QStringLiteral("⌘⇧C"));
+        QCOMPARE(f.field->text(), QStringLiteral("Super+Shift+C"));
         QCOMPARE(f.settings.captureShortcut(), KeyboardShortcut::defaultCapture());
         QCOMPARE(f.store.writes, 0);
     }
@@ -176,11 +183,45 @@ private slots:
         QCOMPARE(f.store.writes, 0);
     }
 
+    // A combination the desktop refuses is stored, and the line under the field says why it does
+    // nothing until another one is pressed.
+    void refusedCombinationIsShownUnderTheField_data() {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("problem");
+        QTest::newRow("taken") << int(HotKeyBackend::kHotKeyTaken)
+                               << "Taken by another program — press another combination";
+        QTest::newRow("not on the keyboard")
+            << int(HotKeyBackend::kHotKeyUnavailable)
+            << "Not a key this keyboard can use as a shortcut — press another combination";
+        QTest::newRow("desktop error") << int(HotKeyBackend::kInternalError)
+                                       << "The desktop did not accept the shortcut; it does not start a capture";
+    }
+    void refusedCombinationIsShownUnderTheField() {
+        QFETCH(int, status);
+        QFETCH(QString, problem);
+        Fixture f;
+        auto *line = f.row->findChild<QLabel *>(QStringLiteral("shortcutProblem"));
+        QVERIFY(line && !line->isVisible());
+        f.backend.registerStatus = status;
+        QTest::mouseClick(f.field, Qt::LeftButton);
+        f.press(kKeysymK, Qt::MetaModifier | Qt::ShiftModifier);
+        QCOMPARE(f.field->text(), QStringLiteral("Super+Shift+K"));
+        QVERIFY(line->isVisible());
+        QCOMPARE(line->text(), problem);
+        QVERIFY(line->geometry().top() >= f.field->mapTo(f.row, QPoint(0, f.field->height())).y());
+
+        QTest::mouseClick(f.field, Qt::LeftButton);
+        QVERIFY(!line->isVisible());  // while recording, the field speaks
+        f.backend.registerStatus = HotKeyBackend::kNoError;
+        f.press(kKeysymP, Qt::AltModifier);
+        QVERIFY(!line->isVisible());
+    }
+
     void resetRestoresTheDefault() {
         Fixture f;
         f.settings.setCaptureShortcut({QStringLiteral("z"), M::Control | M::Option});
         f.shortcuts.registerGlobalShortcut();
-        QCOMPARE(f.field->text(), QStringLiteral("⌃⌥Z"));
+        QCOMPARE(f.field->text(), QStringLiteral("Ctrl+Alt+Z"));
         LogCapture log;
         QTest::mouseClick(f.button, Qt::LeftButton);  // "Reset"
         QCOMPARE(f.store.values.value(QStringLiteral("captureShortcutKey")), QStringLiteral("c"));
@@ -189,7 +230,7 @@ private slots:
         QCOMPARE(f.backend.hotKeys.size(), 1u);
         QCOMPARE(f.backend.hotKeys.begin()->second.virtualKeyCode, 0x08u);
         QCOMPARE(f.backend.hotKeys.begin()->second.modifierMask, 0x0300u);
-        QCOMPARE(f.field->text(), QStringLiteral("⌘⇧C"));
+        QCOMPARE(f.field->text(), QStringLiteral("Super+Shift+C"));
         QVERIFY(!f.row->isRecordingShortcut());
     }
 };

@@ -4,6 +4,8 @@
 #include "ui/TrayMenu.h"
 #include "ui/PrivacySettings.h"
 
+#include <QLabel>
+#include <QWidgetAction>
 #include <QtTest>
 
 using namespace inklift;
@@ -13,12 +15,16 @@ Q_DECLARE_METATYPE(std::optional<inklift::SettingsCommand>)
 
 namespace {
 
-struct MenuRig : UiRig {
-    RecordingLauncher launcher;
-    TrayMenu menu{capture, settings, updates, launcher};
+enum class Form { Popup, Exported };
 
-    // One line per item: "---" for a separator, "~" before a disabled item, "> " and the
-    // submenu's items for a submenu.
+struct MenuRig : UiRig {
+    explicit MenuRig(Form form = Form::Exported) { menu.setExportedToHost(form == Form::Exported); }
+
+    RecordingLauncher launcher;
+    TrayMenu menu{capture, settings, shortcuts, updates, launcher};
+
+    // One line per item: "---" for a separator, "~" before a disabled item, a key equivalent after
+    // " | ", "> " and the submenu's items for a submenu, "[row] " before a two-line row's preview.
     QStringList layout() {
         settle();
         QStringList lines;
@@ -30,16 +36,22 @@ struct MenuRig : UiRig {
                 for (QAction *item : action->menu()->actions())
                     items << item->text();
                 lines << QStringLiteral("> ") + items.join(QLatin1Char('|'));
+            } else if (auto *row = qobject_cast<QWidgetAction *>(action)) {
+                lines << QStringLiteral("[row] ") + row->defaultWidget()
+                                                        ->findChild<QLabel *>(QStringLiteral("recentCapturePreview"))
+                                                        ->text();
             } else {
-                lines << (action->isEnabled() ? QString() : QStringLiteral("~")) + action->text();
+                lines << (action->isEnabled() ? QString() : QStringLiteral("~")) +
+                             action->text().replace(QLatin1Char('\t'), QStringLiteral(" | "));
             }
         }
         return lines;
     }
+    // The item whose title (before any key equivalent) is `text`.
     QAction *item(const QString &text) {
         settle();
         for (QAction *action : menu.actions()) {
-            if (action->text() == text)
+            if (action->text().section(QLatin1Char('\t'), 0, 0) == text)
                 return action;
         }
         return nullptr;
@@ -54,17 +66,31 @@ struct MenuRig : UiRig {
         }
         return nullptr;
     }
+    QWidget *rowWidget(int row) {
+        settle();
+        const auto rows = menu.findChildren<QWidget *>(QStringLiteral("recentCaptureRow"));
+        return row < rows.size() ? rows.at(row) : nullptr;
+    }
+    // A key press in the open menu, as the desktop delivers it.
+    void press(quint32 keysym, Qt::KeyboardModifiers modifiers, int key) {
+        QKeyEvent event(QEvent::KeyPress, key, modifiers, 0, keysym, 0);
+        QApplication::sendEvent(&menu, &event);
+    }
 };
 
 const QStringList kTop = {"Capture Text", "---"};
 const QStringList kCommands = {"~Show Captured Text", "Extract from Image...", "Extract from Clipboard", "---"};
-const QStringList kBottom = {"Settings", "Screen Recording Permissions", "Accessibility Permissions", "Quit Inklift"};
+const QStringList kBottom = {"Settings", "Quit Inklift"};
 const QString kRowCommands = QStringLiteral("> Copy|Delete");
 
-QStringList recentRows(int newest, int count) {
+QStringList recentRows(int newest, int count, Form form = Form::Exported) {
     QStringList rows;
-    for (int i = newest; i > newest - count; --i)
-        rows << QStringLiteral("entry %1").arg(i) << kRowCommands;
+    for (int i = newest; i > newest - count; --i) {
+        if (form == Form::Popup)
+            rows << QStringLiteral("[row] entry %1").arg(i);
+        else
+            rows << QStringLiteral("entry %1").arg(i) << kRowCommands;
+    }
     return rows;
 }
 
@@ -75,20 +101,31 @@ class TrayMenuTest : public QObject {
 private slots:
     void layoutFollowsTheHistory_data() {
         QTest::addColumn<int>("entries");
+        QTest::addColumn<bool>("exported");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("empty history") << 0 << kTop + kCommands + kBottom;
         const QStringList recent = {"~Recent Captures"};
         const QStringList clear = {"Clear History", "---"};
+        QTest::newRow("empty history") << 0 << true << kTop + kCommands + kBottom;
         QTest::newRow("five entries, no View All")
-            << 5 << kTop + recent + recentRows(5, 5) + QStringList{"---"} + kCommands + clear + kBottom;
+            << 5 << true << kTop + recent + recentRows(5, 5) + QStringList{"---"} + kCommands + clear + kBottom;
         QTest::newRow("six entries: five newest and the total")
-            << 6
+            << 6 << true
             << kTop + recent + recentRows(6, 5) + QStringList{"View All (6)", "---"} + kCommands + clear + kBottom;
+
+        // Popped up here: one row per capture, and the key equivalents.
+        const QStringList top = {"Capture Text | Super+Shift+C", "---"};
+        const QStringList bottom = {"Settings", "Quit Inklift | Ctrl+Q"};
+        QTest::newRow("popup, empty history") << 0 << false << top + kCommands + bottom;
+        QTest::newRow("popup, six entries")
+            << 6 << false
+            << top + recent + recentRows(6, 5, Form::Popup) + QStringList{"View All (6)", "---"} + kCommands + clear +
+                   bottom;
     }
     void layoutFollowsTheHistory() {
         QFETCH(int, entries);
+        QFETCH(bool, exported);
         QFETCH(QStringList, expected);
-        MenuRig rig;
+        MenuRig rig(exported ? Form::Exported : Form::Popup);
         rig.addEntries(entries);
         QCOMPARE(rig.layout(), expected);
     }
@@ -159,14 +196,105 @@ private slots:
         QVERIFY(!rig.item(QStringLiteral("Show Captured Text"))->isEnabled());
     }
 
-    void captureItemShowsTheConfiguredShortcut() {
-        MenuRig rig;
-        QCOMPARE(rig.item(QStringLiteral("Capture Text"))->shortcut(), QKeySequence(Qt::META | Qt::SHIFT | Qt::Key_C));
+    // The key equivalent follows the stored shortcut while it is registered; a host that draws the
+    // menu itself shows none.
+    void captureItemShowsTheRegisteredShortcut() {
+        MenuRig rig(Form::Popup);
+        const auto title = [&rig] { return rig.item(QStringLiteral("Capture Text"))->text(); };
+        QCOMPARE(title(), QStringLiteral("Capture Text\tSuper+Shift+C"));
         rig.settings.setCaptureShortcut({QStringLiteral("k"), ShortcutModifier::Command | ShortcutModifier::Option});
-        QCOMPARE(rig.item(QStringLiteral("Capture Text"))->shortcut(), QKeySequence(Qt::META | Qt::ALT | Qt::Key_K));
+        rig.shortcuts.registerGlobalShortcut();
+        QCOMPARE(title(), QStringLiteral("Capture Text\tSuper+Alt+K"));
+        rig.settings.setCaptureShortcut({QStringLiteral("o"), ShortcutModifier::Control | ShortcutModifier::Option});
+        rig.shortcuts.registerGlobalShortcut();
+        QCOMPARE(title(), QStringLiteral("Capture Text\tCtrl+Alt+O"));
+
+        rig.hotKeys.registerStatus = HotKeyBackend::kHotKeyTaken;
         rig.settings.setCaptureShortcut({QStringLiteral("1"), ShortcutModifier::Shift | ShortcutModifier::Control});
-        QCOMPARE(rig.item(QStringLiteral("Capture Text"))->shortcut(), QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_1));
-        QCOMPARE(rig.item(QStringLiteral("Quit Inklift"))->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+        rig.shortcuts.registerGlobalShortcut();
+        QCOMPARE(title(), QStringLiteral("Capture Text"));
+        QCOMPARE(rig.item(QStringLiteral("Quit Inklift"))->text(), QStringLiteral("Quit Inklift\tCtrl+Q"));
+
+        rig.hotKeys.registerStatus = HotKeyBackend::kNoError;
+        rig.shortcuts.registerGlobalShortcut();
+        QCOMPARE(title(), QStringLiteral("Capture Text\tCtrl+Shift+1"));
+        rig.menu.setExportedToHost(true);
+        QCOMPARE(title(), QStringLiteral("Capture Text"));
+        QCOMPARE(rig.item(QStringLiteral("Quit Inklift"))->text(), QStringLiteral("Quit Inklift"));
+        for (QAction *action : rig.menu.actions())
+            QVERIFY(action->shortcut().isEmpty());
+    }
+
+    // The key equivalents shown act while the menu is open, and close it as a click would.
+    void keyEquivalentsActWhileTheMenuIsOpen() {
+        constexpr quint32 kKeysymC = 0x43, kKeysymQ = 0x71;
+        MenuRig rig(Form::Popup);
+        rig.grabber.screenImage = QImage(800, 600, QImage::Format_RGB32);
+        QSignalSpy quit(rig.item(QStringLiteral("Quit Inklift")), &QAction::triggered);
+        rig.menu.popup(QPoint(10, 10));
+        QVERIFY(rig.menu.isVisible());
+        rig.press(kKeysymC, Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_C);  // not the shortcut
+        QVERIFY(rig.menu.isVisible());
+        rig.press(kKeysymC, Qt::MetaModifier | Qt::ShiftModifier, Qt::Key_C);
+        QVERIFY(!rig.menu.isVisible());
+        QTRY_VERIFY(rig.capture.isCapturing());
+        QCOMPARE(quit.count(), 0);
+        rig.capture.closeSelectionWindow();
+        QTRY_VERIFY(!rig.capture.isCapturing());
+
+        // A shortcut that is not registered does nothing here either.
+        rig.hotKeys.registerStatus = HotKeyBackend::kHotKeyTaken;
+        rig.shortcuts.registerGlobalShortcut();
+        settle();
+        rig.menu.popup(QPoint(10, 10));
+        rig.press(kKeysymC, Qt::MetaModifier | Qt::ShiftModifier, Qt::Key_C);
+        settle();
+        QVERIFY(!rig.capture.isCapturing());
+
+        QSignalSpy quitNow(rig.item(QStringLiteral("Quit Inklift")), &QAction::triggered);
+        rig.press(kKeysymQ, Qt::ControlModifier, Qt::Key_Q);
+        QCOMPARE(quitNow.count(), 1);
+        QVERIFY(!rig.menu.isVisible());
+    }
+
+    void popupRowShowsThePreviewAboveItsTimeInTheSecondaryColour() {
+        MenuRig rig(Form::Popup);
+        rig.capture.addToHistory(QStringLiteral("first line\nsecond\tline\nthird line"));
+        QWidget *row = rig.rowWidget(0);
+        QVERIFY(row);
+        row->adjustSize();
+        const auto *preview = row->findChild<QLabel *>(QStringLiteral("recentCapturePreview"));
+        const auto *time = row->findChild<QLabel *>(QStringLiteral("recentCaptureTime"));
+        QCOMPARE(preview->text(), QStringLiteral("first line\nsecond line"));
+        QCOMPARE(preview->textFormat(), Qt::PlainText);
+        QCOMPARE(time->text(), historyTimestamp(rig.capture.captureHistory().first().timestamp));
+        QVERIFY(time->geometry().top() >= preview->geometry().bottom());
+        const QColor previewColour = preview->palette().color(QPalette::WindowText);
+        const QColor timeColour = time->palette().color(QPalette::WindowText);
+        const QColor background = rig.menu.palette().color(QPalette::Window);
+        QVERIFY(std::abs(timeColour.lightness() - background.lightness()) <
+                std::abs(previewColour.lightness() - background.lightness()));
+
+        auto *action = qobject_cast<QWidgetAction *>(rig.menu.actions().at(3));
+        QVERIFY(action && action->defaultWidget() == row);
+        action->trigger();
+        QCOMPARE(rig.clipboard.text, QStringLiteral("first line\nsecond\tline\nthird line"));
+    }
+
+    void captureTimesHaveNoSeconds_data() {
+        QTest::addColumn<QString>("locale");
+        QTest::newRow("C") << "C";
+        QTest::newRow("en_US") << "en_US";
+        QTest::newRow("de_DE") << "de_DE";
+        QTest::newRow("fi_FI") << "fi_FI";
+    }
+    void captureTimesHaveNoSeconds() {
+        QFETCH(QString, locale);
+        QLocale::setDefault(QLocale(locale));
+        const QString shown = historyTimestamp(QDateTime(QDate(2026, 12, 18), QTime(20, 37, 45)));
+        QLocale::setDefault(QLocale::system());
+        QVERIFY2(shown.contains(QLatin1String("37")) && !shown.contains(QLatin1String("45")), qPrintable(shown));
+        QVERIFY2(shown.contains(QLatin1String("18")), qPrintable(shown));
     }
 
     // Every input's change reaches the menu once the event loop turns, and also when the menu is
@@ -246,6 +374,8 @@ private slots:
         QTest::newRow("look-alike name") << "GNOME;rm -rf" << std::optional<SettingsCommand>()
                                          << std::optional<SettingsCommand>();
     }
+    // The two items are there only where their page would open: a known desktop whose settings
+    // program is installed.
     void privacyPagesOfKnownDesktops() {
         QFETCH(QString, desktops);
         QFETCH(std::optional<SettingsCommand>, screenRecording);
@@ -255,12 +385,20 @@ private slots:
 
         qputenv("XDG_CURRENT_DESKTOP", desktops.toUtf8());
         MenuRig rig;
-        rig.item(QStringLiteral("Screen Recording Permissions"))->trigger();
-        rig.item(QStringLiteral("Accessibility Permissions"))->trigger();
+        QVERIFY(!rig.item(QStringLiteral("Screen Recording Permissions")));
+        QVERIFY(!rig.item(QStringLiteral("Accessibility Permissions")));
+        QCOMPARE(rig.layout().mid(rig.layout().size() - 2), kBottom);
+
+        rig.launcher.installed = {QStringLiteral("gnome-control-center"), QStringLiteral("systemsettings")};
+        rig.menu.rebuild();
         QList<QStringList> expected;
-        for (const auto &command : {screenRecording, accessibility}) {
-            if (command)
-                expected.append(QStringList{command->program} + command->arguments);
+        for (const auto &[command, title] : {std::pair(screenRecording, "Screen Recording Permissions"),
+                                             std::pair(accessibility, "Accessibility Permissions")}) {
+            QCOMPARE(rig.item(QLatin1String(title)) != nullptr, command.has_value());
+            if (!command)
+                continue;
+            rig.item(QLatin1String(title))->trigger();
+            expected.append(QStringList{command->program} + command->arguments);
         }
         QCOMPARE(rig.launcher.started, expected);
         qunsetenv("XDG_CURRENT_DESKTOP");

@@ -1,7 +1,5 @@
 // How the windows and the menu look in a light and a dark palette, measured on the pixels the
 // real widgets draw in the application's style.
-#include "hotkey/GlobalShortcutManager.h"
-#include "platform/x11/X11HotKeyBackend.h"
 #include "support/UiRig.h"
 #include "ui/CapturedTextWindow.h"
 #include "ui/SettingsWindow.h"
@@ -82,8 +80,6 @@ QPalette darkPalette() {
 
 struct LookRig : UiRig {
     RecordingLauncher launcher;
-    X11HotKeyBackend hotKeys;  // without an X server it registers nothing
-    GlobalShortcutManager shortcuts{settings, hotKeys};
 };
 
 QPushButton *buttonTitled(QWidget &window, const QString &title) {
@@ -118,7 +114,7 @@ private slots:
         QApplication::setPalette(palette);
         LookRig rig;
         rig.capture.handleRecognizedText(QStringLiteral("Invoice 4711"));
-        CapturedTextWindow result(rig.capture, rig.settings, rig.sound, rig.urlOpener);
+        CapturedTextWindow result(rig.capture, rig.settings, rig.shortcuts, rig.sound, rig.urlOpener);
         SettingsWindow settings(rig.settings, rig.shortcuts, rig.sound, rig.updates);
         result.show();
         settings.show();
@@ -177,11 +173,11 @@ private slots:
                 break;
         }
         LookRig rig;
-        TrayMenu menu(rig.capture, rig.settings, rig.updates, rig.launcher);
+        TrayMenu menu(rig.capture, rig.settings, rig.shortcuts, rig.updates, rig.launcher);
         menu.rebuild();
         const QColor text = palette.color(QPalette::WindowText);
         for (QAction *action : menu.actions()) {
-            if (action->isSeparator() || action->text() == QStringLiteral("Quit Inklift"))
+            if (action->isSeparator() || action->text().startsWith(QStringLiteral("Quit Inklift")))
                 continue;
             const QImage glyph = action->icon().pixmap(24).toImage();
             int drawn = 0, inTextColour = 0;

@@ -25,6 +25,17 @@ private slots:
         QCOMPARE(registry.openWindow(QStringLiteral("captured-text")), first);
         QCOMPARE(built, 1);
 
+        // Minimised, also after being maximised: restored to its former state.
+        for (const Qt::WindowStates before : {Qt::WindowStates(Qt::WindowMinimized),
+                                              Qt::WindowStates(Qt::WindowMinimized | Qt::WindowMaximized)}) {
+            first->setWindowState(before);
+            QVERIFY(first->isMinimized());
+            QCOMPARE(registry.openWindow(QStringLiteral("captured-text")), first);
+            QVERIFY(!first->isMinimized());
+            QCOMPARE(first->windowState() & Qt::WindowMaximized, before & Qt::WindowMaximized);
+            QVERIFY(first->isVisible());
+        }
+
         first->close();
         QTRY_VERIFY(!registry.openedWindow(QStringLiteral("captured-text")));
         auto *second = qobject_cast<QLineEdit *>(registry.openWindow(QStringLiteral("captured-text")));

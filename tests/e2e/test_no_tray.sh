@@ -1,0 +1,77 @@
+#!/bin/bash
+# A desktop without a tray when Inklift starts: the result window opens once and says how to
+# capture; the icon appears as soon as a tray starts, an XEmbed tray (trayer) on a display of this
+# test's own, or a StatusNotifierItem host on the session bus.
+source "$(dirname "$0")/lib.sh"
+RIG_DIR="$E2E_DIR/rig"; mkdir -p "$RIG_DIR"
+source "$INKLIFT_SOURCE/scripts/lib/rig.sh"
+stop_own_desktop() { e2e_cleanup; rig_stop; }
+trap stop_own_desktop EXIT
+
+skip_update_check
+rig_start_x 1280x800x24 && rig_start_wm || { echo "the test's own desktop did not start"; exit 1; }
+
+result_window() { window_named "Inklift - Captured Text"; }
+# The notice is read with OCR, as a person reads it.
+window_text() {
+  local x y w h
+  read -r x y w h <<<"$(win_geom "$(result_window)")"
+  import -window root -crop "${w}x${h}+${x}+${y}" +repage "$E2E_DIR/result.png" 2>/dev/null &&
+    convert "$E2E_DIR/result.png" -resize 300% "$E2E_DIR/result-ocr.png" &&
+    tesseract "$E2E_DIR/result-ocr.png" - 2>/dev/null | tr -s ' \n' ' '
+}
+window_says() { window_text | grep -qF -- "$1"; }
+window_lacks() { ! window_says "$1"; }
+# The tray icon: the small window of Inklift's that the tray holds.
+docked_icon() {
+  local w
+  for w in $(xdotool search --onlyvisible --classname inklift 2>/dev/null); do
+    read -r _ _ ww wh <<<"$(win_geom "$w")"
+    [ "$ww" -le 64 ] && [ "$wh" -le 64 ] && { echo "$w"; return 0; }
+  done
+  return 1
+}
+start_app() {
+  : >"$APP_LOG"; LOG_MARK=0
+  "$APP" >"$APP_LOG" 2>&1 </dev/null &
+  APP_PID=$!
+}
+
+start_app
+check "without a tray the result window opens" wait_until 15 sh -c '[ -n "$(xdotool search --onlyvisible --name "^Inklift - Captured Text$")" ]'
+check "it says there is no tray" wait_until 5 window_says "No system tray is running"
+check "it names the shortcut" window_says "Press Super+Shift+C to capture text"
+check "the log says so once" [ "$(count_log 'No system tray is available')" = 1 ]
+[ -n "${INKLIFT_SCREENSHOT_DIR:-}" ] && import -window "$(result_window)" "$INKLIFT_SCREENSHOT_DIR/result-window-no-tray.png"
+capture_by_key() { xdotool key super+shift+c; wait_until 5 overlay_shown; }
+check "Super+Shift+C captures without a tray" capture_by_key
+xdotool key Escape
+wait_until 5 overlay_closed
+no_icon() { ! docked_icon; }
+check "no icon while there is no tray" no_icon
+
+rig_start_tray 32
+check "the icon appears when the tray starts" wait_until 10 docked_icon
+check "the log says the icon is shown" wait_log "✅ System tray available; the icon is shown"
+check "the notice is gone" wait_until 5 window_lacks "No system tray is running"
+read -r ix iy iw ih <<<"$(win_geom "$(docked_icon)")"
+xdotool mousemove $((ix + iw / 2)) $((iy + ih / 2)) click 1
+menu_shown() { [ "$(xdotool search --onlyvisible --classname inklift 2>/dev/null | wc -l)" -ge 3 ]; }
+check "a click on the icon opens the menu" wait_until 5 menu_shown
+xdotool key Escape
+app_stop
+
+# A StatusNotifierItem host that starts after the app.
+kill "${RIG_PIDS[-1]}"; wait "${RIG_PIDS[-1]}" 2>/dev/null; unset 'RIG_PIDS[-1]'
+wait_until 5 sh -c '! "$SELOWNER" _NET_SYSTEM_TRAY_S0'
+start_app
+check "without any tray the window opens again" wait_until 15 sh -c '[ -n "$(xdotool search --onlyvisible --name "^Inklift - Captured Text$")" ]'
+HOST_OUT="$E2E_DIR/host.out"
+mkfifo "$E2E_DIR/host.in"
+"$INKLIFT_BIN/sni-host" <"$E2E_DIR/host.in" >"$HOST_OUT" 2>&1 &
+E2E_PIDS+=("$!")
+exec 9>"$E2E_DIR/host.in"  # the host ends when its input does
+check "the icon registers with a host that starts later" wait_until 15 grep -q '^registered' "$HOST_OUT"
+check "the app is still running" app_alive
+
+finish
