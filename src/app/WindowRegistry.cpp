@@ -25,7 +25,7 @@ QWidget *WindowRegistry::openWindow(const QString &identifier) {
             // half of a small screen.
             const QSize available = screen->availableGeometry().size();
             window->setMinimumSize(window->minimumSizeHint().boundedTo(available / 2));
-            window->resize(window->size().boundedTo(available));
+            window->resize(window->sizeHint().boundedTo(available));
             QRect frame = window->frameGeometry();
             frame.moveCenter(screen->availableGeometry().center());
             window->move(frame.topLeft());

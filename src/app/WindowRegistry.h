@@ -12,8 +12,8 @@ namespace inklift {
 
 // Single-window scenes opened by identifier: at most one window per identifier; opening an open
 // one brings it forward (restored if minimised, raised and activated); closing a window deletes it,
-// so the next opening starts from fresh view state. A window opens at its size hint, centred on the
-// screen, and never demands more than half of the screen as its minimum size.
+// so the next opening starts from fresh view state. A window opens at its size hint, centred on
+// the screen, and never demands more than half of the screen as its minimum size.
 class WindowRegistry : public QObject {
     Q_OBJECT
 public:

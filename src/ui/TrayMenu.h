@@ -54,11 +54,11 @@ signals:
     void settingsRequested();
 
 protected:
+    // A new palette (the desktop's theme changed) redraws the glyphs in its colours.
+    void changeEvent(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void leaveEvent(QEvent *event) override;
-    // A new palette (the desktop's theme changed) redraws the glyphs in its colours.
-    void changeEvent(QEvent *event) override;
 
 private:
     void scheduleRebuild();

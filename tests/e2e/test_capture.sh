@@ -50,6 +50,31 @@ drag 1000 600 1300 700
 check "empty screen finds no text" wait_log "❌ No text recognized with sufficient confidence" 30
 check "the overlay is gone after finding nothing" overlay_gone
 check "the clipboard keeps the earlier text" sh -c "xclip -o -selection clipboard | grep -q 'Invoice 4711'"
+
+# The overlay as a person sees it: the crosshair is at the pointer from the start, one sharp white
+# pixel row thick; the label of a selection at the top of the screen is below it, whole.
+shot_root() { import -window root "$E2E_DIR/$1.png" 2>/dev/null; }
+pixel_at() { convert "$E2E_DIR/$1.png" -crop "1x1+$2+$3" -depth 8 txt:- | tail -1 | grep -o '#[0-9A-F]\{6\}'; }
+xdotool mousemove $((WX + 120)) $((WY + 20))
+check "a capture starts with the pointer over the text" start_capture
+sleep 0.6  # the instructions have faded in
+shot_root overlay
+check "the crosshair is at the pointer from the start" [ "$(pixel_at overlay $((WX + 126)) $((WY + 20)))" = "#FFFFFF" ]
+check "its bar is one pixel thick" [ "$(pixel_at overlay $((WX + 126)) $((WY + 19)))" != "#FFFFFF" ] &&
+  [ "$(pixel_at overlay $((WX + 126)) $((WY + 21)))" != "#FFFFFF" ]
+[ -n "${INKLIFT_SCREENSHOT_DIR:-}" ] && cp "$E2E_DIR/overlay.png" "$INKLIFT_SCREENSHOT_DIR/overlay-instructions.png"
+xdotool mousemove 500 2 mousedown 1 sleep 0.05 mousemove 700 30 sleep 0.05 mousemove 900 60 sleep 0.3
+shot_root dragging
+# The label's yellow position line: under the selection (which ends at y 60), none above it.
+yellow_pixels() {
+  convert "$E2E_DIR/dragging.png" -crop "$1" +repage -fx '(r>0.7 && g>0.7 && b<0.35) ? 1 : 0' -format '%[fx:mean*w*h]' info: | cut -d. -f1
+}
+check "the label is below a selection at the top" [ "$(yellow_pixels 300x90+550+62)" -gt 10 ]
+check "nothing of the label is cut off at the top" [ "$(yellow_pixels 1920x60+0+0)" -eq 0 ]
+[ -n "${INKLIFT_SCREENSHOT_DIR:-}" ] && cp "$E2E_DIR/dragging.png" "$INKLIFT_SCREENSHOT_DIR/overlay-dragging.png"
+xdotool key Escape
+check "Escape cancels during a drag" overlay_gone
+xdotool mouseup 1
 app_stop
 
 # Without its language data the recognizer reports the missing file and the run still ends.

@@ -106,6 +106,12 @@ check "the oldest of six is not listed" menu_lacks "${LINES[0]}"
 time_without_seconds() { line_below "${LINES[5]}" | grep -qE '(^|[^0-9:])[0-9]{1,2}[:.][0-9]{2}([^0-9:.]|$)'; }
 check "under the newest row is its time, without seconds" time_without_seconds
 shot_menu menu-six-entries
+check "View All is chosen" choose "View All (6)"
+check "View All opens the result window" wait_until 5 window_shown "Inklift - Captured Text"
+check "View All shows the history" wait_until 5 window_has "$(window_named "Inklift - Captured Text")" "Capture History"
+xdotool key Escape
+check "Escape closes the result window" window_gone "Inklift - Captured Text"
+check "the menu opens after View All" open_menu
 
 check "the right button on a row opens its commands" right_click "${LINES[4]}"
 check "Delete is chosen in the row's commands" choose_in_submenu "Delete"
@@ -129,16 +135,16 @@ check "the minimised window is shown again" wait_until 5 viewable "$RESULT"
 check "and it is the active window" wait_until 5 is_active "$RESULT"
 check "the restored window shows its text" wait_until 5 window_has "$RESULT" "${LINES[5]}"
 read -r RX RY RW RH <<<"$(win_geom "$RESULT")"
-click_at $((RX + RW / 2)) $((RY + RH / 2))
+# The window opens with the focus in the editor: keys typed at once edit the text.
 xdotool key ctrl+End
 xdotool type --delay 20 " edited"
 xdotool key ctrl+shift+c
-check "Ctrl+Shift+C copies the edited text" wait_until 5 clipboard_is "${LINES[5]} edited"
+check "typing right after opening edits the text" wait_until 5 clipboard_is "${LINES[5]} edited"
 check "the History toggle is clicked" click_text "$RESULT" "History"
 check "the history panel lists the entries" wait_until 5 window_has "$RESULT" "Capture History"
 shot_window "$RESULT" result-window-history
-load_oldest() {  # the last "Load" button of the list is the oldest visible entry's
-  local pos; pos=$(lines_of "$RESULT" | grep -F 'Load' | head -1 | cut -d' ' -f1,2)
+load_oldest() {  # the first "Load" button of the list is the newest entry's; OCR may read "L" as "t"
+  local pos; pos=$(lines_of "$RESULT" | grep -E ' [Lt]oad$| [Lt]oad ' | head -1 | cut -d' ' -f1,2)
   [ -n "$pos" ] && click_at $pos
 }
 check "Load is clicked" load_oldest
@@ -180,12 +186,48 @@ check "the menu opens for Settings" open_menu
 check "Settings is chosen" choose "Settings"
 check "the settings window opens" wait_until 5 window_shown "Inklift - Settings"
 SETTINGS=$(window_named "Inklift - Settings")
-check "the settings window is 450 x 400" [ "$(win_geom "$SETTINGS" | cut -d' ' -f3,4)" = "450 400" ]
-sections_in_order() { lines_of "$SETTINGS" | tr '\n' '|' | grep -q 'Keyboard Shortcuts.*Capture Settings.*Sound Settings'; }
+sections_in_order() { lines_of "$SETTINGS" | tr '\n' '|' | grep -q 'Keyboard Shortcuts.*Capture Settings.*Sound Settings.*Check for Updates'; }
 check "the settings window shows its sections" sections_in_order
+# The blue "Done" at the bottom is in sight without scrolling: its fill covers a button's area.
+done_blue_pixels() {
+  read -r x y w h <<<"$(win_geom "$SETTINGS")"
+  import -window root -crop "${w}x${h}+${x}+${y}" +repage "$E2E_DIR/settings.png" 2>/dev/null &&
+    convert "$E2E_DIR/settings.png" -fill white -fuzz 6% -opaque '#0060DF' -fill black +opaque white -negate \
+            -format '%[fx:mean*w*h]' info: | cut -d. -f1
+}
+check "the settings window shows Done without scrolling" [ "$(done_blue_pixels)" -gt 600 ]
+conf_value() { sed -n "s/^$1=//p" "$XDG_CONFIG_HOME/inklift/inklift.conf"; }
+# The wheel over the "History limit" picker scrolls nothing into it: the limit stays 50 and unstored.
+read -r lx ly <<<"$(position_of "$SETTINGS" "History limit")"
+check "the History limit label is found" [ -n "$ly" ]
+xdotool mousemove $((lx + 80)) "$ly" sleep 0.2 click 5 sleep 0.1 click 5 sleep 0.1 click 4 sleep 0.3
+check "the wheel leaves the history limit alone" [ -z "$(conf_value historyLimit)" ]
+check "the picker still shows 50" window_has "$SETTINGS" "50"
+
+# Recording a shortcut survives a click on a check box, and records the next combination.
+read -r cx cy <<<"$(position_of "$SETTINGS" "Reset")"
+check "the Reset button is found" [ -n "$cy" ]
+click_at $((cx - 110)) "$cy"
+check "a click on the field starts recording" wait_until 5 window_has "$SETTINGS" "Press new shortcut"
+check "a click on a check box" click_text "$SETTINGS" "Play sound effects"
+check "the check box changed its setting" wait_until 5 sh -c '[ "$(sed -n "s/^playSoundEffects=//p" "$XDG_CONFIG_HOME/inklift/inklift.conf")" = false ]'
+check "the field still records after the click" window_has "$SETTINGS" "Press new shortcut"
+xdotool key ctrl+alt+o
+check "the next combination is recorded" wait_until 5 sh -c '[ "$(sed -n "s/^captureShortcutKey=//p" "$XDG_CONFIG_HOME/inklift/inklift.conf")" = o ]'
+click_at $((cx - 110)) "$cy"
+check "recording starts again" wait_until 5 window_has "$SETTINGS" "Press new shortcut"
+xdotool key Escape
+check "Escape ends recording" wait_until 5 window_lacks "$SETTINGS" "Press new shortcut"
+check "Escape ended only the recording" window_shown "Inklift - Settings"
+check "Reset is clicked" click_text "$SETTINGS" "Reset"
+check "a click on the check box again" click_text "$SETTINGS" "Play sound effects"
+
+# A check for updates from the window says how it went (the test feed on 127.0.0.1 does not answer).
+check "Check for Updates is clicked" click_text "$SETTINGS" "Check for Updates"
+check "the failed check is shown" wait_until 20 window_has "$SETTINGS" "Could not check for updates"
 shot_window "$SETTINGS" settings-window
-xdotool key ctrl+Escape
-check "Ctrl+Escape closes the settings window" window_gone "Inklift - Settings"
+xdotool key Escape
+check "Escape closes the settings window" window_gone "Inklift - Settings"
 check "the app is still running" app_alive
 check "the menu opens for Ctrl+Q" open_menu
 xdotool key ctrl+q
@@ -202,6 +244,17 @@ check "the menu opens on GNOME" open_menu
 check "the privacy items are there" menu_has "Screen Recording Permissions"
 check "Screen Recording Permissions is chosen" choose "Screen Recording Permissions"
 check "it opens GNOME's sharing page" wait_until 5 grep -qx sharing "$E2E_DIR/settings-opened"
+
+# No window demands more than the screen: at scale 1.5 the result window's minimum fits half of a
+# 1280-pixel-wide screen, as a tiling desktop gives it.
+app_stop
+QT_SCALE_FACTOR=1.5 check "the app starts at scale 1.5" app_start
+"$APP" >/dev/null 2>&1  # a second start opens the running one's result window
+check "the result window opens at scale 1.5" wait_until 10 window_shown "Inklift - Captured Text"
+minimum_width() {
+  xprop -id "$(window_named "Inklift - Captured Text")" WM_NORMAL_HINTS | sed -n 's/.*minimum size: \([0-9]*\) by.*/\1/p'
+}
+check "its minimum width fits half of a 1280-pixel screen" [ "$(minimum_width)" -le 640 ]
 
 if [ -n "${INKLIFT_SCREENSHOT_DIR:-}" ]; then  # the update box, with a release from a local feed
   "$INKLIFT_BIN/settings-window-with-update" >"$E2E_DIR/update-window.log" 2>&1 &

@@ -1,7 +1,5 @@
 // How the windows and the menu look in a light and a dark palette, measured on the pixels the
 // real widgets draw in the application's style.
-#include "hotkey/GlobalShortcutManager.h"
-#include "platform/x11/X11HotKeyBackend.h"
 #include "support/UiRig.h"
 #include "ui/CapturedTextWindow.h"
 #include "ui/SettingsWindow.h"
@@ -82,8 +80,6 @@ QPalette darkPalette() {
 
 struct LookRig : UiRig {
     RecordingLauncher launcher;
-    X11HotKeyBackend hotKeys;  // without an X server it registers nothing
-    GlobalShortcutManager shortcuts{settings, hotKeys};
 };
 
 QPushButton *buttonTitled(QWidget &window, const QString &title) {
@@ -181,7 +177,7 @@ private slots:
         menu.rebuild();
         const QColor text = palette.color(QPalette::WindowText);
         for (QAction *action : menu.actions()) {
-            if (action->isSeparator() || action->text().startsWith(QLatin1String("Quit Inklift")))
+            if (action->isSeparator() || action->text().startsWith(QStringLiteral("Quit Inklift")))
                 continue;
             const QImage glyph = action->icon().pixmap(24).toImage();
             int drawn = 0, inTextColour = 0;
