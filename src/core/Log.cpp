@@ -18,12 +18,14 @@ std::function<void(const QString &)> &currentSink() {
     return sink;
 }
 
+// Positional notation, never an exponent: the largest double has 309 integer digits and the
+// smallest subnormal needs 324 places after the point.
 template <typename Float>
 QString shortestRoundTrip(Float value) {
-    char buffer[64];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    char buffer[400];
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
     std::string text(buffer, ec == std::errc() ? end : buffer);
-    if (std::isfinite(value) && text.find_first_of(".e") == std::string::npos)
+    if (std::isfinite(value) && text.find('.') == std::string::npos)
         text += ".0";
     return QString::fromStdString(text);
 }

@@ -12,8 +12,9 @@
 // numbers look the same everywhere.
 namespace inklift {
 
-// Shortest decimal text that reads back to the same value, always with a fractional part
-// ("900.0", "0.5"); a float is rendered in its own single-precision shortest form.
+// Shortest decimal text that reads back to the same value, always in positional form with a
+// fractional part ("900.0", "0.5", "100000.0", "0.0001", never an exponent); a float is rendered
+// in its own single-precision shortest form.
 QString formatLogValue(double value);
 QString formatLogValue(float value);
 // "(x, y, w, h)" with each number formatted as a double.

@@ -21,7 +21,15 @@ private slots:
         QTest::newRow("float of a tenth") << formatLogValue(0.1f) << "0.1";
         QTest::newRow("float widened") << formatLogValue(static_cast<double>(0.1f)) << "0.10000000149011612";
         QTest::newRow("whole float") << formatLogValue(2.0f) << "2.0";
-        QTest::newRow("large double") << formatLogValue(1e21) << "1e+21";
+        QTest::newRow("hundred thousand") << formatLogValue(100000.0) << "100000.0";
+        QTest::newRow("ten thousandth") << formatLogValue(0.0001) << "0.0001";
+        QTest::newRow("float hundred thousand") << formatLogValue(100000.0f) << "100000.0";
+        QTest::newRow("float millionth") << formatLogValue(1e-6f) << "0.000001";
+        QTest::newRow("large double") << formatLogValue(1e21) << "1000000000000000000000.0";
+        QTest::newRow("1e23 is its double's integer") << formatLogValue(1e23) << "99999999999999991611392.0";
+        QTest::newRow("smallest subnormal") << formatLogValue(std::numeric_limits<double>::denorm_min())
+                                            << "0." + QString(323, '0') + "5";
+        QTest::newRow("infinity") << formatLogValue(std::numeric_limits<double>::infinity()) << "inf";
         QTest::newRow("integer") << formatLogValue(42) << "42";
         QTest::newRow("negative integer") << formatLogValue(-7LL) << "-7";
         QTest::newRow("unsigned 64") << formatLogValue(std::numeric_limits<std::uint64_t>::max())
