@@ -3,21 +3,16 @@
 #include "core/Log.h"
 #include "platform/KeyValueStore.h"
 #include "platform/UrlOpener.h"
+#include "platform/curl/CurlHttpsFetcher.h"
 #include "platform/qt/DesktopUrlOpener.h"
 #include "settings/SettingsKeys.h"
 #include "settings/SettingsManager.h"
 #include "update/ReleaseFeed.h"
 
 #include <QCoreApplication>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
-#include <QSslConfiguration>
 #include <QThread>
-#include <QTimer>
 
 #include <charconv>
-#include <functional>
 
 namespace inklift {
 namespace {
@@ -79,88 +74,11 @@ std::optional<qint64> wholeLocalDaysBetween(const QDateTime &from, const QDateTi
     return days;
 }
 
-// Errors Qt derives from an HTTP status (404, 500, ...). Such an answer is still the server's
-// answer: its body is handled like any other.
-bool isHttpStatusError(const QNetworkReply &reply) {
-    const int status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    const QNetworkReply::NetworkError error = reply.error();
-    return status >= 400 &&
-           ((error >= QNetworkReply::ContentAccessDenied && error <= QNetworkReply::UnknownContentError) ||
-            error == QNetworkReply::ProtocolInvalidOperationError ||
-            (error >= QNetworkReply::InternalServerError && error <= QNetworkReply::UnknownServerError));
-}
-
 }  // namespace
-
-struct UpdateManager::FeedAnswer {
-    // Set when the request failed: the description that follows "Update check failed: ".
-    std::optional<QString> failure;
-    QByteArray body;
-};
-
-// One GET of the feed: reads at most kMaxFeedBytes, gives up after the timeout, and reports
-// exactly once through `done`. Deletes itself afterwards.
-class UpdateManager::FeedDownload : public QObject {
-public:
-    FeedDownload(QNetworkAccessManager &network, const UpdateCheckConfig &config,
-                 std::function<void(const FeedAnswer &)> done, QObject *parent)
-        : QObject(parent), m_done(std::move(done)) {
-        QNetworkRequest request(config.releasesURL);
-        if (!config.extraCaCertificates.isEmpty()) {
-            QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-            tls.addCaCertificates(config.extraCaCertificates);
-            request.setSslConfiguration(tls);
-        }
-        m_reply = network.get(request);
-        m_reply->setParent(this);
-        connect(m_reply, &QNetworkReply::readyRead, this, &FeedDownload::takeBody);
-        connect(m_reply, &QNetworkReply::finished, this, &FeedDownload::replyFinished);
-        m_deadline.setSingleShot(true);
-        connect(&m_deadline, &QTimer::timeout, this, [this, timeout = config.timeout] {
-            fail(QStringLiteral("The request timed out after %1 ms.").arg(timeout.count()));
-        });
-        m_deadline.start(config.timeout);
-    }
-
-private:
-    void takeBody() {
-        m_body += m_reply->read(kMaxFeedBytes + 1 - m_body.size());
-        if (m_body.size() > kMaxFeedBytes)
-            fail(QStringLiteral("The response is larger than %1 bytes.").arg(kMaxFeedBytes));
-    }
-
-    void replyFinished() {
-        takeBody();
-        if (!m_reply)
-            return;
-        if (m_reply->error() != QNetworkReply::NoError && !isHttpStatusError(*m_reply))
-            report({m_reply->errorString(), {}});
-        else
-            report({std::nullopt, m_body});
-    }
-
-    void fail(const QString &description) {
-        m_reply->disconnect(this);
-        m_reply->abort();
-        report({description, {}});
-    }
-
-    void report(const FeedAnswer &answer) {
-        m_deadline.stop();
-        m_reply = nullptr;
-        deleteLater();
-        m_done(answer);
-    }
-
-    std::function<void(const FeedAnswer &)> m_done;
-    QNetworkReply *m_reply = nullptr;
-    QByteArray m_body;
-    QTimer m_deadline;
-};
 
 UpdateManager::UpdateManager(KeyValueStore &store, UrlOpener &urlOpener, UpdateCheckConfig config, QObject *parent)
     : QObject(parent), m_store(store), m_urlOpener(urlOpener), m_config(std::move(config)),
-      m_network(new QNetworkAccessManager(this)) {
+      m_fetcher(std::make_unique<CurlHttpsFetcher>()) {
     if (!parent && QCoreApplication::instance())
         moveToThread(QCoreApplication::instance()->thread());
     loadLastCheckDate();
@@ -183,10 +101,11 @@ void UpdateManager::checkForUpdates(bool force) {
         return;
     m_isChecking = true;
     emit isCheckingChanged();
-    // A child of the network manager, which deletes outstanding replies before itself; with the
-    // manager released, an answer still on its way is dropped.
-    new FeedDownload(*m_network, m_config, [this](const FeedAnswer &answer) { handleFeedResponse(answer); },
-                     m_network);
+    HttpsRequest request{m_config.releasesURL, m_config.timeout, kMaxFeedBytes, kMaxHeaderBytes, {}};
+    for (const QSslCertificate &certificate : m_config.extraCaCertificates)
+        request.extraCaCertificates.append(certificate.toPem());
+    // With the manager released, a request still under way is abandoned and its answer dropped.
+    m_fetcher->get(request, this, [this](const HttpsAnswer &answer) { handleFeedResponse(answer); });
 }
 
 bool UpdateManager::wasCheckedRecently() const {
@@ -216,7 +135,7 @@ void UpdateManager::recordCheckDate() {
 
 // Every answer, failed or not, first ends the check and records its time; only then is a result
 // looked for and published.
-void UpdateManager::handleFeedResponse(const FeedAnswer &answer) {
+void UpdateManager::handleFeedResponse(const HttpsAnswer &answer) {
     m_isChecking = false;
     emit isCheckingChanged();
     recordCheckDate();

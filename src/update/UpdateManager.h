@@ -2,6 +2,7 @@
 
 #include "core/BuildInfo.h"
 #include "core/ReleaseInfo.h"
+#include "platform/HttpsFetcher.h"
 
 #include <QDateTime>
 #include <QList>
@@ -10,9 +11,8 @@
 #include <QUrl>
 
 #include <chrono>
+#include <memory>
 #include <optional>
-
-class QNetworkAccessManager;
 
 namespace inklift {
 
@@ -38,8 +38,10 @@ class UpdateManager : public QObject {
     Q_PROPERTY(QDateTime lastCheckDate READ lastCheckDate NOTIFY lastCheckDateChanged)
 
 public:
-    // A feed body longer than this ends the check as a failed request.
+    // A feed body, or a block of response headers, longer than these ends the check as a failed
+    // request, whatever the server sends.
     static constexpr qint64 kMaxFeedBytes = 1024 * 1024;
+    static constexpr qint64 kMaxHeaderBytes = 64 * 1024;
 
     UpdateManager(KeyValueStore &store, UrlOpener &urlOpener, UpdateCheckConfig config = {},
                   QObject *parent = nullptr);
@@ -71,18 +73,15 @@ signals:
     void lastCheckDateChanged();
 
 private:
-    struct FeedAnswer;
-    class FeedDownload;
-
     void loadLastCheckDate();
     void recordCheckDate();
-    void handleFeedResponse(const FeedAnswer &answer);
+    void handleFeedResponse(const HttpsAnswer &answer);
     void publishNewerRelease(const QList<ReleaseInfo> &releases);
 
     KeyValueStore &m_store;
     UrlOpener &m_urlOpener;
     const UpdateCheckConfig m_config;
-    QNetworkAccessManager *m_network;
+    std::unique_ptr<HttpsFetcher> m_fetcher;
     bool m_updateAvailable = false;
     std::optional<ReleaseInfo> m_latestRelease;
     bool m_isChecking = false;

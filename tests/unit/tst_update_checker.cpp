@@ -69,7 +69,7 @@ private:
 };
 
 // A one-route HTTPS server on 127.0.0.1 in this process: answers every request with the set
-// status and body, or never answers at all.
+// status and body, or never answers at all, or answers with headers that never end.
 class LocalHttpsServer {
 public:
     explicit LocalHttpsServer(const ServerIdentity &identity) {
@@ -94,6 +94,8 @@ public:
         m_body = body;
     }
     void neverAnswer() { m_answers = false; }
+    // After the status line, `unit` is sent again and again until the client goes away.
+    void floodHeaders(const QByteArray &unit) { m_floodUnit = unit; }
 
 private:
     void serve(QTcpSocket *socket) {
@@ -108,6 +110,10 @@ private:
             ++m_requests;
             if (!m_answers)
                 return;
+            if (!m_floodUnit.isEmpty()) {
+                flood(socket);
+                return;
+            }
             socket->write(QByteArray("HTTP/1.1 ") + QByteArray::number(m_status) + " Status\r\n" +
                           "Content-Type: application/json\r\nConnection: close\r\nContent-Length: " +
                           QByteArray::number(m_body.size()) + "\r\n\r\n" + m_body);
@@ -115,7 +121,21 @@ private:
         });
     }
 
+    void flood(QTcpSocket *socket) {
+        socket->write("HTTP/1.1 200 OK\r\n");
+        QByteArray chunk;
+        while (chunk.size() < 64 * 1024)
+            chunk += m_floodUnit;
+        auto *pump = new QTimer(socket);
+        QObject::connect(pump, &QTimer::timeout, socket, [this, socket, chunk] {
+            while (socket->state() == QAbstractSocket::ConnectedState && socket->bytesToWrite() < 1024 * 1024)
+                socket->write(chunk);
+        });
+        pump->start(0);
+    }
+
     QSslServer m_server;
+    QByteArray m_floodUnit;
     int m_requests = 0;
     int m_closedConnections = 0;
     bool m_answers = true;
@@ -288,7 +308,9 @@ private slots:
         auto updates = manager(refused);
         LogCapture log;
         completeCheck(*updates);
-        QCOMPARE(log.lines(), QStringList{"Update check failed: Connection refused"});
+        QCOMPARE(log.lines().size(), 1);
+        QVERIFY2(log.lines().first().startsWith("Update check failed: Failed to connect to 127.0.0.1 port "),
+                 qPrintable(log.lines().first()));
     }
 
     void bodyLimit_data() {
@@ -324,6 +346,23 @@ private slots:
         QCOMPARE(log.lines(), QStringList{"Update check failed: The request timed out after 300 ms."});
     }
 
+    // Headers that never end fail the check once the client has read a bounded amount of them,
+    // and the client closes the connection.
+    void headerFloodFailsTheCheck_data() {
+        QTest::addColumn<QByteArray>("unit");
+        QTest::newRow("one endless header line") << QByteArray("X-Flood: ") + QByteArray(1024, 'a');
+        QTest::newRow("endless short header lines") << QByteArray("X: a\r\n");
+    }
+    void headerFloodFailsTheCheck() {
+        QFETCH(QByteArray, unit);
+        m_server->floodHeaders(unit);
+        auto updates = manager();
+        LogCapture log;
+        completeCheck(*updates);
+        QCOMPARE(log.lines(), QStringList{"Update check failed: The response headers are larger than 65536 bytes."});
+        QTRY_COMPARE_WITH_TIMEOUT(m_server->closedConnections(), 1, 20000);
+    }
+
     void managerReleasedDuringACheckDropsTheRequest() {
         m_server->neverAnswer();
         auto updates = manager();
@@ -344,7 +383,8 @@ private slots:
         LogCapture log;
         completeCheck(*updates);
         QCOMPARE(log.lines().size(), 1);
-        QVERIFY2(log.lines().first().startsWith("Update check failed: SSL handshake failed"), qPrintable(log.lines().first()));
+        QVERIFY2(log.lines().first().startsWith("Update check failed: SSL certificate problem: self-signed certificate"),
+                 qPrintable(log.lines().first()));
         QCOMPARE(m_server->requests(), 0);
         QVERIFY(!updates->updateAvailable());
     }
