@@ -363,6 +363,27 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(m_server->closedConnections(), 1, 20000);
     }
 
+    // A server that takes the connection and never answers the TLS hello: each check times out on
+    // a connection of its own; none reuses the one left by the failure before it.
+    void stalledHandshakeDoesNotPoisonLaterChecks() {
+        QTcpServer stalled;
+        QVERIFY(stalled.listen(QHostAddress::LocalHost, 0));
+        QList<QTcpSocket *> accepted;
+        connect(&stalled, &QTcpServer::newConnection, this, [&] {
+            while (QTcpSocket *socket = stalled.nextPendingConnection())
+                accepted.append(socket);
+        });
+        UpdateCheckConfig impatient = config();
+        impatient.releasesURL.setPort(stalled.serverPort());
+        impatient.timeout = 300ms;
+        auto updates = manager(impatient);
+        LogCapture log;
+        completeCheck(*updates);
+        completeCheck(*updates);
+        QCOMPARE(accepted.size(), 2);
+        QCOMPARE(log.lines(), QStringList(2, "Update check failed: The request timed out after 300 ms."));
+    }
+
     void managerReleasedDuringACheckDropsTheRequest() {
         m_server->neverAnswer();
         auto updates = manager();
