@@ -41,23 +41,6 @@ QList<std::int64_t> versionNumbers(const QString &version) {
     return numbers;
 }
 
-// Control characters other than tab, line feed and the carriage return of a CRLF pair are
-// written as \xHH, so that a hostile body cannot send escape sequences to the terminal.
-QString escapeControlCharacters(const QString &text) {
-    QString escaped;
-    escaped.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
-        const bool isControl = c < 0x20 || (c >= 0x7f && c <= 0x9f);
-        const bool isKept = c == u'\t' || c == u'\n' || (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n');
-        if (isControl && !isKept)
-            escaped.append(QStringLiteral("\\x%1").arg(int(c), 2, 16, QLatin1Char('0')));
-        else
-            escaped.append(QChar(c));
-    }
-    return escaped;
-}
-
 // Whole days from `from` to `to` on the local calendar, truncated toward zero: a day has passed
 // once the wall-clock time of `from` comes round again, whether that day had 23, 24 or 25 hours.
 std::optional<qint64> wholeLocalDaysBetween(const QDateTime &from, const QDateTime &to) {
@@ -141,7 +124,7 @@ void UpdateManager::handleFeedResponse(const HttpsAnswer &answer) {
     recordCheckDate();
 
     if (answer.failure) {
-        logLine("Update check failed: ", escapeControlCharacters(*answer.failure));
+        logLine("Update check failed: ", escapedForLogLine(*answer.failure));
         return;
     }
     if (answer.body.isEmpty()) {
@@ -149,13 +132,13 @@ void UpdateManager::handleFeedResponse(const HttpsAnswer &answer) {
         return;
     }
     if (answer.body.isValidUtf8())
-        logLine("Received update data: ", escapeControlCharacters(QString::fromUtf8(answer.body)));
+        logLine("Received update data: ", escapedForLogLine(QString::fromUtf8(answer.body)));
     else
         logLine("Received update data: ", "Unable to decode");
 
     const auto decoded = decodeReleasesFile(answer.body);
     if (const auto *error = std::get_if<FeedDecodingError>(&decoded)) {
-        logLine("Failed to parse releases: ", error->description);
+        logLine("Failed to parse releases: ", escapedForLogLine(error->description));
         return;
     }
     const QList<ReleaseInfo> &releases = std::get<ReleasesFile>(decoded).releases;

@@ -44,6 +44,29 @@ private slots:
         QCOMPARE(actual, expected);
     }
 
+    // Every character that could end a line, or reorder or hide what follows, is written out.
+    void foreignTextStaysOnOneLine_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("plain text and tab pass") << "Größe\t1.4 ✅" << "Größe\t1.4 ✅";
+        QTest::newRow("line feed and carriage return") << "a\nb\r\nc\rd" << "a\\x0ab\\x0d\\x0ac\\x0dd";
+        QTest::newRow("other controls") << QStringLiteral("\x1b[2J\x7f\u0085\u009b") << "\\x1b[2J\\x7f\\x85\\x9b";
+        QTest::newRow("line and paragraph separators") << QStringLiteral("a\u2028b\u2029c") << "a\\u2028b\\u2029c";
+        QString overrides;
+        QString expected;
+        for (char16_t c : {0x202a, 0x202b, 0x202c, 0x202d, 0x202e, 0x2066, 0x2067, 0x2068, 0x2069}) {
+            overrides += QChar(c);
+            expected += QStringLiteral("\\u%1").arg(int(c), 4, 16);
+        }
+        QTest::newRow("bidirectional overrides and isolates") << overrides << expected;
+        QTest::newRow("neighbours pass") << QStringLiteral("\u2027\u202f\u2065\u206a") << QStringLiteral("\u2027\u202f\u2065\u206a");
+    }
+    void foreignTextStaysOnOneLine() {
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        QCOMPARE(escapedForLogLine(text), expected);
+    }
+
     void lineJoinsItsParts() {
         QStringList lines;
         setLogSink([&lines](const QString &line) { lines.append(line); });

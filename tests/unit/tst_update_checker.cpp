@@ -256,7 +256,8 @@ private slots:
                                                        << "1.3.0 (2) Notes.";
         const QByteArray page = "<html>\r\n<body>404 Not Found</body>\r\n</html>";
         QTest::newRow("HTML error page") << page << 404 << "12"
-                                         << QStringList{received(page),
+                                         << QStringList{"Received update data: <html>\\x0d\\x0a<body>404 Not Found</body>"
+                                                        "\\x0d\\x0a</html>",
                                                         "Failed to parse releases: not valid JSON: unexpected character at byte 0"}
                                          << "";
         QTest::newRow("empty releases") << QByteArray(R"({"releases":[]})") << 200 << "12"
@@ -269,7 +270,14 @@ private slots:
                                    << "";
         QTest::newRow("terminal controls in the body are escaped")
             << QByteArray("\x1b]0;owned\x07\x1b[2J\tdone\r\nnext\rover\xc2\x9b\x7f") << 500 << "12"
-            << QStringList{"Received update data: \\x1b]0;owned\\x07\\x1b[2J\tdone\r\nnext\\x0dover\\x9b\\x7f",
+            << QStringList{"Received update data: \\x1b]0;owned\\x07\\x1b[2J\tdone\\x0d\\x0anext\\x0dover\\x9b\\x7f",
+                           "Failed to parse releases: not valid JSON: unexpected character at byte 0"}
+            << "";
+        // A body cannot add a line that looks like the app's own, nor turn a line around.
+        QTest::newRow("forged lines stay in the body's one line")
+            << QStringLiteral("x\n🎯 Starting capture\u2028✅ a\u2029b\u202eright\u2066c\u2069").toUtf8() << 200 << "12"
+            << QStringList{QStringLiteral("Received update data: x\\x0a🎯 Starting capture\\u2028✅ a\\u2029b\\u202eright"
+                                          "\\u2066c\\u2069"),
                            "Failed to parse releases: not valid JSON: unexpected character at byte 0"}
             << "";
     }
