@@ -91,8 +91,10 @@ void UpdateManager::checkForUpdates(bool force) {
     m_fetcher->get(request, this, [this](const HttpsAnswer &answer) { handleFeedResponse(answer); });
 }
 
+// A check date in the future comes from a clock that was wrong once; it counts as no check, or
+// automatic checks would stop until that date.
 bool UpdateManager::wasCheckedRecently() const {
-    if (!m_lastCheckDate.isValid())
+    if (!m_lastCheckDate.isValid() || m_lastCheckDate > QDateTime::currentDateTime())
         return false;
     const std::optional<qint64> days = wholeLocalDaysBetween(m_lastCheckDate, QDateTime::currentDateTime());
     return !days || *days < 1;

@@ -57,7 +57,8 @@ public:
     // Starts a check and returns at once; `force` ignores the time of the last check. Any thread.
     void checkForUpdates(bool force);
     void checkForUpdatesIfNeeded() { checkForUpdates(false); }
-    // True when the last completed check is less than one whole day ago on the local calendar.
+    // True when the last completed check is less than one whole day ago on the local calendar
+    // (a check date in the future counts as no check).
     bool wasCheckedRecently() const;
     // Opens the found release's download page, when its address is a well-formed http(s) URL.
     void openDownloadPage();

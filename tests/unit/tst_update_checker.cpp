@@ -429,7 +429,8 @@ private slots:
         QTest::newRow("23 hours ago") << storedDate(now.addSecs(-23 * 3600)) << false << true << false;
         QTest::newRow("25 hours ago") << storedDate(now.addSecs(-25 * 3600)) << false << true << true;
         QTest::newRow("23 hours ago, UTC form") << now.addSecs(-23 * 3600).toUTC().toString(Qt::ISODate) << false << true << false;
-        QTest::newRow("in the future (clock set back)") << storedDate(now.addSecs(2 * 3600)) << false << true << false;
+        QTest::newRow("two hours in the future (clock set back)") << storedDate(now.addSecs(2 * 3600)) << false << true << true;
+        QTest::newRow("years in the future") << storedDate(now.addYears(3)) << false << true << true;
         QTest::newRow("five seconds ago, forced") << storedDate(now.addSecs(-5)) << true << true << true;
         QTest::newRow("without time zone reads as none") << now.addSecs(-3600).toString(Qt::ISODate) << false << false << true;
         QTest::newRow("date only reads as none") << now.date().toString(Qt::ISODate) << false << false << true;
