@@ -129,10 +129,6 @@ void UpdateManager::handleFeedResponse(const HttpsAnswer &answer) {
         logLine("Update check failed: ", escapedForLogLine(*answer.failure));
         return;
     }
-    if (answer.body.isEmpty()) {
-        logLine("No data received from update server");
-        return;
-    }
     if (answer.body.isValidUtf8())
         logLine("Received update data: ", escapedForLogLine(QString::fromUtf8(answer.body)));
     else

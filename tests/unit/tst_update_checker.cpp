@@ -263,7 +263,10 @@ private slots:
         QTest::newRow("empty releases") << QByteArray(R"({"releases":[]})") << 200 << "12"
                                         << QStringList{R"(Received update data: {"releases":[]})", "No valid releases found"}
                                         << "";
-        QTest::newRow("empty body") << QByteArray() << 200 << "12" << QStringList{"No data received from update server"} << "";
+        QTest::newRow("empty body") << QByteArray() << 200 << "12"
+                                    << QStringList{"Received update data: ",
+                                                   "Failed to parse releases: not valid JSON: unexpected end of the body at byte 0"}
+                                    << "";
         QTest::newRow("not UTF-8") << QByteArray("{\"releases\":\xff}") << 200 << "12"
                                    << QStringList{"Received update data: Unable to decode",
                                                   "Failed to parse releases: the body is not valid UTF-8"}
