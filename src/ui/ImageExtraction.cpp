@@ -17,6 +17,7 @@
 #include <QTimer>
 
 #include <mutex>
+#include <utility>
 
 namespace inklift {
 
@@ -155,26 +156,11 @@ std::optional<QString> recognizeExtractionText(TextEngine &engine, const QImage 
     return joinExtractionObservations(std::get<QList<TextObservation>>(result));
 }
 
-std::variant<QByteArray, QString> readImageFile(const QString &path) {
-    return readRegularFile(path, kMaxImageFileBytes);
-}
-
-std::optional<QString> extractTextFromFile(TextEngine &engine, const QString &path) {
-    const std::variant<QByteArray, QString> bytes = readImageFile(path);
-    if (const auto *failure = std::get_if<QString>(&bytes)) {
-        logLine("Failed to process image: ", *failure);
-        return std::nullopt;
-    }
-    const std::optional<QImage> image = decodeExtractionImage(std::get<QByteArray>(bytes));
-    if (!image)
-        return std::nullopt;
-    return recognizeExtractionText(engine, *image);
-}
-
 namespace {
 
-std::optional<QString> extractTextFromEncodedImage(TextEngine &engine, const QByteArray &bytes) {
-    const std::optional<QImage> image = decodeExtractionImage(bytes);
+// The encoded bytes (up to the file size limit) are let go before recognition begins.
+std::optional<QString> extractTextFromEncodedImage(TextEngine &engine, QByteArray bytes) {
+    const std::optional<QImage> image = decodeExtractionImage(std::exchange(bytes, {}));
     if (!image)
         return std::nullopt;
     return recognizeExtractionText(engine, *image);
@@ -182,12 +168,25 @@ std::optional<QString> extractTextFromEncodedImage(TextEngine &engine, const QBy
 
 }  // namespace
 
+std::variant<QByteArray, QString> readImageFile(const QString &path) {
+    return readRegularFile(path, kMaxImageFileBytes);
+}
+
+std::optional<QString> extractTextFromFile(TextEngine &engine, const QString &path) {
+    std::variant<QByteArray, QString> bytes = readImageFile(path);
+    if (const auto *failure = std::get_if<QString>(&bytes)) {
+        logLine("Failed to process image: ", *failure);
+        return std::nullopt;
+    }
+    return extractTextFromEncodedImage(engine, std::move(std::get<QByteArray>(bytes)));
+}
+
 void extractTextFromClipboard(ScreenCaptureManager &captureManager, Clipboard &clipboard) {
     std::optional<EncodedImage> encoded = clipboard.encodedImage();
     if (!encoded)
         return;
-    startExtraction(captureManager, [bytes = std::move(encoded->bytes)](TextEngine &engine) {
-        return extractTextFromEncodedImage(engine, bytes);
+    startExtraction(captureManager, [bytes = std::move(encoded->bytes)](TextEngine &engine) mutable {
+        return extractTextFromEncodedImage(engine, std::exchange(bytes, {}));
     });
 }
 
