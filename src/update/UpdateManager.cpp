@@ -4,7 +4,6 @@
 #include "platform/KeyValueStore.h"
 #include "platform/UrlOpener.h"
 #include "platform/curl/CurlHttpsFetcher.h"
-#include "platform/qt/DesktopUrlOpener.h"
 #include "settings/SettingsKeys.h"
 #include "settings/SettingsManager.h"
 #include "update/ReleaseFeed.h"
@@ -68,12 +67,6 @@ UpdateManager::UpdateManager(KeyValueStore &store, UrlOpener &urlOpener, UpdateC
 }
 
 UpdateManager::~UpdateManager() = default;
-
-UpdateManager &UpdateManager::shared() {
-    static DesktopUrlOpener *opener = new DesktopUrlOpener();
-    static UpdateManager *instance = new UpdateManager(SettingsManager::shared().store(), *opener);
-    return *instance;
-}
 
 void UpdateManager::checkForUpdates(bool force) {
     if (QThread::currentThread() != thread()) {
