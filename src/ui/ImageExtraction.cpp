@@ -213,9 +213,6 @@ void processImageFile(ScreenCaptureManager &captureManager, const QString &path)
     startExtraction(captureManager, [path](TextEngine &engine) { return extractTextFromFile(engine, path); });
 }
 
-void waitForExtractions() {
-    extractionThread().waitForDone();
-    QCoreApplication::sendPostedEvents(QCoreApplication::instance(), QEvent::MetaCall);
-}
+void waitForExtractions() { extractionThread().waitForDone(); }
 
 }  // namespace inklift

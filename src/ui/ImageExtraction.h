@@ -26,7 +26,8 @@ void extractTextFromImageFile(ScreenCaptureManager &captureManager);
 // not a regular file, larger than kMaxImageFileBytes, ...) logs "Failed to process image: " and
 // the reason; a file that is not an image stops silently.
 void processImageFile(ScreenCaptureManager &captureManager, const QString &path);
-// Returns once every extraction started so far has run and its delivery has been made (tests).
+// Returns once every extraction started so far has run; their deliveries are then queued on the
+// main thread. The application waits so before it releases the text engine.
 void waitForExtractions();
 
 // An image people capture is far below this; a larger file is refused before it is read.

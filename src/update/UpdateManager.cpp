@@ -3,7 +3,7 @@
 #include "core/Log.h"
 #include "platform/KeyValueStore.h"
 #include "platform/UrlOpener.h"
-#include "platform/curl/CurlHttpsFetcher.h"
+#include "platform/HttpsFetcher.h"
 #include "settings/SettingsKeys.h"
 #include "settings/SettingsManager.h"
 #include "update/ReleaseFeed.h"
@@ -58,9 +58,9 @@ std::optional<qint64> wholeLocalDaysBetween(const QDateTime &from, const QDateTi
 
 }  // namespace
 
-UpdateManager::UpdateManager(KeyValueStore &store, UrlOpener &urlOpener, UpdateCheckConfig config, QObject *parent)
-    : QObject(parent), m_store(store), m_urlOpener(urlOpener), m_config(std::move(config)),
-      m_fetcher(std::make_unique<CurlHttpsFetcher>()) {
+UpdateManager::UpdateManager(KeyValueStore &store, UrlOpener &urlOpener, HttpsFetcher &fetcher, UpdateCheckConfig config,
+                             QObject *parent)
+    : QObject(parent), m_store(store), m_urlOpener(urlOpener), m_config(std::move(config)), m_fetcher(fetcher) {
     if (!parent && QCoreApplication::instance())
         moveToThread(QCoreApplication::instance()->thread());
     loadLastCheckDate();
@@ -81,7 +81,7 @@ void UpdateManager::checkForUpdates(bool force) {
     for (const QSslCertificate &certificate : m_config.extraCaCertificates)
         request.extraCaCertificates.append(certificate.toPem());
     // With the manager released, a request still under way is abandoned and its answer dropped.
-    m_fetcher->get(request, this, [this](const HttpsAnswer &answer) { handleFeedResponse(answer); });
+    m_fetcher.get(request, this, [this](const HttpsAnswer &answer) { handleFeedResponse(answer); });
 }
 
 // A check date in the future comes from a clock that was wrong once; it counts as no check, or

@@ -2,7 +2,6 @@
 
 #include "core/BuildInfo.h"
 #include "core/ReleaseInfo.h"
-#include "platform/HttpsFetcher.h"
 
 #include <QDateTime>
 #include <QList>
@@ -11,13 +10,14 @@
 #include <QUrl>
 
 #include <chrono>
-#include <memory>
 #include <optional>
 
 namespace inklift {
 
+class HttpsFetcher;
 class KeyValueStore;
 class UrlOpener;
+struct HttpsAnswer;
 
 // What a check fetches and compares with. The defaults are the product's; tests point it at a
 // server of their own and trust that server's certificate authority in addition to the system's.
@@ -43,7 +43,7 @@ public:
     static constexpr qint64 kMaxFeedBytes = 1024 * 1024;
     static constexpr qint64 kMaxHeaderBytes = 64 * 1024;
 
-    UpdateManager(KeyValueStore &store, UrlOpener &urlOpener, UpdateCheckConfig config = {},
+    UpdateManager(KeyValueStore &store, UrlOpener &urlOpener, HttpsFetcher &fetcher, UpdateCheckConfig config = {},
                   QObject *parent = nullptr);
     ~UpdateManager() override;
 
@@ -81,7 +81,7 @@ private:
     KeyValueStore &m_store;
     UrlOpener &m_urlOpener;
     const UpdateCheckConfig m_config;
-    std::unique_ptr<HttpsFetcher> m_fetcher;
+    HttpsFetcher &m_fetcher;
     bool m_updateAvailable = false;
     std::optional<ReleaseInfo> m_latestRelease;
     bool m_isChecking = false;

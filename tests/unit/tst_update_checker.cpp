@@ -1,3 +1,4 @@
+#include "platform/curl/CurlHttpsFetcher.h"
 #include "settings/SettingsKeys.h"
 #include "support/TestSupport.h"
 #include "update/UpdateManager.h"
@@ -167,6 +168,7 @@ class UpdateCheckerTest : public QObject {
     std::unique_ptr<LocalHttpsServer> m_server;
     MemoryStore m_store;
     RecordingUrlOpener m_opener;
+    CurlHttpsFetcher m_fetcher;
 
     UpdateCheckConfig config(const QString &runningBuild = "12") {
         UpdateCheckConfig config;
@@ -176,7 +178,7 @@ class UpdateCheckerTest : public QObject {
         return config;
     }
     std::unique_ptr<UpdateManager> manager(const UpdateCheckConfig &config) {
-        return std::make_unique<UpdateManager>(m_store, m_opener, config);
+        return std::make_unique<UpdateManager>(m_store, m_opener, m_fetcher, config);
     }
     std::unique_ptr<UpdateManager> manager() { return manager(config()); }
 
