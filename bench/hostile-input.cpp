@@ -5,6 +5,7 @@
 //   extract-file PATH  "Extract from Image..." on PATH (reading, decoding, recognition)
 //   extract-bytes PATH the bytes of PATH as a clipboard image (decoding, recognition)
 
+#include "ProcessStatus.h"
 #include "core/Log.h"
 #include "platform/KeyValueStore.h"
 #include "platform/UrlOpener.h"
@@ -38,17 +39,6 @@ class NoUrlOpener final : public inklift::UrlOpener {
 public:
     void open(const QUrl &) override {}
 };
-
-double peakResidentMiB() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
-    }
-    return -1;
-}
 
 int runUpdateCheck(QCoreApplication &application, const QString &url) {
     MemoryStore store;
@@ -92,6 +82,6 @@ int main(int argc, char *argv[]) {
         }
         std::printf("delivered %s\n", text && !text->isEmpty() ? "text" : "nothing");
     }
-    std::printf("peak_rss_mib %.1f\n", peakResidentMiB());
+    std::printf("peak_rss_mib %.1f\n", processStatusMiB("VmHWM"));
     return 0;
 }
