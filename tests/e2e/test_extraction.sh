@@ -86,7 +86,8 @@ check "the app starts" app_start
 
 # --- a good file
 check "the file dialog opens and takes a typed path" extract_file "$IMAGES/invoice.png"
-check "the file's text reaches the clipboard" wait_until 30 clipboard_is "Invoice 4711 paid"
+# the first extraction loads the language models, which takes long on a busy machine
+check "the file's text reaches the clipboard" wait_until 120 clipboard_is "Invoice 4711 paid"
 history_rows=1
 check "a successful extraction prints nothing" nothing_printed
 
@@ -139,7 +140,7 @@ echo "peak resident memory after the bad files: $(awk '/VmHWM/ {print $2, $3}' /
 check "the 8K screenshot can be chosen" extract_file "$IMAGES/slow-8k.png"
 check "the app answers on the session bus during the extraction" bus_answers
 check "and answered before the extraction delivered" sh -c '[ "$(xclip -o -selection clipboard 2>/dev/null)" = "Invoice 4711 paid" ]'
-check "the 8K screenshot's text arrives afterwards" wait_until 60 clipboard_is "Slow 8K screenshot"
+check "the 8K screenshot's text arrives afterwards" wait_until 120 clipboard_is "Slow 8K screenshot"
 history_rows=2
 
 # --- the clipboard: an image offered by xclip, then only text

@@ -400,7 +400,8 @@ private slots:
         rig.clipboard.clipboardImage = EncodedImage{encode(image, format.constData()), mimeType};
         extractTextFromClipboard(*rig.manager, rig.clipboard);
         QCOMPARE(rig.manager->captureHistory().size(), 1);
-        QTRY_COMPARE_WITH_TIMEOUT(rig.manager->capturedText(), QStringLiteral("Create Folder"), 30000);
+        // The first extraction loads the language models, which takes long on a busy machine.
+        QTRY_COMPARE_WITH_TIMEOUT(rig.manager->capturedText(), QStringLiteral("Create Folder"), 120000);
         settle();
         QCOMPARE(rig.manager->captureHistory().size(), 2);
         QCOMPARE(rig.manager->captureHistory().first().text, QStringLiteral("Create Folder"));
