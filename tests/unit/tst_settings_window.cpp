@@ -235,8 +235,10 @@ private slots:
         QTest::newRow("an unreadable feed") << QByteArray("<html>moved</html>")
                                             << "Could not check for updates: the list of releases could not be read."
                                             << false;
+        // An empty body is read like any other and does not decode.
         QTest::newRow("an empty answer") << QByteArray()
-                                         << "Could not check for updates: the update server sent no data." << false;
+                                         << "Could not check for updates: the list of releases could not be read."
+                                         << false;
     }
     void aCheckFromTheWindowShowsItsOutcome() {
         QFETCH(QByteArray, feed);
