@@ -2,6 +2,7 @@
 
 #include "app/WindowRegistry.h"
 #include "overlay/ScreenSelectionPresenter.h"
+#include "platform/curl/CurlHttpsFetcher.h"
 #include "platform/qt/DesktopUrlOpener.h"
 #include "platform/qt/DetachedProgramLauncher.h"
 
@@ -57,6 +58,7 @@ private:
     void waitForTray();
 
     DesktopUrlOpener m_urlOpener;
+    CurlHttpsFetcher m_httpsFetcher;
     DetachedProgramLauncher m_launcher;
     std::unique_ptr<KeyValueStore> m_store;
     std::unique_ptr<HotKeyBackend> m_hotKeyBackend;

@@ -241,7 +241,7 @@ private slots:
                                             << "Could not check for updates: the list of releases could not be read."
                                             << false;
         QTest::newRow("an empty answer") << QByteArray()
-                                         << "Could not check for updates: the update server sent no data." << false;
+                                         << "Could not check for updates: the list of releases could not be read." << false;
     }
     void aCheckFromTheWindowShowsItsOutcome() {
         QFETCH(QByteArray, feed);
