@@ -92,9 +92,9 @@ SettingsWindow::SettingsWindow(SettingsManager &settings, GlobalShortcutManager 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(style::headerBar(Glyph::Gear, style::label(QStringLiteral("Settings"), style::TextStyle::Title2),
+    column->addWidget(m_header = style::headerBar(Glyph::Gear, style::label(QStringLiteral("Settings"), style::TextStyle::Title2),
                                        {style::closeButton(this)}, 0));
-    column->addWidget(style::divider());
+    column->addWidget(m_headerDivider = style::divider());
 
     m_scroll = new QScrollArea;
     m_scroll->setObjectName(QStringLiteral("settingsScroll"));
@@ -262,7 +262,7 @@ QSize SettingsWindow::sizeHint() const {
     // The scrolling area's own hint ignores what it holds: the window asks for all of its content,
     // and opening it bounds that by the screen.
     const QSize content = m_content->sizeHint();
-    const int header = QWidget::sizeHint().height() - m_scroll->sizeHint().height();
+    const int header = m_header->sizeHint().height() + m_headerDivider->sizeHint().height();
     return {std::max(450, content.width()), header + content.height()};
 }
 
@@ -274,6 +274,8 @@ void SettingsWindow::showUpdateState() {
     const auto &release = m_updates.latestRelease();
     const bool showBox = m_updates.updateAvailable() && release.has_value();
     m_updateBox->setVisible(showBox);
+    // A window not yet shown would otherwise keep the section's size from before these changes.
+    m_updateBox->parentWidget()->updateGeometry();
     if (!showBox)
         return;
     m_updateTitle->setText(QStringLiteral("Update Available: ") + release->version);

@@ -47,6 +47,8 @@ private:
     QCheckBox *m_autoCopy = nullptr;
     QComboBox *m_historyLimit = nullptr;
     QComboBox *m_successSound = nullptr;
+    QWidget *m_header = nullptr;
+    QWidget *m_headerDivider = nullptr;
     QScrollArea *m_scroll = nullptr;
     QWidget *m_content = nullptr;
     QPushButton *m_checkForUpdates = nullptr;

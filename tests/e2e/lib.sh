@@ -223,3 +223,21 @@ menu_reads() {
     tesseract "$E2E_DIR/fine-ocr.png" - --psm 6 2>/dev/null | tr -s ' ' | grep -qF -- "$1"
 }
 window_has() { lines_of "$1" | grep -qF -- "$2"; }
+# position_of WINDOW TEXT : the centre of the first line holding TEXT
+position_of() { lines_of "$1" | grep -F -- "$2" | head -1 | cut -d' ' -f1,2; }
+click_at() { xdotool mousemove "$1" "$2" sleep 0.1 click 1; }
+menu_lines() { lines_of "$(popup_window)" | cut -d' ' -f3-; }
+choose() {  # choose "ITEM" from the open menu
+  local pos; pos=$(position_of "$(popup_window)" "$1")
+  [ -n "$pos" ] || { echo "no menu item '$1' in: $(menu_lines | tr '\n' '|')"; return 1; }
+  click_at $pos
+}
+shot_window() {  # shot_window WINDOW NAME : saved when screenshots are asked for
+  [ -n "${INKLIFT_SCREENSHOT_DIR:-}" ] || return 0
+  read -r x y w h <<<"$(win_geom "$1")"
+  import -window root -crop "${w}x${h}+${x}+${y}" +repage "$INKLIFT_SCREENSHOT_DIR/$2.png"
+}
+click_text() { local pos; pos=$(position_of "$1" "$2"); [ -n "$pos" ] && click_at $pos; }
+window_lacks() { ! lines_of "$1" | grep -qF -- "$2"; }
+window_shown() { [ -n "$(window_named "$1")" ]; }
+window_gone() { wait_until 5 sh -c '[ -z "$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null)" ]' _ "$1"; }

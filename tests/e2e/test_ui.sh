@@ -8,17 +8,8 @@ source "$(dirname "$0")/lib.sh"
 
 skip_update_check
 
-menu_lines() { lines_of "$(popup_window)" | cut -d' ' -f3-; }
 menu_has() { menu_lines | grep -qF -- "$1"; }
 menu_lacks() { ! menu_lines | grep -qE -- "$1"; }
-# position_of WINDOW TEXT : the centre of the first line holding TEXT
-position_of() { lines_of "$1" | grep -F -- "$2" | head -1 | cut -d' ' -f1,2; }
-click_at() { xdotool mousemove "$1" "$2" sleep 0.1 click 1; }
-choose() {  # choose "ITEM" from the open menu
-  local pos; pos=$(position_of "$(popup_window)" "$1")
-  [ -n "$pos" ] || { echo "no menu item '$1' in: $(menu_lines | tr '\n' '|')"; return 1; }
-  click_at $pos
-}
 # right_click "TEXT" : the right button on the menu line holding TEXT opens its context menu
 right_click() {
   local pos; pos=$(position_of "$(popup_window)" "$1")
@@ -38,20 +29,11 @@ choose_in_submenu() {
   xdotool mousemove "$sx" "$sy" sleep 0.2 click 1
 }
 menu_closed() { ! menu_open; }
-shot_window() {  # shot_window WINDOW NAME : saved when screenshots are asked for
-  [ -n "${INKLIFT_SCREENSHOT_DIR:-}" ] || return 0
-  read -r x y w h <<<"$(win_geom "$1")"
-  import -window root -crop "${w}x${h}+${x}+${y}" +repage "$INKLIFT_SCREENSHOT_DIR/$2.png"
-}
 shot_menu() {  # the open menu with the tray above it
   [ -n "${INKLIFT_SCREENSHOT_DIR:-}" ] || return 0
   read -r x y w h <<<"$(win_geom "$(popup_window)")"
   import -window root -crop "$((w + 40))x$((h + y + 4))+$((x - 20))+0" +repage "$INKLIFT_SCREENSHOT_DIR/$1.png"
 }
-click_text() { local pos; pos=$(position_of "$1" "$2"); [ -n "$pos" ] && click_at $pos; }
-window_lacks() { ! lines_of "$1" | grep -qF -- "$2"; }
-window_shown() { [ -n "$(window_named "$1")" ]; }
-window_gone() { wait_until 5 sh -c '[ -z "$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null)" ]' _ "$1"; }
 
 LINES=("Invoice 4711 total 99.50" "Order 8812 shipped today" "Meeting at 10:30 in room B"
        "Password hint is blue" "Call Anna about the lease" "Parcel 55 arrives Friday")
@@ -196,35 +178,6 @@ done_blue_pixels() {
             -format '%[fx:mean*w*h]' info: | cut -d. -f1
 }
 check "the settings window shows Done without scrolling" [ "$(done_blue_pixels)" -gt 600 ]
-conf_value() { sed -n "s/^$1=//p" "$XDG_CONFIG_HOME/inklift/inklift.conf"; }
-# The wheel over the "History limit" picker scrolls nothing into it: the limit stays 50 and unstored.
-read -r lx ly <<<"$(position_of "$SETTINGS" "History limit")"
-check "the History limit label is found" [ -n "$ly" ]
-xdotool mousemove $((lx + 80)) "$ly" sleep 0.2 click 5 sleep 0.1 click 5 sleep 0.1 click 4 sleep 0.3
-check "the wheel leaves the history limit alone" [ -z "$(conf_value historyLimit)" ]
-check "the picker still shows 50" window_has "$SETTINGS" "50"
-
-# Recording a shortcut survives a click on a check box, and records the next combination.
-read -r cx cy <<<"$(position_of "$SETTINGS" "Reset")"
-check "the Reset button is found" [ -n "$cy" ]
-click_at $((cx - 110)) "$cy"
-check "a click on the field starts recording" wait_until 5 window_has "$SETTINGS" "Press new shortcut"
-check "a click on a check box" click_text "$SETTINGS" "Play sound effects"
-check "the check box changed its setting" wait_until 5 sh -c '[ "$(sed -n "s/^playSoundEffects=//p" "$XDG_CONFIG_HOME/inklift/inklift.conf")" = false ]'
-check "the field still records after the click" window_has "$SETTINGS" "Press new shortcut"
-xdotool key ctrl+alt+o
-check "the next combination is recorded" wait_until 5 sh -c '[ "$(sed -n "s/^captureShortcutKey=//p" "$XDG_CONFIG_HOME/inklift/inklift.conf")" = o ]'
-click_at $((cx - 110)) "$cy"
-check "recording starts again" wait_until 5 window_has "$SETTINGS" "Press new shortcut"
-xdotool key Escape
-check "Escape ends recording" wait_until 5 window_lacks "$SETTINGS" "Press new shortcut"
-check "Escape ended only the recording" window_shown "Inklift - Settings"
-check "Reset is clicked" click_text "$SETTINGS" "Reset"
-check "a click on the check box again" click_text "$SETTINGS" "Play sound effects"
-
-# A check for updates from the window says how it went (the test feed on 127.0.0.1 does not answer).
-check "Check for Updates is clicked" click_text "$SETTINGS" "Check for Updates"
-check "the failed check is shown" wait_until 20 window_has "$SETTINGS" "Could not check for updates"
 shot_window "$SETTINGS" settings-window
 xdotool key Escape
 check "Escape closes the settings window" window_gone "Inklift - Settings"
@@ -244,17 +197,6 @@ check "the menu opens on GNOME" open_menu
 check "the privacy items are there" menu_has "Screen Recording Permissions"
 check "Screen Recording Permissions is chosen" choose "Screen Recording Permissions"
 check "it opens GNOME's sharing page" wait_until 5 grep -qx sharing "$E2E_DIR/settings-opened"
-
-# No window demands more than the screen: at scale 1.5 the result window's minimum fits half of a
-# 1280-pixel-wide screen, as a tiling desktop gives it.
-app_stop
-QT_SCALE_FACTOR=1.5 check "the app starts at scale 1.5" app_start
-"$APP" >/dev/null 2>&1  # a second start opens the running one's result window
-check "the result window opens at scale 1.5" wait_until 10 window_shown "Inklift - Captured Text"
-minimum_width() {
-  xprop -id "$(window_named "Inklift - Captured Text")" WM_NORMAL_HINTS | sed -n 's/.*minimum size: \([0-9]*\) by.*/\1/p'
-}
-check "its minimum width fits half of a 1280-pixel screen" [ "$(minimum_width)" -le 640 ]
 
 if [ -n "${INKLIFT_SCREENSHOT_DIR:-}" ]; then  # the update box, with a release from a local feed
   "$INKLIFT_BIN/settings-window-with-update" >"$E2E_DIR/update-window.log" 2>&1 &

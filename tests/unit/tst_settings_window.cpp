@@ -73,11 +73,13 @@ private slots:
                  QStringLiteral("Inklift v1.2 (15)"));
     }
 
-    // At its size hint the whole page shows, down to "Done", without scrolling.
+    // At the size hint it has before it is first shown, the whole page shows, down to "Done",
+    // without scrolling.
     void opensTallEnoughForItsContent() {
         SettingsRig rig;
-        rig.open();
+        rig.window = std::make_unique<SettingsWindow>(rig.settings, rig.shortcuts, rig.sound, rig.updates);
         rig.window->resize(rig.window->sizeHint());
+        rig.window->show();
         QVERIFY(QTest::qWaitForWindowExposed(rig.window.get()));
         QVERIFY(rig.window->width() >= 450);
         auto *scroll = rig.child<QScrollArea>(QStringLiteral("settingsScroll"));
@@ -85,6 +87,9 @@ private slots:
         QPushButton *done = rig.button(QStringLiteral("Done"));
         const QRect doneInViewport(done->mapTo(scroll->viewport(), QPoint(0, 0)), done->size());
         QVERIFY(scroll->viewport()->rect().contains(doneInViewport));
+        // ... and not much more: "Done" is near the bottom, not above an empty band.
+        const int belowDone = rig.window->height() - done->mapTo(rig.window.get(), done->rect().bottomLeft()).y();
+        QVERIFY2(belowDone < 40, qPrintable(QString::number(belowDone)));
     }
 
     // One wheel notch over a picker scrolls the page and leaves the picker and its setting alone.
@@ -235,10 +240,8 @@ private slots:
         QTest::newRow("an unreadable feed") << QByteArray("<html>moved</html>")
                                             << "Could not check for updates: the list of releases could not be read."
                                             << false;
-        // An empty body is read like any other and does not decode.
         QTest::newRow("an empty answer") << QByteArray()
-                                         << "Could not check for updates: the list of releases could not be read."
-                                         << false;
+                                         << "Could not check for updates: the list of releases could not be read." << false;
     }
     void aCheckFromTheWindowShowsItsOutcome() {
         QFETCH(QByteArray, feed);

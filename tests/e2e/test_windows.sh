@@ -1,0 +1,59 @@
+#!/bin/bash
+# The settings window and the result window by hand: the wheel over a picker, recording a shortcut
+# while clicks move the focus, the outcome of an update check, and the windows' smallest sizes on
+# a scaled desktop. With INKLIFT_SCREENSHOT_DIR set, the settings window is saved there.
+source "$(dirname "$0")/lib.sh"
+
+skip_update_check
+
+check "the app starts" app_start
+TRAY=$(tray_icon)
+check "the menu opens for Settings" open_menu
+check "Settings is chosen" choose "Settings"
+check "the settings window opens" wait_until 5 window_shown "Inklift - Settings"
+SETTINGS=$(window_named "Inklift - Settings")
+conf_value() { sed -n "s/^$1=//p" "$XDG_CONFIG_HOME/inklift/inklift.conf"; }
+# The wheel over the "History limit" picker scrolls nothing into it: the limit stays 50 and unstored.
+read -r lx ly <<<"$(position_of "$SETTINGS" "History limit")"
+check "the History limit label is found" [ -n "$ly" ]
+xdotool mousemove $((lx + 80)) "$ly" sleep 0.2 click 5 sleep 0.1 click 5 sleep 0.1 click 4 sleep 0.3
+check "the wheel leaves the history limit alone" [ -z "$(conf_value historyLimit)" ]
+check "the picker still shows 50" window_has "$SETTINGS" "50"
+
+# Recording a shortcut survives a click on a check box, and records the next combination.
+read -r cx cy <<<"$(position_of "$SETTINGS" "Reset")"
+check "the Reset button is found" [ -n "$cy" ]
+click_at $((cx - 110)) "$cy"
+check "a click on the field starts recording" wait_until 5 window_has "$SETTINGS" "Press new shortcut"
+check "a click on a check box" click_text "$SETTINGS" "Play sound effects"
+check "the check box changed its setting" wait_until 5 sh -c '[ "$(sed -n "s/^playSoundEffects=//p" "$XDG_CONFIG_HOME/inklift/inklift.conf")" = false ]'
+check "the field still records after the click" window_has "$SETTINGS" "Press new shortcut"
+xdotool key ctrl+alt+o
+check "the next combination is recorded" wait_until 5 sh -c '[ "$(sed -n "s/^captureShortcutKey=//p" "$XDG_CONFIG_HOME/inklift/inklift.conf")" = o ]'
+click_at $((cx - 110)) "$cy"
+check "recording starts again" wait_until 5 window_has "$SETTINGS" "Press new shortcut"
+xdotool key Escape
+check "Escape ends recording" wait_until 5 window_lacks "$SETTINGS" "Press new shortcut"
+check "Escape ended only the recording" window_shown "Inklift - Settings"
+check "Reset is clicked" click_text "$SETTINGS" "Reset"
+check "a click on the check box again" click_text "$SETTINGS" "Play sound effects"
+
+# A check for updates from the window says how it went (the test feed on 127.0.0.1 does not answer).
+check "Check for Updates is clicked" click_text "$SETTINGS" "Check for Updates"
+check "the failed check is shown" wait_until 20 window_has "$SETTINGS" "Could not check for updates"
+shot_window "$SETTINGS" settings-window-check-outcome
+xdotool key Escape
+check "Escape closes the settings window" window_gone "Inklift - Settings"
+
+# No window demands more than the screen: at scale 1.5 the result window's minimum fits half of a
+# 1280-pixel-wide screen, as a tiling desktop gives it.
+app_stop
+QT_SCALE_FACTOR=1.5 check "the app starts at scale 1.5" app_start
+"$APP" >/dev/null 2>&1  # a second start opens the running one's result window
+check "the result window opens at scale 1.5" wait_until 10 window_shown "Inklift - Captured Text"
+minimum_width() {
+  xprop -id "$(window_named "Inklift - Captured Text")" WM_NORMAL_HINTS | sed -n 's/.*minimum size: \([0-9]*\) by.*/\1/p'
+}
+check "its minimum width fits half of a 1280-pixel screen" [ "$(minimum_width)" -le 640 ]
+
+finish
