@@ -29,8 +29,8 @@ const QDBusArgument &operator>>(const QDBusArgument &argument, PortalShortcut &s
 // confirm or change it. A desktop without the service counts as not trusted, so the registration
 // reports the permission line and the session-bus capture trigger stays the way to bind a key.
 //
-// The portal answers asynchronously: registerHotKey reports success once the request is made,
-// and a later refusal by the desktop is logged on its own line.
+// The portal answers asynchronously: registerHotKey reports a pending registration, and the
+// backend logs success once the desktop lists the shortcut as bound, or else why it is not.
 class PortalHotKeyBackend final : public QObject, public HotKeyBackend {
     Q_OBJECT
 public:
@@ -56,7 +56,11 @@ private slots:
                      const QVariantMap &options);
 
 private:
-    void bindShortcut(const QString &sessionPath, quint64 binding);
+    QList<PortalShortcut> wantedShortcuts() const;
+    static bool listsCaptureShortcut(const QVariantMap &results);
+    void listShortcuts(quint64 binding);
+    void bindShortcut(quint64 binding);
+    void reportBound();
     void closeSession();
 
     QDBusConnection m_connection;
