@@ -233,7 +233,7 @@ private slots:
         LogCapture log;
         MemoryStore store;
         SettingsManager settings(store);
-        PortalHotKeyBackend backend(QDBusConnection::sessionBus(), FakePortalBus::absentService(), 2s);
+        PortalHotKeyBackend backend(QDBusConnection::sessionBus(), FakePortalBus::absentService(), {2s, 2s});
         GlobalShortcutManager manager(settings, backend);
         QCOMPARE(log.lines(), QStringList{"❌ Accessibility permission required for global shortcuts"});
         QTest::qWait(100);

@@ -50,8 +50,8 @@ bool succeeded(const PortalOutcome &outcome) {
 const QString PortalHotKeyBackend::kShortcutId = QStringLiteral("capture-text");
 
 PortalHotKeyBackend::PortalHotKeyBackend(QDBusConnection connection, QString service,
-                                         std::chrono::milliseconds answerTimeout)
-    : m_connection(std::move(connection)), m_service(std::move(service)), m_answerTimeout(answerTimeout) {
+                                         PortalTimeouts timeouts)
+    : m_connection(std::move(connection)), m_service(std::move(service)), m_timeouts(timeouts) {
     qDBusRegisterMetaType<PortalShortcut>();
     qDBusRegisterMetaType<QList<PortalShortcut>>();
     m_connection.connect(m_service, kPortalPath, kGlobalShortcutsInterface, QStringLiteral("Activated"), this,
@@ -62,7 +62,7 @@ PortalHotKeyBackend::~PortalHotKeyBackend() { closeSession(); }
 
 bool PortalHotKeyBackend::isProcessTrusted(bool) {
     if (!m_offered)
-        m_offered = portalInterfaceError(m_connection, m_service, kGlobalShortcutsInterface, m_answerTimeout).isEmpty();
+        m_offered = portalInterfaceError(m_connection, m_service, kGlobalShortcutsInterface, m_timeouts.call).isEmpty();
     return *m_offered;
 }
 
@@ -107,7 +107,7 @@ HotKeyBackend::Result PortalHotKeyBackend::registerHotKey(std::uint32_t virtualK
     callPortal(m_connection, m_service, kGlobalShortcutsInterface, QStringLiteral("CreateSession"), {},
                {{QStringLiteral("session_handle_token"), portalToken()},
                 {QStringLiteral("shortcuts"), QVariant::fromValue(wantedShortcuts())}},
-               m_answerTimeout, [this, binding](const PortalOutcome &outcome) {
+               m_timeouts, [this, binding](const PortalOutcome &outcome) {
                    if (binding != m_bindingNumber)
                        return;
                    if (!succeeded(outcome)) {
@@ -146,7 +146,7 @@ bool PortalHotKeyBackend::listsCaptureShortcut(const QVariantMap &results) {
 // earlier run. Only a session without it asks the desktop to bind it, which may show a dialog.
 void PortalHotKeyBackend::listShortcuts(quint64 binding) {
     callPortal(m_connection, m_service, kGlobalShortcutsInterface, QStringLiteral("ListShortcuts"),
-               {QVariant::fromValue(QDBusObjectPath(m_sessionPath))}, {}, m_answerTimeout,
+               {QVariant::fromValue(QDBusObjectPath(m_sessionPath))}, {}, m_timeouts,
                [this, binding](const PortalOutcome &outcome) {
                    if (binding != m_bindingNumber)
                        return;
@@ -160,7 +160,7 @@ void PortalHotKeyBackend::listShortcuts(quint64 binding) {
 void PortalHotKeyBackend::bindShortcut(quint64 binding) {
     callPortal(m_connection, m_service, kGlobalShortcutsInterface, QStringLiteral("BindShortcuts"),
                {QVariant::fromValue(QDBusObjectPath(m_sessionPath)), QVariant::fromValue(wantedShortcuts()), QString()},
-               {}, m_answerTimeout, [this, binding](const PortalOutcome &outcome) {
+               {}, m_timeouts, [this, binding](const PortalOutcome &outcome) {
                    if (binding != m_bindingNumber)
                        return;
                    if (!succeeded(outcome))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/HotKeyBackend.h"
+#include "platform/portal/PortalRequest.h"
 
 #include <QDBusArgument>
 #include <QDBusConnection>
@@ -38,7 +39,7 @@ public:
 
     explicit PortalHotKeyBackend(QDBusConnection connection = QDBusConnection::sessionBus(),
                                  QString service = QStringLiteral("org.freedesktop.portal.Desktop"),
-                                 std::chrono::milliseconds answerTimeout = std::chrono::seconds(10));
+                                 PortalTimeouts timeouts = kDefaultPortalTimeouts);
     ~PortalHotKeyBackend() override;
 
     bool isProcessTrusted(bool prompt) override;
@@ -65,7 +66,7 @@ private:
 
     QDBusConnection m_connection;
     QString m_service;
-    std::chrono::milliseconds m_answerTimeout;
+    PortalTimeouts m_timeouts;
     std::optional<bool> m_offered;
     std::map<Handle, PressHandler> m_handlers;
     Handle m_nextHandle = 1;
