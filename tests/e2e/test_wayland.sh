@@ -150,6 +150,8 @@ check "a capture starts at scale 1.5" start_capture
 wl_drag 2 2 700 64
 check "the text is recognised at scale 1.5" wait_log "✅ Text recognition successful" 30
 check "the crop uses the portal image's scale" sh -c "tail -n +$((LOG_MARK + 1)) '$APP_LOG' | grep -qE '📸 Capture config: .*, scale: 1\.5'"
+check "the first capture after the change logs the scale it uses" \
+  sh -c "tail -n +$((LOG_MARK + 1)) '$APP_LOG' | grep -qE '^📱 Main screen backing scale factor: 1\.5'"
 check "the clipboard holds the text read at scale 1.5" wait_until 5 clipboard_holds "Inklift reads Wayland"
 
 app_stop
