@@ -3,6 +3,7 @@
 # (GTK 3, for compositors whose headless outputs the test terminal cannot use).
 import sys
 import gi
+gi.require_version("Gdk", "3.0")
 gi.require_version("Gtk", "3.0")
 from gi.repository import Gdk, Gtk
 

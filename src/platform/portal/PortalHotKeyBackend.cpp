@@ -54,15 +54,19 @@ PortalHotKeyBackend::PortalHotKeyBackend(QDBusConnection connection, QString ser
     : m_connection(std::move(connection)), m_service(std::move(service)), m_timeouts(timeouts) {
     qDBusRegisterMetaType<PortalShortcut>();
     qDBusRegisterMetaType<QList<PortalShortcut>>();
-    m_connection.connect(m_service, kPortalPath, kGlobalShortcutsInterface, QStringLiteral("Activated"), this,
-                         SLOT(onActivated(QDBusObjectPath, QString, qulonglong, QVariantMap)));
 }
 
 PortalHotKeyBackend::~PortalHotKeyBackend() { closeSession(); }
 
 bool PortalHotKeyBackend::isProcessTrusted(bool) {
-    if (!m_offered)
+    if (!m_offered) {
         m_offered = portalInterfaceError(m_connection, m_service, kGlobalShortcutsInterface, m_timeouts.call).isEmpty();
+        // Subscribed once the portal runs: a subscription made while the bus was still to start
+        // the portal never receives its signals.
+        if (*m_offered)
+            m_connection.connect(m_service, kPortalPath, kGlobalShortcutsInterface, QStringLiteral("Activated"), this,
+                                 SLOT(onActivated(QDBusMessage)));
+    }
     return *m_offered;
 }
 
@@ -189,9 +193,17 @@ void PortalHotKeyBackend::closeSession() {
     m_sessionPath.clear();
 }
 
-void PortalHotKeyBackend::onActivated(const QDBusObjectPath &session, const QString &shortcutId, qulonglong,
-                                      const QVariantMap &) {
-    if (!m_binding || session.path() != m_sessionPath || shortcutId != kShortcutId)
+// Taken as the whole message: the portal's signal is (o, s, t, a{sv}), and a typed slot would drop
+// it on any difference in the last argument.
+void PortalHotKeyBackend::onActivated(const QDBusMessage &signal) {
+    const QVariantList arguments = signal.arguments();
+    if (!m_binding || arguments.size() < 2 || arguments.at(1).toString() != kShortcutId)
+        return;
+    const QVariant session = arguments.at(0);
+    const QString sessionPath = session.userType() == qMetaTypeId<QDBusObjectPath>()
+                                    ? session.value<QDBusObjectPath>().path()
+                                    : session.toString();
+    if (sessionPath != m_sessionPath)
         return;
     const HotKeyId id = m_binding->id;
     // A handler may replace the handlers; it runs on a copy.

@@ -5,6 +5,7 @@
 
 #include <QDBusArgument>
 #include <QDBusConnection>
+#include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QObject>
 #include <QString>
@@ -53,8 +54,7 @@ public:
     static std::optional<QString> triggerText(std::uint32_t virtualKeyCode, std::uint32_t modifierMask);
 
 private slots:
-    void onActivated(const QDBusObjectPath &session, const QString &shortcutId, qulonglong timestamp,
-                     const QVariantMap &options);
+    void onActivated(const QDBusMessage &signal);
 
 private:
     QList<PortalShortcut> wantedShortcuts() const;
