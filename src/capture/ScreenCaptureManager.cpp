@@ -71,9 +71,6 @@ void ScreenCaptureManager::showSelectionWindow() {
         setIsCapturing(false);
         return;
     }
-    logLine("📱 Main screen frame: ", screen->frame);
-    logLine("📱 Main screen backing scale factor: ", screen->scale);
-
     // The overlay shows, and the capture crops, the screen as it was before the overlay appeared,
     // so the recognised image never contains the overlay's own drawing.
     QPointer<ScreenCaptureManager> self(this);
@@ -82,10 +79,14 @@ void ScreenCaptureManager::showSelectionWindow() {
     m_services.grabber.grabMainScreen([self, run, frame = screen->frame](ScreenGrabber::GrabResult grab) {
         if (!self || !self->m_isCapturing || self->m_runNumber != run || self->m_selectionWindow)
             return;
-        if (const auto *error = std::get_if<GrabError>(&grab))
+        if (const auto *error = std::get_if<GrabError>(&grab)) {
             self->failCapture(error->description);
-        else
-            self->presentOverlay(frame, std::get<QImage>(std::move(grab)));
+            return;
+        }
+        // The scale is the grab's own: a desktop may report a changed scale only with its image.
+        logLine("📱 Main screen frame: ", frame);
+        logLine("📱 Main screen backing scale factor: ", std::get<QImage>(grab).devicePixelRatio());
+        self->presentOverlay(frame, std::get<QImage>(std::move(grab)));
     });
 }
 

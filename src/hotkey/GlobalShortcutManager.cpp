@@ -41,12 +41,13 @@ void GlobalShortcutManager::registerGlobalShortcut() {
 
     const HotKeyBackend::Result hotKey =
         m_backend.registerHotKey(*combination.virtualKeyCode, combination.modifierMask, kHotKeyId);
-    if (hotKey.status != HotKeyBackend::kNoError) {
+    if (hotKey.status != HotKeyBackend::kNoError && hotKey.status != HotKeyBackend::kRegistrationPending) {
         logLine("❌ Failed to register hot key: ", hotKey.status);
         return;
     }
     m_hotKeyRef = hotKey.handle;
-    logLine("✅ Global shortcut registered successfully");
+    if (hotKey.status == HotKeyBackend::kNoError)
+        logLine("✅ Global shortcut registered successfully");
 }
 
 void GlobalShortcutManager::unregisterGlobalShortcut() {

@@ -22,6 +22,8 @@ public:
     static constexpr Status kInternalError = -9868;     // no desktop connection, or it failed the request
     static constexpr Status kHotKeyTaken = -9878;       // another program holds the combination
     static constexpr Status kHotKeyUnavailable = -9879;  // the key code is unknown or not on the keyboard
+    // The desktop answers later: the backend itself logs the registration's success or failure.
+    static constexpr Status kRegistrationPending = 1;
 
     // Bits of the modifier mask.
     static constexpr std::uint32_t kHotKeyCommand = 0x0100;
@@ -30,7 +32,7 @@ public:
     static constexpr std::uint32_t kHotKeyControl = 0x1000;
 
     using Handle = std::uint64_t;
-    // `handle` is meaningful only when `status` is kNoError.
+    // `handle` is meaningful only when `status` is kNoError or kRegistrationPending.
     struct Result {
         Status status = kNoError;
         Handle handle = 0;

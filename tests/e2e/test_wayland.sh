@@ -4,10 +4,9 @@
 # with the command of the desktop entry's capture action; the drag is made with a virtual pointer; the clipboard is read with
 # wl-paste after the overlay is gone. Also: the second start of the program, and the scale of a
 # screen with fractional scaling.
-if [ -z "${INKLIFT_WAYLAND_BUS:-}" ]; then
-  exec env INKLIFT_WAYLAND_BUS=1 dbus-run-session -- bash "$0" "$@"
-fi
 source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/wayland-lib.sh"
+portal_backends wlr gtk
 
 WIDTH=1280 HEIGHT=720
 # sway refuses to run as root, so the compositor runs as nobody in a folder of its own; the other
@@ -21,10 +20,9 @@ default_border none
 EOF
 export XDG_RUNTIME_DIR="$E2E_DIR/runtime"
 mkdir -p -m 700 "$XDG_RUNTIME_DIR"
-# The portal's document store mounts itself in the runtime folder.
-trap 'fusermount -u -z "$XDG_RUNTIME_DIR/doc" 2>/dev/null; e2e_cleanup' EXIT
 unset DISPLAY
 export XDG_CURRENT_DESKTOP=sway QT_QPA_PLATFORM=wayland
+session_bus_start || { echo "FAIL: no session bus"; exit 1; }
 
 sway_started() {
   env -i PATH="$PATH" HOME="$SWAY_DIR" XDG_RUNTIME_DIR="$SWAY_DIR" WLR_BACKENDS=headless \
@@ -56,10 +54,6 @@ wl_drag() {
     pointer move "$3" "$4" && pointer up
 }
 
-portal_screenshot_offered() {
-  gdbus introspect --session -d org.freedesktop.portal.Desktop -o /org/freedesktop/portal/desktop |
-    grep -q 'interface org.freedesktop.portal.Screenshot'
-}
 # xdg-desktop-portal-wlr needs PipeWire for its screen casts; the front end offers screenshots only
 # with a permission dialog service beside it (xdg-desktop-portal-gtk). All are started by the bus.
 portal_started() {
@@ -67,7 +61,7 @@ portal_started() {
   E2E_PIDS+=("$!")
   wait_until 10 test -S "$XDG_RUNTIME_DIR/pipewire-0" || return 1
   dbus-update-activation-environment WAYLAND_DISPLAY XDG_RUNTIME_DIR XDG_CURRENT_DESKTOP || return 1
-  wait_until 20 portal_screenshot_offered
+  wait_until 20 portal_offers Screenshot
 }
 
 text_window_shown() {
@@ -81,22 +75,10 @@ sway_window_named() { swaymsg -t get_tree | grep -qF "\"name\": \"$1\""; }
 overlay_shown() { sway_window_named "Inklift Capture"; }
 overlay_gone() { wait_until 5 sh -c '! swaymsg -t get_tree | grep -qF "\"name\": \"Inklift Capture\""'; }
 
-wayland_app_start() {
-  : >"$APP_LOG"
-  LOG_MARK=0
-  "$APP" >"$APP_LOG" 2>&1 </dev/null &
-  APP_PID=$!
-  wait_log "Screen recording permission" 15
-}
-# The desktop entry's "Capture Text" action: the command a user binds to a key.
-CAPTURE_COMMAND=$(awk '/^\[/ {action = ($0 == "[Desktop Action capture]")} action && /^Exec=/ {sub(/^Exec=/, ""); print}' \
-                  "$INKLIFT_SOURCE/packaging/inklift.desktop")
-bus_capture() { sh -c "$CAPTURE_COMMAND"; }
 start_capture() {
   log_mark
   bus_capture && wait_log "🎯 Starting capture" && wait_until 15 overlay_shown
 }
-clipboard_holds() { wl-paste -n 2>/dev/null | grep -qF -- "$1"; }
 no_inklift_window() { ! swaymsg -t get_tree | grep -qF '"app_id": "inklift"'; }
 
 check "the desktop entry has a capture action" test -n "$CAPTURE_COMMAND"
@@ -153,6 +135,8 @@ check "a capture starts at scale 1.5" start_capture
 wl_drag 2 2 700 64
 check "the text is recognised at scale 1.5" wait_log "✅ Text recognition successful" 30
 check "the crop uses the portal image's scale" sh -c "tail -n +$((LOG_MARK + 1)) '$APP_LOG' | grep -qE '📸 Capture config: .*, scale: 1\.5'"
+check "the first capture after the change logs the scale it uses" \
+  sh -c "tail -n +$((LOG_MARK + 1)) '$APP_LOG' | grep -qE '^📱 Main screen backing scale factor: 1\.5'"
 check "the clipboard holds the text read at scale 1.5" wait_until 5 clipboard_holds "Inklift reads Wayland"
 
 app_stop

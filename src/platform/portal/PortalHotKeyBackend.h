@@ -1,9 +1,11 @@
 #pragma once
 
 #include "platform/HotKeyBackend.h"
+#include "platform/portal/PortalRequest.h"
 
 #include <QDBusArgument>
 #include <QDBusConnection>
+#include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QObject>
 #include <QString>
@@ -29,8 +31,8 @@ const QDBusArgument &operator>>(const QDBusArgument &argument, PortalShortcut &s
 // confirm or change it. A desktop without the service counts as not trusted, so the registration
 // reports the permission line and the session-bus capture trigger stays the way to bind a key.
 //
-// The portal answers asynchronously: registerHotKey reports success once the request is made,
-// and a later refusal by the desktop is logged on its own line.
+// The portal answers asynchronously: registerHotKey reports a pending registration, and the
+// backend logs success once the desktop lists the shortcut as bound, or else why it is not.
 class PortalHotKeyBackend final : public QObject, public HotKeyBackend {
     Q_OBJECT
 public:
@@ -38,7 +40,7 @@ public:
 
     explicit PortalHotKeyBackend(QDBusConnection connection = QDBusConnection::sessionBus(),
                                  QString service = QStringLiteral("org.freedesktop.portal.Desktop"),
-                                 std::chrono::milliseconds answerTimeout = std::chrono::seconds(10));
+                                 PortalTimeouts timeouts = kDefaultPortalTimeouts);
     ~PortalHotKeyBackend() override;
 
     bool isProcessTrusted(bool prompt) override;
@@ -52,16 +54,19 @@ public:
     static std::optional<QString> triggerText(std::uint32_t virtualKeyCode, std::uint32_t modifierMask);
 
 private slots:
-    void onActivated(const QDBusObjectPath &session, const QString &shortcutId, qulonglong timestamp,
-                     const QVariantMap &options);
+    void onActivated(const QDBusMessage &signal);
 
 private:
-    void bindShortcut(const QString &sessionPath, quint64 binding);
+    QList<PortalShortcut> wantedShortcuts() const;
+    static bool listsCaptureShortcut(const QVariantMap &results);
+    void listShortcuts(quint64 binding);
+    void bindShortcut(quint64 binding);
+    void reportBound();
     void closeSession();
 
     QDBusConnection m_connection;
     QString m_service;
-    std::chrono::milliseconds m_answerTimeout;
+    PortalTimeouts m_timeouts;
     std::optional<bool> m_offered;
     std::map<Handle, PressHandler> m_handlers;
     Handle m_nextHandle = 1;

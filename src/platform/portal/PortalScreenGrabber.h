@@ -1,12 +1,11 @@
 #pragma once
 
 #include "platform/ScreenGrabber.h"
+#include "platform/portal/PortalRequest.h"
 
 #include <QDBusConnection>
 #include <QString>
-#include <QStringList>
 
-#include <chrono>
 #include <optional>
 
 namespace inklift {
@@ -19,21 +18,16 @@ class PortalScreenGrabber final : public ScreenGrabber {
 public:
     static const QString kPortalService;  // "org.freedesktop.portal.Desktop"
 
-    // Folders whose files nobody keeps: the portal's screenshot there is the program's to remove.
-    static QStringList defaultTemporaryFolders();
-
-    // `service` and `answerTimeout` let tests point the grabber at a portal of their own.
+    // `service` and `timeouts` let tests point the grabber at a portal of their own.
     explicit PortalScreenGrabber(QDBusConnection connection = QDBusConnection::sessionBus(),
-                                 QString service = kPortalService,
-                                 std::chrono::milliseconds answerTimeout = std::chrono::seconds(10),
-                                 QStringList temporaryFolders = defaultTemporaryFolders());
+                                 QString service = kPortalService, PortalTimeouts timeouts = kDefaultPortalTimeouts);
 
     // The primary screen; its scale is the one the last grab measured, Qt's until then.
     std::optional<MainScreenInfo> mainScreen() const override;
     // The screens, or an error when the portal offers no Screenshot service.
     std::variant<QList<DisplayInfo>, GrabError> displays() override;
-    // A refusal, a portal that fails the request and one that does not answer within the timeout
-    // all end in a GrabError.
+    // A refusal, a portal that fails the request and one that does not answer in time all end in
+    // a GrabError. The portal's file is removed once read, unless it existed before the request.
     void grabMainScreen(std::function<void(GrabResult)> done) override;
 
 private:
@@ -41,8 +35,7 @@ private:
 
     QDBusConnection m_connection;
     QString m_service;
-    std::chrono::milliseconds m_answerTimeout;
-    QStringList m_temporaryFolders;
+    PortalTimeouts m_timeouts;
     bool m_portalAnswered = false;
     std::optional<double> m_measuredScale;
 };
