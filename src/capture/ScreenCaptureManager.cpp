@@ -144,17 +144,18 @@ void ScreenCaptureManager::runCaptureTask(const QRectF &rect, const QImage &froz
 
     const std::optional<MainScreenInfo> screen = m_services.grabber.mainScreen();
     if (screen) {
-        logLine("📱 NSScreen.main frame: ", screen->frame);
-        logLine("📱 NSScreen.main visibleFrame: ", screen->visibleFrame);
+        logLine("📱 Main screen geometry: ", screen->frame);
+        logLine("📱 Main screen available geometry: ", screen->visibleFrame);
     }
     logLine("📸 Original selection rect: ", rect);
     const QRectF flipped(rect.x(), display.height - rect.y() - rect.height(), rect.width(), rect.height());
-    const double menuBarHeight = screen ? screen->frame.height() - screen->visibleFrame.height() : 0.0;
-    const QRectF adjusted(rect.x(), rect.y() - menuBarHeight, rect.width(), rect.height());
+    // The height the desktop's panels take from the main screen.
+    const double panelHeight = screen ? screen->frame.height() - screen->visibleFrame.height() : 0.0;
+    const QRectF adjusted(rect.x(), rect.y() - panelHeight, rect.width(), rect.height());
     logLine("📸 Direct rect: ", rect);
     logLine("📸 Flipped rect: ", flipped);
     logLine("📸 Adjusted rect: ", adjusted);
-    logLine("📸 Menu bar height: ", menuBarHeight);
+    logLine("📸 Panel height: ", panelHeight);
     logLine("📸 Using capture rect: ", rect);
 
     const double scale = screen ? screen->scale : 2.0;

@@ -13,6 +13,20 @@ GlobalShortcutManager::GlobalShortcutManager(SettingsManager &settings, HotKeyBa
     : QObject(parent), m_settings(settings), m_backend(backend) {
     if (!parent && QCoreApplication::instance())
         moveToThread(QCoreApplication::instance()->thread());
+    connect(&m_backend, &HotKeyBackend::hotKeyPressed, this, &GlobalShortcutManager::handlePress);
+    connect(&m_backend, &HotKeyBackend::registrationConfirmed, this, [this](HotKeyBackend::Handle hotKey) {
+        if (m_hotKeyRef == hotKey)
+            reportRegistered();
+    });
+    connect(&m_backend, &HotKeyBackend::registrationFailed, this,
+            [this](HotKeyBackend::Handle hotKey, const HotKeyFailure &failure) {
+                if (m_hotKeyRef != hotKey)
+                    return;
+                m_backend.unregisterHotKey(hotKey);
+                m_hotKeyRef.reset();
+                reportFailure("❌ Failed to register hot key: ",
+                              m_settings.shortcutDisplayString() + QLatin1Char(' ') + failure.description);
+            });
     registerGlobalShortcut();
 }
 
@@ -22,32 +36,60 @@ void GlobalShortcutManager::registerGlobalShortcut() {
     if (!m_backend.isProcessTrusted(false)) {
         logLine("❌ Accessibility permission required for global shortcuts");
         m_backend.isProcessTrusted(true);
+        // A hot key registered earlier stays.
+        if (!m_hotKeyRef)
+            setRegistration(false, QStringLiteral("This desktop does not let programs register global shortcuts"));
         return;
     }
     unregisterGlobalShortcut();
 
-    const HotKeyCombination combination = convertShortcut(m_settings.captureShortcut());
-    if (!combination.virtualKeyCode) {
+    const std::optional<QKeyCombination> combination = convertShortcut(m_settings.captureShortcut());
+    if (!combination) {
         logLine("❌ Failed to convert shortcut to key code");
+        setRegistration(false, QStringLiteral("%1 cannot be a global shortcut: only letters, digits, Space, Tab, "
+                                              "Return and Backspace can")
+                                   .arg(m_settings.shortcutDisplayString()));
         return;
     }
-    const HotKeyBackend::Result handler =
-        m_backend.installPressHandler([this](const HotKeyId &pressed) { handlePress(pressed); });
-    if (handler.status != HotKeyBackend::kNoError) {
-        logLine("❌ Failed to install event handler: ", handler.status);
+    if (const std::optional<HotKeyFailure> failure = m_backend.startReportingPresses()) {
+        reportFailure("❌ Failed to install event handler: ", failure->description);
         return;
     }
-    m_eventHandler = handler.handle;
+    m_reportsPresses = true;
 
-    const HotKeyBackend::Result hotKey =
-        m_backend.registerHotKey(*combination.virtualKeyCode, combination.modifierMask, kHotKeyId);
-    if (hotKey.status != HotKeyBackend::kNoError && hotKey.status != HotKeyBackend::kRegistrationPending) {
-        logLine("❌ Failed to register hot key: ", hotKey.status);
+    const HotKeyBackend::Registration hotKey = m_backend.registerHotKey(*combination, kHotKeyId);
+    switch (hotKey.state) {
+    case HotKeyBackend::Registration::State::Failed:
+        reportFailure("❌ Failed to register hot key: ",
+                      m_settings.shortcutDisplayString() + QLatin1Char(' ') + hotKey.failure.description);
+        return;
+    case HotKeyBackend::Registration::State::Pending:
+        m_hotKeyRef = hotKey.handle;
+        setRegistration(false, {});
+        return;
+    case HotKeyBackend::Registration::State::Registered:
+        m_hotKeyRef = hotKey.handle;
+        reportRegistered();
         return;
     }
-    m_hotKeyRef = hotKey.handle;
-    if (hotKey.status == HotKeyBackend::kNoError)
-        logLine("✅ Global shortcut registered successfully");
+}
+
+void GlobalShortcutManager::reportRegistered() {
+    logLine("✅ Global shortcut registered successfully");
+    setRegistration(true, {});
+}
+
+void GlobalShortcutManager::reportFailure(const char *linePrefix, const QString &failure) {
+    logLine(linePrefix, failure);
+    setRegistration(false, failure);
+}
+
+void GlobalShortcutManager::setRegistration(bool isRegistered, const QString &failure) {
+    if (m_isRegistered == isRegistered && m_registrationFailure == failure)
+        return;
+    m_isRegistered = isRegistered;
+    m_registrationFailure = failure;
+    emit registrationChanged();
 }
 
 void GlobalShortcutManager::unregisterGlobalShortcut() {
@@ -55,10 +97,11 @@ void GlobalShortcutManager::unregisterGlobalShortcut() {
         m_backend.unregisterHotKey(*m_hotKeyRef);
         m_hotKeyRef.reset();
     }
-    if (m_eventHandler) {
-        m_backend.removePressHandler(*m_eventHandler);
-        m_eventHandler.reset();
+    if (m_reportsPresses) {
+        m_backend.stopReportingPresses();
+        m_reportsPresses = false;
     }
+    setRegistration(false, m_registrationFailure);
 }
 
 void GlobalShortcutManager::handlePress(const HotKeyId &pressed) {

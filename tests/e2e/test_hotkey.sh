@@ -137,7 +137,10 @@ app_stop
 HOLDER=$!; E2E_PIDS+=("$HOLDER")
 wait_until 5 grep -qx held "$E2E_DIR/grabkey.out"
 app_start
-check "a combination held by another client fails with status -9878" wait_log "❌ Failed to register hot key: -9878"
+check "a combination held by another client is reported as taken" \
+  wait_log " is already taken by another program"
+check "the line says which combination is taken" \
+  sh -c 'grep -qE "^❌ Failed to register hot key: .*C is already taken by another program$" "$1"' _ "$APP_LOG"
 check "no success is reported" [ "$(count_log 'Global shortcut registered successfully')" = 0 ]
 kill "$HOLDER"; wait "$HOLDER" 2>/dev/null
 check "the failed registration leaves no grab of Inklift's" held_by_nobody c $((SUPER | SHIFT))

@@ -85,7 +85,7 @@ check "the portal back end is chosen" test "$(count_log "📱 Screen capture bac
 check "the portal answers the permission probe" wait_log "Screen recording permission granted"
 check "the capture trigger is on the session bus" wait_log "✅ Capture trigger on the session bus: app.inklift.Inklift"
 check "the portal binds the shortcut" wait_log "✅ Global shortcut registered successfully"
-check "no failure of the binding" test "$(count_log "❌ The desktop did not bind")" -eq 0
+check "no failure of the binding" test "$(count_log "❌ Failed to register hot key")" -eq 0
 check "the tray icon registers with the host" sni_reply registered
 
 check "the desktop entry's action shows the overlay over the whole screen" start_capture bus_capture

@@ -3,6 +3,7 @@
 #include "support/FakeHotKeyBackend.h"
 #include "support/TestSupport.h"
 
+#include <QSignalSpy>
 #include <QThread>
 #include <QtTest>
 
@@ -43,54 +44,108 @@ private slots:
         Fixture f({QStringLiteral("a"), M::Control | M::Option});
         f.manager();
         QCOMPARE(log.lines(), QStringList{kSuccess});
-        QCOMPARE(f.backend.handlers.size(), 1u);
+        QVERIFY(f.backend.reportsPresses);
         QCOMPARE(f.backend.hotKeys.size(), 1u);
         const auto &hotKey = f.backend.hotKeys.begin()->second;
-        QCOMPARE(hotKey.virtualKeyCode, 0u);  // the A key: code 0 is a valid code
-        QCOMPARE(hotKey.modifierMask, 0x1800u);
+        QCOMPARE(hotKey.combination, Qt::CTRL | Qt::ALT | Qt::Key_A);
         QCOMPARE(hotKey.id.signature, 0x5176686Bu);
         QCOMPARE(hotKey.id.id, 1u);
+        QVERIFY(f.manager().isRegistered());
+        QVERIFY(f.manager().registrationFailure().isEmpty());
     }
 
-    // Each failing step leaves the state the failure table gives, and the previous hot key is gone.
+    // Each failing step logs what happened, publishes it, and leaves the state the failure table
+    // gives; the previous hot key is gone.
     void failures_data() {
         QTest::addColumn<QString>("key");
-        QTest::addColumn<int>("installStatus");
-        QTest::addColumn<int>("registerStatus");
+        QTest::addColumn<QString>("reportingFailure");
+        QTest::addColumn<QString>("registrationFailure");
         QTest::addColumn<QString>("line");
-        QTest::addColumn<int>("handlersAfter");
-        QTest::newRow("key without a code") << "-" << 0 << 0 << "❌ Failed to convert shortcut to key code" << 0;
-        QTest::newRow("handler refused") << "c" << -50 << 0 << "❌ Failed to install event handler: -50" << 0;
-        QTest::newRow("combination taken") << "c" << 0 << int(HotKeyBackend::kHotKeyTaken)
-                                           << "❌ Failed to register hot key: -9878" << 1;
+        QTest::addColumn<QString>("published");
+        QTest::addColumn<bool>("reportsPresses");
+        QTest::newRow("key without a code") << "-" << "" << "" << "❌ Failed to convert shortcut to key code"
+                                           << "%1 cannot be a global shortcut: only letters, digits, Space, Tab, "
+                                              "Return and Backspace can"
+                                           << false;
+        QTest::newRow("presses cannot be reported")
+            << "c" << "no connection to the X server" << ""
+            << "❌ Failed to install event handler: no connection to the X server"
+            << "no connection to the X server" << false;
+        QTest::newRow("combination taken")
+            << "c" << "" << "is already taken by another program"
+            << "❌ Failed to register hot key: %1 is already taken by another program"
+            << "%1 is already taken by another program" << true;
     }
     void failures() {
         QFETCH(QString, key);
-        QFETCH(int, installStatus);
-        QFETCH(int, registerStatus);
+        QFETCH(QString, reportingFailure);
+        QFETCH(QString, registrationFailure);
         QFETCH(QString, line);
-        QFETCH(int, handlersAfter);
+        QFETCH(QString, published);
+        QFETCH(bool, reportsPresses);
         Fixture f;
         f.manager();
         QCOMPARE(f.backend.hotKeys.size(), 1u);
 
         LogCapture log;
-        f.backend.installStatus = installStatus;
-        f.backend.registerStatus = registerStatus;
+        QSignalSpy changes(&f.manager(), &GlobalShortcutManager::registrationChanged);
+        if (!reportingFailure.isEmpty())
+            f.backend.reportingFailure = reportingFailure;
+        if (!registrationFailure.isEmpty())
+            f.backend.registrationFailure = registrationFailure;
         f.settings.setCaptureShortcut({key, M::Command});
         f.manager().registerGlobalShortcut();
-        QCOMPARE(log.lines(), QStringList{line});
+        const QString shortcut = f.settings.shortcutDisplayString();
+        QCOMPARE(log.lines(), QStringList{line.arg(shortcut)});
+        QCOMPARE(f.manager().registrationFailure(), published.arg(shortcut));
+        QVERIFY(!f.manager().isRegistered());
+        QVERIFY(!changes.isEmpty());
         QCOMPARE(f.backend.hotKeys.size(), 0u);
-        QCOMPARE(int(f.backend.handlers.size()), handlersAfter);
+        QCOMPARE(f.backend.reportsPresses, reportsPresses);
 
         // A later registration starts from nothing again and succeeds.
         log.clear();
-        f.backend.installStatus = f.backend.registerStatus = HotKeyBackend::kNoError;
+        f.backend.reportingFailure.reset();
+        f.backend.registrationFailure.reset();
         f.settings.setCaptureShortcut(KeyboardShortcut::defaultCapture());
         f.manager().registerGlobalShortcut();
         QCOMPARE(log.lines(), QStringList{kSuccess});
-        QCOMPARE(f.backend.handlers.size(), 1u);
+        QVERIFY(f.backend.reportsPresses);
         QCOMPARE(f.backend.hotKeys.size(), 1u);
+        QVERIFY(f.manager().isRegistered());
+        QVERIFY(f.manager().registrationFailure().isEmpty());
+    }
+
+    // A desktop that answers later: nothing is logged or published as registered until it does.
+    void laterAnswers() {
+        Fixture f;
+        f.backend.answersLater = true;
+        LogCapture log;
+        f.manager();
+        QVERIFY(log.lines().isEmpty());
+        QVERIFY(!f.manager().isRegistered());
+        QVERIFY(f.manager().registrationFailure().isEmpty());
+        f.backend.confirm();
+        QCOMPARE(log.lines(), QStringList{kSuccess});
+        QVERIFY(f.manager().isRegistered());
+
+        log.clear();
+        f.manager().registerGlobalShortcut();
+        f.backend.fail(QStringLiteral("was not bound by the desktop: refused"));
+        const QString failure = f.settings.shortcutDisplayString() + " was not bound by the desktop: refused";
+        QCOMPARE(log.lines(), QStringList{"❌ Failed to register hot key: " + failure});
+        QCOMPARE(f.manager().registrationFailure(), failure);
+        QVERIFY(!f.manager().isRegistered());
+        QVERIFY(f.backend.hotKeys.empty());
+
+        // The answer to a registration that was replaced in the meantime changes nothing.
+        log.clear();
+        f.manager().registerGlobalShortcut();
+        const auto replaced = f.backend.hotKeys.rbegin()->first;
+        f.manager().registerGlobalShortcut();
+        emit f.backend.registrationConfirmed(replaced);
+        QVERIFY(log.lines().isEmpty());
+        QVERIFY(!f.manager().isRegistered());
     }
 
     void reRegisteringTheSameShortcutReplacesTheOldHotKey() {
@@ -100,11 +155,12 @@ private slots:
         f.manager().registerGlobalShortcut();
         f.manager().registerGlobalShortcut();
         QCOMPARE(log.lines(), QStringList({kSuccess, kSuccess}));
-        QCOMPARE(f.backend.handlers.size(), 1u);
+        QVERIFY(f.backend.reportsPresses);
         QCOMPARE(f.backend.hotKeys.size(), 1u);
         f.manager().unregisterGlobalShortcut();
-        QVERIFY(f.backend.handlers.empty());
+        QVERIFY(!f.backend.reportsPresses);
         QVERIFY(f.backend.hotKeys.empty());
+        QVERIFY(!f.manager().isRegistered());
     }
 
     // Untrusted: the line, a second query that prompts, and whatever was registered stays.
@@ -119,7 +175,8 @@ private slots:
         QCOMPARE(log.lines(), QStringList{"❌ Accessibility permission required for global shortcuts"});
         QCOMPARE(f.backend.trustQueries, QList<bool>({false, true}));
         QCOMPARE(f.backend.hotKeys.size(), 1u);
-        QCOMPARE(f.backend.hotKeys.begin()->second.virtualKeyCode, 0x08u);
+        QCOMPARE(f.backend.hotKeys.begin()->second.combination.key(), Qt::Key_C);
+        QVERIFY(f.manager().isRegistered());
 
         // Granted later: the next registration works without a restart.
         f.backend.trusted = true;
@@ -127,7 +184,7 @@ private slots:
         log.clear();
         f.manager().registerGlobalShortcut();
         QCOMPARE(log.lines(), QStringList{kSuccess});
-        QCOMPARE(f.backend.hotKeys.begin()->second.virtualKeyCode, 0x28u);
+        QCOMPARE(f.backend.hotKeys.begin()->second.combination.key(), Qt::Key_K);
     }
 
     void untrustedAtCreationRegistersNothing() {
@@ -135,8 +192,11 @@ private slots:
         Fixture f(KeyboardShortcut::defaultCapture(), false);
         f.manager();
         QCOMPARE(log.lines(), QStringList{"❌ Accessibility permission required for global shortcuts"});
-        QVERIFY(f.backend.handlers.empty());
+        QVERIFY(!f.backend.reportsPresses);
         QVERIFY(f.backend.registrationAttempts.isEmpty());
+        QVERIFY(!f.manager().isRegistered());
+        QCOMPARE(f.manager().registrationFailure(),
+                 QStringLiteral("This desktop does not let programs register global shortcuts"));
     }
 
     // Each matching press calls the trigger once, later, on the main thread; no debouncing.
@@ -168,7 +228,7 @@ private slots:
         Fixture f;
         f.manager();
         f.created.reset();
-        QVERIFY(f.backend.handlers.empty());
+        QVERIFY(!f.backend.reportsPresses);
         QVERIFY(f.backend.hotKeys.empty());
     }
 };

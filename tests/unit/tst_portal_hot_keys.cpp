@@ -207,8 +207,10 @@ private slots:
         using B = FakeGlobalShortcuts::Binds;
         QTest::newRow("bound at creation") << B::AtCreation << 0 << "✅ Global shortcut registered successfully";
         QTest::newRow("bound on request") << B::OnRequest << 1 << "✅ Global shortcut registered successfully";
-        QTest::newRow("bound nothing") << B::Nothing << 1 << "❌ The desktop did not bind the global shortcut: it bound none";
-        QTest::newRow("refused") << B::Refuses << 1 << "❌ The desktop did not bind the global shortcut: refused";
+        QTest::newRow("bound nothing") << B::Nothing << 1
+                                       << "❌ Failed to register hot key: %1 was not bound by the desktop: it bound none";
+        QTest::newRow("refused") << B::Refuses << 1
+                                 << "❌ Failed to register hot key: %1 was not bound by the desktop: refused";
     }
     void successOnlyForABoundShortcut() {
         QFETCH(FakeGlobalShortcuts::Binds, binds);
@@ -220,6 +222,7 @@ private slots:
         SettingsManager settings(store);
         PortalHotKeyBackend backend(QDBusConnection::sessionBus(), m_bus.service());
         GlobalShortcutManager manager(settings, backend);
+        line = line.arg(settings.shortcutDisplayString());
         QTRY_COMPARE(log.lines(), QStringList{line});
         QTest::qWait(100);
         QCOMPARE(log.lines(), QStringList{line});

@@ -1,6 +1,5 @@
 #include "platform/portal/PortalHotKeyBackend.h"
 
-#include "core/Log.h"
 #include "platform/portal/PortalRequest.h"
 #include "platform/xkb/Keysyms.h"
 
@@ -70,39 +69,40 @@ bool PortalHotKeyBackend::isProcessTrusted(bool) {
     return *m_offered;
 }
 
-HotKeyBackend::Result PortalHotKeyBackend::installPressHandler(PressHandler handler) {
+std::optional<HotKeyFailure> PortalHotKeyBackend::startReportingPresses() {
     if (!m_connection.isConnected())
-        return {kInternalError};
-    const Handle handle = m_nextHandle++;
-    m_handlers.emplace(handle, std::move(handler));
-    return {kNoError, handle};
+        return HotKeyFailure{QStringLiteral("no connection to the session bus")};
+    m_reportsPresses = true;
+    return std::nullopt;
 }
 
-void PortalHotKeyBackend::removePressHandler(Handle handler) { m_handlers.erase(handler); }
+void PortalHotKeyBackend::stopReportingPresses() { m_reportsPresses = false; }
 
-std::optional<QString> PortalHotKeyBackend::triggerText(std::uint32_t virtualKeyCode, std::uint32_t modifierMask) {
-    const std::optional<std::uint32_t> keysym = xkb::keysymForVirtualKey(virtualKeyCode);
+std::optional<QString> PortalHotKeyBackend::triggerText(QKeyCombination combination) {
+    const std::optional<std::uint32_t> keysym = xkb::keysymForHotKey(combination.key());
     if (!keysym)
         return std::nullopt;
     char name[64];
     if (xkb_keysym_get_name(*keysym, name, sizeof name) <= 0)
         return std::nullopt;
     QString trigger;
-    constexpr std::pair<std::uint32_t, const char *> kModifiers[] = {
-        {kHotKeyControl, "CTRL+"}, {kHotKeyOption, "ALT+"}, {kHotKeyShift, "SHIFT+"}, {kHotKeyCommand, "LOGO+"}};
-    for (const auto &[bit, text] : kModifiers)
-        if (modifierMask & bit)
+    constexpr std::pair<Qt::KeyboardModifier, const char *> kModifiers[] = {{Qt::ControlModifier, "CTRL+"},
+                                                                           {Qt::AltModifier, "ALT+"},
+                                                                           {Qt::ShiftModifier, "SHIFT+"},
+                                                                           {Qt::MetaModifier, "LOGO+"}};
+    for (const auto &[modifier, text] : kModifiers)
+        if (combination.keyboardModifiers().testFlag(modifier))
             trigger += QLatin1String(text);
     return trigger + QString::fromLatin1(name);
 }
 
-HotKeyBackend::Result PortalHotKeyBackend::registerHotKey(std::uint32_t virtualKeyCode, std::uint32_t modifierMask,
-                                                          HotKeyId id) {
-    const std::optional<QString> trigger = triggerText(virtualKeyCode, modifierMask);
+HotKeyBackend::Registration PortalHotKeyBackend::registerHotKey(QKeyCombination combination, HotKeyId id) {
+    using State = Registration::State;
+    const std::optional<QString> trigger = triggerText(combination);
     if (!trigger)
-        return {kHotKeyUnavailable};
+        return {State::Failed, 0, {QStringLiteral("is not a key a hot key can use")}};
     if (!m_connection.isConnected())
-        return {kInternalError};
+        return {State::Failed, 0, {QStringLiteral("cannot be bound: no connection to the session bus")}};
     closeSession();
     const Handle handle = m_nextHandle++;
     m_binding = Binding{handle, id, *trigger};
@@ -115,7 +115,7 @@ HotKeyBackend::Result PortalHotKeyBackend::registerHotKey(std::uint32_t virtualK
                    if (binding != m_bindingNumber)
                        return;
                    if (!succeeded(outcome)) {
-                       logLine("❌ The desktop did not bind the global shortcut: ", portalFailure(outcome));
+                       reportFailure(portalFailure(outcome));
                        return;
                    }
                    const QVariantMap &results = std::get<PortalAnswer>(outcome).results;
@@ -125,11 +125,11 @@ HotKeyBackend::Result PortalHotKeyBackend::registerHotKey(std::uint32_t virtualK
                                        ? session.value<QDBusObjectPath>().path()
                                        : session.toString();
                    if (listsCaptureShortcut(results))
-                       reportBound();
+                       emit registrationConfirmed(m_binding->handle);
                    else
                        listShortcuts(binding);
                });
-    return {kRegistrationPending, handle};
+    return {State::Pending, handle, {}};
 }
 
 QList<PortalShortcut> PortalHotKeyBackend::wantedShortcuts() const {
@@ -155,7 +155,7 @@ void PortalHotKeyBackend::listShortcuts(quint64 binding) {
                    if (binding != m_bindingNumber)
                        return;
                    if (succeeded(outcome) && listsCaptureShortcut(std::get<PortalAnswer>(outcome).results))
-                       reportBound();
+                       emit registrationConfirmed(m_binding->handle);
                    else
                        bindShortcut(binding);
                });
@@ -168,15 +168,17 @@ void PortalHotKeyBackend::bindShortcut(quint64 binding) {
                    if (binding != m_bindingNumber)
                        return;
                    if (!succeeded(outcome))
-                       logLine("❌ The desktop did not bind the global shortcut: ", portalFailure(outcome));
+                       reportFailure(portalFailure(outcome));
                    else if (!listsCaptureShortcut(std::get<PortalAnswer>(outcome).results))
-                       logLine("❌ The desktop did not bind the global shortcut: it bound none");
+                       reportFailure(QStringLiteral("it bound none"));
                    else
-                       reportBound();
+                       emit registrationConfirmed(m_binding->handle);
                });
 }
 
-void PortalHotKeyBackend::reportBound() { logLine("✅ Global shortcut registered successfully"); }
+void PortalHotKeyBackend::reportFailure(const QString &description) {
+    emit registrationFailed(m_binding->handle, {QStringLiteral("was not bound by the desktop: ") + description});
+}
 
 void PortalHotKeyBackend::unregisterHotKey(Handle hotKey) {
     if (m_binding && m_binding->handle == hotKey)
@@ -197,19 +199,14 @@ void PortalHotKeyBackend::closeSession() {
 // it on any difference in the last argument.
 void PortalHotKeyBackend::onActivated(const QDBusMessage &signal) {
     const QVariantList arguments = signal.arguments();
-    if (!m_binding || arguments.size() < 2 || arguments.at(1).toString() != kShortcutId)
+    if (!m_reportsPresses || !m_binding || arguments.size() < 2 || arguments.at(1).toString() != kShortcutId)
         return;
     const QVariant session = arguments.at(0);
     const QString sessionPath = session.userType() == qMetaTypeId<QDBusObjectPath>()
                                     ? session.value<QDBusObjectPath>().path()
                                     : session.toString();
-    if (sessionPath != m_sessionPath)
-        return;
-    const HotKeyId id = m_binding->id;
-    // A handler may replace the handlers; it runs on a copy.
-    const auto handlers = m_handlers;
-    for (const auto &[handle, handler] : handlers)
-        handler(id);
+    if (sessionPath == m_sessionPath)
+        emit hotKeyPressed(m_binding->id);
 }
 
 }  // namespace inklift

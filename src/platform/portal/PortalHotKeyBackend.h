@@ -11,8 +11,6 @@
 #include <QString>
 #include <QVariantMap>
 
-#include <chrono>
-#include <map>
 #include <optional>
 
 namespace inklift {
@@ -31,9 +29,9 @@ const QDBusArgument &operator>>(const QDBusArgument &argument, PortalShortcut &s
 // confirm or change it. A desktop without the service counts as not trusted, so the registration
 // reports the permission line and the session-bus capture trigger stays the way to bind a key.
 //
-// The portal answers asynchronously: registerHotKey reports a pending registration, and the
-// backend logs success once the desktop lists the shortcut as bound, or else why it is not.
-class PortalHotKeyBackend final : public QObject, public HotKeyBackend {
+// The portal answers asynchronously: registerHotKey reports a pending registration, confirmed once
+// the desktop lists the shortcut as bound, or else failed with what the desktop answered.
+class PortalHotKeyBackend final : public HotKeyBackend {
     Q_OBJECT
 public:
     static const QString kShortcutId;  // "capture-text"
@@ -44,14 +42,14 @@ public:
     ~PortalHotKeyBackend() override;
 
     bool isProcessTrusted(bool prompt) override;
-    Result installPressHandler(PressHandler handler) override;
-    void removePressHandler(Handle handler) override;
-    Result registerHotKey(std::uint32_t virtualKeyCode, std::uint32_t modifierMask, HotKeyId id) override;
+    std::optional<HotKeyFailure> startReportingPresses() override;
+    void stopReportingPresses() override;
+    Registration registerHotKey(QKeyCombination combination, HotKeyId id) override;
     void unregisterHotKey(Handle hotKey) override;
 
-    // The combination in the desktop shortcut notation ("LOGO+SHIFT+c"), or none for a key code
-    // without a key.
-    static std::optional<QString> triggerText(std::uint32_t virtualKeyCode, std::uint32_t modifierMask);
+    // The combination in the desktop shortcut notation ("SHIFT+LOGO+c"), or none for a key that
+    // cannot be a hot key.
+    static std::optional<QString> triggerText(QKeyCombination combination);
 
 private slots:
     void onActivated(const QDBusMessage &signal);
@@ -61,14 +59,14 @@ private:
     static bool listsCaptureShortcut(const QVariantMap &results);
     void listShortcuts(quint64 binding);
     void bindShortcut(quint64 binding);
-    void reportBound();
+    void reportFailure(const QString &description);
     void closeSession();
 
     QDBusConnection m_connection;
     QString m_service;
     PortalTimeouts m_timeouts;
     std::optional<bool> m_offered;
-    std::map<Handle, PressHandler> m_handlers;
+    bool m_reportsPresses = false;
     Handle m_nextHandle = 1;
 
     struct Binding {
