@@ -91,6 +91,23 @@ check "fifty presses open exactly one overlay" [ "$(overlay_count)" = 1 ]
 check "the app is still running after the burst" app_alive
 cancel_capture
 
+# --- holding the keys: the server repeats C, and one physical press is one trigger
+xset r on
+log_mark
+xdotool keydown super+shift+c
+sleep 1.5
+check "the server repeats held keys" sh -c 'xset q | grep -q "auto repeat: *on"'
+check "holding the keys starts one capture" [ "$(count_log '🎯 Starting capture')" = 1 ]
+check "holding the keys gives no refusals" [ "$(count_log 'already in progress')" = 0 ]
+# The run ends while the keys are still held: the repeats that follow start nothing.
+xdotool mousemove 900 700 click 1
+check "a click ends the run while the keys are held" wait_until 5 overlay_gone
+sleep 1
+check "after the run the held keys start no other capture" [ "$(count_log '🎯 Starting capture')" = 1 ]
+xdotool keyup super+shift+c
+check "once released, the next press starts a capture" capture_by super+shift+c
+cancel_capture
+
 # --- another keyboard layout moves C to another key; the grab follows it
 setxkbmap -layout us -variant dvorak
 check "after a layout change the grab moves to the key that now types C" wait_until 5 held_by_app c $((SUPER | SHIFT))

@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -121,11 +122,30 @@ struct KeyGrab {
     std::vector<xcb_keycode_t> keycodes;
     std::vector<std::uint16_t> lockStates;
 
+    // While the key is held the server repeats it: as further presses when the client asked for
+    // detectable auto-repeat, and otherwise as a release and a press that carry the same time.
+    bool isDown = false;
+    std::optional<std::pair<xcb_keycode_t, xcb_timestamp_t>> lastRelease;
+
+    bool isOurKey(xcb_keycode_t keycode) const {
+        return std::find(keycodes.begin(), keycodes.end(), keycode) != keycodes.end();
+    }
     bool matches(const xcb_key_press_event_t &press) const {
         const std::uint16_t state = press.state & kCoreModifierBits;
-        return std::find(keycodes.begin(), keycodes.end(), press.detail) != keycodes.end() &&
-               std::any_of(lockStates.begin(), lockStates.end(),
-                           [&](std::uint16_t lock) { return state == (modifiers | lock); });
+        return isOurKey(press.detail) && std::any_of(lockStates.begin(), lockStates.end(),
+                                                     [&](std::uint16_t lock) { return state == (modifiers | lock); });
+    }
+    // Records the press; true when it is the first of a physical press, false for a repeat.
+    bool pressStarts(const xcb_key_press_event_t &press) {
+        const bool repeat = isDown || lastRelease == std::pair(press.detail, press.time);
+        isDown = true;
+        return !repeat;
+    }
+    void recordRelease(const xcb_key_release_event_t &release) {
+        if (!isOurKey(release.detail))
+            return;
+        isDown = false;
+        lastRelease = std::pair(release.detail, release.time);
     }
 };
 
@@ -204,10 +224,15 @@ struct X11HotKeyBackend::Grabs final : QAbstractNativeEventFilter {
         }
     }
 
+    // True when the press is one of a hot key, also a repeat, which is not reported.
     bool dispatchPress(const xcb_key_press_event_t &press) {
+        bool matched = false;
         std::vector<HotKeyId> pressed;
-        for (const auto &[handle, key] : hotKeys) {
-            if (key.matches(press))
+        for (auto &[handle, key] : hotKeys) {
+            if (!key.matches(press))
+                continue;
+            matched = true;
+            if (key.pressStarts(press))
                 pressed.push_back(key.id);
         }
         // A receiver may change the registrations, so the presses are collected first.
@@ -215,7 +240,7 @@ struct X11HotKeyBackend::Grabs final : QAbstractNativeEventFilter {
             for (const HotKeyId &id : pressed)
                 emit backend.hotKeyPressed(id);
         }
-        return !pressed.empty();
+        return matched;
     }
 
     bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) override {
@@ -225,7 +250,10 @@ struct X11HotKeyBackend::Grabs final : QAbstractNativeEventFilter {
         const std::uint8_t type = event->response_type & ~0x80;
         if (type == XCB_KEY_PRESS)
             return dispatchPress(*reinterpret_cast<const xcb_key_press_event_t *>(event));
-        if (type == XCB_MAPPING_NOTIFY) {
+        if (type == XCB_KEY_RELEASE) {
+            for (auto &[handle, key] : hotKeys)
+                key.recordRelease(*reinterpret_cast<const xcb_key_release_event_t *>(event));
+        } else if (type == XCB_MAPPING_NOTIFY) {
             if (reinterpret_cast<const xcb_mapping_notify_event_t *>(event)->request != XCB_MAPPING_POINTER)
                 regrabAll();
         } else if (xkbFirstEvent && type == xkbFirstEvent) {
@@ -260,7 +288,10 @@ HotKeyBackend::Registration X11HotKeyBackend::registerHotKey(QKeyCombination com
     const std::optional<std::uint32_t> keysym = xkb::keysymForHotKey(combination.key());
     if (!keysym)
         return {State::Failed, 0, {QStringLiteral("is not a key a hot key can use")}};
-    KeyGrab key{id, *keysym, x11Modifiers(combination.keyboardModifiers()), {}, {}};
+    KeyGrab key;
+    key.id = id;
+    key.keysym = *keysym;
+    key.modifiers = x11Modifiers(combination.keyboardModifiers());
     if (std::optional<HotKeyFailure> failure = m_grabs->grab(key))
         return {State::Failed, 0, std::move(*failure)};
     const Handle handle = m_grabs->nextHandle++;
