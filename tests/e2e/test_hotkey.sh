@@ -162,5 +162,19 @@ check "no success is reported" [ "$(count_log 'Global shortcut registered succes
 kill "$HOLDER"; wait "$HOLDER" 2>/dev/null
 check "the failed registration leaves no grab of Inklift's" held_by_nobody c $((SUPER | SHIFT))
 check "the app is still running" app_alive
+app_stop
+
+# --- a stored shortcut whose modifier bits name no modifier key: never the bare key
+sed -i -e '/^captureShortcut/d' "$CONFIG"
+printf 'captureShortcutKey=c\ncaptureShortcutModifiers=16\n' >>"$CONFIG"
+app_start
+check "a stored shortcut without a modifier key is reported" \
+  wait_log "⚠️ Stored shortcut modifiers 16 name no modifier key; using "
+check "the shortcut with the default modifiers is registered" registered
+check "Inklift holds Super+Shift+C instead" held_by_app c $((SUPER | SHIFT))
+check "the bare C key stays free for other programs" held_by_nobody c 0
+xdotool key c
+sleep 0.5
+check "typing C alone starts no capture" [ "$(count_log '🎯 Starting capture')" = 0 ]
 
 finish
