@@ -80,7 +80,7 @@ void ScreenCaptureManager::showSelectionWindow() {
         if (!self || !self->m_isCapturing || self->m_runNumber != run || self->m_selectionWindow)
             return;
         if (const auto *error = std::get_if<GrabError>(&grab)) {
-            self->failCapture(error->description);
+            self->failCapture(run, error->description);
             return;
         }
         // The scale is the grab's own: a desktop may report a changed scale only with its image.
@@ -114,16 +114,17 @@ void ScreenCaptureManager::presentOverlay(const QRectF &frame, QImage frozenScre
 
 void ScreenCaptureManager::captureScreenArea(const QRectF &rect) {
     logLine("📸 Capturing screen area: ", rect);
-    // The task keeps its own reference to the frozen screen: closing the overlay releases the
-    // manager's, and a further selection of the same overlay still needs it.
+    // The task keeps its own reference to the frozen screen, since closing the overlay releases
+    // the manager's, and the run it belongs to, which it closes at its end.
     QMetaObject::invokeMethod(
-        this, [this, rect, frozen = m_frozenScreen] { runCaptureTask(rect, frozen); }, Qt::QueuedConnection);
+        this, [this, run = m_runNumber, rect, frozen = m_frozenScreen] { runCaptureTask(run, rect, frozen); },
+        Qt::QueuedConnection);
 }
 
-void ScreenCaptureManager::runCaptureTask(const QRectF &rect, const QImage &frozen) {
+void ScreenCaptureManager::runCaptureTask(quint64 run, const QRectF &rect, const QImage &frozen) {
     const auto displaysOrError = m_services.grabber.displays();
     if (const auto *error = std::get_if<GrabError>(&displaysOrError)) {
-        failCapture(error->description);
+        failCapture(run, error->description);
         return;
     }
     const QList<DisplayInfo> &displays = std::get<QList<DisplayInfo>>(displaysOrError);
@@ -134,7 +135,7 @@ void ScreenCaptureManager::runCaptureTask(const QRectF &rect, const QImage &froz
     }
     if (displays.isEmpty()) {
         logLine("❌ No display found");
-        closeSelectionWindow();
+        closeRun(run);
         return;
     }
     // The rectangle is in the overlay's coordinates, and the overlay covers the primary display.
@@ -164,7 +165,7 @@ void ScreenCaptureManager::runCaptureTask(const QRectF &rect, const QImage &froz
     logLine("📸 Capture config: ", width, "x", height, ", scale: ", scale);
 
     if (frozen.isNull()) {
-        failCapture(QStringLiteral("The screen image is empty"));
+        failCapture(run, QStringLiteral("The screen image is empty"));
         return;
     }
     const QPoint origin(static_cast<int>(std::lround(rect.x() * scale)),
@@ -174,15 +175,15 @@ void ScreenCaptureManager::runCaptureTask(const QRectF &rect, const QImage &froz
     logLine("📸 Captured image: ", image.width(), "x", image.height());
 
     recognizeText(image);
-    closeSelectionWindow();
+    closeRun(run);
 }
 
-void ScreenCaptureManager::failCapture(const QString &error) {
+void ScreenCaptureManager::failCapture(quint64 run, const QString &error) {
     logLine("❌ Failed to capture screen: ", error);
     if (m_settings.playSoundEffects())
         m_sound.playSuccessSound();
     logLine("❌ Capture failed");
-    closeSelectionWindow();
+    closeRun(run);
 }
 
 void ScreenCaptureManager::recognizeText(const QImage &image) {
@@ -242,12 +243,16 @@ void ScreenCaptureManager::removeHistoryItem(const QUuid &id) {
 
 void ScreenCaptureManager::copyToClipboard(const QString &text) { m_services.clipboard.setText(text); }
 
-void ScreenCaptureManager::closeSelectionWindow() {
+void ScreenCaptureManager::closeSelectionWindow() { closeRun(m_runNumber); }
+
+// The block closes only its own run: a task that outlives its run (cancelled, and a new run
+// started meanwhile) must not close the newer run's overlay.
+void ScreenCaptureManager::closeRun(quint64 run) {
     QPointer<ScreenCaptureManager> self(this);
     QMetaObject::invokeMethod(
         qApp,
-        [self] {
-            if (!self)
+        [self, run] {
+            if (!self || self->m_runNumber != run)
                 return;
             if (self->m_selectionWindow) {
                 self->m_selectionWindow->hide();

@@ -196,6 +196,36 @@ private slots:
         QVERIFY(rig.soundOutput.played.isEmpty());
     }
 
+    // A capture task that outlives its run (the run was cancelled and a new one started while it
+    // recognised) closes nothing of the new run.
+    void aStaleClosingBlockLeavesTheNewRunAlone() {
+        Rig rig;
+        ScreenCaptureManager &manager = rig.make();
+        manager.startCapture();
+        QPointer<QWidget> newRunWindow;
+        rig.engine.whileRecognizing = [&] {
+            if (newRunWindow)
+                return;
+            manager.closeSelectionWindow();
+            settle();
+            QVERIFY(!manager.isCapturing());
+            manager.startCapture();
+            newRunWindow = manager.selectionWindow();
+        };
+        manager.captureScreenArea(QRectF(10, 10, 50, 50));
+        settle();
+        QCOMPARE(rig.engine.images.size(), 1);
+        QVERIFY(newRunWindow);
+        QVERIFY(manager.isCapturing());
+        QCOMPARE(manager.selectionWindow(), newRunWindow.data());
+        QVERIFY(newRunWindow->isVisible());
+
+        manager.closeSelectionWindow();
+        settle();
+        QVERIFY(!manager.isCapturing());
+        QVERIFY(!manager.selectionWindow());
+    }
+
     // The overlay's rectangle is applied to the display the overlay covers: the primary one.
     void primaryDisplayIsUsed() {
         Rig rig;
