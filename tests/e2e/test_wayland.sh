@@ -139,5 +139,38 @@ check "the first capture after the change logs the scale it uses" \
   sh -c "tail -n +$((LOG_MARK + 1)) '$APP_LOG' | grep -qE '^📱 Main screen backing scale factor: 1\.5'"
 check "the clipboard holds the text read at scale 1.5" wait_until 5 clipboard_holds "Inklift reads Wayland"
 
+# Two outputs side by side, a window focused on the second: the overlay opens there and the
+# capture reads that output. The virtual pointer's absolute motion is mapped onto the whole
+# layout, twice as wide now, so its x is half the layout's.
+swaymsg output HEADLESS-1 scale 1 >/dev/null
+second_output_focused() {
+  swaymsg create_output >/dev/null && swaymsg output HEADLESS-2 resolution ${WIDTH}x${HEIGHT} position $WIDTH 0 >/dev/null &&
+    swaymsg focus output HEADLESS-2 >/dev/null &&
+    swaymsg input type:pointer map_to_region 0 0 $((2 * WIDTH)) $HEIGHT >/dev/null || return 1
+  foot -o colors.background=ffffff -o colors.foreground=000000 -f 'DejaVu Sans Mono:size=24' \
+       sh -c 'printf "Second output reads\n"; exec sleep 600' >"$E2E_DIR/foot2.log" 2>&1 </dev/null &
+  E2E_PIDS+=("$!")
+  wait_until 10 sh -c '[ "$(swaymsg -t get_tree | grep -c "\"app_id\": \"foot\"")" -eq 2 ]'
+}
+# The x of the overlay window's rectangle in the layout.
+overlay_x() {
+  swaymsg -t get_tree | python3 -c '
+import json, sys
+def walk(node):
+    if node.get("name") == "Inklift Capture":
+        print(node["rect"]["x"]); sys.exit(0)
+    for child in node.get("nodes", []) + node.get("floating_nodes", []):
+        walk(child)
+walk(json.load(sys.stdin))'
+}
+check "a second output has the focused window" second_output_focused
+check "a capture starts with two outputs" start_capture
+check "the overlay covers the second output" test "$(overlay_x)" = "$WIDTH"
+check "  full-screen" sh -c 'swaymsg -t get_tree | grep -A40 "\"name\": \"Inklift Capture\"" | grep -q "\"fullscreen_mode\": 1"'
+wl_drag $(( (WIDTH + 2) / 2 )) 2 $(( (WIDTH + 460) / 2 )) 40
+check "the second output's text is read" wait_log "🔍 Final recognized text: 'Second output reads'" 30
+check "its text is on the clipboard" wait_until 5 clipboard_holds "Second output reads"
+check "the capture used the second output" sh -c "tail -n +$((LOG_MARK + 1)) '$APP_LOG' | grep -qF '📱 Using display: ${WIDTH}x${HEIGHT} at frame: (${WIDTH}.0, 0.0'"
+
 app_stop
 finish
