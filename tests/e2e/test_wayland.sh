@@ -86,7 +86,10 @@ check "sway runs headless" sway_started
 check "a virtual pointer joins the seat" pointer_started
 check "the portal offers screenshots" portal_started
 check "a window shows known text" text_window_shown
+check "the test tray host owns the watcher" sni_host_start
 check "the app starts" wayland_app_start
+check "the tray icon registers with the host" sni_reply registered
+
 check "the portal back end is chosen, once" test "$(count_log "📱 Screen capture back end: portal")" -eq 1
 check "the portal answers the permission probe" wait_log "Screen recording permission granted"
 check "the capture trigger is on the session bus" wait_log "✅ Capture trigger on the session bus: app.inklift.Inklift"
@@ -108,6 +111,27 @@ check "the overlay is gone" overlay_gone
 check "the clipboard holds the text after the overlay closed" wait_until 5 clipboard_holds "Inklift reads Wayland"
 check "Inklift has no window left" no_inklift_window
 check "the text is pasteable with no Inklift window" clipboard_holds "Inklift reads Wayland"
+
+# The tray as swaybar uses it: a click calls the item's Activate, a right click its ContextMenu.
+# No menu of the app's own opens as a window (sway would tile it); the click opens the result
+# window, and the menu is the host's, read from the exported menu.
+tray_item() {
+  gdbus call --session -d org.kde.StatusNotifierWatcher -o /StatusNotifierWatcher -m org.freedesktop.DBus.Properties.Get \
+    org.kde.StatusNotifierWatcher RegisteredStatusNotifierItems | grep -oE "'[^'/]+" | head -1 | tr -d "'"
+}
+tray_call() { gdbus call --session -d "$(tray_item)" -o /StatusNotifierItem -m "org.kde.StatusNotifierItem.$1" 10 10 >/dev/null; }
+no_menu_window() { ! sway_window_named "Inklift"; }
+check "a tray click opens no menu window" sh -c "$(declare -f tray_item tray_call); tray_call Activate"
+check "  but the result window" wait_until 10 sway_window_named "Inklift - Captured Text"
+check "  and no window titled as the menu" no_menu_window
+check "a right click opens no menu window either" tray_call ContextMenu
+sleep 0.5
+check "  none" no_menu_window
+check "the host reads the tray menu and chooses Capture Text" tray_click "Capture Text"
+check "  which shows the overlay" wait_until 15 overlay_shown
+pointer move 1100 650 && pointer down && pointer up
+check "  which a click cancels" overlay_gone
+swaymsg '[title="Inklift - Captured Text"] kill' >/dev/null
 
 two_captures() { bus_capture && bus_capture; }
 check "a trigger while the overlay is up is refused" two_captures
@@ -150,7 +174,8 @@ second_output_focused() {
   foot -o colors.background=ffffff -o colors.foreground=000000 -f 'DejaVu Sans Mono:size=24' \
        sh -c 'printf "Second output reads\n"; exec sleep 600' >"$E2E_DIR/foot2.log" 2>&1 </dev/null &
   E2E_PIDS+=("$!")
-  wait_until 10 sh -c '[ "$(swaymsg -t get_tree | grep -c "\"app_id\": \"foot\"")" -eq 2 ]'
+  wait_until 10 sh -c '[ "$(swaymsg -t get_tree | grep -c "\"app_id\": \"foot\"")" -eq 2 ]' || return 1
+  sleep 1  # its first frame
 }
 # The x of the overlay window's rectangle in the layout.
 overlay_x() {
