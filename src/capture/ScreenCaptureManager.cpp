@@ -138,12 +138,14 @@ void ScreenCaptureManager::runCaptureTask(quint64 run, const QRectF &rect, const
         closeRun(run);
         return;
     }
-    // The rectangle is in the overlay's coordinates, and the overlay covers the primary display.
-    auto chosen = std::find_if(displays.begin(), displays.end(), [](const DisplayInfo &d) { return d.isPrimary; });
+    // The rectangle is in the overlay's coordinates, and the overlay covers the main screen.
+    const std::optional<MainScreenInfo> screen = m_services.grabber.mainScreen();
+    auto chosen = std::find_if(displays.begin(), displays.end(), [&screen](const DisplayInfo &d) {
+        return screen ? d.frame == screen->frame : d.isPrimary;
+    });
     const DisplayInfo &display = chosen != displays.end() ? *chosen : displays.first();
     logLine("📱 Using display: ", display.width, "x", display.height, " at frame: ", display.frame);
 
-    const std::optional<MainScreenInfo> screen = m_services.grabber.mainScreen();
     if (screen) {
         logLine("📱 Main screen geometry: ", screen->frame);
         logLine("📱 Main screen available geometry: ", screen->visibleFrame);

@@ -76,6 +76,8 @@ start_capture() { log_mark; "$@" && wait_log "🎯 Starting capture" && wait_unt
 
 check "KWin runs headless" kwin_started
 check "the portal offers screenshots" portal_started
+# Without the desktop every later check would only wait out its time.
+[ "$E2E_FAILED" -eq 0 ] || { finish; exit 1; }
 check "the portal offers global shortcuts" portal_offers GlobalShortcuts
 check "fake input joins the seat" input_started
 check "the test tray host owns the watcher" sni_host_start

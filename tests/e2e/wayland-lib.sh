@@ -40,7 +40,12 @@ system_bus_start() {
   <type>system</type>
   <listen>unix:tmpdir=/tmp</listen>
   <auth>EXTERNAL</auth>
-  <policy context="default"><allow user="*"/><allow send_destination="*"/><allow own="*"/></policy>
+  <policy context="default">
+    <allow user="*"/>
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
 </busconfig>
 CONF
   dbus-daemon --config-file="$E2E_DIR/system-bus.conf" --nofork --print-address=3 3>"$E2E_DIR/system-bus.address" \

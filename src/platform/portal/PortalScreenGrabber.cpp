@@ -1,5 +1,6 @@
 #include "platform/portal/PortalScreenGrabber.h"
 
+#include "platform/portal/FocusedOutput.h"
 #include "platform/portal/PortalRequest.h"
 #include "platform/qt/QtScreens.h"
 
@@ -8,9 +9,11 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImageReader>
+#include <QPointer>
 #include <QScreen>
 #include <QUrl>
 
+#include <algorithm>
 #include <ctime>
 
 namespace inklift {
@@ -84,9 +87,9 @@ PortalScreenGrabber::PortalScreenGrabber(QDBusConnection connection, QString ser
     : m_connection(std::move(connection)), m_service(std::move(service)), m_timeouts(timeouts) {}
 
 std::optional<MainScreenInfo> PortalScreenGrabber::mainScreen() const {
-    std::optional<MainScreenInfo> screen = primaryScreenInfo();
-    if (screen && m_measuredScale)
-        screen->scale = *m_measuredScale;
+    std::optional<MainScreenInfo> screen = screenInfo(userScreen());
+    if (screen && m_measuredScale && m_measuredScale->screen == screen->name)
+        screen->scale = m_measuredScale->scale;
     return screen;
 }
 
@@ -106,7 +109,8 @@ void PortalScreenGrabber::grabMainScreen(std::function<void(GrabResult)> done) {
     // of its own, so the handle stays empty, which every portal accepts.
     callPortal(m_connection, m_service, kScreenshotInterface, QStringLiteral("Screenshot"), {QString()},
                {{QStringLiteral("interactive"), false}}, m_timeouts,
-               [this, done = std::move(done), sent = fileClockNow()](const PortalOutcome &outcome) {
+               [this, done = std::move(done), sent = fileClockNow(),
+                screen = QPointer<QScreen>(userScreen())](const PortalOutcome &outcome) {
                    auto file = screenshotFile(outcome, m_timeouts);
                    if (const auto *error = std::get_if<GrabError>(&file)) {
                        done(*error);
@@ -116,12 +120,18 @@ void PortalScreenGrabber::grabMainScreen(std::function<void(GrabResult)> done) {
                    if (const auto *error = std::get_if<GrabError>(&image))
                        done(*error);
                    else
-                       done(mainScreenPart(std::get<QImage>(image)));
+                       done(screenPart(std::get<QImage>(image), screen));
                });
 }
 
-ScreenGrabber::GrabResult PortalScreenGrabber::mainScreenPart(const QImage &desktopImage) {
-    QScreen *screen = QGuiApplication::primaryScreen();
+QScreen *PortalScreenGrabber::userScreen() {
+    const QString focused = focusedOutputName();
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    auto found = std::find_if(screens.begin(), screens.end(), [&focused](QScreen *s) { return s->name() == focused; });
+    return found != screens.end() ? *found : QGuiApplication::primaryScreen();
+}
+
+ScreenGrabber::GrabResult PortalScreenGrabber::screenPart(const QImage &desktopImage, QScreen *screen) {
     if (!screen)
         return GrabError{QStringLiteral("No screen to capture")};
     // The portal's image shows the whole desktop, the union of the screens in points.
@@ -136,7 +146,7 @@ ScreenGrabber::GrabResult PortalScreenGrabber::mainScreenPart(const QImage &desk
                            .intersected(desktopImage.rect());
     QImage image = desktopImage.copy(part).convertToFormat(QImage::Format_RGB32);
     image.setDevicePixelRatio(scale);
-    m_measuredScale = scale;
+    m_measuredScale = MeasuredScale{screen->name(), scale};
     return image;
 }
 

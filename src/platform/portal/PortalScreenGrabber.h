@@ -8,11 +8,14 @@
 
 #include <optional>
 
+class QScreen;
+
 namespace inklift {
 
 // Screen grabs through the desktop portal's Screenshot service, for Wayland desktops where no
 // program may read the screen by itself. Each grab is one non-interactive request; the portal's
-// image covers the whole desktop, and the main screen's part of it is kept. Its size divided by
+// image covers the whole desktop, and the part of the screen the user works on is kept (the
+// compositor's focused output where it tells it, else the primary screen). Its size divided by
 // the screen's size in points is the scale, also when the desktop scales by a fraction.
 class PortalScreenGrabber final : public ScreenGrabber {
 public:
@@ -22,7 +25,7 @@ public:
     explicit PortalScreenGrabber(QDBusConnection connection = QDBusConnection::sessionBus(),
                                  QString service = kPortalService, PortalTimeouts timeouts = kDefaultPortalTimeouts);
 
-    // The primary screen; its scale is the one the last grab measured, Qt's until then.
+    // The screen the user works on; its scale is the one the last grab of it measured, Qt's until then.
     std::optional<MainScreenInfo> mainScreen() const override;
     // The screens, or an error when the portal offers no Screenshot service.
     std::variant<QList<DisplayInfo>, GrabError> displays() override;
@@ -31,13 +34,19 @@ public:
     void grabMainScreen(std::function<void(GrabResult)> done) override;
 
 private:
-    GrabResult mainScreenPart(const QImage &desktop);
+    // The screen of the output the user works on where the compositor tells it, else the primary one.
+    static QScreen *userScreen();
+    GrabResult screenPart(const QImage &desktop, QScreen *screen);
 
     QDBusConnection m_connection;
     QString m_service;
     PortalTimeouts m_timeouts;
     bool m_portalAnswered = false;
-    std::optional<double> m_measuredScale;
+    struct MeasuredScale {
+        QString screen;
+        double scale = 1.0;
+    };
+    std::optional<MeasuredScale> m_measuredScale;
 };
 
 }  // namespace inklift
