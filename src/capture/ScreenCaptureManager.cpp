@@ -30,12 +30,12 @@ ScreenCaptureManager::ScreenCaptureManager(SettingsManager &settings, SoundManag
 ScreenCaptureManager::~ScreenCaptureManager() { delete m_selectionWindow.data(); }
 
 void ScreenCaptureManager::checkScreenRecordingPermission() {
-    const auto displays = m_services.grabber.displays();
-    if (const auto *error = std::get_if<GrabError>(&displays)) {
-        logLine("Screen recording permission required: ", error->description);
-        return;
-    }
-    logLine("Screen recording permission granted");
+    m_services.grabber.checkCapturePermission([](std::optional<GrabError> error) {
+        if (error)
+            logLine("Screen recording permission required: ", error->description);
+        else
+            logLine("Screen recording permission granted");
+    });
 }
 
 void ScreenCaptureManager::setCapturedText(const QString &text) {

@@ -12,6 +12,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QDir>
+#include <QSemaphore>
 #include <QFile>
 #include <QtTest>
 
@@ -218,6 +219,27 @@ private slots:
         QVERIFY(std::holds_alternative<QList<DisplayInfo>>(displays));
         QCOMPARE(std::get<QList<DisplayInfo>>(displays).size(), 1);
         QVERIFY(std::get<QList<DisplayInfo>>(displays).first().isPrimary);
+    }
+
+    // The start-up probe does not wait for the portal: it returns while the portal is busy, and
+    // the answer comes on the main thread's event loop.
+    void permissionProbeDoesNotBlock() {
+        QSemaphore portalBusy;
+        QMetaObject::invokeMethod(m_portal, [&portalBusy] { portalBusy.acquire(); }, Qt::QueuedConnection);
+        PortalScreenGrabber grabber(QDBusConnection::sessionBus(), m_service, {5s, 5s});
+        std::optional<std::optional<GrabError>> answer;
+        grabber.checkCapturePermission([&answer](std::optional<GrabError> error) { answer = error; });
+        QVERIFY(!answer);
+        portalBusy.release();
+        QTRY_VERIFY(answer);
+        QVERIFY(!*answer);
+
+        PortalScreenGrabber absent(QDBusConnection::sessionBus(), m_absentService, {2s, 2s});
+        answer.reset();
+        absent.checkCapturePermission([&answer](std::optional<GrabError> error) { answer = error; });
+        QTRY_VERIFY(answer);
+        QVERIFY(*answer);
+        QVERIFY((*answer)->description.startsWith("The desktop portal offers no screenshot service: "));
     }
 
     // The capture run ends through its failure path: no overlay, not capturing, the sound played.

@@ -103,13 +103,36 @@ void callPortal(const QDBusConnection &connection, const QString &service, const
     request->start(call, timeouts);
 }
 
-QString portalInterfaceError(const QDBusConnection &connection, const QString &service, const QString &interface,
-                             std::chrono::milliseconds timeout) {
+namespace {
+
+// Every portal interface has the property "version"; a portal without the interface fails to give it.
+QDBusMessage interfaceVersionQuery(const QString &service, const QString &interface) {
     QDBusMessage get = QDBusMessage::createMethodCall(service, kPortalPath, QStringLiteral("org.freedesktop.DBus.Properties"),
                                                       QStringLiteral("Get"));
     get << interface << QStringLiteral("version");
-    const QDBusMessage reply = connection.call(get, QDBus::Block, int(timeout.count()));
+    return get;
+}
+
+QString errorOf(const QDBusMessage &reply) {
     return reply.type() == QDBusMessage::ReplyMessage ? QString() : reply.errorMessage();
+}
+
+}  // namespace
+
+QString portalInterfaceError(const QDBusConnection &connection, const QString &service, const QString &interface,
+                             std::chrono::milliseconds timeout) {
+    return errorOf(connection.call(interfaceVersionQuery(service, interface), QDBus::Block, int(timeout.count())));
+}
+
+void queryPortalInterface(const QDBusConnection &connection, const QString &service, const QString &interface,
+                          std::chrono::milliseconds timeout, std::function<void(QString)> done) {
+    auto *watcher = new QDBusPendingCallWatcher(
+        connection.asyncCall(interfaceVersionQuery(service, interface), int(timeout.count())));
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher,
+                     [done = std::move(done)](QDBusPendingCallWatcher *finished) {
+                         finished->deleteLater();
+                         done(errorOf(finished->reply()));
+                     });
 }
 
 }  // namespace inklift

@@ -48,6 +48,10 @@ void callPortal(const QDBusConnection &connection, const QString &service, const
 QString portalInterfaceError(const QDBusConnection &connection, const QString &service, const QString &interface,
                              std::chrono::milliseconds timeout);
 
+// The same answer without blocking: `done` gets it on the calling thread's event loop.
+void queryPortalInterface(const QDBusConnection &connection, const QString &service, const QString &interface,
+                          std::chrono::milliseconds timeout, std::function<void(QString error)> done);
+
 // The object path of a portal object named by `token` (a request or a session) for this connection.
 QString portalObjectPath(const QDBusConnection &connection, const QString &kind, const QString &token);
 // A token for a request or session handle, unique within the process.

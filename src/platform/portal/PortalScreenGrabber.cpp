@@ -93,14 +93,34 @@ std::optional<MainScreenInfo> PortalScreenGrabber::mainScreen() const {
     return screen;
 }
 
+namespace {
+
+GrabError noScreenshotService(const QString &error) {
+    return {QStringLiteral("The desktop portal offers no screenshot service: %1").arg(error)};
+}
+
+}  // namespace
+
 std::variant<QList<DisplayInfo>, GrabError> PortalScreenGrabber::displays() {
     if (!m_portalAnswered) {
         const QString error = portalInterfaceError(m_connection, m_service, kScreenshotInterface, m_timeouts.call);
         if (!error.isEmpty())
-            return GrabError{QStringLiteral("The desktop portal offers no screenshot service: %1").arg(error)};
+            return noScreenshotService(error);
         m_portalAnswered = true;
     }
     return screenDisplays();
+}
+
+void PortalScreenGrabber::checkCapturePermission(std::function<void(std::optional<GrabError>)> done) {
+    queryPortalInterface(m_connection, m_service, kScreenshotInterface, m_timeouts.call,
+                         [this, done = std::move(done)](const QString &error) {
+                             if (!error.isEmpty()) {
+                                 done(noScreenshotService(error));
+                                 return;
+                             }
+                             m_portalAnswered = true;
+                             done(std::nullopt);
+                         });
 }
 
 void PortalScreenGrabber::grabMainScreen(std::function<void(GrabResult)> done) {

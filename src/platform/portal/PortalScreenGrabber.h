@@ -29,6 +29,8 @@ public:
     std::optional<MainScreenInfo> mainScreen() const override;
     // The screens, or an error when the portal offers no Screenshot service.
     std::variant<QList<DisplayInfo>, GrabError> displays() override;
+    // Asks the portal asynchronously; once it has answered, `displays` asks no more.
+    void checkCapturePermission(std::function<void(std::optional<GrabError>)> done) override;
     // A refusal, a portal that fails the request and one that does not answer in time all end in
     // a GrabError. The portal's file is removed once read, unless it existed before the request.
     void grabMainScreen(std::function<void(GrabResult)> done) override;
