@@ -9,6 +9,23 @@
 
 namespace inklift {
 
+namespace {
+
+GlobalShortcutManager::State stateOf(HotKeyFailure::Kind kind) {
+    using State = GlobalShortcutManager::State;
+    switch (kind) {
+    case HotKeyFailure::Kind::Taken:
+        return State::Taken;
+    case HotKeyFailure::Kind::Unusable:
+        return State::Unusable;
+    case HotKeyFailure::Kind::Refused:
+        break;
+    }
+    return State::Refused;
+}
+
+}  // namespace
+
 GlobalShortcutManager::GlobalShortcutManager(SettingsManager &settings, HotKeyBackend &backend, QObject *parent)
     : QObject(parent), m_settings(settings), m_backend(backend) {
     if (!parent && QCoreApplication::instance())
@@ -24,35 +41,32 @@ GlobalShortcutManager::GlobalShortcutManager(SettingsManager &settings, HotKeyBa
                     return;
                 m_backend.unregisterHotKey(hotKey);
                 m_hotKeyRef.reset();
-                reportFailure("❌ Failed to register hot key: ",
-                              m_settings.shortcutDisplayString() + QLatin1Char(' ') + failure.description);
+                reportRegistrationFailure(failure);
             });
     registerGlobalShortcut();
 }
 
-GlobalShortcutManager::~GlobalShortcutManager() { unregisterGlobalShortcut(); }
+GlobalShortcutManager::~GlobalShortcutManager() { removeRegistration(); }
 
 void GlobalShortcutManager::registerGlobalShortcut() {
     if (!m_backend.isProcessTrusted(false)) {
         logLine("❌ Accessibility permission required for global shortcuts");
         m_backend.isProcessTrusted(true);
-        // A hot key registered earlier stays.
-        if (!m_hotKeyRef)
-            setRegistration(false, QStringLiteral("This desktop does not let programs register global shortcuts"));
+        setState(State::Refused, QStringLiteral("This desktop does not let programs register global shortcuts"));
         return;
     }
-    unregisterGlobalShortcut();
+    removeRegistration();
 
     const std::optional<QKeyCombination> combination = convertShortcut(m_settings.captureShortcut());
     if (!combination) {
         logLine("❌ Failed to convert shortcut to key code");
-        setRegistration(false, QStringLiteral("%1 cannot be a global shortcut: only letters, digits, Space, Tab, "
-                                              "Return and Backspace can")
-                                   .arg(m_settings.shortcutDisplayString()));
+        setState(State::Unusable, QStringLiteral("%1 cannot be a global shortcut: only letters, digits, Space, Tab, "
+                                                 "Return and Backspace can")
+                                      .arg(m_settings.shortcutDisplayString()));
         return;
     }
     if (const std::optional<HotKeyFailure> failure = m_backend.startReportingPresses()) {
-        reportFailure("❌ Failed to install event handler: ", failure->description);
+        reportFailure("❌ Failed to install event handler: ", stateOf(failure->kind), failure->description);
         return;
     }
     m_reportsPresses = true;
@@ -60,12 +74,11 @@ void GlobalShortcutManager::registerGlobalShortcut() {
     const HotKeyBackend::Registration hotKey = m_backend.registerHotKey(*combination, kHotKeyId);
     switch (hotKey.state) {
     case HotKeyBackend::Registration::State::Failed:
-        reportFailure("❌ Failed to register hot key: ",
-                      m_settings.shortcutDisplayString() + QLatin1Char(' ') + hotKey.failure.description);
+        reportRegistrationFailure(hotKey.failure);
         return;
     case HotKeyBackend::Registration::State::Pending:
         m_hotKeyRef = hotKey.handle;
-        setRegistration(false, {});
+        setState(State::Unregistered);
         return;
     case HotKeyBackend::Registration::State::Registered:
         m_hotKeyRef = hotKey.handle;
@@ -74,25 +87,12 @@ void GlobalShortcutManager::registerGlobalShortcut() {
     }
 }
 
-void GlobalShortcutManager::reportRegistered() {
-    logLine("✅ Global shortcut registered successfully");
-    setRegistration(true, {});
-}
-
-void GlobalShortcutManager::reportFailure(const char *linePrefix, const QString &failure) {
-    logLine(linePrefix, failure);
-    setRegistration(false, failure);
-}
-
-void GlobalShortcutManager::setRegistration(bool isRegistered, const QString &failure) {
-    if (m_isRegistered == isRegistered && m_registrationFailure == failure)
-        return;
-    m_isRegistered = isRegistered;
-    m_registrationFailure = failure;
-    emit registrationChanged();
-}
-
 void GlobalShortcutManager::unregisterGlobalShortcut() {
+    removeRegistration();
+    setState(State::Unregistered);
+}
+
+void GlobalShortcutManager::removeRegistration() {
     if (m_hotKeyRef) {
         m_backend.unregisterHotKey(*m_hotKeyRef);
         m_hotKeyRef.reset();
@@ -101,7 +101,29 @@ void GlobalShortcutManager::unregisterGlobalShortcut() {
         m_backend.stopReportingPresses();
         m_reportsPresses = false;
     }
-    setRegistration(false, m_registrationFailure);
+}
+
+void GlobalShortcutManager::reportRegistered() {
+    logLine("✅ Global shortcut registered successfully");
+    setState(State::Registered);
+}
+
+void GlobalShortcutManager::reportFailure(const char *linePrefix, State state, const QString &failure) {
+    logLine(linePrefix, failure);
+    setState(state, failure);
+}
+
+void GlobalShortcutManager::reportRegistrationFailure(const HotKeyFailure &failure) {
+    reportFailure("❌ Failed to register hot key: ", stateOf(failure.kind),
+                  m_settings.shortcutDisplayString() + QLatin1Char(' ') + failure.description);
+}
+
+void GlobalShortcutManager::setState(State state, const QString &failure) {
+    if (m_state == state && m_registrationFailure == failure)
+        return;
+    m_state = state;
+    m_registrationFailure = failure;
+    emit stateChanged();
 }
 
 void GlobalShortcutManager::handlePress(const HotKeyId &pressed) {

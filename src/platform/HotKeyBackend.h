@@ -15,8 +15,14 @@ struct HotKeyId {
     std::uint32_t id = 0;
 };
 
-// Why a hot-key request failed, in words a person reads.
+// Why a hot-key request failed: what kind of failure, and in words a person reads.
 struct HotKeyFailure {
+    enum class Kind {
+        Taken,     // another program holds the combination
+        Unusable,  // the key is on no key of this keyboard, or cannot be a hot key
+        Refused,   // the desktop gives no hot key (no connection, an error, refused)
+    };
+    Kind kind = Kind::Refused;
     QString description;
 };
 

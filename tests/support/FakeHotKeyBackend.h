@@ -23,7 +23,7 @@ public:
     }
     std::optional<HotKeyFailure> startReportingPresses() override {
         if (reportingFailure)
-            return HotKeyFailure{*reportingFailure};
+            return reportingFailure;
         reportsPresses = true;
         return std::nullopt;
     }
@@ -32,7 +32,7 @@ public:
         using State = HotKeyBackend::Registration::State;
         registrationAttempts.append({combination, id});
         if (registrationFailure)
-            return {State::Failed, 0, {*registrationFailure}};
+            return {State::Failed, 0, *registrationFailure};
         hotKeys.emplace(nextHandle, Registration{combination, id});
         return {answersLater ? State::Pending : State::Registered, nextHandle++, {}};
     }
@@ -44,12 +44,12 @@ public:
     }
     // The desktop's later answer to the newest pending registration.
     void confirm() { emit registrationConfirmed(hotKeys.rbegin()->first); }
-    void fail(const QString &description) { emit registrationFailed(hotKeys.rbegin()->first, {description}); }
+    void fail(const HotKeyFailure &failure) { emit registrationFailed(hotKeys.rbegin()->first, failure); }
 
     bool trusted = true;
     bool answersLater = false;
-    std::optional<QString> reportingFailure;
-    std::optional<QString> registrationFailure;
+    std::optional<HotKeyFailure> reportingFailure;
+    std::optional<HotKeyFailure> registrationFailure;
     bool reportsPresses = false;
     QList<bool> trustQueries;
     QList<Registration> registrationAttempts;

@@ -12,6 +12,8 @@ using inklift::test::FakeHotKeyBackend;
 using inklift::test::LogCapture;
 using inklift::test::MemoryStore;
 
+Q_DECLARE_METATYPE(std::optional<inklift::HotKeyFailure>)
+
 namespace {
 
 using M = ShortcutModifier;
@@ -50,56 +52,69 @@ private slots:
         QCOMPARE(hotKey.combination, Qt::CTRL | Qt::ALT | Qt::Key_A);
         QCOMPARE(hotKey.id.signature, 0x5176686Bu);
         QCOMPARE(hotKey.id.id, 1u);
-        QVERIFY(f.manager().isRegistered());
+        QCOMPARE(f.manager().state(), GlobalShortcutManager::State::Registered);
         QVERIFY(f.manager().registrationFailure().isEmpty());
     }
 
-    // Each failing step logs what happened, publishes it, and leaves the state the failure table
-    // gives; the previous hot key is gone.
+    // Each failing step logs what happened, publishes it with the state, and leaves the state
+    // the failure table gives; the previous hot key is gone.
     void failures_data() {
+        using Kind = HotKeyFailure::Kind;
+        using State = GlobalShortcutManager::State;
         QTest::addColumn<QString>("key");
-        QTest::addColumn<QString>("reportingFailure");
-        QTest::addColumn<QString>("registrationFailure");
+        QTest::addColumn<std::optional<HotKeyFailure>>("reportingFailure");
+        QTest::addColumn<std::optional<HotKeyFailure>>("registrationFailure");
         QTest::addColumn<QString>("line");
         QTest::addColumn<QString>("published");
+        QTest::addColumn<State>("state");
         QTest::addColumn<bool>("reportsPresses");
-        QTest::newRow("key without a code") << "-" << "" << "" << "❌ Failed to convert shortcut to key code"
-                                           << "%1 cannot be a global shortcut: only letters, digits, Space, Tab, "
-                                              "Return and Backspace can"
-                                           << false;
+        const std::optional<HotKeyFailure> none;
+        QTest::newRow("key without a code")
+            << "-" << none << none << "❌ Failed to convert shortcut to key code"
+            << "%1 cannot be a global shortcut: only letters, digits, Space, Tab, Return and Backspace can"
+            << State::Unusable << false;
         QTest::newRow("presses cannot be reported")
-            << "c" << "no connection to the X server" << ""
+            << "c" << std::optional(HotKeyFailure{Kind::Refused, "no connection to the X server"}) << none
             << "❌ Failed to install event handler: no connection to the X server"
-            << "no connection to the X server" << false;
+            << "no connection to the X server" << State::Refused << false;
         QTest::newRow("combination taken")
-            << "c" << "" << "is already taken by another program"
+            << "c" << none << std::optional(HotKeyFailure{Kind::Taken, "is already taken by another program"})
             << "❌ Failed to register hot key: %1 is already taken by another program"
-            << "%1 is already taken by another program" << true;
+            << "%1 is already taken by another program" << State::Taken << true;
+        QTest::newRow("key not on the keyboard")
+            << "c" << none
+            << std::optional(HotKeyFailure{Kind::Unusable, "is on no key of the current keyboard layout"})
+            << "❌ Failed to register hot key: %1 is on no key of the current keyboard layout"
+            << "%1 is on no key of the current keyboard layout" << State::Unusable << true;
+        QTest::newRow("desktop error")
+            << "c" << none << std::optional(HotKeyFailure{Kind::Refused, "was refused by the X server (error 2)"})
+            << "❌ Failed to register hot key: %1 was refused by the X server (error 2)"
+            << "%1 was refused by the X server (error 2)" << State::Refused << true;
     }
     void failures() {
         QFETCH(QString, key);
-        QFETCH(QString, reportingFailure);
-        QFETCH(QString, registrationFailure);
+        QFETCH(std::optional<HotKeyFailure>, reportingFailure);
+        QFETCH(std::optional<HotKeyFailure>, registrationFailure);
         QFETCH(QString, line);
         QFETCH(QString, published);
+        QFETCH(GlobalShortcutManager::State, state);
         QFETCH(bool, reportsPresses);
         Fixture f;
         f.manager();
         QCOMPARE(f.backend.hotKeys.size(), 1u);
 
         LogCapture log;
-        QSignalSpy changes(&f.manager(), &GlobalShortcutManager::registrationChanged);
-        if (!reportingFailure.isEmpty())
-            f.backend.reportingFailure = reportingFailure;
-        if (!registrationFailure.isEmpty())
-            f.backend.registrationFailure = registrationFailure;
+        QSignalSpy changes(&f.manager(), &GlobalShortcutManager::stateChanged);
+        f.backend.reportingFailure = reportingFailure;
+        f.backend.registrationFailure = registrationFailure;
         f.settings.setCaptureShortcut({key, M::Command});
         f.manager().registerGlobalShortcut();
         const QString shortcut = f.settings.shortcutDisplayString();
         QCOMPARE(log.lines(), QStringList{line.arg(shortcut)});
         QCOMPARE(f.manager().registrationFailure(), published.arg(shortcut));
-        QVERIFY(!f.manager().isRegistered());
-        QVERIFY(!changes.isEmpty());
+        QCOMPARE(f.manager().state(), state);
+        QVERIFY(!f.manager().isShortcutActive());
+        QCOMPARE(changes.count(), 1);
         QCOMPARE(f.backend.hotKeys.size(), 0u);
         QCOMPARE(f.backend.reportsPresses, reportsPresses);
 
@@ -112,7 +127,7 @@ private slots:
         QCOMPARE(log.lines(), QStringList{kSuccess});
         QVERIFY(f.backend.reportsPresses);
         QCOMPARE(f.backend.hotKeys.size(), 1u);
-        QVERIFY(f.manager().isRegistered());
+        QCOMPARE(f.manager().state(), GlobalShortcutManager::State::Registered);
         QVERIFY(f.manager().registrationFailure().isEmpty());
     }
 
@@ -123,19 +138,19 @@ private slots:
         LogCapture log;
         f.manager();
         QVERIFY(log.lines().isEmpty());
-        QVERIFY(!f.manager().isRegistered());
+        QCOMPARE(f.manager().state(), GlobalShortcutManager::State::Unregistered);
         QVERIFY(f.manager().registrationFailure().isEmpty());
         f.backend.confirm();
         QCOMPARE(log.lines(), QStringList{kSuccess});
-        QVERIFY(f.manager().isRegistered());
+        QVERIFY(f.manager().isShortcutActive());
 
         log.clear();
         f.manager().registerGlobalShortcut();
-        f.backend.fail(QStringLiteral("was not bound by the desktop: refused"));
+        f.backend.fail({HotKeyFailure::Kind::Refused, QStringLiteral("was not bound by the desktop: refused")});
         const QString failure = f.settings.shortcutDisplayString() + " was not bound by the desktop: refused";
         QCOMPARE(log.lines(), QStringList{"❌ Failed to register hot key: " + failure});
         QCOMPARE(f.manager().registrationFailure(), failure);
-        QVERIFY(!f.manager().isRegistered());
+        QCOMPARE(f.manager().state(), GlobalShortcutManager::State::Refused);
         QVERIFY(f.backend.hotKeys.empty());
 
         // The answer to a registration that was replaced in the meantime changes nothing.
@@ -145,7 +160,7 @@ private slots:
         f.manager().registerGlobalShortcut();
         emit f.backend.registrationConfirmed(replaced);
         QVERIFY(log.lines().isEmpty());
-        QVERIFY(!f.manager().isRegistered());
+        QCOMPARE(f.manager().state(), GlobalShortcutManager::State::Unregistered);
     }
 
     void reRegisteringTheSameShortcutReplacesTheOldHotKey() {
@@ -160,7 +175,7 @@ private slots:
         f.manager().unregisterGlobalShortcut();
         QVERIFY(!f.backend.reportsPresses);
         QVERIFY(f.backend.hotKeys.empty());
-        QVERIFY(!f.manager().isRegistered());
+        QCOMPARE(f.manager().state(), GlobalShortcutManager::State::Unregistered);
     }
 
     // Untrusted: the line, a second query that prompts, and whatever was registered stays.
@@ -176,7 +191,8 @@ private slots:
         QCOMPARE(f.backend.trustQueries, QList<bool>({false, true}));
         QCOMPARE(f.backend.hotKeys.size(), 1u);
         QCOMPARE(f.backend.hotKeys.begin()->second.combination.key(), Qt::Key_C);
-        QVERIFY(f.manager().isRegistered());
+        // The stored shortcut is not the one registered.
+        QCOMPARE(f.manager().state(), GlobalShortcutManager::State::Refused);
 
         // Granted later: the next registration works without a restart.
         f.backend.trusted = true;
@@ -194,7 +210,7 @@ private slots:
         QCOMPARE(log.lines(), QStringList{"❌ Accessibility permission required for global shortcuts"});
         QVERIFY(!f.backend.reportsPresses);
         QVERIFY(f.backend.registrationAttempts.isEmpty());
-        QVERIFY(!f.manager().isRegistered());
+        QCOMPARE(f.manager().state(), GlobalShortcutManager::State::Refused);
         QCOMPARE(f.manager().registrationFailure(),
                  QStringLiteral("This desktop does not let programs register global shortcuts"));
     }

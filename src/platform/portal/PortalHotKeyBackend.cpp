@@ -71,7 +71,7 @@ bool PortalHotKeyBackend::isProcessTrusted(bool) {
 
 std::optional<HotKeyFailure> PortalHotKeyBackend::startReportingPresses() {
     if (!m_connection.isConnected())
-        return HotKeyFailure{QStringLiteral("no connection to the session bus")};
+        return HotKeyFailure{HotKeyFailure::Kind::Refused, QStringLiteral("no connection to the session bus")};
     m_reportsPresses = true;
     return std::nullopt;
 }
@@ -100,9 +100,10 @@ HotKeyBackend::Registration PortalHotKeyBackend::registerHotKey(QKeyCombination 
     using State = Registration::State;
     const std::optional<QString> trigger = triggerText(combination);
     if (!trigger)
-        return {State::Failed, 0, {QStringLiteral("is not a key a hot key can use")}};
+        return {State::Failed, 0, {HotKeyFailure::Kind::Unusable, QStringLiteral("is not a key a hot key can use")}};
     if (!m_connection.isConnected())
-        return {State::Failed, 0, {QStringLiteral("cannot be bound: no connection to the session bus")}};
+        return {State::Failed, 0,
+                {HotKeyFailure::Kind::Refused, QStringLiteral("cannot be bound: no connection to the session bus")}};
     closeSession();
     const Handle handle = m_nextHandle++;
     m_binding = Binding{handle, id, *trigger};
@@ -177,7 +178,8 @@ void PortalHotKeyBackend::bindShortcut(quint64 binding) {
 }
 
 void PortalHotKeyBackend::reportFailure(const QString &description) {
-    emit registrationFailed(m_binding->handle, {QStringLiteral("was not bound by the desktop: ") + description});
+    emit registrationFailed(m_binding->handle,
+                            {HotKeyFailure::Kind::Refused, QStringLiteral("was not bound by the desktop: ") + description});
 }
 
 void PortalHotKeyBackend::unregisterHotKey(Handle hotKey) {

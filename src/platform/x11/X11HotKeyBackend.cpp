@@ -185,7 +185,7 @@ struct X11HotKeyBackend::Grabs final : QAbstractNativeEventFilter {
         key.keycodes = map.keycodesOf(key.keysym);
         key.lockStates = lockStates(key.modifiers, map);
         if (key.keycodes.empty())
-            return HotKeyFailure{QStringLiteral("is on no key of the current keyboard layout")};
+            return HotKeyFailure{HotKeyFailure::Kind::Unusable, QStringLiteral("is on no key of the current keyboard layout")};
         std::vector<xcb_void_cookie_t> requests;
         for (xcb_keycode_t keycode : key.keycodes) {
             for (std::uint16_t lock : key.lockStates)
@@ -198,8 +198,9 @@ struct X11HotKeyBackend::Grabs final : QAbstractNativeEventFilter {
             if (!error || failure)
                 continue;
             failure = error->error_code == kBadAccess
-                          ? HotKeyFailure{QStringLiteral("is already taken by another program")}
-                          : HotKeyFailure{QStringLiteral("was refused by the X server (error %1)").arg(error->error_code)};
+                          ? HotKeyFailure{HotKeyFailure::Kind::Taken, QStringLiteral("is already taken by another program")}
+                          : HotKeyFailure{HotKeyFailure::Kind::Refused,
+                                          QStringLiteral("was refused by the X server (error %1)").arg(error->error_code)};
         }
         // Releasing a combination held by another client is a no-op, so releasing all is safe.
         if (failure)
@@ -274,7 +275,7 @@ bool X11HotKeyBackend::isProcessTrusted(bool) { return true; }
 
 std::optional<HotKeyFailure> X11HotKeyBackend::startReportingPresses() {
     if (!m_grabs->connection)
-        return HotKeyFailure{kNoServer};
+        return HotKeyFailure{HotKeyFailure::Kind::Refused, kNoServer};
     m_grabs->reportsPresses = true;
     return std::nullopt;
 }
@@ -284,10 +285,10 @@ void X11HotKeyBackend::stopReportingPresses() { m_grabs->reportsPresses = false;
 HotKeyBackend::Registration X11HotKeyBackend::registerHotKey(QKeyCombination combination, HotKeyId id) {
     using State = Registration::State;
     if (!m_grabs->connection)
-        return {State::Failed, 0, {QStringLiteral("cannot be grabbed: ") + kNoServer}};
+        return {State::Failed, 0, {HotKeyFailure::Kind::Refused, QStringLiteral("cannot be grabbed: ") + kNoServer}};
     const std::optional<std::uint32_t> keysym = xkb::keysymForHotKey(combination.key());
     if (!keysym)
-        return {State::Failed, 0, {QStringLiteral("is not a key a hot key can use")}};
+        return {State::Failed, 0, {HotKeyFailure::Kind::Unusable, QStringLiteral("is not a key a hot key can use")}};
     KeyGrab key;
     key.id = id;
     key.keysym = *keysym;
