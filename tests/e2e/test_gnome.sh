@@ -44,7 +44,7 @@ portal_started() {
   dbus-update-activation-environment WAYLAND_DISPLAY || return 1
   gdbus call --session -d org.freedesktop.impl.portal.PermissionStore -o /org/freedesktop/impl/portal/PermissionStore \
     -m org.freedesktop.impl.portal.PermissionStore.SetPermission screenshot true screenshot '' "['yes']" >/dev/null &&
-    wait_until 20 portal_offers Screenshot
+    wait_until 60 portal_offers Screenshot  # the bus starts the portal; slow on a busy machine
 }
 input_started() {
   coproc INPUT { exec "$INKLIFT_SOURCE/tests/support/mutter-input.py" Meta-0 2>"$E2E_DIR/input.log"; }

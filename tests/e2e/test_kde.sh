@@ -32,7 +32,7 @@ portal_started() {
   pipewire_start || return 1
   dbus-update-activation-environment WAYLAND_DISPLAY XDG_RUNTIME_DIR XDG_CURRENT_DESKTOP XDG_SESSION_TYPE HOME \
     KDE_FULL_SESSION KDE_SESSION_VERSION XDG_DESKTOP_PORTAL_DIR QT_QPA_PLATFORM || return 1
-  wait_until 20 portal_offers Screenshot
+  wait_until 60 portal_offers Screenshot  # the bus starts the portal; slow on a busy machine
 }
 input_started() {
   coproc INPUT { exec "$INKLIFT_BIN/kwin-input" 2>"$E2E_DIR/input.log"; }

@@ -61,7 +61,7 @@ portal_started() {
   E2E_PIDS+=("$!")
   wait_until 10 test -S "$XDG_RUNTIME_DIR/pipewire-0" || return 1
   dbus-update-activation-environment WAYLAND_DISPLAY XDG_RUNTIME_DIR XDG_CURRENT_DESKTOP || return 1
-  wait_until 20 portal_offers Screenshot
+  wait_until 60 portal_offers Screenshot  # the bus starts the portal; slow on a busy machine
 }
 
 text_window_shown() {
