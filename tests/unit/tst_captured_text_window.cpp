@@ -122,7 +122,7 @@ private slots:
         rig.settings.setCaptureShortcut({QStringLiteral("o"), ShortcutModifier::Control | ShortcutModifier::Option});
         rig.shortcuts.registerGlobalShortcut();
         QVERIFY(rig.showsLabel(QStringLiteral("Use the tray icon or press Ctrl+Alt+O to capture text")));
-        rig.hotKeys.registerStatus = HotKeyBackend::kHotKeyTaken;
+        rig.hotKeys.registrationFailure = HotKeyFailure{HotKeyFailure::Kind::Taken, QStringLiteral("is already taken by another program")};
         rig.settings.setCaptureShortcut({QStringLiteral("k"), ShortcutModifier::Command});
         rig.shortcuts.registerGlobalShortcut();
         QVERIFY(rig.showsLabel(QStringLiteral("Use the tray icon to capture text")));

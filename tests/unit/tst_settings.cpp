@@ -91,32 +91,44 @@ private slots:
         QCOMPARE(store.writes, 0);
     }
 
+    // A stored value that names no modifier key gives the default modifiers, with a line saying
+    // so: a hot key of the bare key would take it from every other program.
     void storedShortcut_data() {
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("modifiers");  // empty: absent
         QTest::addColumn<QString>("display");
-        QTest::newRow("modifiers absent") << "x" << "" << "Super+Shift+X";
-        QTest::newRow("modifiers 0") << "x" << "0" << "Super+Shift+X";
-        QTest::newRow("command control option") << "k" << "13" << "Super+Ctrl+Alt+K";
-        QTest::newRow("no known bit") << "k" << "16" << "K";
-        QTest::newRow("shift control digit") << "1" << "6" << "Ctrl+Shift+1";
-        QTest::newRow("modifiers not a number") << "x" << "lots" << "Super+Shift+X";
-        QTest::newRow("empty key") << "" << "1" << "Super+C";
-        QTest::newRow("two characters") << "ab" << "1" << "Super+C";
-        QTest::newRow("a key that prints nothing is named") << "\t" << "1" << "Super+Tab";
-        QTest::newRow("space") << " " << "4" << "Ctrl+Space";
-        QTest::newRow("one grapheme of two code points") << "e\u0301" << "1" << "Super+E\u0301";
+        QTest::addColumn<bool>("warned");
+        QTest::newRow("modifiers absent") << "x" << "" << "Super+Shift+X" << false;
+        QTest::newRow("modifiers 0") << "x" << "0" << "Super+Shift+X" << false;
+        QTest::newRow("command control option") << "k" << "13" << "Super+Ctrl+Alt+K" << false;
+        QTest::newRow("no known bit") << "k" << "16" << "Super+Shift+K" << true;
+        QTest::newRow("only unknown bits") << "k" << "768" << "Super+Shift+K" << true;
+        QTest::newRow("negative without a known bit") << "k" << "-16" << "Super+Shift+K" << true;
+        QTest::newRow("a known bit among unknown ones") << "k" << "24" << "Alt+K" << false;
+        QTest::newRow("shift control digit") << "1" << "6" << "Ctrl+Shift+1" << false;
+        QTest::newRow("modifiers not a number") << "x" << "lots" << "Super+Shift+X" << false;
+        QTest::newRow("empty key") << "" << "1" << "Super+C" << false;
+        QTest::newRow("two characters") << "ab" << "1" << "Super+C" << false;
+        QTest::newRow("a key that prints nothing is named") << "\t" << "1" << "Super+Tab" << false;
+        QTest::newRow("space") << " " << "4" << "Ctrl+Space" << false;
+        QTest::newRow("one grapheme of two code points") << "e\u0301" << "1" << "Super+E\u0301" << false;
     }
     void storedShortcut() {
         QFETCH(QString, key);
         QFETCH(QString, modifiers);
         QFETCH(QString, display);
+        QFETCH(bool, warned);
         MemoryStore store;
         store.values.insert(settings::kCaptureShortcutKey, key);
         if (!modifiers.isEmpty())
             store.values.insert(settings::kCaptureShortcutModifiers, modifiers);
+        test::LogCapture log;
         SettingsManager settings(store);
         QCOMPARE(settings.shortcutDisplayString(), display);
+        const QStringList expected = {QStringLiteral("⚠️ Stored shortcut modifiers %1 name no modifier key; using %2 instead")
+                                          .arg(modifiers, display)};
+        QCOMPARE(log.lines(), warned ? expected : QStringList());
+        QCOMPARE(store.writes, 0);
     }
 
     void assignmentPublishesThenWrites() {

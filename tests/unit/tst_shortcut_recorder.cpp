@@ -186,23 +186,24 @@ private slots:
     // A combination the desktop refuses is stored, and the line under the field says why it does
     // nothing until another one is pressed.
     void refusedCombinationIsShownUnderTheField_data() {
-        QTest::addColumn<int>("status");
+        using Kind = HotKeyFailure::Kind;
+        QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("problem");
-        QTest::newRow("taken") << int(HotKeyBackend::kHotKeyTaken)
+        QTest::newRow("taken") << int(Kind::Taken)
                                << "Taken by another program — press another combination";
         QTest::newRow("not on the keyboard")
-            << int(HotKeyBackend::kHotKeyUnavailable)
+            << int(Kind::Unusable)
             << "Not a key this keyboard can use as a shortcut — press another combination";
-        QTest::newRow("desktop error") << int(HotKeyBackend::kInternalError)
+        QTest::newRow("desktop error") << int(Kind::Refused)
                                        << "The desktop did not accept the shortcut; it does not start a capture";
     }
     void refusedCombinationIsShownUnderTheField() {
-        QFETCH(int, status);
+        QFETCH(int, kind);
         QFETCH(QString, problem);
         Fixture f;
         auto *line = f.row->findChild<QLabel *>(QStringLiteral("shortcutProblem"));
         QVERIFY(line && !line->isVisible());
-        f.backend.registerStatus = status;
+        f.backend.registrationFailure = HotKeyFailure{HotKeyFailure::Kind(kind), QStringLiteral("failed")};
         QTest::mouseClick(f.field, Qt::LeftButton);
         f.press(kKeysymK, Qt::MetaModifier | Qt::ShiftModifier);
         QCOMPARE(f.field->text(), QStringLiteral("Super+Shift+K"));
@@ -212,7 +213,7 @@ private slots:
 
         QTest::mouseClick(f.field, Qt::LeftButton);
         QVERIFY(!line->isVisible());  // while recording, the field speaks
-        f.backend.registerStatus = HotKeyBackend::kNoError;
+        f.backend.registrationFailure.reset();
         f.press(kKeysymP, Qt::AltModifier);
         QVERIFY(!line->isVisible());
     }
@@ -228,8 +229,7 @@ private slots:
         QCOMPARE(f.store.values.value(QStringLiteral("captureShortcutModifiers")), QStringLiteral("3"));
         QCOMPARE(log.lines(), QStringList{"✅ Global shortcut registered successfully"});
         QCOMPARE(f.backend.hotKeys.size(), 1u);
-        QCOMPARE(f.backend.hotKeys.begin()->second.virtualKeyCode, 0x08u);
-        QCOMPARE(f.backend.hotKeys.begin()->second.modifierMask, 0x0300u);
+        QCOMPARE(f.backend.hotKeys.begin()->second.combination, Qt::META | Qt::SHIFT | Qt::Key_C);
         QCOMPARE(f.field->text(), QStringLiteral("Super+Shift+C"));
         QVERIFY(!f.row->isRecordingShortcut());
     }

@@ -209,13 +209,13 @@ private slots:
         rig.shortcuts.registerGlobalShortcut();
         QCOMPARE(title(), QStringLiteral("Capture Text\tCtrl+Alt+O"));
 
-        rig.hotKeys.registerStatus = HotKeyBackend::kHotKeyTaken;
+        rig.hotKeys.registrationFailure = HotKeyFailure{HotKeyFailure::Kind::Taken, QStringLiteral("is already taken by another program")};
         rig.settings.setCaptureShortcut({QStringLiteral("1"), ShortcutModifier::Shift | ShortcutModifier::Control});
         rig.shortcuts.registerGlobalShortcut();
         QCOMPARE(title(), QStringLiteral("Capture Text"));
         QCOMPARE(rig.item(QStringLiteral("Quit Inklift"))->text(), QStringLiteral("Quit Inklift\tCtrl+Q"));
 
-        rig.hotKeys.registerStatus = HotKeyBackend::kNoError;
+        rig.hotKeys.registrationFailure.reset();
         rig.shortcuts.registerGlobalShortcut();
         QCOMPARE(title(), QStringLiteral("Capture Text\tCtrl+Shift+1"));
         rig.menu.setExportedToHost(true);
@@ -243,7 +243,7 @@ private slots:
         QTRY_VERIFY(!rig.capture.isCapturing());
 
         // A shortcut that is not registered does nothing here either.
-        rig.hotKeys.registerStatus = HotKeyBackend::kHotKeyTaken;
+        rig.hotKeys.registrationFailure = HotKeyFailure{HotKeyFailure::Kind::Taken, QStringLiteral("is already taken by another program")};
         rig.shortcuts.registerGlobalShortcut();
         settle();
         rig.menu.popup(QPoint(10, 10));
