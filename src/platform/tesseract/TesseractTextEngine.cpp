@@ -107,13 +107,16 @@ PieceLines recognizePiece(tesseract::TessBaseAPI &api, const PreparedPiece &piec
 // united, the confidence averaged over the characters.
 PieceLines joinLineParts(const QList<PreparedPiece> &pieces, const std::vector<PieceLines> &pieceLines) {
     PieceLines joined;
-    int previousLine = -1;
+    int joinedLine = -1;  // the line of the last joined entry; a part that read as nothing adds none
     for (qsizetype i = 0; i < pieces.size(); ++i) {
+        bool continuesLine = pieces[i].line == joinedLine;
         for (const auto &[box, candidate] : pieceLines[i]) {
-            if (pieces[i].line != previousLine || joined.isEmpty()) {
+            if (!continuesLine) {
                 joined.append({box, candidate});
+                joinedLine = pieces[i].line;
                 continue;
             }
+            continuesLine = false;
             auto &[joinedBox, joinedCandidate] = joined.last();
             const qsizetype before = joinedCandidate.string.size(), added = candidate.string.size();
             joinedCandidate.confidence =
@@ -122,7 +125,6 @@ PieceLines joinLineParts(const QList<PreparedPiece> &pieces, const std::vector<P
             joinedCandidate.string += QLatin1Char(' ') + candidate.string;
             joinedBox = joinedBox.united(box);
         }
-        previousLine = pieces[i].line;
     }
     return joined;
 }
