@@ -342,6 +342,33 @@ QImage panelImage(const QImage &gray, const Shapes &shapes, int label, int fill)
     return panel;
 }
 
+// Draws the text of a filled panel straight onto the background, as ink of the background's own
+// polarity with its anti-aliasing, and the panel itself away: the panel's lines then line up
+// with the text around it (a filled button beside an outlined one, a code block in prose).
+void flattenPanel(QImage &gray, const Shapes &shapes, int label, int background) {
+    const QRect box = shapes.list[label].box;
+    const int fill = shapeLevel(gray, shapes, label);
+    const QImage panel = panelImage(gray, shapes, label, fill);
+    int strongest = 0;
+    for (int y = 0; y < panel.height(); ++y) {
+        for (int x = 0; x < panel.width(); ++x)
+            strongest = std::max(strongest, std::abs(panel.constScanLine(y)[x] - fill));
+    }
+    const QRect rim = box.adjusted(-2, -2, 2, 2).intersected(gray.rect());
+    for (int y = rim.top(); y <= rim.bottom(); ++y)
+        std::fill_n(gray.scanLine(y) + rim.left(), rim.width(), static_cast<uchar>(background));
+    if (strongest < kMinInkContrast)
+        return;
+    const int ink = background >= 128 ? 0 : 255;
+    for (int y = 0; y < panel.height(); ++y) {
+        uchar *line = gray.scanLine(box.y() + y) + box.x();
+        for (int x = 0; x < panel.width(); ++x) {
+            const double weight = std::abs(panel.constScanLine(y)[x] - fill) / static_cast<double>(strongest);
+            line[x] = static_cast<uchar>(qRound(background + weight * (ink - background)));
+        }
+    }
+}
+
 bool isFilled(const Shapes::Shape &shape) { return shape.filledShare() >= kFilledShare; }
 
 // A panel's outline is a rectangle, perhaps with rounded corners: its four sides run along its
@@ -410,25 +437,21 @@ int typicalShapeHeight(const Shapes &shapes) {
     return heights[heights.size() / 2];
 }
 
-// A dot or a small icon that stands apart: a solid convex blob, about as wide as high and not much
-// lower than a letter (a full stop is), with no ink close to its left, above or below (the dot of
-// an i sits above its stem, the dots of a colon above each other).
+// A dot or a small icon that stands apart: a solid convex blob, about as wide as high, not much
+// lower than a letter (full stops, the dots of an i or a colon are) and with no ink close to its
+// left.
 bool isLoneBlob(const InkMask &mask, const Shapes &shapes, int label, int glyphHeight) {
     const Shapes::Shape &shape = shapes.list[label];
     const QRect box = shape.box;
     if (!isFilled(shape) || box.height() < kMinBlobHeight * glyphHeight || box.width() > 2 * box.height() ||
         box.height() > 2 * box.width() || !isConvex(shapes, label, mask.width))
         return false;
-    const int reach = std::max(box.width(), box.height());
-    const QRect left(box.left() - reach, box.top(), reach, box.height());
-    const QRect column(box.left(), box.top() - reach, box.width(), box.height() + 2 * reach);
-    for (const QRect &area : {left, column}) {
-        const QRect clipped = area.intersected(QRect(0, 0, mask.width, mask.height));
-        for (int y = clipped.top(); y <= clipped.bottom(); ++y) {
-            for (int x = clipped.left(); x <= clipped.right(); ++x) {
-                if (!box.contains(x, y) && mask.at(x, y))
-                    return false;
-            }
+    const QRect left = QRect(box.left() - box.width(), box.top(), box.width(), box.height())
+                           .intersected(QRect(0, 0, mask.width, mask.height));
+    for (int y = left.top(); y <= left.bottom(); ++y) {
+        for (int x = left.left(); x <= left.right(); ++x) {
+            if (mask.at(x, y))
+                return false;
         }
     }
     return true;
@@ -671,7 +694,7 @@ public:
             clearCornerRemnants(gray, background);
             mask = inkMask(gray, background);
         }
-        if (nesting < kMaxNesting && takeOutShapes(gray, background, offset, nesting))
+        if (takeOutShapes(gray, background))
             mask = inkMask(gray, background);
         if (std::count(mask.bits.begin(), mask.bits.end(), 1) > kMaxInkShare * mask.bits.size())
             return addPage(gray, offset, edge.level);
@@ -686,34 +709,44 @@ public:
 
 private:
     int m_line = 0;
+    int m_columns = -1;  // the text in columns that the pieces now added belong to
+    int m_nextColumns = 0;
+
+    void add(PreparedPiece piece, int line) {
+        piece.line = line;
+        piece.columns = m_columns;
+        pieces.append(std::move(piece));
+    }
 
     void addPage(const QImage &gray, QPoint offset, int background) {
         const double scale = std::max(gray.width(), gray.height()) <= kSmallPageSide ? kMaxUpscale : 1.0;
-        pieces.append(makePiece(gray, gray.rect(), scale, PieceLayout::Page, background, offset));
-        pieces.last().line = m_line++;
+        add(makePiece(gray, gray.rect(), scale, PieceLayout::Page, background, offset), m_line++);
     }
 
-    // Reads the filled shapes that may hold text (panels, cards, code blocks, bubbles) on their
-    // own, then paints over them, over outlines and over lone dots and icons, so that what is
-    // left is text on the background. Returns whether it painted anything.
-    bool takeOutShapes(QImage &gray, int background, QPoint offset, int nesting) {
-        const InkMask mask = inkMask(gray, background, kShapeContrastShare);
-        const Shapes shapes = inkShapes(mask);
-        bool painted = false;
-        for (int label = 0; label < static_cast<int>(shapes.list.size()); ++label) {
-            const Shapes::Shape &shape = shapes.list[label];
-            if (isFilled(shape) && shape.box.width() >= kMinPanelWidth && shape.box.height() >= kMinPanelHeight &&
-                isRectangular(shapes, label, mask.width)) {
-                const int fill = shapeLevel(gray, shapes, label);
-                prepare(panelImage(gray, shapes, label, fill), offset + shape.box.topLeft(), fill, nesting + 1);
-                const QRect rim = shape.box.adjusted(-2, -2, 2, 2).intersected(gray.rect());
-                for (int y = rim.top(); y <= rim.bottom(); ++y)
-                    std::fill_n(gray.scanLine(y) + rim.left(), rim.width(), static_cast<uchar>(background));
-                painted = true;
-            } else if (isFrame(shapes, label, mask.width) && isRectangular(shapes, label, mask.width)) {
-                paintShape(gray, shapes, label, background);
-                painted = true;
+    // Brings the text of filled panels (dialogs, cards, code blocks, bubbles, buttons) onto the
+    // background, panels inside panels too, and paints over outlines and over lone dots and
+    // icons, so that what is left is text on the background. Returns whether it changed anything.
+    static bool takeOutShapes(QImage &gray, int background) {
+        bool changed = false;
+        for (int pass = 0; pass < kMaxNesting; ++pass) {
+            const InkMask mask = inkMask(gray, background, kShapeContrastShare);
+            const Shapes shapes = inkShapes(mask);
+            bool flattened = false;
+            for (int label = 0; label < static_cast<int>(shapes.list.size()); ++label) {
+                const Shapes::Shape &shape = shapes.list[label];
+                if (!isRectangular(shapes, label, mask.width))
+                    continue;
+                if (isFilled(shape) && shape.box.width() >= kMinPanelWidth && shape.box.height() >= kMinPanelHeight) {
+                    flattenPanel(gray, shapes, label, background);
+                    flattened = true;
+                } else if (isFrame(shapes, label, mask.width)) {
+                    paintShape(gray, shapes, label, background);
+                    changed = true;
+                }
             }
+            changed = changed || flattened;
+            if (!flattened)
+                break;
         }
         // Dots and icons are told from glyphs by the glyphs' own outlines.
         const InkMask glyphMask = inkMask(gray, background);
@@ -722,10 +755,10 @@ private:
         for (int label = 0; label < static_cast<int>(glyphs.list.size()); ++label) {
             if (isLoneBlob(glyphMask, glyphs, label, glyphHeight)) {
                 paintShape(gray, glyphs, label, background);
-                painted = true;
+                changed = true;
             }
         }
-        return painted;
+        return changed;
     }
 
     void addText(const QImage &gray, const InkMask &mask, int background, QPoint offset, int nesting) {
@@ -738,8 +771,12 @@ private:
             if (const auto gutter = columnGutter(mask, bands, typical)) {
                 const QRect left(0, 0, gutter->first, gray.height());
                 const QRect right(QPoint(gutter->second + 1, 0), QPoint(gray.width() - 1, gray.height() - 1));
+                const int outerColumns = m_columns;
+                if (m_columns < 0)
+                    m_columns = m_nextColumns++;
                 for (const QRect &column : {left, right})
                     prepare(gray.copy(column), offset + column.topLeft(), background, nesting + 1);
+                m_columns = outerColumns;
                 return;
             }
         }
@@ -747,8 +784,7 @@ private:
         const auto addLine = [&](const Band &band, int left, int right) {
             for (const auto &[first, last] : inkParts(mask, band, left, right, kPartGapFactor * band.height())) {
                 const QRect source(QPoint(first, band.top), QPoint(last, band.bottom));
-                pieces.append(makePiece(gray, source, scale, PieceLayout::Line, background, offset));
-                pieces.last().line = m_line;
+                add(makePiece(gray, source, scale, PieceLayout::Line, background, offset), m_line);
             }
             ++m_line;
         };
@@ -769,8 +805,7 @@ private:
                         continue;
                     }
                     const QRect source(QPoint(left, columnBand.top), QPoint(right, columnBand.bottom));
-                    pieces.append(makePiece(gray, source, scale, PieceLayout::Block, background, offset));
-                    pieces.last().line = m_line++;
+                    add(makePiece(gray, source, scale, PieceLayout::Block, background, offset), m_line++);
                 }
             }
         }

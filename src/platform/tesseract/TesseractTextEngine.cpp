@@ -104,26 +104,30 @@ PieceLines recognizePiece(tesseract::TessBaseAPI &api, const PreparedPiece &piec
 }
 
 // The parts of a line that were read apart become one line again: texts joined with a space, boxes
-// united, the confidence averaged over the characters.
+// united, the confidence averaged over the characters. The lines of a text in columns become one
+// entry, column after column, so that sorting the lines by height does not interleave the columns.
 PieceLines joinLineParts(const QList<PreparedPiece> &pieces, const std::vector<PieceLines> &pieceLines) {
     PieceLines joined;
     int joinedLine = -1;  // the line of the last joined entry; a part that read as nothing adds none
+    int joinedColumns = -1;
     for (qsizetype i = 0; i < pieces.size(); ++i) {
         bool continuesLine = pieces[i].line == joinedLine;
         for (const auto &[box, candidate] : pieceLines[i]) {
-            if (!continuesLine) {
+            const bool inSameColumns = pieces[i].columns >= 0 && pieces[i].columns == joinedColumns;
+            joinedLine = pieces[i].line;
+            joinedColumns = pieces[i].columns;
+            if (!continuesLine && !inSameColumns) {
                 joined.append({box, candidate});
-                joinedLine = pieces[i].line;
                 continue;
             }
-            continuesLine = false;
             auto &[joinedBox, joinedCandidate] = joined.last();
             const qsizetype before = joinedCandidate.string.size(), added = candidate.string.size();
             joinedCandidate.confidence =
                 static_cast<float>((joinedCandidate.confidence * before + candidate.confidence * added) /
                                    static_cast<double>(std::max<qsizetype>(1, before + added)));
-            joinedCandidate.string += QLatin1Char(' ') + candidate.string;
+            joinedCandidate.string += (continuesLine ? QLatin1Char(' ') : QLatin1Char('\n')) + candidate.string;
             joinedBox = joinedBox.united(box);
+            continuesLine = false;
         }
     }
     return joined;
