@@ -826,4 +826,31 @@ QList<PreparedPiece> prepareScreenImage(const QImage &image) {
     return preparation.pieces;
 }
 
+QList<PieceLine> joinPieceLines(const QList<PreparedPiece> &pieces, const std::vector<QList<PieceLine>> &pieceLines) {
+    QList<PieceLine> joined;
+    int joinedLine = -1;  // the line of the last joined entry
+    int joinedColumns = -1;
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+        bool continuesLine = pieces[i].line == joinedLine;
+        for (const auto &[box, candidate] : pieceLines[i]) {
+            const bool inSameColumns = pieces[i].columns >= 0 && pieces[i].columns == joinedColumns;
+            joinedLine = pieces[i].line;
+            joinedColumns = pieces[i].columns;
+            if (!continuesLine && !inSameColumns) {
+                joined.append({box, candidate});
+                continue;
+            }
+            auto &[joinedBox, joinedCandidate] = joined.last();
+            const qsizetype before = joinedCandidate.string.size(), added = candidate.string.size();
+            joinedCandidate.confidence =
+                static_cast<float>((joinedCandidate.confidence * before + candidate.confidence * added) /
+                                   static_cast<double>(std::max<qsizetype>(1, before + added)));
+            joinedCandidate.string += (continuesLine ? QLatin1Char(' ') : QLatin1Char('\n')) + candidate.string;
+            joinedBox = joinedBox.united(box);
+            continuesLine = false;
+        }
+    }
+    return joined;
+}
+
 }  // namespace inklift

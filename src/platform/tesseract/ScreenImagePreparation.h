@@ -1,10 +1,15 @@
 #pragma once
 
+#include "platform/TextEngine.h"
+
 #include <QImage>
 #include <QList>
 #include <QPointF>
 #include <QRect>
 #include <QRectF>
+
+#include <utility>
+#include <vector>
 
 namespace inklift {
 
@@ -52,5 +57,15 @@ struct PreparedPiece {
 // its own colours, scaled up when small.
 // Images without ink give no pieces.
 QList<PreparedPiece> prepareScreenImage(const QImage &image);
+
+// A text line read from a piece: its box in original image pixels (top-left origin), its reading.
+using PieceLine = std::pair<QRectF, TextCandidate>;
+
+// The lines of the image from the lines read in each of its pieces (`pieceLines[i]` from
+// `pieces[i]`): the parts of a line are joined with a space (a part that read as nothing adds
+// nothing), the lines of a text in columns become one line-feed-separated entry, column after
+// column, so that sorting the entries by height does not interleave the columns. Boxes are
+// united, confidences averaged over the characters.
+QList<PieceLine> joinPieceLines(const QList<PreparedPiece> &pieces, const std::vector<QList<PieceLine>> &pieceLines);
 
 }  // namespace inklift

@@ -76,8 +76,7 @@ std::variant<std::unique_ptr<tesseract::TessBaseAPI>, QString> loadEngine(const 
     return api;
 }
 
-// Recognised lines with boxes in original image pixels (top-left origin).
-using PieceLines = QList<std::pair<QRectF, TextCandidate>>;
+using PieceLines = QList<PieceLine>;
 
 // The lines of one prepared piece.
 PieceLines recognizePiece(tesseract::TessBaseAPI &api, const PreparedPiece &piece) {
@@ -101,36 +100,6 @@ PieceLines recognizePiece(tesseract::TessBaseAPI &api, const PreparedPiece &piec
     for (const auto &[box, candidate] : recognisedLines(api))
         lines.append({piece.toOriginal(box), candidate});
     return lines;
-}
-
-// The parts of a line that were read apart become one line again: texts joined with a space, boxes
-// united, the confidence averaged over the characters. The lines of a text in columns become one
-// entry, column after column, so that sorting the lines by height does not interleave the columns.
-PieceLines joinLineParts(const QList<PreparedPiece> &pieces, const std::vector<PieceLines> &pieceLines) {
-    PieceLines joined;
-    int joinedLine = -1;  // the line of the last joined entry; a part that read as nothing adds none
-    int joinedColumns = -1;
-    for (qsizetype i = 0; i < pieces.size(); ++i) {
-        bool continuesLine = pieces[i].line == joinedLine;
-        for (const auto &[box, candidate] : pieceLines[i]) {
-            const bool inSameColumns = pieces[i].columns >= 0 && pieces[i].columns == joinedColumns;
-            joinedLine = pieces[i].line;
-            joinedColumns = pieces[i].columns;
-            if (!continuesLine && !inSameColumns) {
-                joined.append({box, candidate});
-                continue;
-            }
-            auto &[joinedBox, joinedCandidate] = joined.last();
-            const qsizetype before = joinedCandidate.string.size(), added = candidate.string.size();
-            joinedCandidate.confidence =
-                static_cast<float>((joinedCandidate.confidence * before + candidate.confidence * added) /
-                                   static_cast<double>(std::max<qsizetype>(1, before + added)));
-            joinedCandidate.string += (continuesLine ? QLatin1Char(' ') : QLatin1Char('\n')) + candidate.string;
-            joinedBox = joinedBox.united(box);
-            continuesLine = false;
-        }
-    }
-    return joined;
 }
 
 }  // namespace
@@ -235,7 +204,7 @@ struct TesseractTextEngine::Impl {
         const double width = image.width(), height = image.height();
         const QRectF bounds(0, 0, width, height);
         QList<TextObservation> observations;
-        for (const auto &[pixelBox, candidate] : joinLineParts(pieces, pieceLines)) {
+        for (const auto &[pixelBox, candidate] : joinPieceLines(pieces, pieceLines)) {
             const QRectF box = pixelBox.intersected(bounds);
             if (box.height() < kMinimumTextHeight * height)
                 continue;
