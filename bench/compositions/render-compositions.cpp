@@ -10,6 +10,8 @@
 // choice was tuned on. Writes NAME.png, NAME.txt (the text in reading order: a row's parts on one
 // line, a left column before the right one, no emoji) and manifest.tsv (name, kind, theme, scale).
 
+#include "../SourceText.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -114,7 +116,7 @@ Sources loadSources(int half) {
     }
     sources.labels.removeDuplicates();
     for (const QString &licence : kLicences[half]) {
-        const QString text = QString::fromUtf8(readFile(QStringLiteral("/usr/share/common-licenses/") + licence));
+        const QString text = bench::readText(QStringLiteral("/usr/share/common-licenses/") + licence);
         for (const QString &word : text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)) {
             if (word.size() <= 20 && word.contains(QRegularExpression(QStringLiteral("^[A-Za-z(\"]"))))
                 sources.prose.append(word);
@@ -125,14 +127,7 @@ Sources loadSources(int half) {
             sources.values.append(word);
     }
     for (const QString &path : kCodeSources[half]) {
-        QStringList lines;
-        for (QString line : QString::fromUtf8(readFile(path)).split(QLatin1Char('\n'))) {
-            line.replace(QLatin1Char('\t'), QStringLiteral("    "));
-            while (line.endsWith(QLatin1Char(' ')))
-                line.chop(1);
-            if (line.trimmed().size() >= 6 && line.size() <= 60)
-                lines.append(line);
-        }
+        const QStringList lines = bench::codeLines(path, 6, 60);
         if (lines.size() > 40)
             sources.codeFiles.append(lines);
     }
@@ -191,24 +186,8 @@ private:
 
     QString label() { return pickFrom(m_sources.labels); }
 
-    QStringList wrap(const QStringList &prose, const QFont &font, int width, int maxLines) {
-        const QFontMetrics metrics(font);
-        QStringList lines;
-        QString line;
-        for (const QString &word : prose) {
-            const QString candidate = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
-            if (!line.isEmpty() && metrics.horizontalAdvance(candidate) > width) {
-                lines.append(line);
-                line = word;
-                if (lines.size() == maxLines)
-                    return lines;
-            } else {
-                line = candidate;
-            }
-        }
-        if (!line.isEmpty())
-            lines.append(line);
-        return lines.mid(0, maxLines);
+    static QStringList wrap(const QStringList &prose, const QFont &font, int width, int maxLines) {
+        return bench::wrapWords(prose, font, width).mid(0, maxLines);
     }
 
     QStringList paragraph(const QFont &font, int width, int lines) { return wrap(words(lines * 14), font, width, lines); }
