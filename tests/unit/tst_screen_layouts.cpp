@@ -1,6 +1,6 @@
 // The layouts people capture, read through the real engine as a capture delivers them: panels on
 // a contrasting surround, code blocks in prose, list rows with a dot or an icon, outlined buttons
-// and fields, two columns; and the joining of the pieces' lines on its own.
+// and fields, underscores in code, two columns; and the joining of the pieces' lines on its own.
 
 #include "capture/TextRecognition.h"
 #include "platform/tesseract/ScreenImagePreparation.h"
@@ -141,6 +141,15 @@ private slots:
                         }
                     })
             << QStringLiteral("Name: Ada\nFolder: Pictures");
+
+        // Underscores used to be read as spaces once the line was scaled up.
+        QTest::newRow("code with underscores")
+            << draw({360, 40}, white,
+                    [&](QPainter &p) {
+                        text(p, {10, 25}, QStringLiteral("enable_shared_cache = get_value(max_size)"),
+                             font(13, false, QStringLiteral("DejaVu Sans Mono")), black);
+                    })
+            << QStringLiteral("enable_shared_cache = get_value(max_size)");
 
         QTest::newRow("two columns side by side")
             << draw({620, 130}, white,

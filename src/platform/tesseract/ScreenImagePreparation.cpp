@@ -369,6 +369,27 @@ void flattenPanel(QImage &gray, const Shapes &shapes, int label, int background)
     }
 }
 
+// Underscores, one or two pixels high on the screen, are read as spaces once the line is scaled
+// up; twice as high they are read as underscores. Dark ink on a light background only.
+void thickenUnderscores(QImage &gray, const InkMask &mask, int background) {
+    if (background < 128)
+        return;
+    const Shapes shapes = inkShapes(mask);
+    for (int label = 0; label < static_cast<int>(shapes.list.size()); ++label) {
+        const QRect box = shapes.list[label].box;
+        if (box.height() > 2 || box.width() < 3 * box.height() || box.top() == 0)
+            continue;
+        for (int y = box.top(); y <= box.bottom(); ++y) {
+            const uchar *line = gray.constScanLine(y);
+            uchar *above = gray.scanLine(y - box.height());
+            for (int x = box.left(); x <= box.right(); ++x) {
+                if (shapes.labels[static_cast<size_t>(y) * mask.width + x] == label)
+                    above[x] = std::min(above[x], line[x]);
+            }
+        }
+    }
+}
+
 bool isFilled(const Shapes::Shape &shape) { return shape.filledShare() >= kFilledShare; }
 
 // A panel's outline is a rectangle, perhaps with rounded corners: its four sides run along its
@@ -704,6 +725,7 @@ public:
             gray.invertPixels();
             background = 255 - background;
         }
+        thickenUnderscores(gray, mask, background);
         addText(gray, mask, background, offset, nesting);
     }
 

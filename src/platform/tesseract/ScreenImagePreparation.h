@@ -38,7 +38,8 @@ struct PreparedPiece {
 // - the background is the most common colour of the image's edge;
 // - a button-like outline that encloses the text is cut away (labels inside outlines read badly
 //   with the outline), and long thin rules are painted over with the background;
-// - light-on-dark becomes dark-on-light;
+// - light-on-dark becomes dark-on-light, and underscores are drawn twice as high (thin ones are
+//   read as spaces once the line is scaled up);
 // - rows of ink separated by background rows are lines; dots and accents that stand apart are
 //   joined to their line, and a band much taller than the others stays a block;
 // - filled panels (dialogs, cards, code blocks, chat bubbles, buttons) have their text drawn
