@@ -404,16 +404,18 @@ bool isRectangular(const Shapes &shapes, int label, int imageWidth) {
             covered += nearSide(along);
         return covered >= kPanelSideCoverage * (length - 2 * corner);
     };
-    const int depth = std::min(kMaxRuleThickness, box.height() / 2);
+    // How far into the box a side may lie (a rounded corner, a stroke of more than one pixel).
+    const int rowDepth = std::min(kMaxRuleThickness, box.height() / 2);
+    const int columnDepth = std::min(kMaxRuleThickness, box.width() / 2);
     const auto rowNear = [&](int x, int from, int step) {
-        for (int i = 0; i < depth; ++i) {
+        for (int i = 0; i < rowDepth; ++i) {
             if (inShape(x, from + i * step))
                 return true;
         }
         return false;
     };
     const auto columnNear = [&](int y, int from, int step) {
-        for (int i = 0; i < depth; ++i) {
+        for (int i = 0; i < columnDepth; ++i) {
             if (inShape(from + i * step, y))
                 return true;
         }
@@ -756,12 +758,13 @@ private:
             bool flattened = false;
             for (int label = 0; label < static_cast<int>(shapes.list.size()); ++label) {
                 const Shapes::Shape &shape = shapes.list[label];
-                if (!isRectangular(shapes, label, mask.width))
-                    continue;
-                if (isFilled(shape) && shape.box.width() >= kMinPanelWidth && shape.box.height() >= kMinPanelHeight) {
+                const bool panelSized = isFilled(shape) && shape.box.width() >= kMinPanelWidth &&
+                                        shape.box.height() >= kMinPanelHeight;
+                if (panelSized && isRectangular(shapes, label, mask.width)) {
                     flattenPanel(gray, shapes, label, background);
                     flattened = true;
-                } else if (isFrame(shapes, label, mask.width)) {
+                } else if (!panelSized && isFrame(shapes, label, mask.width) &&
+                           isRectangular(shapes, label, mask.width)) {
                     paintShape(gray, shapes, label, background);
                     changed = true;
                 }
