@@ -90,8 +90,7 @@ std::variant<std::unique_ptr<tesseract::TessBaseAPI>, QString> loadEngine(const 
     return api;
 }
 
-// Recognised lines with boxes in original image pixels (top-left origin).
-using PieceLines = QList<std::pair<QRectF, TextCandidate>>;
+using PieceLines = QList<PieceLine>;
 
 // What English read in a prepared piece.
 struct PieceReading {
@@ -161,30 +160,6 @@ std::optional<PieceReading> recognizePiece(tesseract::TessBaseAPI &api, const Pr
         reading.script = scriptToReadIn(api, reading.confidence, reading.plainEnglish);
     }
     return reading;
-}
-
-// The parts of a line that were read apart become one line again: texts joined with a space, boxes
-// united, the confidence averaged over the characters.
-PieceLines joinLineParts(const QList<PreparedPiece> &pieces, const std::vector<PieceReading> &readings) {
-    PieceLines joined;
-    int previousLine = -1;
-    for (qsizetype i = 0; i < pieces.size(); ++i) {
-        for (const auto &[box, candidate] : readings[i].lines) {
-            if (pieces[i].line != previousLine || joined.isEmpty()) {
-                joined.append({box, candidate});
-                continue;
-            }
-            auto &[joinedBox, joinedCandidate] = joined.last();
-            const qsizetype before = joinedCandidate.string.size(), added = candidate.string.size();
-            joinedCandidate.confidence =
-                static_cast<float>((joinedCandidate.confidence * before + candidate.confidence * added) /
-                                   static_cast<double>(std::max<qsizetype>(1, before + added)));
-            joinedCandidate.string += QLatin1Char(' ') + candidate.string;
-            joinedBox = joinedBox.united(box);
-        }
-        previousLine = pieces[i].line;
-    }
-    return joined;
 }
 
 }  // namespace
@@ -289,7 +264,7 @@ struct TesseractTextEngine::Impl {
             });
         }
         runAll(std::move(batch));
-        std::vector<PieceReading> read;
+        std::vector<PieceLines> pieceLines;
         QString lastLanguages;  // those that read the last piece English did not read well
         for (qsizetype i = 0; i < pieces.size(); ++i) {
             if (!readings[i])
@@ -298,13 +273,13 @@ struct TesseractTextEngine::Impl {
                 if (const auto error = readInLanguage(pieces[i], *readings[i], lastLanguages))
                     return *error;
             }
-            read.push_back(std::move(*readings[i]));
+            pieceLines.push_back(std::move(readings[i]->lines));
         }
 
         const double width = image.width(), height = image.height();
         const QRectF bounds(0, 0, width, height);
         QList<TextObservation> observations;
-        for (const auto &[pixelBox, candidate] : joinLineParts(pieces, read)) {
+        for (const auto &[pixelBox, candidate] : joinPieceLines(pieces, pieceLines)) {
             const QRectF box = pixelBox.intersected(bounds);
             if (box.height() < kMinimumTextHeight * height)
                 continue;

@@ -51,7 +51,4 @@ private:
     QLabel *m_releaseNotes = nullptr;
 };
 
-// The production window, on the process-wide managers.
-QWidget *createSettingsWindow();
-
 }  // namespace inklift

@@ -1,9 +1,9 @@
-#include "settings/SettingsWindow.h"
+#include "ui/SettingsWindow.h"
 
 #include "core/BuildInfo.h"
 #include "hotkey/GlobalShortcutManager.h"
 #include "settings/SettingsManager.h"
-#include "settings/ShortcutRecorder.h"
+#include "ui/ShortcutRecorder.h"
 #include "sound/SoundManager.h"
 #include "ui/BusySpinner.h"
 #include "ui/UiStyle.h"
@@ -243,11 +243,6 @@ void SettingsWindow::showUpdateState() {
     m_updateTitle->setText(QStringLiteral("Update Available: ") + release->version);
     m_requiredBadge->setVisible(release->isRequired);
     m_releaseNotes->setText(release->releaseNotes);
-}
-
-QWidget *createSettingsWindow() {
-    return new SettingsWindow(SettingsManager::shared(), GlobalShortcutManager::shared(), SoundManager::shared(),
-                              UpdateManager::shared());
 }
 
 }  // namespace inklift
