@@ -11,7 +11,7 @@ wait_until 5 grep -qx held "$E2E_DIR/grabkey.out"
 
 log_mark
 check "the app starts" app_start
-check "the shortcut is refused as taken" wait_log "❌ Failed to register hot key: -9878"
+check "the shortcut is refused as taken" wait_log "❌ Failed to register hot key: Super+Shift+C is already taken by another program"
 TRAY=$(tray_icon)
 check "the menu opens" open_menu
 check "Capture Text is there" menu_reads "Capture Text"

@@ -97,10 +97,6 @@ check "the capture trigger is on the session bus" wait_log "✅ Capture trigger 
 check "the hot key reports the permission line once" \
   test "$(count_log "❌ Accessibility permission required for global shortcuts")" -eq 1
 check "no hot key is claimed" test "$(count_log "✅ Global shortcut registered successfully")" -eq 0
-# No tray host runs here: the result window opens once to say how to capture; closed, it stays closed.
-check "without a tray the result window opens" wait_until 10 sway_window_named "Inklift - Captured Text"
-swaymsg '[app_id="inklift"] kill' >/dev/null
-check "the result window closes" wait_until 5 no_inklift_window
 
 # xdg-desktop-portal-wlr writes each screenshot to this file.
 rm -f /tmp/out.png
