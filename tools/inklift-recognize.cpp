@@ -46,7 +46,9 @@ int main(int argc, char *argv[]) {
     QImageReader::setAllocationLimit(kImageAllocationLimitMiB);
 
     inklift::TesseractTextEngine engine;
-    engine.warmUp();
+    // Extraction reads with the language models alone; the English engines only serve captures.
+    if (!extract)
+        engine.warmUp();
     int status = 0;
     for (const QString &path : arguments) {
         QImageReader reader(path);

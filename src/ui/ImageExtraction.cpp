@@ -110,27 +110,8 @@ void deliverExtractedText(ScreenCaptureManager &captureManager, const QString &t
     captureManager.copyToClipboard(text);
 }
 
-// The extraction models take hundreds of megabytes; they stay loaded while the user extracts one
-// image after another and are released once extraction has been idle this long.
-constexpr int kExtractionIdleReleaseMs = 60 * 1000;
-
-void releaseExtractionResourcesWhenIdle(ScreenCaptureManager &captureManager) {
-    const QString name = QStringLiteral("extraction-idle-release");
-    auto *idle = captureManager.findChild<QTimer *>(name, Qt::FindDirectChildrenOnly);
-    if (!idle) {
-        idle = new QTimer(&captureManager);
-        idle->setObjectName(name);
-        idle->setSingleShot(true);
-        idle->setInterval(kExtractionIdleReleaseMs);
-        QObject::connect(idle, &QTimer::timeout, &captureManager,
-                         [&captureManager] { captureManager.textEngine().releaseExtractionResources(); });
-    }
-    idle->start();
-}
-
 void recognizeTextInImage(ScreenCaptureManager &captureManager, const QImage &image) {
     const std::optional<QString> text = recognizeExtractionText(captureManager.textEngine(), image);
-    releaseExtractionResourcesWhenIdle(captureManager);
     if (text)
         deliverExtractedText(captureManager, *text);
 }

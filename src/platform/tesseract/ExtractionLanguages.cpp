@@ -110,6 +110,12 @@ QStringList scriptReadings(TextScript script) {
     return {own, own + QStringLiteral("+eng")};
 }
 
+QString screenLatinLanguages() {
+    QStringList languages = languagesOf(TextScript::Latin);
+    languages.removeOne(QStringLiteral("ita"));
+    return languages.join(QLatin1Char('+'));
+}
+
 QString vietnameseFirstLatinLanguages() {
     QStringList languages = languagesOf(TextScript::Latin);
     languages.removeOne(QStringLiteral("vie"));
