@@ -113,6 +113,8 @@ QStringList scriptReadings(TextScript script) {
 QString screenLatinLanguages() {
     QStringList languages = languagesOf(TextScript::Latin);
     languages.removeOne(QStringLiteral("ita"));
+    languages.removeOne(QStringLiteral("eng"));
+    languages.append(QStringLiteral("eng"));
     return languages.join(QLatin1Char('+'));
 }
 

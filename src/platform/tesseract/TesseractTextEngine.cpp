@@ -48,9 +48,9 @@ constexpr int kSureEnglishLine = 60;
 // ... and so is a line where at least this many and this share of the plain lower-case words are
 // outside the English dictionary.
 constexpr int kForeignWords = 2;
-constexpr double kForeignWordShare = 0.5;
-// The reading in the language of the script replaces the English one when it is at least this much
-// more confident (0..100).
+constexpr double kForeignWordShare = 0.3;
+// The reading in the language of a script that a script finder found replaces the English one when
+// it is at least this much more confident (0..100).
 constexpr int kLanguageReadingMargin = 3;
 
 // Debian's Tesseract runs parts of every line on an OpenMP team. The lines already run in
@@ -301,7 +301,10 @@ struct TesseractTextEngine::Impl {
         if (const auto *error = std::get_if<RecognitionError>(&result))
             return *error;
         const auto &reading = std::get<std::optional<LanguageReading>>(result);
-        if (!reading || reading->confidence < english.confidence + kLanguageReadingMargin)
+        // Latin languages that English's own doubtful reading pointed to win unless they are clearly
+        // less confident.
+        const int margin = english.script == TextScript::Latin ? -kLanguageReadingMargin : kLanguageReadingMargin;
+        if (!reading || reading->confidence < english.confidence + margin)
             return std::nullopt;
         english.lines.clear();
         for (const auto &[box, candidate] : reading->lines)
