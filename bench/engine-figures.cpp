@@ -5,6 +5,7 @@
 // OTHER (text in another script), also the memory after capturing it and after its models are
 // released (as the engine does after a quiet minute).
 
+#include "ProcessStatus.h"
 #include "platform/tesseract/TesseractTextEngine.h"
 
 #include <QCoreApplication>
@@ -18,16 +19,7 @@
 
 namespace {
 
-double residentMiB() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-    }
-    return -1;
-}
+double residentMiB() { return processStatusMiB("VmRSS"); }
 
 double milliseconds(const QElapsedTimer &timer) { return timer.nsecsElapsed() / 1e6; }
 

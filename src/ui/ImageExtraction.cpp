@@ -5,34 +5,38 @@
 #include "core/Log.h"
 #include "platform/Clipboard.h"
 #include "platform/TextEngine.h"
+#include "platform/posix/RegularFile.h"
+#include "ui/ImageCompleteness.h"
 
 #include <QBuffer>
-#include <QFile>
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QImageReader>
-#include <QThread>
-#include <QTimer>
+#include <QPointer>
+#include <QThreadPool>
 
-#include <QtEndian>
-
-#include <array>
-#include <atomic>
+#include <mutex>
+#include <utility>
 
 namespace inklift {
 
 namespace {
 
-// Larger than any screen (an 8K screenshot has 33 million pixels) and small enough to decode
-// and recognise without exhausting memory.
-constexpr qint64 kMaxImagePixels = 64'000'000;
+// Holds an 8K screenshot (33 million pixels); its 32-bit pixels take at most 160 MB, so decoding
+// and recognising it stays within a few hundred megabytes.
+constexpr qint64 kMaxImagePixels = 40'000'000;
 constexpr int kMaxImageSide = 32'768;
 // Decoders may need more than the final image while they work.
-constexpr int kDecodeAllocationLimitMiB = 512;
+constexpr int kDecodeAllocationLimitMiB = 256;
 
-// Runs `task` on a later turn of the main loop, unless the manager is gone by then.
-template <typename Task>
-void runLater(ScreenCaptureManager &captureManager, Task task) {
-    QTimer::singleShot(0, &captureManager, std::move(task));
+// Extractions run one at a time, off the main thread, in the order they were started.
+QThreadPool &extractionThread() {
+    static QThreadPool *pool = [] {
+        auto *threads = new QThreadPool;
+        threads->setMaxThreadCount(1);
+        return threads;
+    }();
+    return *pool;
 }
 
 // While alive, the warnings that image decoders write for broken input (libpng, libjpeg) are
@@ -40,67 +44,32 @@ void runLater(ScreenCaptureManager &captureManager, Task task) {
 class DecoderWarningsSilenced {
 public:
     DecoderWarningsSilenced() {
-        s_silencedThread = QThread::currentThread();
-        m_previous = qInstallMessageHandler(&DecoderWarningsSilenced::handle);
-        s_previous = m_previous;
+        t_silenced = true;
+        std::lock_guard lock(s_mutex);
+        if (s_users++ == 0)
+            s_previous = qInstallMessageHandler(&DecoderWarningsSilenced::handle);
     }
     ~DecoderWarningsSilenced() {
-        qInstallMessageHandler(m_previous);
-        s_silencedThread = nullptr;
+        t_silenced = false;
+        std::lock_guard lock(s_mutex);
+        if (--s_users == 0)
+            qInstallMessageHandler(s_previous);
     }
     DecoderWarningsSilenced(const DecoderWarningsSilenced &) = delete;
     DecoderWarningsSilenced &operator=(const DecoderWarningsSilenced &) = delete;
 
 private:
     static void handle(QtMsgType type, const QMessageLogContext &context, const QString &message) {
-        if (QThread::currentThread() == s_silencedThread.load())
+        if (t_silenced)
             return;
-        if (const QtMessageHandler previous = s_previous.load())
-            previous(type, context, message);
+        if (s_previous)
+            s_previous(type, context, message);
     }
-    QtMessageHandler m_previous = nullptr;
-    static inline std::atomic<QThread *> s_silencedThread = nullptr;
-    static inline std::atomic<QtMessageHandler> s_previous = nullptr;
+    static inline thread_local bool t_silenced = false;
+    static inline std::mutex s_mutex;
+    static inline int s_users = 0;
+    static inline QtMessageHandler s_previous = nullptr;
 };
-
-quint32 pngCrc(const char *data, qsizetype size) {
-    static const auto table = [] {
-        std::array<quint32, 256> entries{};
-        for (quint32 n = 0; n < 256; ++n) {
-            quint32 c = n;
-            for (int bit = 0; bit < 8; ++bit)
-                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            entries[n] = c;
-        }
-        return entries;
-    }();
-    quint32 crc = 0xFFFFFFFFu;
-    for (qsizetype i = 0; i < size; ++i)
-        crc = table[(crc ^ static_cast<quint8>(data[i])) & 0xFF] ^ (crc >> 8);
-    return ~crc;
-}
-
-// libpng reports a cut-off or damaged file on standard error before the decoder can refuse it,
-// so a PNG is decoded only when all of its chunks are complete, their checksums match and the
-// end chunk is there. Other data passes.
-bool isDamagedPng(const QByteArray &bytes) {
-    static const QByteArray signature("\x89PNG\r\n\x1a\n", 8);
-    if (!bytes.startsWith(signature))
-        return false;
-    qsizetype offset = signature.size();
-    while (bytes.size() - offset >= 12) {
-        const quint32 length = qFromBigEndian<quint32>(bytes.constData() + offset);
-        if (length > quint32(bytes.size() - offset - 12))
-            return true;
-        const char *typeAndData = bytes.constData() + offset + 4;
-        if (pngCrc(typeAndData, 4 + length) != qFromBigEndian<quint32>(typeAndData + 4 + length))
-            return true;
-        if (QByteArrayView(typeAndData, 4) == "IEND")
-            return false;
-        offset += 12 + length;
-    }
-    return true;
-}
 
 void deliverExtractedText(ScreenCaptureManager &captureManager, const QString &text) {
     if (text.isEmpty())
@@ -110,16 +79,30 @@ void deliverExtractedText(ScreenCaptureManager &captureManager, const QString &t
     captureManager.copyToClipboard(text);
 }
 
-void recognizeTextInImage(ScreenCaptureManager &captureManager, const QImage &image) {
-    const std::optional<QString> text = recognizeExtractionText(captureManager.textEngine(), image);
-    if (text)
-        deliverExtractedText(captureManager, *text);
+// Runs `readText` with the manager's text engine on the extraction thread, then delivers its text
+// on the main thread, unless the manager is gone by then. The engine must outlive the run.
+void startExtraction(ScreenCaptureManager &captureManager,
+                     std::function<std::optional<QString>(TextEngine &)> readText) {
+    TextEngine &engine = captureManager.textEngine();
+    QPointer<ScreenCaptureManager> manager(&captureManager);
+    extractionThread().start([&engine, manager, readText = std::move(readText)] {
+        const std::optional<QString> text = readText(engine);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [manager, text] {
+                if (!manager)
+                    return;
+                if (text)
+                    deliverExtractedText(*manager, *text);
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 }  // namespace
 
 std::optional<QImage> decodeExtractionImage(const QByteArray &bytes) {
-    if (bytes.isEmpty() || isDamagedPng(bytes))
+    if (bytes.isEmpty() || isTruncatedOrDamagedImage(bytes))
         return std::nullopt;
     QBuffer buffer;
     buffer.setData(bytes);
@@ -129,7 +112,7 @@ std::optional<QImage> decodeExtractionImage(const QByteArray &bytes) {
     reader.setDecideFormatFromContent(true);
     reader.setAutoTransform(true);
     reader.setAllocationLimit(kDecodeAllocationLimitMiB);
-    const QSize size = reader.size();
+    const QSize size = reader.size().expandedTo(gifScreenSize(bytes));
     if (!size.isValid() || size.width() > kMaxImageSide || size.height() > kMaxImageSide ||
         qint64(size.width()) * size.height() > kMaxImagePixels)
         return std::nullopt;
@@ -148,31 +131,38 @@ std::optional<QString> recognizeExtractionText(TextEngine &engine, const QImage 
     return joinExtractionObservations(std::get<QList<TextObservation>>(result));
 }
 
-std::optional<QString> extractTextFromFile(TextEngine &engine, const QString &path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        logLine("Failed to process image: ", file.errorString());
-        return std::nullopt;
-    }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        logLine("Failed to process image: ", file.errorString());
-        return std::nullopt;
-    }
-    const std::optional<QImage> image = decodeExtractionImage(bytes);
+namespace {
+
+// The encoded bytes (up to the file size limit) are let go before recognition begins.
+std::optional<QString> extractTextFromEncodedImage(TextEngine &engine, QByteArray bytes) {
+    const std::optional<QImage> image = decodeExtractionImage(std::exchange(bytes, {}));
     if (!image)
         return std::nullopt;
     return recognizeExtractionText(engine, *image);
 }
 
+}  // namespace
+
+std::variant<QByteArray, QString> readImageFile(const QString &path) {
+    return readRegularFile(path, kMaxImageFileBytes);
+}
+
+std::optional<QString> extractTextFromFile(TextEngine &engine, const QString &path) {
+    std::variant<QByteArray, QString> bytes = readImageFile(path);
+    if (const auto *failure = std::get_if<QString>(&bytes)) {
+        logLine("Failed to process image: ", *failure);
+        return std::nullopt;
+    }
+    return extractTextFromEncodedImage(engine, std::move(std::get<QByteArray>(bytes)));
+}
+
 void extractTextFromClipboard(ScreenCaptureManager &captureManager, Clipboard &clipboard) {
-    const std::optional<EncodedImage> encoded = clipboard.encodedImage();
+    std::optional<EncodedImage> encoded = clipboard.encodedImage();
     if (!encoded)
         return;
-    const std::optional<QImage> image = decodeExtractionImage(encoded->bytes);
-    if (!image)
-        return;
-    runLater(captureManager, [&captureManager, image = *image] { recognizeTextInImage(captureManager, image); });
+    startExtraction(captureManager, [bytes = std::move(encoded->bytes)](TextEngine &engine) mutable {
+        return extractTextFromEncodedImage(engine, std::exchange(bytes, {}));
+    });
 }
 
 void extractTextFromImageFile(ScreenCaptureManager &captureManager) {
@@ -191,13 +181,13 @@ void extractTextFromImageFile(ScreenCaptureManager &captureManager) {
     dialog.selectNameFilter(allImages);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
-    const QString path = dialog.selectedFiles().first();
-    runLater(captureManager, [&captureManager, path] { processImageFile(captureManager, path); });
+    processImageFile(captureManager, dialog.selectedFiles().first());
 }
 
 void processImageFile(ScreenCaptureManager &captureManager, const QString &path) {
-    if (const std::optional<QString> text = extractTextFromFile(captureManager.textEngine(), path))
-        deliverExtractedText(captureManager, *text);
+    startExtraction(captureManager, [path](TextEngine &engine) { return extractTextFromFile(engine, path); });
 }
+
+void waitForExtractions() { extractionThread().waitForDone(); }
 
 }  // namespace inklift

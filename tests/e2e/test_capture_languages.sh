@@ -25,17 +25,20 @@ check "the app starts" app_start
 read -r WX WY WW WH <<<"$(win_geom "$(window_named languages)")"
 ROW=$((WH / 3))
 
-# capture TOP BOTTOM : the shortcut, then a drag over the terminal's rows from TOP to BOTTOM
+# capture TOP BOTTOM [SECONDS] : the shortcut, then a drag over the terminal's rows from TOP to
+# BOTTOM, and the recognition's end within SECONDS
 capture() {
   log_mark
   xdotool key super+shift+c
   wait_log "🎯 Starting capture" && wait_until 5 overlay_shown || return 1
   drag $((WX + 2)) $((WY + $1)) $((WX + WW - 2)) $((WY + $2))
-  wait_log "✅ Text recognition successful" 60
+  wait_log "✅ Text recognition successful" "${3:-60}"
 }
 same_text() { [ "$(clipboard_text | tr -d ' ')" = "$(printf '%s' "$1" | tr -d ' ')" ]; }
 
-check "a capture of the three lines succeeds" capture 1 $((WH - 1))
+# The first capture loads the script finder and the models of three scripts; on a busy machine
+# that takes a while.
+check "a capture of the three lines succeeds" capture 1 $((WH - 1)) 180
 check "it reads each line in its language" same_text "$GERMAN"$'\n'"$RUSSIAN"$'\n'"$CHINESE"
 for line in 0 1 2; do
   expected=$([ $line = 0 ] && echo "$GERMAN" || { [ $line = 1 ] && echo "$RUSSIAN" || echo "$CHINESE"; })

@@ -3,6 +3,7 @@
 // The managers the menu and the two windows observe, on fake platform services.
 
 #include "capture/ScreenCaptureManager.h"
+#include "platform/curl/CurlHttpsFetcher.h"
 #include "settings/SettingsManager.h"
 #include "sound/SoundManager.h"
 #include "support/LocalFeedServer.h"
@@ -19,7 +20,8 @@ struct UiRig : CaptureServices {
     ScreenCaptureManager &capture = *captureManager;
     // The update checker reads its feed from 127.0.0.1, as running version 1.0 (1).
     LocalFeedServer feed;
-    UpdateManager updates{store, urlOpener, UpdateCheckConfig{.releasesURL = feed.url(), .runningBuild = {"1.0", "1"}}};
+    CurlHttpsFetcher httpsFetcher;
+    UpdateManager updates{store, urlOpener, httpsFetcher, UpdateCheckConfig{.releasesURL = feed.url(), .runningBuild = {"1.0", "1"}}};
 
     // Adds entries "entry 1" (oldest) to "entry N" (newest, first in the history).
     void addEntries(int count) {

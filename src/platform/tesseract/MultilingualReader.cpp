@@ -244,6 +244,7 @@ MultilingualReader::~MultilingualReader() = default;
 
 ReadResult MultilingualReader::read(const QImage &image, Fallback fallback, const QString &expectedLanguages) {
     std::lock_guard lock(m_impl->mutex);
+    runTesseractSingleThreaded();
     const QImage gray = opaqueGray(image);
     const auto layout = m_impl->layoutOf(gray, scriptProbeLanguages());
     if (const auto *error = std::get_if<RecognitionError>(&layout))
@@ -271,6 +272,7 @@ ReadResult MultilingualReader::read(const QImage &image, Fallback fallback, cons
 
 ReadResult MultilingualReader::read(const QImage &image, TextScript script) {
     std::lock_guard lock(m_impl->mutex);
+    runTesseractSingleThreaded();
     const QImage gray = opaqueGray(image);
     const QStringList readings =
         script == TextScript::Latin ? QStringList{screenLatinLanguages()} : scriptReadings(script);

@@ -11,7 +11,6 @@
 
 #include <tesseract/baseapi.h>
 
-#include <dlfcn.h>
 #include <malloc.h>
 
 #include <algorithm>
@@ -52,18 +51,6 @@ constexpr double kForeignWordShare = 0.3;
 // The reading in the language of a script that a script finder found replaces the English one when
 // it is at least this much more confident (0..100).
 constexpr int kLanguageReadingMargin = 3;
-
-// Debian's Tesseract runs parts of every line on an OpenMP team. The lines already run in
-// parallel on the workers, and the teams' spinning threads make each other (and a busy machine)
-// several times slower. OMP_THREAD_LIMIT only counts when set before the runtime loads, so the
-// teams are switched off here, for the calling worker thread, through the runtime that
-// libtesseract brought in.
-void runEngineSingleThreaded() {
-    using SetMaxActiveLevels = void (*)(int);
-    if (const auto setMaxActiveLevels =
-            reinterpret_cast<SetMaxActiveLevels>(dlsym(RTLD_DEFAULT, "omp_set_max_active_levels")))
-        setMaxActiveLevels(0);
-}
 
 using RecognitionResult = std::variant<QList<TextObservation>, RecognitionError>;
 using Job = std::function<void(tesseract::TessBaseAPI &)>;
@@ -198,7 +185,7 @@ struct TesseractTextEngine::Impl {
     }
 
     void workerMain(const QString &userWordsPath) {
-        runEngineSingleThreaded();
+        runTesseractSingleThreaded();
         auto loaded = loadEngine(tessdataDir, userWordsPath);
         std::unique_ptr<tesseract::TessBaseAPI> api;
         {
