@@ -44,8 +44,7 @@ constexpr int kPartGapFactor = 2;
 // A connected shape whose box is at least this much ink is filled (a panel, a bubble, an icon, a
 // dot): text glyphs cover far less of their box.
 constexpr double kFilledShare = 0.6;
-// Filled shapes from this size up (larger than a glyph or an icon) may hold text of their own and
-// are read on their own.
+// Filled shapes from this size up (larger than a glyph or an icon) are panels that may hold text.
 constexpr int kMinPanelWidth = 24;
 constexpr int kMinPanelHeight = 16;
 // Each side of a panel runs along this much of its box.
@@ -53,7 +52,7 @@ constexpr double kPanelSideCoverage = 0.9;
 // A dot or an icon is at least this many pixels and this share of a letter's height high.
 constexpr int kMinBlobSide = 4;
 constexpr double kMinBlobHeight = 0.6;
-// Panels inside panels inside the image: deeper nesting is read with its surroundings.
+// Panels inside panels, and columns inside columns, are taken apart this many levels deep.
 constexpr int kMaxNesting = 3;
 // A gutter at least this many line heights wide that runs through a text splits it into columns...
 constexpr double kColumnGutterFactor = 1.2;
@@ -696,15 +695,17 @@ std::optional<std::pair<int, int>> columnGutter(const InkMask &mask, const QList
     return widest;
 }
 
-// Prepares a screen image region by region: panels and columns are prepared on their own, each
-// with its own background, so that the lines of one never run into those of another.
+// Prepares a screen image region by region: a text in columns column by column, so that the
+// lines of one column never run into those of the other.
 class Preparation {
 public:
     QList<PreparedPiece> pieces;
 
-    // `gray` is the region, `offset` where it lies in the original image. A region cut out of a
-    // panel knows its background (the panel's fill); the whole image finds it on its edge.
+    // `gray` is the region, `offset` where it lies in the original image. A column cut out of a
+    // region knows its background; the whole image finds it on its edge.
     void prepare(QImage gray, QPoint offset, std::optional<int> knownBackground, int nesting) {
+        const QImage untouched = gray;
+        const QPoint untouchedOffset = offset;
         const EdgeLevel edge = edgeLevel(gray);
         if (!knownBackground && edge.share < kUniformEdgeShare)
             return addPage(gray, offset, edge.level);
@@ -720,7 +721,7 @@ public:
         if (takeOutShapes(gray, background))
             mask = inkMask(gray, background);
         if (std::count(mask.bits.begin(), mask.bits.end(), 1) > kMaxInkShare * mask.bits.size())
-            return addPage(gray, offset, edge.level);
+            return addPage(untouched, untouchedOffset, edge.level);
         clearHorizontalRules(gray, mask, background);
         mask = inkMask(gray, background);
         if (isLightOnDark(gray, mask, background)) {
