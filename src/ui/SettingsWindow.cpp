@@ -15,6 +15,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QShortcut>
 #include <QToolButton>
@@ -276,6 +277,12 @@ void SettingsWindow::showUpdateState() {
     m_updateBox->setVisible(showBox);
     // A window not yet shown would otherwise keep the section's size from before these changes.
     m_updateBox->parentWidget()->updateGeometry();
+    // An open window grows to show what was added, as far as its screen allows.
+    if (isVisible() && screen()) {
+        const int wanted = std::min(sizeHint().height(), screen()->availableGeometry().height());
+        if (wanted > height())
+            resize(width(), wanted);
+    }
     if (!showBox)
         return;
     m_updateTitle->setText(QStringLiteral("Update Available: ") + release->version);

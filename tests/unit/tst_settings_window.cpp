@@ -249,7 +249,9 @@ private slots:
         QFETCH(bool, updateBox);
         SettingsRig rig;
         rig.feed.body = feed;
-        rig.open();
+        rig.window = std::make_unique<SettingsWindow>(rig.settings, rig.shortcuts, rig.sound, rig.updates);
+        rig.window->resize(rig.window->sizeHint());
+        rig.window->show();
         auto *shown = rig.child<QLabel>(QStringLiteral("updateCheckOutcome"));
         rig.updates.checkForUpdates(true);
         QTRY_VERIFY(!rig.updates.lastCheckOutcome().isEmpty());
@@ -261,6 +263,8 @@ private slots:
         QVERIFY(rig.button(QStringLiteral("Check for Updates"))->isEnabled());
         QVERIFY(shown->isVisibleTo(rig.window.get()));
         QCOMPARE(shown->text(), outcome);
+        // The window grew for it: nothing moved under a scroll bar.
+        QTRY_COMPARE(rig.child<QScrollArea>(QStringLiteral("settingsScroll"))->verticalScrollBar()->maximum(), 0);
         QCOMPARE(rig.updateBoxShown(), updateBox);
     }
 };
