@@ -237,7 +237,7 @@ void ScreenCaptureManager::recognizeText(const QImage &image) {
     const QList<TextObservation> &observations = std::get<QList<TextObservation>>(result);
     logLine("🔍 Found ", observations.size(), " text observations");
     const QString text = joinCaptureObservations(observations);
-    logLine("🔍 Final recognized text: '", text, "'");
+    logLine("🔍 Final recognized text: '", PrivateText{text}, "'");
     handleRecognizedText(text);
 }
 

@@ -1,5 +1,11 @@
 #include "core/Log.h"
 
+#include "core/Text.h"
+
+#include <QtGlobal>
+
+#include <atomic>
+
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -16,6 +22,11 @@ std::mutex &sinkMutex() {
 std::function<void(const QString &)> &currentSink() {
     static std::function<void(const QString &)> sink;
     return sink;
+}
+
+std::atomic<bool> &verboseLogging() {
+    static std::atomic<bool> verbose = qEnvironmentVariable("INKLIFT_VERBOSE") == QLatin1String("1");
+    return verbose;
 }
 
 template <typename Float>
@@ -42,6 +53,16 @@ QString formatLogValue(const QRectF &rect) {
 QString formatLogValue(const QString &text) { return text; }
 QString formatLogValue(const char *text) { return QString::fromUtf8(text); }
 QString formatLogValue(const std::string &text) { return QString::fromStdString(text); }
+
+QString formatLogValue(const PrivateText &value) {
+    if (isVerboseLogging())
+        return value.text;
+    const qsizetype count = graphemeCount(value.text);
+    return count == 1 ? QStringLiteral("<1 character>") : QStringLiteral("<%1 characters>").arg(count);
+}
+
+bool isVerboseLogging() { return verboseLogging(); }
+void setVerboseLogging(bool verbose) { verboseLogging() = verbose; }
 
 void writeLogLine(const QString &line) {
     std::lock_guard lock(sinkMutex());

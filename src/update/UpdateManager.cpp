@@ -230,7 +230,7 @@ void UpdateManager::handleFeedResponse(const FeedAnswer &answer) {
         return;
     }
     if (answer.body.isValidUtf8())
-        logLine("Received update data: ", escapeControlCharacters(QString::fromUtf8(answer.body)));
+        logLine("Received update data: ", PrivateText{escapeControlCharacters(QString::fromUtf8(answer.body))});
     else
         logLine("Received update data: ", "Unable to decode");
 

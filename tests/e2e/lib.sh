@@ -58,11 +58,12 @@ finish() {
 
 tray_icon() { xdotool search --onlyvisible --classname inklift 2>/dev/null | head -1; }
 
-# app_start : starts build/bin/inklift with a fresh log and waits for its tray icon
+# app_start [ARG...] : starts build/bin/inklift (with the arguments, for example --verbose to log
+# captured text as it stands) with a fresh log and waits for its tray icon
 app_start() {
   : >"$APP_LOG"
   LOG_MARK=0
-  "$APP" >"$APP_LOG" 2>&1 </dev/null &
+  "$APP" "$@" >"$APP_LOG" 2>&1 </dev/null &
   APP_PID=$!
   wait_until 15 sh -c '[ -n "$(xdotool search --onlyvisible --classname inklift 2>/dev/null)" ]'
 }

@@ -84,7 +84,8 @@ overlay_gone() { wait_until 5 sh -c '! swaymsg -t get_tree | grep -qF "\"name\":
 wayland_app_start() {
   : >"$APP_LOG"
   LOG_MARK=0
-  "$APP" >"$APP_LOG" 2>&1 </dev/null &
+  # Verbose: the checks read the captured text in the log.
+  INKLIFT_VERBOSE=1 "$APP" >"$APP_LOG" 2>&1 </dev/null &
   APP_PID=$!
   wait_log "Screen recording permission" 15
 }

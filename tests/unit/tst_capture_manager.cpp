@@ -48,6 +48,8 @@ void settle() {
 class CaptureManagerTest : public QObject {
     Q_OBJECT
 private slots:
+    // The expected log lines hold the captured text as it stands.
+    void initTestCase() { setVerboseLogging(true); }
     void successfulRunLogsInOrderAndDelivers() {
         Rig rig;
         LogCapture log;

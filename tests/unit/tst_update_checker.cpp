@@ -1,3 +1,4 @@
+#include "core/Log.h"
 #include "settings/SettingsKeys.h"
 #include "support/TestSupport.h"
 #include "update/UpdateManager.h"
@@ -172,6 +173,8 @@ class UpdateCheckerTest : public QObject {
 
 private slots:
     void initTestCase() {
+        // The expected log lines hold the feed body as it stands.
+        setVerboseLogging(true);
         QVERIFY2(QSslSocket::supportsSsl(), "no TLS backend");
         QVERIFY2(m_certificates.create(), "openssl could not make the test certificates");
     }
