@@ -174,6 +174,8 @@ void ScreenCaptureManager::runCaptureTask(const QRectF &rect, const QImage &froz
     }
     if (displays.isEmpty()) {
         logLine("❌ No display found");
+        if (m_settings.playSoundEffects())
+            m_sound.playFailureSound();
         closeSelectionWindow();
         return;
     }
@@ -219,7 +221,7 @@ void ScreenCaptureManager::runCaptureTask(const QRectF &rect, const QImage &froz
 void ScreenCaptureManager::failCapture(const QString &error) {
     logLine("❌ Failed to capture screen: ", error);
     if (m_settings.playSoundEffects())
-        m_sound.playSuccessSound();
+        m_sound.playFailureSound();
     logLine("❌ Capture failed");
     closeSelectionWindow();
 }
@@ -230,7 +232,7 @@ void ScreenCaptureManager::recognizeText(const QImage &image) {
     if (const auto *error = std::get_if<RecognitionError>(&result)) {
         logLine("❌ Failed to recognize text: ", error->description);
         if (m_settings.playSoundEffects())
-            m_sound.playSuccessSound();
+            m_sound.playFailureSound();
         logLine("❌ Text recognition failed");
         return;
     }
@@ -253,7 +255,7 @@ void ScreenCaptureManager::handleRecognizedText(const QString &text) {
         return;
     }
     if (m_settings.playSoundEffects())
-        m_sound.playSuccessSound();
+        m_sound.playFailureSound();
     logLine("❌ No text recognized with sufficient confidence");
 }
 

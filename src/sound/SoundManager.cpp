@@ -29,6 +29,8 @@ constexpr std::array<std::pair<const char *, const char *>, 14> kThemeSounds = {
     {"Tink", "audio-volume-change"},
 }};
 
+const char *const kFailureThemeSound = "dialog-error";
+
 }  // namespace
 
 SoundManager::SoundManager(SettingsManager &settings, SoundOutput &output, QObject *parent)
@@ -63,5 +65,7 @@ void SoundManager::playSuccessSound() {
     if (!playNamedSound(m_settings.successSound()))
         m_output.beep();
 }
+
+void SoundManager::playFailureSound() { m_output.playThemeSound(QString::fromLatin1(kFailureThemeSound)); }
 
 }  // namespace inklift

@@ -214,30 +214,32 @@ private slots:
         QVERIFY(lines.contains("📱 Using display: 800x600 at frame: (0.0, 0.0, 800.0, 600.0)"));
     }
 
+    // Every run that delivers nothing ends with the error sound, never the success sound.
     void failuresEndTheRun_data() {
         QTest::addColumn<QString>("fault");
         QTest::addColumn<bool>("soundOn");
         QTest::addColumn<QStringList>("expectedTail");
-        QTest::addColumn<int>("sounds");
+        QTest::addColumn<QStringList>("sounds");
+        const QStringList failureSound = {"dialog-error"};
         const QStringList captureFailed = {"❌ Failed to capture screen: denied", "❌ Capture failed"};
-        QTest::newRow("displays refused, sound on") << "displays" << true << captureFailed << 1;
-        QTest::newRow("displays refused, sound off") << "displays" << false << captureFailed << 0;
-        QTest::newRow("no display") << "nodisplay" << true << QStringList{"❌ No display found"} << 0;
+        QTest::newRow("displays refused, sound on") << "displays" << true << captureFailed << failureSound;
+        QTest::newRow("displays refused, sound off") << "displays" << false << captureFailed << QStringList();
+        QTest::newRow("no display") << "nodisplay" << true << QStringList{"❌ No display found"} << failureSound;
         QTest::newRow("recognizer error")
             << "engine" << true
-            << QStringList{"❌ Failed to recognize text: denied", "❌ Text recognition failed"} << 1;
+            << QStringList{"❌ Failed to recognize text: denied", "❌ Text recognition failed"} << failureSound;
         QTest::newRow("recognizer error, sound off")
             << "engine" << false
-            << QStringList{"❌ Failed to recognize text: denied", "❌ Text recognition failed"} << 0;
+            << QStringList{"❌ Failed to recognize text: denied", "❌ Text recognition failed"} << QStringList();
         QTest::newRow("nothing above the threshold")
             << "lowconfidence" << true
-            << QStringList{"🔍 Final recognized text: ''", "❌ No text recognized with sufficient confidence"} << 1;
+            << QStringList{"🔍 Final recognized text: ''", "❌ No text recognized with sufficient confidence"} << failureSound;
     }
     void failuresEndTheRun() {
         QFETCH(QString, fault);
         QFETCH(bool, soundOn);
         QFETCH(QStringList, expectedTail);
-        QFETCH(int, sounds);
+        QFETCH(QStringList, sounds);
         Rig rig;
         rig.settings.setPlaySoundEffects(soundOn);
         ScreenCaptureManager &manager = rig.make();
@@ -256,7 +258,7 @@ private slots:
         settle();
         const QStringList lines = log.lines();
         QCOMPARE(lines.mid(lines.size() - expectedTail.size()), expectedTail);
-        QCOMPARE(rig.soundOutput.played.size(), sounds);
+        QCOMPARE(rig.soundOutput.played, sounds);
         QCOMPARE(manager.capturedText(), QStringLiteral("earlier"));
         QVERIFY(manager.captureHistory().isEmpty());
         QVERIFY(rig.clipboard.text.isEmpty());
