@@ -18,7 +18,7 @@ INKLIFT_TEST_PACKAGES=(
   fonts-dejavu-extra fonts-liberation2 fonts-noto-core fonts-noto-mono fonts-noto-cjk
   clang libclang-rt-14-dev
   sway xdg-desktop-portal xdg-desktop-portal-wlr xdg-desktop-portal-gtk pipewire qt6-wayland
-  wl-clipboard grim foot libwayland-dev libglib2.0-bin
+  wl-clipboard grim foot libwayland-dev libglib2.0-bin desktop-file-utils
 )
 
 # inklift_install_packages PACKAGE... : installs the packages that are not installed yet.

@@ -2,6 +2,8 @@
 
 #include "core/BuildInfo.h"
 #include "hotkey/GlobalShortcutManager.h"
+#include "platform/freedesktop/XdgAutostartEntry.h"
+#include "settings/AutostartManager.h"
 #include "settings/SettingsManager.h"
 #include "settings/ShortcutRecorder.h"
 #include "sound/SoundManager.h"
@@ -66,8 +68,8 @@ QString SettingsWindow::versionText(const QString &shortVersion, const QString &
 }
 
 SettingsWindow::SettingsWindow(SettingsManager &settings, GlobalShortcutManager &shortcuts, SoundManager &sound,
-                               UpdateManager &updates, QWidget *parent)
-    : QWidget(parent), m_settings(settings), m_sound(sound), m_updates(updates) {
+                               UpdateManager &updates, AutostartManager &autostart, QWidget *parent)
+    : QWidget(parent), m_settings(settings), m_sound(sound), m_updates(updates), m_autostart(autostart) {
     setFixedSize(450, 400);
 
     auto *column = new QVBoxLayout(this);
@@ -97,6 +99,8 @@ SettingsWindow::SettingsWindow(SettingsManager &settings, GlobalShortcutManager 
     blocks->addWidget(style::divider());
     blocks->addWidget(makeSoundSection());
     blocks->addWidget(style::divider());
+    blocks->addWidget(makeStartupSection());
+    blocks->addWidget(style::divider());
     blocks->addWidget(makeUpdatesSection());
     blocks->addWidget(style::divider());
     blocks->addWidget(makeFooter());
@@ -108,6 +112,7 @@ SettingsWindow::SettingsWindow(SettingsManager &settings, GlobalShortcutManager 
     connect(&settings, &SettingsManager::autoCopyToClipboardChanged, this, &SettingsWindow::showSettings);
     connect(&settings, &SettingsManager::historyLimitChanged, this, &SettingsWindow::showSettings);
     connect(&settings, &SettingsManager::successSoundChanged, this, &SettingsWindow::showSettings);
+    connect(&autostart, &AutostartManager::startAtLoginChanged, this, &SettingsWindow::showSettings);
     connect(&updates, &UpdateManager::updateAvailableChanged, this, &SettingsWindow::showUpdateState);
     connect(&updates, &UpdateManager::latestReleaseChanged, this, &SettingsWindow::showUpdateState);
     connect(&updates, &UpdateManager::isCheckingChanged, this, &SettingsWindow::showUpdateState);
@@ -155,6 +160,15 @@ QWidget *SettingsWindow::makeSoundSection() {
     soundRow->addWidget(play);
     soundRow->addStretch(1);
     rows->addLayout(soundRow);
+    return section;
+}
+
+QWidget *SettingsWindow::makeStartupSection() {
+    const auto [section, rows] = makeSection(QStringLiteral("Startup"));
+    m_startAtLogin = new QCheckBox(QStringLiteral("Start Inklift at login"));
+    m_startAtLogin->setObjectName(QStringLiteral("startAtLogin"));
+    connect(m_startAtLogin, &QCheckBox::toggled, &m_autostart, &AutostartManager::setStartAtLogin);
+    rows->addWidget(m_startAtLogin);
     return section;
 }
 
@@ -225,8 +239,10 @@ void SettingsWindow::showSettings() {
     {
         QSignalBlocker soundBlocker(m_playSoundEffects);
         QSignalBlocker copyBlocker(m_autoCopy);
+        QSignalBlocker autostartBlocker(m_startAtLogin);
         m_playSoundEffects->setChecked(m_settings.playSoundEffects());
         m_autoCopy->setChecked(m_settings.autoCopyToClipboard());
+        m_startAtLogin->setChecked(m_autostart.startAtLogin());
     }
     selectChoice(m_historyLimit, QVariant::fromValue<qint64>(m_settings.historyLimit()));
     selectChoice(m_successSound, m_settings.successSound());
@@ -246,8 +262,10 @@ void SettingsWindow::showUpdateState() {
 }
 
 QWidget *createSettingsWindow() {
+    static XdgAutostartEntry *entry = new XdgAutostartEntry();
+    static AutostartManager *autostart = new AutostartManager(*entry);
     return new SettingsWindow(SettingsManager::shared(), GlobalShortcutManager::shared(), SoundManager::shared(),
-                              UpdateManager::shared());
+                              UpdateManager::shared(), *autostart);
 }
 
 }  // namespace inklift

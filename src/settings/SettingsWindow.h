@@ -10,6 +10,7 @@ class QPushButton;
 
 namespace inklift {
 
+class AutostartManager;
 class BusySpinner;
 class GlobalShortcutManager;
 class SettingsManager;
@@ -22,7 +23,7 @@ class SettingsWindow : public QWidget {
     Q_OBJECT
 public:
     SettingsWindow(SettingsManager &settings, GlobalShortcutManager &shortcuts, SoundManager &sound,
-                   UpdateManager &updates, QWidget *parent = nullptr);
+                   UpdateManager &updates, AutostartManager &autostart, QWidget *parent = nullptr);
 
     // "Inklift v<version> (<build>)".
     static QString versionText(const QString &shortVersion, const QString &build);
@@ -30,6 +31,7 @@ public:
 private:
     QWidget *makeCaptureSection();
     QWidget *makeSoundSection();
+    QWidget *makeStartupSection();
     QWidget *makeUpdatesSection();
     QWidget *makeFooter();
     void showSettings();
@@ -38,11 +40,13 @@ private:
     SettingsManager &m_settings;
     SoundManager &m_sound;
     UpdateManager &m_updates;
+    AutostartManager &m_autostart;
 
     QCheckBox *m_playSoundEffects = nullptr;
     QCheckBox *m_autoCopy = nullptr;
     QComboBox *m_historyLimit = nullptr;
     QComboBox *m_successSound = nullptr;
+    QCheckBox *m_startAtLogin = nullptr;
     QPushButton *m_checkForUpdates = nullptr;
     BusySpinner *m_spinner = nullptr;
     QFrame *m_updateBox = nullptr;

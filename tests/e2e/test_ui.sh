@@ -201,6 +201,19 @@ check "the settings window is 450 x 400" [ "$(win_geom "$SETTINGS" | cut -d' ' -
 sections_in_order() { lines_of "$SETTINGS" | tr '\n' '|' | grep -q 'Keyboard Shortcuts.*Capture Settings.*Sound Settings'; }
 check "the settings window shows its sections" sections_in_order
 shot_window "$SETTINGS" settings-window
+
+# "Start Inklift at login", further down the page: the entry appears and goes with the toggle.
+AUTOSTART_ENTRY="$XDG_CONFIG_HOME/autostart/inklift.desktop"
+scroll_settings_to_bottom() {  # clicks in the scroll bar's trough, below its handle
+  read -r sx sy sw sh <<<"$(win_geom "$SETTINGS")"
+  xdotool mousemove $((sx + sw - 5)) $((sy + sh - 8)) click 1 sleep 0.1 click 1 sleep 0.1 click 1
+}
+scroll_settings_to_bottom
+check "the toggle is clicked on" wait_until 5 click_text "$SETTINGS" "Start Inklift at login"
+check "the autostart entry is written" wait_until 5 test -f "$AUTOSTART_ENTRY"
+check "it starts this program" grep -qxF "Exec=$APP" "$AUTOSTART_ENTRY"
+check "the toggle is clicked off" click_text "$SETTINGS" "Start Inklift at login"
+check "the autostart entry is removed" wait_until 5 test ! -e "$AUTOSTART_ENTRY"
 xdotool key ctrl+Escape
 check "Ctrl+Escape closes the settings window" window_gone "Inklift - Settings"
 check "the app is still running" app_alive

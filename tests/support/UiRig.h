@@ -3,6 +3,8 @@
 // The managers the menu and the two windows observe, on fake platform services.
 
 #include "capture/ScreenCaptureManager.h"
+#include "platform/freedesktop/XdgAutostartEntry.h"
+#include "settings/AutostartManager.h"
 #include "settings/SettingsManager.h"
 #include "sound/SoundManager.h"
 #include "support/LocalFeedServer.h"
@@ -10,6 +12,7 @@
 #include "update/UpdateManager.h"
 
 #include <QCoreApplication>
+#include <QTemporaryDir>
 
 namespace inklift::test {
 
@@ -20,6 +23,10 @@ struct UiRig : CaptureServices {
     // The update checker reads its feed from 127.0.0.1, as running version 1.0 (1).
     LocalFeedServer feed;
     UpdateManager updates{store, urlOpener, UpdateCheckConfig{.releasesURL = feed.url(), .runningBuild = {"1.0", "1"}}};
+    // The real autostart entry, in a folder of its own.
+    QTemporaryDir configHome;
+    XdgAutostartEntry autostartEntry{configHome.filePath(QStringLiteral("autostart")), QStringLiteral("/usr/bin/inklift")};
+    AutostartManager autostart{autostartEntry};
 
     // Adds entries "entry 1" (oldest) to "entry N" (newest, first in the history).
     void addEntries(int count) {

@@ -6,6 +6,7 @@
 #include "support/UiRig.h"
 
 #include <QCheckBox>
+#include <QFile>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
@@ -22,7 +23,7 @@ struct SettingsRig : UiRig {
     std::unique_ptr<SettingsWindow> window;
 
     SettingsWindow &open() {
-        window = std::make_unique<SettingsWindow>(settings, shortcuts, sound, updates);
+        window = std::make_unique<SettingsWindow>(settings, shortcuts, sound, updates, autostart);
         window->show();
         QApplication::setActiveWindow(window.get());
         return *window;
@@ -66,6 +67,7 @@ private slots:
         for (int i = 0; i < sounds->count(); ++i)
             listed << sounds->itemText(i);
         QCOMPARE(listed, SettingsManager::availableSounds());
+        QVERIFY(!rig.toggle(QStringLiteral("Start Inklift at login"))->isChecked());
         QVERIFY(!rig.updateBoxShown());
         const BuildInfo build = BuildInfo::current();
         QCOMPARE(rig.child<QLabel>(QStringLiteral("versionText"))->text(),
@@ -92,6 +94,24 @@ private slots:
         QTest::keyClick(rig.child<QComboBox>(QStringLiteral("successSound")), Qt::Key_Down);
         QCOMPARE(rig.settings.successSound(), QStringLiteral("Morse"));
         QVERIFY(rig.soundOutput.played.isEmpty());
+    }
+
+    // The toggle writes and removes the real autostart entry, and shows the entry that is there.
+    void startAtLoginWritesTheAutostartEntry() {
+        SettingsRig rig;
+        rig.open();
+        QCheckBox *toggle = rig.toggle(QStringLiteral("Start Inklift at login"));
+        const QString entry = rig.configHome.filePath(QStringLiteral("autostart/inklift.desktop"));
+        toggle->click();
+        QVERIFY(QFile::exists(entry));
+        QVERIFY(rig.autostart.startAtLogin());
+        toggle->click();
+        QVERIFY(!QFile::exists(entry));
+        QVERIFY(rig.store.values.isEmpty());  // the entry is the one place the choice lives
+
+        QVERIFY(rig.autostartEntry.write() == std::nullopt);
+        rig.open();
+        QVERIFY(rig.toggle(QStringLiteral("Start Inklift at login"))->isChecked());
     }
 
     void showsChangesMadeElsewhereAndUnlistedValues() {
