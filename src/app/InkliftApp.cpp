@@ -6,6 +6,7 @@
 #include "hotkey/GlobalShortcutManager.h"
 #include "ui/CapturedTextWindow.h"
 #include "ui/MenuBarMenu.h"
+#include "settings/SettingsManager.h"
 #include "settings/SettingsWindow.h"
 #include "update/UpdateManager.h"
 
@@ -34,11 +35,16 @@ InkliftApp::~InkliftApp() = default;
 
 void InkliftApp::buildScenes() {
     m_screenCaptureManager = &ScreenCaptureManager::shared();
+    m_notificationManager = std::make_unique<NotificationManager>(SettingsManager::shared(), m_notifications);
+    connect(m_screenCaptureManager, &ScreenCaptureManager::textRead, m_notificationManager.get(),
+            &NotificationManager::notifyTextRead);
+    connect(m_screenCaptureManager, &ScreenCaptureManager::nothingRead, m_notificationManager.get(),
+            &NotificationManager::notifyNothingRead);
 
     m_windows.registerWindow(kCapturedTextWindow, QStringLiteral("Inklift - Captured Text"),
                              [this] { return createCapturedTextWindow(*m_screenCaptureManager); });
     m_windows.registerWindow(kSettingsWindow, QStringLiteral("Inklift - Settings"),
-                             [] { return createSettingsWindow(); });
+                             [this] { return createSettingsWindow(m_autostartManager, *m_notificationManager); });
 
     m_menu = createMenuBarMenu(*m_screenCaptureManager, m_windows);
     m_trayIcon = std::make_unique<QSystemTrayIcon>(appIcon());

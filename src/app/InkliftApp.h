@@ -1,6 +1,10 @@
 #pragma once
 
 #include "app/WindowRegistry.h"
+#include "notification/NotificationManager.h"
+#include "platform/freedesktop/FreedesktopNotifications.h"
+#include "platform/freedesktop/XdgAutostartEntry.h"
+#include "settings/AutostartManager.h"
 
 #include <QObject>
 #include <QSystemTrayIcon>
@@ -40,6 +44,10 @@ private:
     GlobalShortcutManager &m_globalShortcutManager;
     ScreenCaptureManager *m_screenCaptureManager = nullptr;
     UpdateManager *m_updateManager = nullptr;
+    XdgAutostartEntry m_autostartEntry;
+    AutostartManager m_autostartManager{m_autostartEntry};
+    FreedesktopNotifications m_notifications;
+    std::unique_ptr<NotificationManager> m_notificationManager;
     WindowRegistry m_windows;
     std::unique_ptr<QMenu> m_menu;
     std::unique_ptr<QSystemTrayIcon> m_trayIcon;

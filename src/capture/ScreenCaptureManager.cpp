@@ -176,6 +176,7 @@ void ScreenCaptureManager::runCaptureTask(const QRectF &rect, const QImage &froz
         logLine("❌ No display found");
         if (m_settings.playSoundEffects())
             m_sound.playFailureSound();
+        emit nothingRead(QStringLiteral("No display was found."));
         closeSelectionWindow();
         return;
     }
@@ -223,6 +224,7 @@ void ScreenCaptureManager::failCapture(const QString &error) {
     if (m_settings.playSoundEffects())
         m_sound.playFailureSound();
     logLine("❌ Capture failed");
+    emit nothingRead(QStringLiteral("The screen could not be captured: ") + error);
     closeSelectionWindow();
 }
 
@@ -234,6 +236,7 @@ void ScreenCaptureManager::recognizeText(const QImage &image) {
         if (m_settings.playSoundEffects())
             m_sound.playFailureSound();
         logLine("❌ Text recognition failed");
+        emit nothingRead(QStringLiteral("Text recognition failed: ") + error->description);
         return;
     }
     const QList<TextObservation> &observations = std::get<QList<TextObservation>>(result);
@@ -252,11 +255,13 @@ void ScreenCaptureManager::handleRecognizedText(const QString &text) {
         if (m_settings.playSoundEffects())
             m_sound.playSuccessSound();
         logLine("✅ Text recognition successful");
+        emit textRead(text, m_settings.autoCopyToClipboard());
         return;
     }
     if (m_settings.playSoundEffects())
         m_sound.playFailureSound();
     logLine("❌ No text recognized with sufficient confidence");
+    emit nothingRead(QStringLiteral("No text was found in the selected area."));
 }
 
 void ScreenCaptureManager::addToHistory(const QString &text) {

@@ -69,6 +69,10 @@ signals:
     void capturedTextChanged();
     void isCapturingChanged();
     void captureHistoryChanged();
+    // A capture or an extraction ended with text (delivered as the current text) ...
+    void textRead(const QString &text, bool copiedToClipboard);
+    // ... or without, for the reason given (a sentence for the person who asked).
+    void nothingRead(const QString &reason);
 
 private:
     void checkScreenRecordingPermission();

@@ -2,7 +2,7 @@
 
 #include "core/BuildInfo.h"
 #include "hotkey/GlobalShortcutManager.h"
-#include "platform/freedesktop/XdgAutostartEntry.h"
+#include "notification/NotificationManager.h"
 #include "settings/AutostartManager.h"
 #include "settings/SettingsManager.h"
 #include "settings/ShortcutRecorder.h"
@@ -68,8 +68,14 @@ QString SettingsWindow::versionText(const QString &shortVersion, const QString &
 }
 
 SettingsWindow::SettingsWindow(SettingsManager &settings, GlobalShortcutManager &shortcuts, SoundManager &sound,
-                               UpdateManager &updates, AutostartManager &autostart, QWidget *parent)
-    : QWidget(parent), m_settings(settings), m_sound(sound), m_updates(updates), m_autostart(autostart) {
+                               UpdateManager &updates, AutostartManager &autostart,
+                               NotificationManager &notifications, QWidget *parent)
+    : QWidget(parent),
+      m_settings(settings),
+      m_sound(sound),
+      m_updates(updates),
+      m_autostart(autostart),
+      m_notificationsAvailable(notifications.isServiceAvailable()) {
     setFixedSize(450, 400);
 
     auto *column = new QVBoxLayout(this);
@@ -112,6 +118,7 @@ SettingsWindow::SettingsWindow(SettingsManager &settings, GlobalShortcutManager 
     connect(&settings, &SettingsManager::autoCopyToClipboardChanged, this, &SettingsWindow::showSettings);
     connect(&settings, &SettingsManager::historyLimitChanged, this, &SettingsWindow::showSettings);
     connect(&settings, &SettingsManager::successSoundChanged, this, &SettingsWindow::showSettings);
+    connect(&settings, &SettingsManager::showCaptureNotificationChanged, this, &SettingsWindow::showSettings);
     connect(&autostart, &AutostartManager::startAtLoginChanged, this, &SettingsWindow::showSettings);
     connect(&updates, &UpdateManager::updateAvailableChanged, this, &SettingsWindow::showUpdateState);
     connect(&updates, &UpdateManager::latestReleaseChanged, this, &SettingsWindow::showUpdateState);
@@ -129,6 +136,13 @@ QWidget *SettingsWindow::makeCaptureSection() {
     m_autoCopy = new QCheckBox(QStringLiteral("Automatically copy to clipboard"));
     connect(m_autoCopy, &QCheckBox::toggled, &m_settings, &SettingsManager::setAutoCopyToClipboard);
     rows->addWidget(m_autoCopy);
+    // Without a notification service the setting would do nothing: it shows off and cannot be changed.
+    m_showNotification = new QCheckBox(QStringLiteral("Show a notification after capture"));
+    m_showNotification->setEnabled(m_notificationsAvailable);
+    if (!m_notificationsAvailable)
+        m_showNotification->setToolTip(QStringLiteral("This desktop has no notification service"));
+    connect(m_showNotification, &QCheckBox::toggled, &m_settings, &SettingsManager::setShowCaptureNotification);
+    rows->addWidget(m_showNotification);
 
     auto *limitRow = new QHBoxLayout;
     limitRow->addWidget(style::label(QStringLiteral("History limit:"), style::TextStyle::Body));
@@ -239,9 +253,11 @@ void SettingsWindow::showSettings() {
     {
         QSignalBlocker soundBlocker(m_playSoundEffects);
         QSignalBlocker copyBlocker(m_autoCopy);
+        QSignalBlocker notificationBlocker(m_showNotification);
         QSignalBlocker autostartBlocker(m_startAtLogin);
         m_playSoundEffects->setChecked(m_settings.playSoundEffects());
         m_autoCopy->setChecked(m_settings.autoCopyToClipboard());
+        m_showNotification->setChecked(m_notificationsAvailable && m_settings.showCaptureNotification());
         m_startAtLogin->setChecked(m_autostart.startAtLogin());
     }
     selectChoice(m_historyLimit, QVariant::fromValue<qint64>(m_settings.historyLimit()));
@@ -261,11 +277,9 @@ void SettingsWindow::showUpdateState() {
     m_releaseNotes->setText(release->releaseNotes);
 }
 
-QWidget *createSettingsWindow() {
-    static XdgAutostartEntry *entry = new XdgAutostartEntry();
-    static AutostartManager *autostart = new AutostartManager(*entry);
+QWidget *createSettingsWindow(AutostartManager &autostart, NotificationManager &notifications) {
     return new SettingsWindow(SettingsManager::shared(), GlobalShortcutManager::shared(), SoundManager::shared(),
-                              UpdateManager::shared(), *autostart);
+                              UpdateManager::shared(), autostart, notifications);
 }
 
 }  // namespace inklift

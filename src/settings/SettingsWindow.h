@@ -13,6 +13,7 @@ namespace inklift {
 class AutostartManager;
 class BusySpinner;
 class GlobalShortcutManager;
+class NotificationManager;
 class SettingsManager;
 class SoundManager;
 class UpdateManager;
@@ -23,7 +24,8 @@ class SettingsWindow : public QWidget {
     Q_OBJECT
 public:
     SettingsWindow(SettingsManager &settings, GlobalShortcutManager &shortcuts, SoundManager &sound,
-                   UpdateManager &updates, AutostartManager &autostart, QWidget *parent = nullptr);
+                   UpdateManager &updates, AutostartManager &autostart, NotificationManager &notifications,
+                   QWidget *parent = nullptr);
 
     // "Inklift v<version> (<build>)".
     static QString versionText(const QString &shortVersion, const QString &build);
@@ -41,9 +43,12 @@ private:
     SoundManager &m_sound;
     UpdateManager &m_updates;
     AutostartManager &m_autostart;
+    // Whether the desktop can show notifications, asked once when the window opens.
+    bool m_notificationsAvailable;
 
     QCheckBox *m_playSoundEffects = nullptr;
     QCheckBox *m_autoCopy = nullptr;
+    QCheckBox *m_showNotification = nullptr;
     QComboBox *m_historyLimit = nullptr;
     QComboBox *m_successSound = nullptr;
     QCheckBox *m_startAtLogin = nullptr;
@@ -56,6 +61,6 @@ private:
 };
 
 // The production window, on the process-wide managers.
-QWidget *createSettingsWindow();
+QWidget *createSettingsWindow(AutostartManager &autostart, NotificationManager &notifications);
 
 }  // namespace inklift

@@ -3,6 +3,7 @@
 // The managers the menu and the two windows observe, on fake platform services.
 
 #include "capture/ScreenCaptureManager.h"
+#include "notification/NotificationManager.h"
 #include "platform/freedesktop/XdgAutostartEntry.h"
 #include "settings/AutostartManager.h"
 #include "settings/SettingsManager.h"
@@ -27,6 +28,8 @@ struct UiRig : CaptureServices {
     QTemporaryDir configHome;
     XdgAutostartEntry autostartEntry{configHome.filePath(QStringLiteral("autostart")), QStringLiteral("/usr/bin/inklift")};
     AutostartManager autostart{autostartEntry};
+    RecordingNotifications desktopNotifications;
+    NotificationManager notifications{settings, desktopNotifications};
 
     // Adds entries "entry 1" (oldest) to "entry N" (newest, first in the history).
     void addEntries(int count) {

@@ -57,6 +57,7 @@ private slots:
         QCOMPARE(log.lines(), QStringList{"Screen recording permission granted"});
         log.clear();
 
+        QSignalSpy textRead(&manager, &ScreenCaptureManager::textRead);
         manager.startCapture();
         QVERIFY(manager.isCapturing());
         QVERIFY(manager.selectionWindow());
@@ -91,6 +92,8 @@ private slots:
         QCOMPARE(manager.captureHistory().size(), 1);
         QCOMPARE(rig.clipboard.text, QStringLiteral("Invoice 4711"));
         QCOMPARE(rig.soundOutput.played, QStringList{"complete"});
+        QCOMPARE(textRead.size(), 1);
+        QCOMPARE(textRead.first(), QVariantList({QStringLiteral("Invoice 4711"), true}));
         QVERIFY(!manager.isCapturing());
         QVERIFY(!manager.selectionWindow());
         QVERIFY(!manager.selectionView());
@@ -220,26 +223,34 @@ private slots:
         QTest::addColumn<bool>("soundOn");
         QTest::addColumn<QStringList>("expectedTail");
         QTest::addColumn<QStringList>("sounds");
+        QTest::addColumn<QString>("reason");
         const QStringList failureSound = {"dialog-error"};
         const QStringList captureFailed = {"❌ Failed to capture screen: denied", "❌ Capture failed"};
-        QTest::newRow("displays refused, sound on") << "displays" << true << captureFailed << failureSound;
-        QTest::newRow("displays refused, sound off") << "displays" << false << captureFailed << QStringList();
-        QTest::newRow("no display") << "nodisplay" << true << QStringList{"❌ No display found"} << failureSound;
+        QTest::newRow("displays refused, sound on") << "displays" << true << captureFailed << failureSound
+            << "The screen could not be captured: denied";
+        QTest::newRow("displays refused, sound off") << "displays" << false << captureFailed << QStringList()
+            << "The screen could not be captured: denied";
+        QTest::newRow("no display") << "nodisplay" << true << QStringList{"❌ No display found"} << failureSound
+            << "No display was found.";
         QTest::newRow("recognizer error")
             << "engine" << true
-            << QStringList{"❌ Failed to recognize text: denied", "❌ Text recognition failed"} << failureSound;
+            << QStringList{"❌ Failed to recognize text: denied", "❌ Text recognition failed"} << failureSound
+            << "Text recognition failed: denied";
         QTest::newRow("recognizer error, sound off")
             << "engine" << false
-            << QStringList{"❌ Failed to recognize text: denied", "❌ Text recognition failed"} << QStringList();
+            << QStringList{"❌ Failed to recognize text: denied", "❌ Text recognition failed"} << QStringList()
+            << "Text recognition failed: denied";
         QTest::newRow("nothing above the threshold")
             << "lowconfidence" << true
-            << QStringList{"🔍 Final recognized text: ''", "❌ No text recognized with sufficient confidence"} << failureSound;
+            << QStringList{"🔍 Final recognized text: ''", "❌ No text recognized with sufficient confidence"} << failureSound
+            << "No text was found in the selected area.";
     }
     void failuresEndTheRun() {
         QFETCH(QString, fault);
         QFETCH(bool, soundOn);
         QFETCH(QStringList, expectedTail);
         QFETCH(QStringList, sounds);
+        QFETCH(QString, reason);
         Rig rig;
         rig.settings.setPlaySoundEffects(soundOn);
         ScreenCaptureManager &manager = rig.make();
@@ -253,12 +264,17 @@ private slots:
         else
             rig.engine.observations = {observation(QStringLiteral("noise"), 0.1f, 0.5)};
         LogCapture log;
+        QSignalSpy nothingRead(&manager, &ScreenCaptureManager::nothingRead);
+        QSignalSpy textRead(&manager, &ScreenCaptureManager::textRead);
         manager.startCapture();
         manager.captureScreenArea(QRectF(10, 10, 50, 50));
         settle();
         const QStringList lines = log.lines();
         QCOMPARE(lines.mid(lines.size() - expectedTail.size()), expectedTail);
         QCOMPARE(rig.soundOutput.played, sounds);
+        QCOMPARE(nothingRead.size(), 1);
+        QCOMPARE(nothingRead.first().first().toString(), reason);
+        QVERIFY(textRead.isEmpty());
         QCOMPARE(manager.capturedText(), QStringLiteral("earlier"));
         QVERIFY(manager.captureHistory().isEmpty());
         QVERIFY(rig.clipboard.text.isEmpty());

@@ -23,7 +23,7 @@ struct SettingsRig : UiRig {
     std::unique_ptr<SettingsWindow> window;
 
     SettingsWindow &open() {
-        window = std::make_unique<SettingsWindow>(settings, shortcuts, sound, updates, autostart);
+        window = std::make_unique<SettingsWindow>(settings, shortcuts, sound, updates, autostart, notifications);
         window->show();
         QApplication::setActiveWindow(window.get());
         return *window;
@@ -67,6 +67,7 @@ private slots:
         for (int i = 0; i < sounds->count(); ++i)
             listed << sounds->itemText(i);
         QCOMPARE(listed, SettingsManager::availableSounds());
+        QVERIFY(rig.toggle(QStringLiteral("Show a notification after capture"))->isChecked());
         QVERIFY(!rig.toggle(QStringLiteral("Start Inklift at login"))->isChecked());
         QVERIFY(!rig.updateBoxShown());
         const BuildInfo build = BuildInfo::current();
@@ -84,6 +85,9 @@ private slots:
         QCOMPARE(rig.store.values.value(QStringLiteral("playSoundEffects")), QStringLiteral("false"));
         rig.toggle(QStringLiteral("Automatically copy to clipboard"))->click();
         QCOMPARE(rig.settings.autoCopyToClipboard(), false);
+        rig.toggle(QStringLiteral("Show a notification after capture"))->click();
+        QCOMPARE(rig.settings.showCaptureNotification(), false);
+        QCOMPARE(rig.store.values.value(QStringLiteral("showCaptureNotification")), QStringLiteral("false"));
 
         auto *limit = rig.child<QComboBox>(QStringLiteral("historyLimit"));
         QTest::keyClick(limit, Qt::Key_Up);
@@ -94,6 +98,18 @@ private slots:
         QTest::keyClick(rig.child<QComboBox>(QStringLiteral("successSound")), Qt::Key_Down);
         QCOMPARE(rig.settings.successSound(), QStringLiteral("Morse"));
         QVERIFY(rig.soundOutput.played.isEmpty());
+    }
+
+    // Without a notification service the setting shows off and cannot be changed; it keeps its value.
+    void notificationSettingNeedsAService() {
+        SettingsRig rig;
+        rig.desktopNotifications.available = false;
+        rig.open();
+        QCheckBox *toggle = rig.toggle(QStringLiteral("Show a notification after capture"));
+        QVERIFY(!toggle->isChecked());
+        QVERIFY(!toggle->isEnabled());
+        QVERIFY(rig.settings.showCaptureNotification());
+        QVERIFY(rig.store.values.isEmpty());
     }
 
     // The toggle writes and removes the real autostart entry, and shows the entry that is there.
