@@ -1,6 +1,6 @@
 #include "app/InkliftApp.h"
 
-#include "app/AppIcon.h"
+#include "app/ExtractionBusyIndicator.h"
 #include "app/SessionBusService.h"
 #include "capture/ScreenCaptureManager.h"
 #include "hotkey/GlobalShortcutManager.h"
@@ -47,8 +47,8 @@ void InkliftApp::buildScenes() {
                              [this] { return createSettingsWindow(m_autostartManager, *m_notificationManager); });
 
     m_menu = createMenuBarMenu(*m_screenCaptureManager, m_windows);
-    m_trayIcon = std::make_unique<QSystemTrayIcon>(appIcon());
-    m_trayIcon->setToolTip(QStringLiteral("Inklift"));
+    m_trayIcon = std::make_unique<QSystemTrayIcon>();
+    m_busyIndicator = std::make_unique<ExtractionBusyIndicator>(*m_screenCaptureManager, *m_trayIcon);
     m_trayIcon->setContextMenu(m_menu.get());
     connect(m_trayIcon.get(), &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
         if (reason == QSystemTrayIcon::Trigger)

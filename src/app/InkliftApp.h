@@ -15,6 +15,7 @@ class QMenu;
 
 namespace inklift {
 
+class ExtractionBusyIndicator;
 class GlobalShortcutManager;
 class ScreenCaptureManager;
 class SessionBusService;
@@ -51,6 +52,7 @@ private:
     WindowRegistry m_windows;
     std::unique_ptr<QMenu> m_menu;
     std::unique_ptr<QSystemTrayIcon> m_trayIcon;
+    std::unique_ptr<ExtractionBusyIndicator> m_busyIndicator;
 };
 
 }  // namespace inklift

@@ -264,6 +264,16 @@ void ScreenCaptureManager::handleRecognizedText(const QString &text) {
     emit nothingRead(QStringLiteral("No text was found in the selected area."));
 }
 
+void ScreenCaptureManager::extractionStarted() {
+    if (++m_extractionsRunning == 1)
+        emit isExtractingChanged();
+}
+
+void ScreenCaptureManager::extractionEnded() {
+    if (m_extractionsRunning > 0 && --m_extractionsRunning == 0)
+        emit isExtractingChanged();
+}
+
 void ScreenCaptureManager::addToHistory(const QString &text) {
     m_captureHistory.prepend(CapturedTextItem::make(text));
     emit captureHistoryChanged();

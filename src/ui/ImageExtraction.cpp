@@ -103,11 +103,14 @@ bool isDamagedPng(const QByteArray &bytes) {
 }
 
 void deliverExtractedText(ScreenCaptureManager &captureManager, const QString &text) {
-    if (text.isEmpty())
+    if (text.isEmpty()) {
+        emit captureManager.nothingRead(QStringLiteral("No text was found in the image."));
         return;
+    }
     captureManager.setCapturedText(text);
     captureManager.addToHistory(text);
     captureManager.copyToClipboard(text);
+    emit captureManager.textRead(text, true);
 }
 
 // The extraction models take hundreds of megabytes; they stay loaded while the user extracts one
@@ -131,8 +134,11 @@ void releaseExtractionResourcesWhenIdle(ScreenCaptureManager &captureManager) {
 void recognizeTextInImage(ScreenCaptureManager &captureManager, const QImage &image) {
     const std::optional<QString> text = recognizeExtractionText(captureManager.textEngine(), image);
     releaseExtractionResourcesWhenIdle(captureManager);
+    captureManager.extractionEnded();
     if (text)
         deliverExtractedText(captureManager, *text);
+    else
+        emit captureManager.nothingRead(QStringLiteral("Text recognition failed."));
 }
 
 }  // namespace
@@ -186,11 +192,16 @@ std::optional<QString> extractTextFromFile(TextEngine &engine, const QString &pa
 
 void extractTextFromClipboard(ScreenCaptureManager &captureManager, Clipboard &clipboard) {
     const std::optional<EncodedImage> encoded = clipboard.encodedImage();
-    if (!encoded)
+    if (!encoded) {
+        emit captureManager.nothingRead(QStringLiteral("The clipboard holds no image."));
         return;
+    }
     const std::optional<QImage> image = decodeExtractionImage(encoded->bytes);
-    if (!image)
+    if (!image) {
+        emit captureManager.nothingRead(QStringLiteral("The clipboard image could not be read."));
         return;
+    }
+    captureManager.extractionStarted();
     runLater(captureManager, [&captureManager, image = *image] { recognizeTextInImage(captureManager, image); });
 }
 
@@ -215,8 +226,13 @@ void extractTextFromImageFile(ScreenCaptureManager &captureManager) {
 }
 
 void processImageFile(ScreenCaptureManager &captureManager, const QString &path) {
-    if (const std::optional<QString> text = extractTextFromFile(captureManager.textEngine(), path))
+    captureManager.extractionStarted();
+    const std::optional<QString> text = extractTextFromFile(captureManager.textEngine(), path);
+    captureManager.extractionEnded();
+    if (text)
         deliverExtractedText(captureManager, *text);
+    else
+        emit captureManager.nothingRead(QStringLiteral("The file could not be read as an image with text."));
 }
 
 }  // namespace inklift

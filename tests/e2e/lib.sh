@@ -129,3 +129,21 @@ put_on_clipboard() {
   wait_until 3 clipboard_is "$1"
 }
 overlay_closed() { ! overlay_shown; }
+
+# --- desktop notifications, received by the recording notification service of tests/tools
+NOTES="$E2E_DIR/notifications.jsonl"
+# notifications_start : owns org.freedesktop.Notifications on the session bus until the test ends
+notifications_start() {
+  "$INKLIFT_BIN/notification-recorder" >"$NOTES" 2>"$E2E_DIR/recorder.err" </dev/null &
+  E2E_PIDS+=("$!")
+  wait_until 10 grep -qx ready "$NOTES"
+}
+notification_count() { grep -c '^{' "$NOTES"; }
+notifications_are() { [ "$(notification_count)" -eq "$1" ]; }
+# notification_field N NAME : the value NAME of the Nth notification received (from 0)
+notification_field() {
+  python3 -c 'import json, sys
+notes = [json.loads(line) for line in open(sys.argv[1]) if line.startswith("{")]
+print(notes[int(sys.argv[2])][sys.argv[3]])' "$NOTES" "$1" "$2"
+}
+notification_field_is() { [ "$(notification_field "$1" "$2")" = "$3" ]; }

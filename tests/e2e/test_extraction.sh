@@ -72,13 +72,26 @@ extract_file() {  # extract_file PATH : the whole "Extract from Image..." road f
 nothing_printed() { [ -z "$(log_since_mark)" ] || { echo "printed: $(log_since_mark)"; return 1; }; }
 clipboard_is() { [ "$(clipboard_text)" = "$1" ]; }
 
+# The tile colour at the tray icon's left edge: grey while an extraction reads, blue otherwise.
+tray_colour() {
+  read -r ix iy iw ih <<<"$(win_geom "$(tray_icon)")"
+  import -window root -crop "1x1+$((ix + iw / 8))+$((iy + ih / 2))" +repage -depth 8 txt:- 2>/dev/null | grep -o '#[0-9A-F]\{6\}'
+}
+tray_is() { [ "$(tray_colour)" = "$1" ]; }
+BUSY_GREY="#6B7280" IDLE_BLUE="#1F6FEB"
+
+check "the notification service is on the bus" notifications_start
 check "the app starts" app_start
+check "the tray icon shows no work at start" tray_is "$IDLE_BLUE"
 
 # --- a good file
 check "the file dialog opens and takes a typed path" extract_file "$IMAGES/invoice.png"
 check "the file's text reaches the clipboard" wait_until 30 clipboard_is "Invoice 4711 paid"
+check "the tray icon is back once the text is there" wait_until 5 tray_is "$IDLE_BLUE"
 history_rows=1
 check "a successful extraction prints nothing" nothing_printed
+check "a notification shows the text" wait_until 10 notifications_are 1
+check "with the file's line" notification_field_is 0 body "Invoice 4711 paid"
 
 # --- a directory typed into the dialog opens it instead of choosing it
 log_mark

@@ -3,19 +3,7 @@
 # receives it: the first line of the text, or why nothing was read; never the rest of the text.
 source "$(dirname "$0")/lib.sh"
 
-NOTES="$E2E_DIR/notifications.jsonl"
-"$INKLIFT_BIN/notification-recorder" >"$NOTES" 2>"$E2E_DIR/recorder.err" </dev/null &
-E2E_PIDS+=("$!")
-check "the notification service is on the bus" wait_until 10 grep -qx ready "$NOTES"
-notification_count() { grep -c '^{' "$NOTES"; }
-notifications_are() { [ "$(notification_count)" -eq "$1" ]; }
-# field N NAME : the value NAME of the Nth notification received (from 0)
-field() {
-  python3 -c 'import json, sys
-notes = [json.loads(line) for line in open(sys.argv[1]) if line.startswith("{")]
-print(notes[int(sys.argv[2])][sys.argv[3]])' "$NOTES" "$1" "$2"
-}
-field_is() { [ "$(field "$1" "$2")" = "$3" ]; }
+check "the notification service is on the bus" notifications_start
 
 check "the app starts" app_start
 show_text notify-source 34x2+300+300 "Invoice 4711 total 99.50" "Password hunter2"
@@ -31,17 +19,17 @@ capture $((WX + 2)) $((WY + 2)) $((WX + WW - 2)) $((WY + WH - 2))
 check "both lines are read" wait_log "✅ Text recognition successful" 30
 check "the clipboard holds both lines" sh -c "xclip -o -selection clipboard | grep -q hunter2"
 check "a notification follows the capture" wait_until 10 notifications_are 1
-check "it says the text was copied" field_is 0 summary "Text copied to the clipboard"
-check "it shows the first line" field_is 0 body "Invoice 4711 total 99.50"
-check "it comes from Inklift" field_is 0 app_name "Inklift"
+check "it says the text was copied" notification_field_is 0 summary "Text copied to the clipboard"
+check "it shows the first line" notification_field_is 0 body "Invoice 4711 total 99.50"
+check "it comes from Inklift" notification_field_is 0 app_name "Inklift"
 check "the second line is not in the notification" sh -c "! grep -q hunter2 '$NOTES'"
 check "no captured text is in the log" sh -c "! grep -qE 'hunter2|Invoice' '$APP_LOG'"
 
 capture 1000 600 1300 700
 check "an empty area reads nothing" wait_log "❌ No text recognized with sufficient confidence" 30
 check "a notification says so" wait_until 10 notifications_are 2
-check "its summary" field_is 1 summary "No text read"
-check "its reason" field_is 1 body "No text was found in the selected area."
-check "it replaces the one before" field_is 1 replaces_id 1
+check "its summary" notification_field_is 1 summary "No text read"
+check "its reason" notification_field_is 1 body "No text was found in the selected area."
+check "it replaces the one before" notification_field_is 1 replaces_id 1
 
 finish

@@ -34,9 +34,15 @@ struct Rig : CaptureServices {
         settings.setAutoCopyToClipboard(false);
         settings.setPlaySoundEffects(true);
         manager = makeManager(textEngine);
+        QObject::connect(manager.get(), &ScreenCaptureManager::textRead,
+                         [this](const QString &text, bool copied) { outcomes.append("text: " + text + (copied ? " (copied)" : "")); });
+        QObject::connect(manager.get(), &ScreenCaptureManager::nothingRead,
+                         [this](const QString &reason) { outcomes.append("nothing: " + reason); });
         QCoreApplication::processEvents();  // the permission probe
         log.clear();
     }
+    // What the notification of each extraction would say, in order.
+    QStringList outcomes;
     void expectUnchanged() const {
         QCOMPARE(manager->capturedText(), QString());
         QCOMPARE(manager->captureHistory().size(), 0);
@@ -180,6 +186,9 @@ private slots:
         QCOMPARE(rig.log.lines(), QStringList());
         QCOMPARE(engine.images.size(), 0);
         rig.expectUnchanged();
+        QCOMPARE(rig.outcomes, QStringList({"nothing: The clipboard image could not be read.",
+                                            "nothing: The file could not be read as an image with text."}));
+        QVERIFY(!rig.manager->isExtracting());
     }
 
     void clipboardWithoutImageStopsSilently() {
@@ -190,6 +199,7 @@ private slots:
         QCOMPARE(rig.log.lines(), QStringList());
         QCOMPARE(engine.images.size(), 0);
         rig.expectUnchanged();
+        QCOMPARE(rig.outcomes, QStringList{"nothing: The clipboard holds no image."});
     }
 
     void unreadableFileIsReported_data() {
@@ -208,6 +218,7 @@ private slots:
         QVERIFY2(lines.first().startsWith(QLatin1String("Failed to process image: ")), qPrintable(lines.first()));
         QVERIFY(lines.first().size() > QLatin1String("Failed to process image: ").size());
         rig.expectUnchanged();
+        QCOMPARE(rig.outcomes, QStringList{"nothing: The file could not be read as an image with text."});
     }
 
     void recognizerFailureIsReported() {
@@ -220,6 +231,7 @@ private slots:
         QCOMPARE(rig.log.lines(), QStringList{QStringLiteral("Failed to recognize text: engine broke")});
         QCOMPARE(engine.profiles, QList<RecognitionProfile>{RecognitionProfile::ImageExtraction});
         rig.expectUnchanged();
+        QCOMPARE(rig.outcomes, QStringList{"nothing: The file could not be read as an image with text."});
     }
 
     // The command returns before recognising; then the text becomes the current text, a history
@@ -251,7 +263,10 @@ private slots:
         rig.clipboard.clipboardImage = EncodedImage{encode(image, format.constData()), mimeType};
         extractTextFromClipboard(*rig.manager, rig.clipboard);
         QCOMPARE(rig.manager->captureHistory().size(), 1);
+        QVERIFY(rig.manager->isExtracting());  // until the text is known
         QTRY_COMPARE_WITH_TIMEOUT(rig.manager->capturedText(), QStringLiteral("Create Folder"), 30000);
+        QVERIFY(!rig.manager->isExtracting());
+        QCOMPARE(rig.outcomes, QStringList{"text: Create Folder (copied)"});
         QCOMPARE(rig.manager->captureHistory().size(), 2);
         QCOMPARE(rig.manager->captureHistory().first().text, QStringLiteral("Create Folder"));
         QCOMPARE(rig.clipboard.text, QStringLiteral("Create Folder"));
@@ -267,6 +282,7 @@ private slots:
         processImageFile(*rig.manager, writeFile(dir, QStringLiteral("blank.png"), encode(blank, "png")));
         QCOMPARE(rig.log.lines(), QStringList());
         rig.expectUnchanged();
+        QCOMPARE(rig.outcomes, QStringList{"nothing: No text was found in the image."});
     }
 
     // Each script reaches the models that read it, labels with Latin words inside included.
