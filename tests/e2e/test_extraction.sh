@@ -143,6 +143,7 @@ log_mark
 choose_item "$(clipboard_item)"
 wait_until 5 false
 check "a clipboard of text stays as it was" clipboard_is "just some text"
+check "a notification says why nothing was read" wait_until 10 last_notification_is body "The clipboard holds no image."
 check "a clipboard of text prints nothing" nothing_printed
 check "the app is still running" app_alive
 

@@ -457,6 +457,18 @@ private slots:
         QCOMPARE(m_opener.opened, opens ? QList<QUrl>{QUrl(downloadURL)} : QList<QUrl>{});
         QVERIFY(log.lines().isEmpty());
     }
+
+    // Without verbose logging the body the server sent is logged as its length only.
+    void feedBodyIsLoggedAsItsLengthByDefault() {
+        const QByteArray body = R"({"releases":[]})";
+        m_server->respond(body);
+        auto updates = manager();
+        setVerboseLogging(false);
+        LogCapture log;
+        completeCheck(*updates);
+        setVerboseLogging(true);
+        QCOMPARE(log.lines().first(), QStringLiteral("Received update data: <%1 characters>").arg(body.size()));
+    }
 };
 
 QTEST_GUILESS_MAIN(UpdateCheckerTest)
