@@ -3,50 +3,103 @@
 #include "app/ExtractionBusyIndicator.h"
 #include "app/SessionBusService.h"
 #include "capture/ScreenCaptureManager.h"
+#include "core/Log.h"
 #include "hotkey/GlobalShortcutManager.h"
-#include "ui/CapturedTextWindow.h"
-#include "ui/MenuBarMenu.h"
+#include "notification/NotificationManager.h"
+#include "platform/freedesktop/FreedesktopNotifications.h"
+#include "platform/freedesktop/XdgAutostartEntry.h"
+#include "platform/canberra/CanberraSoundOutput.h"
+#include "platform/portal/PortalHotKeyBackend.h"
+#include "platform/portal/PortalScreenGrabber.h"
+#include "platform/qt/IniFileStore.h"
+#include "platform/qt/QtClipboard.h"
+#include "platform/qt/QtScreens.h"
+#include "platform/tesseract/TesseractTextEngine.h"
+#include "platform/x11/X11HotKeyBackend.h"
+#include "platform/x11/X11ScreenGrabber.h"
+#include "settings/AutostartManager.h"
 #include "settings/SettingsManager.h"
-#include "settings/SettingsWindow.h"
+#include "sound/SoundManager.h"
+#include "ui/CapturedTextWindow.h"
+#include "ui/SettingsWindow.h"
+#include "ui/TrayMenu.h"
 #include "update/UpdateManager.h"
 
 #include <QApplication>
 #include <QCursor>
-#include <QMenu>
-#include <QMetaObject>
 #include <QThreadPool>
 
 namespace inklift {
+namespace {
+
+std::unique_ptr<HotKeyBackend> hotKeyBackendForSession() {
+    if (isWaylandSession())
+        return std::make_unique<PortalHotKeyBackend>();
+    return std::make_unique<X11HotKeyBackend>();
+}
+
+std::unique_ptr<ScreenGrabber> screenGrabberForSession() {
+    if (isWaylandSession()) {
+        logLine("📱 Screen capture back end: portal");
+        return std::make_unique<PortalScreenGrabber>();
+    }
+    logLine("📱 Screen capture back end: X11");
+    return std::make_unique<X11ScreenGrabber>();
+}
+
+}  // namespace
 
 const QString InkliftApp::kCapturedTextWindow = QStringLiteral("captured-text");
 const QString InkliftApp::kSettingsWindow = QStringLiteral("settings");
 
-InkliftApp::InkliftApp() : m_globalShortcutManager(GlobalShortcutManager::shared()) {
-    m_globalShortcutManager.onCaptureTriggered = [] {
-        QMetaObject::invokeMethod(
-            qApp, [] { ScreenCaptureManager::shared().startCapture(); }, Qt::QueuedConnection);
-    };
-    m_updateManager = &UpdateManager::shared();
-    QThreadPool::globalInstance()->start([] { UpdateManager::shared().checkForUpdatesIfNeeded(); },
+InkliftApp::InkliftApp()
+    : m_store(std::make_unique<IniFileStore>(IniFileStore::defaultPath())),
+      m_hotKeyBackend(hotKeyBackendForSession()),
+      m_settingsManager(std::make_unique<SettingsManager>(*m_store)),
+      m_globalShortcutManager(std::make_unique<GlobalShortcutManager>(*m_settingsManager, *m_hotKeyBackend)) {
+    connect(m_globalShortcutManager.get(), &GlobalShortcutManager::captureTriggered, this,
+            [this] { m_screenCaptureManager->startCapture(); }, Qt::QueuedConnection);
+    m_updateManager = std::make_unique<UpdateManager>(*m_store, m_urlOpener);
+    m_autostartEntry = std::make_unique<XdgAutostartEntry>();
+    m_autostartManager = std::make_unique<AutostartManager>(*m_autostartEntry);
+    QThreadPool::globalInstance()->start([updates = m_updateManager.get()] { updates->checkForUpdatesIfNeeded(); },
                                          QThread::LowestPriority);
 }
 
-InkliftApp::~InkliftApp() = default;
+InkliftApp::~InkliftApp() {
+    // The launch-time check and the open windows still refer to the managers.
+    QThreadPool::globalInstance()->waitForDone();
+    for (const QString &identifier : {kCapturedTextWindow, kSettingsWindow})
+        delete m_windows.openedWindow(identifier);
+}
 
 void InkliftApp::buildScenes() {
-    m_screenCaptureManager = &ScreenCaptureManager::shared();
-    m_notificationManager = std::make_unique<NotificationManager>(SettingsManager::shared(), m_notifications);
-    connect(m_screenCaptureManager, &ScreenCaptureManager::textRead, m_notificationManager.get(),
+    m_soundOutput = std::make_unique<CanberraSoundOutput>();
+    m_soundManager = std::make_unique<SoundManager>(*m_settingsManager, *m_soundOutput);
+    m_screenGrabber = screenGrabberForSession();
+    m_textEngine = std::make_unique<TesseractTextEngine>();
+    m_clipboard = std::make_unique<QtClipboard>();
+    m_screenCaptureManager = std::make_unique<ScreenCaptureManager>(
+        *m_settingsManager, *m_soundManager,
+        ScreenCaptureManager::Services{*m_screenGrabber, *m_textEngine, *m_clipboard, m_overlayPresenter});
+    m_notifications = std::make_unique<FreedesktopNotifications>();
+    m_notificationManager = std::make_unique<NotificationManager>(*m_settingsManager, *m_notifications);
+    connect(m_screenCaptureManager.get(), &ScreenCaptureManager::textRead, m_notificationManager.get(),
             &NotificationManager::notifyTextRead);
-    connect(m_screenCaptureManager, &ScreenCaptureManager::nothingRead, m_notificationManager.get(),
+    connect(m_screenCaptureManager.get(), &ScreenCaptureManager::nothingRead, m_notificationManager.get(),
             &NotificationManager::notifyNothingRead);
 
-    m_windows.registerWindow(kCapturedTextWindow, QStringLiteral("Inklift - Captured Text"),
-                             [this] { return createCapturedTextWindow(*m_screenCaptureManager); });
-    m_windows.registerWindow(kSettingsWindow, QStringLiteral("Inklift - Settings"),
-                             [this] { return createSettingsWindow(m_autostartManager, *m_notificationManager); });
+    m_windows.registerWindow(kCapturedTextWindow, QStringLiteral("Inklift - Captured Text"), [this] {
+        return new CapturedTextWindow(*m_screenCaptureManager, *m_settingsManager, *m_soundManager, m_urlOpener);
+    });
+    m_windows.registerWindow(kSettingsWindow, QStringLiteral("Inklift - Settings"), [this] {
+        return new SettingsWindow(*m_settingsManager, *m_globalShortcutManager, *m_soundManager, *m_updateManager,
+                                  *m_autostartManager, *m_notificationManager);
+    });
 
-    m_menu = createMenuBarMenu(*m_screenCaptureManager, m_windows);
+    m_menu = std::make_unique<TrayMenu>(*m_screenCaptureManager, *m_settingsManager, *m_updateManager, m_launcher);
+    connect(m_menu.get(), &TrayMenu::showTextRequested, this, [this] { m_windows.openWindow(kCapturedTextWindow); });
+    connect(m_menu.get(), &TrayMenu::settingsRequested, this, [this] { m_windows.openWindow(kSettingsWindow); });
     m_trayIcon = std::make_unique<QSystemTrayIcon>();
     m_busyIndicator = std::make_unique<ExtractionBusyIndicator>(*m_screenCaptureManager, *m_trayIcon);
     m_trayIcon->setContextMenu(m_menu.get());
@@ -58,8 +111,8 @@ void InkliftApp::buildScenes() {
 }
 
 void InkliftApp::connectSessionBus(SessionBusService &service) {
-    service.onCaptureRequested = [] { ScreenCaptureManager::shared().startCapture(); };
-    service.onActivateRequested = [this] { m_windows.openWindow(kCapturedTextWindow); };
+    connect(&service, &SessionBusService::captureRequested, this, [this] { m_screenCaptureManager->startCapture(); });
+    connect(&service, &SessionBusService::activateRequested, this, [this] { m_windows.openWindow(kCapturedTextWindow); });
 }
 
 }  // namespace inklift

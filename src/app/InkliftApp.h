@@ -1,28 +1,40 @@
 #pragma once
 
 #include "app/WindowRegistry.h"
-#include "notification/NotificationManager.h"
-#include "platform/freedesktop/FreedesktopNotifications.h"
-#include "platform/freedesktop/XdgAutostartEntry.h"
-#include "settings/AutostartManager.h"
+#include "overlay/ScreenSelectionPresenter.h"
+#include "platform/qt/DesktopUrlOpener.h"
+#include "platform/qt/DetachedProgramLauncher.h"
 
 #include <QObject>
 #include <QSystemTrayIcon>
 
 #include <memory>
 
-class QMenu;
-
 namespace inklift {
 
+class AutostartEntry;
+class AutostartManager;
+class Clipboard;
+class DesktopNotifications;
 class ExtractionBusyIndicator;
 class GlobalShortcutManager;
+class HotKeyBackend;
+class KeyValueStore;
+class NotificationManager;
 class ScreenCaptureManager;
+class ScreenGrabber;
 class SessionBusService;
+class SettingsManager;
+class SoundManager;
+class SoundOutput;
+class TextEngine;
+class TrayMenu;
 class UpdateManager;
 
-// The application: takes hold of the managers in the start-up order, wires the hot key to the
-// capture controller, and owns the tray icon and the two windows.
+// The application and the one place that builds the production back ends and the managers, in
+// the start-up order: settings, shortcut manager with the capture trigger, launch-time update
+// check on a worker thread, then (in `buildScenes`) sound, capture and the scenes. It owns them
+// all and hands them to the views.
 class InkliftApp : public QObject {
     Q_OBJECT
 public:
@@ -42,15 +54,28 @@ public:
     static const QString kSettingsWindow;      // "settings"
 
 private:
-    GlobalShortcutManager &m_globalShortcutManager;
-    ScreenCaptureManager *m_screenCaptureManager = nullptr;
-    UpdateManager *m_updateManager = nullptr;
-    XdgAutostartEntry m_autostartEntry;
-    AutostartManager m_autostartManager{m_autostartEntry};
-    FreedesktopNotifications m_notifications;
+    DesktopUrlOpener m_urlOpener;
+    DetachedProgramLauncher m_launcher;
+    std::unique_ptr<KeyValueStore> m_store;
+    std::unique_ptr<HotKeyBackend> m_hotKeyBackend;
+    std::unique_ptr<SettingsManager> m_settingsManager;
+    std::unique_ptr<GlobalShortcutManager> m_globalShortcutManager;
+    std::unique_ptr<UpdateManager> m_updateManager;
+    std::unique_ptr<AutostartEntry> m_autostartEntry;
+    std::unique_ptr<AutostartManager> m_autostartManager;
+
+    std::unique_ptr<SoundOutput> m_soundOutput;
+    std::unique_ptr<ScreenGrabber> m_screenGrabber;
+    std::unique_ptr<TextEngine> m_textEngine;
+    std::unique_ptr<Clipboard> m_clipboard;
+    ScreenSelectionPresenter m_overlayPresenter;
+    std::unique_ptr<SoundManager> m_soundManager;
+    std::unique_ptr<ScreenCaptureManager> m_screenCaptureManager;
+    std::unique_ptr<DesktopNotifications> m_notifications;
     std::unique_ptr<NotificationManager> m_notificationManager;
+
     WindowRegistry m_windows;
-    std::unique_ptr<QMenu> m_menu;
+    std::unique_ptr<TrayMenu> m_menu;
     std::unique_ptr<QSystemTrayIcon> m_trayIcon;
     std::unique_ptr<ExtractionBusyIndicator> m_busyIndicator;
 };

@@ -60,14 +60,8 @@ bool SessionBusService::activateRunningInstance() {
     return true;
 }
 
-void SessionBusService::Capture() {
-    if (onCaptureRequested)
-        onCaptureRequested();
-}
+void SessionBusService::Capture() { emit captureRequested(); }
 
-void SessionBusService::Activate() {
-    if (onActivateRequested)
-        onActivateRequested();
-}
+void SessionBusService::Activate() { emit activateRequested(); }
 
 }  // namespace inklift

@@ -4,8 +4,6 @@
 #include <QObject>
 #include <QString>
 
-#include <functional>
-
 namespace inklift {
 
 // Inklift on the session bus: the well-known name that makes the program single-instance, and the
@@ -34,14 +32,15 @@ public:
     // Asks the process that owns the name to bring itself forward; false when the call failed.
     bool activateRunningInstance();
 
-    std::function<void()> onCaptureRequested;
-    std::function<void()> onActivateRequested;
-
 public slots:
     // Starts a capture in the running program, as the global hot key does.
     Q_SCRIPTABLE void Capture();
     // Brings the running program's result window forward.
     Q_SCRIPTABLE void Activate();
+
+signals:
+    void captureRequested();
+    void activateRequested();
 
 private:
     QDBusConnection m_connection;

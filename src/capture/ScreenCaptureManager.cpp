@@ -2,22 +2,15 @@
 
 #include "capture/TextRecognition.h"
 #include "core/Log.h"
-#include "overlay/ScreenSelectionView.h"
 #include "platform/Clipboard.h"
-#include "platform/portal/PortalScreenGrabber.h"
-#include "platform/qt/QtClipboard.h"
-#include "platform/qt/QtScreens.h"
-#include "platform/tesseract/TesseractTextEngine.h"
-#include "platform/x11/X11ScreenGrabber.h"
 #include "settings/SettingsManager.h"
 #include "sound/SoundManager.h"
 
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QThread>
-#include <QVBoxLayout>
 
 #include <cmath>
+#include <memory>
 
 namespace inklift {
 
@@ -35,22 +28,6 @@ ScreenCaptureManager::ScreenCaptureManager(SettingsManager &settings, SoundManag
 }
 
 ScreenCaptureManager::~ScreenCaptureManager() { delete m_selectionWindow.data(); }
-
-ScreenCaptureManager &ScreenCaptureManager::shared() {
-    static ScreenGrabber *grabber = [] () -> ScreenGrabber * {
-        if (isWaylandSession()) {
-            logLine("📱 Screen capture back end: portal");
-            return new PortalScreenGrabber();
-        }
-        logLine("📱 Screen capture back end: X11");
-        return new X11ScreenGrabber();
-    }();
-    static TesseractTextEngine *engine = new TesseractTextEngine();
-    static QtClipboard *clipboard = new QtClipboard();
-    static ScreenCaptureManager *instance = new ScreenCaptureManager(
-        SettingsManager::shared(), SoundManager::shared(), Services{*grabber, *engine, *clipboard});
-    return *instance;
-}
 
 void ScreenCaptureManager::checkScreenRecordingPermission() {
     const auto displays = m_services.grabber.displays();
@@ -115,18 +92,13 @@ void ScreenCaptureManager::showSelectionWindow() {
 void ScreenCaptureManager::presentOverlay(const QRectF &frame, QImage frozenScreen) {
     m_frozenScreen = std::move(frozenScreen);
 
-    auto *window = new QWidget(nullptr, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Tool |
-                                            Qt::X11BypassWindowManagerHint);
-    window->setObjectName(QStringLiteral("inklift-overlay"));
-    window->setWindowTitle(QStringLiteral("Inklift Capture"));
-    window->setGeometry(frame.toRect());
-
     // Input that reaches the view after its run has closed (the window is hidden but not yet
     // deleted) is not a report of this run.
     QPointer<ScreenCaptureManager> self(this);
-    QPointer<QWidget> owner(window);
-    auto isCurrent = [self, owner] { return self && owner && self->m_selectionWindow == owner; };
-    auto *view = new ScreenSelectionView(
+    auto owner = std::make_shared<QPointer<QWidget>>();
+    auto isCurrent = [self, owner] { return self && *owner && self->m_selectionWindow == *owner; };
+    QWidget *window = m_services.overlay.present(
+        frame, m_frozenScreen,
         [self, isCurrent](const QRectF &rect) {
             if (isCurrent())
                 self->captureScreenArea(rect);
@@ -134,22 +106,9 @@ void ScreenCaptureManager::presentOverlay(const QRectF &frame, QImage frozenScre
         [self, isCurrent] {
             if (isCurrent())
                 self->closeSelectionWindow();
-        },
-        m_frozenScreen, window);
-    auto *layout = new QVBoxLayout(window);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(view);
-
+        });
+    *owner = window;
     m_selectionWindow = window;
-    m_selectionView = view;
-    // A Wayland client cannot place its windows: only a full-screen window covers the screen.
-    if (QGuiApplication::platformName() == QLatin1String("wayland"))
-        window->showFullScreen();
-    else
-        window->show();
-    window->raise();
-    window->activateWindow();
-    view->setFocus(Qt::OtherFocusReason);
 }
 
 void ScreenCaptureManager::captureScreenArea(const QRectF &rect) {
@@ -310,7 +269,6 @@ void ScreenCaptureManager::closeSelectionWindow() {
                 self->m_selectionWindow->deleteLater();
             }
             self->m_selectionWindow = nullptr;
-            self->m_selectionView = nullptr;
             self->m_frozenScreen = QImage();
             self->setIsCapturing(false);
         },

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "capture/SelectionOverlayPresenter.h"
 #include "core/CapturedTextItem.h"
-#include "overlay/ScreenSelectionView.h"
 #include "platform/ScreenGrabber.h"
 #include "platform/TextEngine.h"
 
@@ -35,12 +35,11 @@ public:
         ScreenGrabber &grabber;
         TextEngine &textEngine;
         Clipboard &clipboard;
+        SelectionOverlayPresenter &overlay;
     };
     ScreenCaptureManager(SettingsManager &settings, SoundManager &sound, Services services,
                          QObject *parent = nullptr);
     ~ScreenCaptureManager() override;
-    // The process-wide instance; creating it starts the screen-capture permission probe.
-    static ScreenCaptureManager &shared();
 
     QString capturedText() const { return m_capturedText; }
     void setCapturedText(const QString &text);
@@ -67,7 +66,6 @@ public:
 
     // The overlay window of the current run, or null outside a run.
     QWidget *selectionWindow() const { return m_selectionWindow; }
-    ScreenSelectionView *selectionView() const { return m_selectionView; }
     TextEngine &textEngine() { return m_services.textEngine; }
     Clipboard &clipboard() { return m_services.clipboard; }
 
@@ -99,7 +97,6 @@ private:
     int m_extractionsRunning = 0;
     CaptureHistory m_captureHistory;
     QPointer<QWidget> m_selectionWindow;
-    QPointer<ScreenSelectionView> m_selectionView;
     // The main screen as it was just before the overlay appeared.
     QImage m_frozenScreen;
     quint64 m_runNumber = 0;  // tells a late screen grab of an ended run from the current one

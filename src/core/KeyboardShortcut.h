@@ -3,6 +3,9 @@
 #include <QFlags>
 #include <QMetaType>
 #include <QString>
+#include <Qt>
+
+#include <utility>
 
 namespace inklift {
 
@@ -19,6 +22,33 @@ Q_DECLARE_OPERATORS_FOR_FLAGS(ShortcutModifiers)
 // The order in which modifiers are stored, tested and displayed.
 inline constexpr ShortcutModifier kShortcutModifierOrder[] = {
     ShortcutModifier::Command, ShortcutModifier::Shift, ShortcutModifier::Control, ShortcutModifier::Option};
+
+// Qt's modifier for each stored one: Command is the logo key (Meta in Qt), Option is Alt.
+inline constexpr std::pair<ShortcutModifier, Qt::KeyboardModifier> kQtModifierOf[] = {
+    {ShortcutModifier::Command, Qt::MetaModifier},
+    {ShortcutModifier::Shift, Qt::ShiftModifier},
+    {ShortcutModifier::Control, Qt::ControlModifier},
+    {ShortcutModifier::Option, Qt::AltModifier},
+};
+
+inline Qt::KeyboardModifiers qtModifiers(ShortcutModifiers modifiers) {
+    Qt::KeyboardModifiers qt;
+    for (const auto &[stored, qtModifier] : kQtModifierOf) {
+        if (modifiers.testFlag(stored))
+            qt |= qtModifier;
+    }
+    return qt;
+}
+
+// The stored modifiers among Qt's; Qt's others (keypad, group switch) have none.
+inline ShortcutModifiers shortcutModifiers(Qt::KeyboardModifiers qt) {
+    ShortcutModifiers modifiers;
+    for (const auto &[stored, qtModifier] : kQtModifierOf) {
+        if (qt.testFlag(qtModifier))
+            modifiers |= stored;
+    }
+    return modifiers;
+}
 
 struct KeyboardShortcut {
     QString key;  // one user-perceived character; recorded shortcuts carry it lower-cased

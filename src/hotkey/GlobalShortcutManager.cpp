@@ -2,9 +2,6 @@
 
 #include "core/Log.h"
 #include "hotkey/KeyTranslation.h"
-#include "platform/portal/PortalHotKeyBackend.h"
-#include "platform/qt/QtScreens.h"
-#include "platform/x11/X11HotKeyBackend.h"
 #include "settings/SettingsManager.h"
 
 #include <QCoreApplication>
@@ -20,13 +17,6 @@ GlobalShortcutManager::GlobalShortcutManager(SettingsManager &settings, HotKeyBa
 }
 
 GlobalShortcutManager::~GlobalShortcutManager() { unregisterGlobalShortcut(); }
-
-GlobalShortcutManager &GlobalShortcutManager::shared() {
-    static HotKeyBackend *backend = isWaylandSession() ? static_cast<HotKeyBackend *>(new PortalHotKeyBackend())
-                                                       : new X11HotKeyBackend();
-    static GlobalShortcutManager *instance = new GlobalShortcutManager(SettingsManager::shared(), *backend);
-    return *instance;
-}
 
 void GlobalShortcutManager::registerGlobalShortcut() {
     if (!m_backend.isProcessTrusted(false)) {
@@ -77,10 +67,7 @@ void GlobalShortcutManager::handlePress(const HotKeyId &pressed) {
     QMetaObject::invokeMethod(
         this,
         [this] {
-            QTimer::singleShot(kTriggerDelayMs, this, [this] {
-                if (onCaptureTriggered)
-                    onCaptureTriggered();
-            });
+            QTimer::singleShot(kTriggerDelayMs, this, &GlobalShortcutManager::captureTriggered);
         },
         Qt::QueuedConnection);
 }

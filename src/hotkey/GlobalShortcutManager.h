@@ -4,7 +4,6 @@
 
 #include <QObject>
 
-#include <functional>
 #include <optional>
 
 namespace inklift {
@@ -18,18 +17,17 @@ public:
     // Registers the stored shortcut at once.
     GlobalShortcutManager(SettingsManager &settings, HotKeyBackend &backend, QObject *parent = nullptr);
     ~GlobalShortcutManager() override;
-    // The process-wide instance on the desktop's hot-key backend.
-    static GlobalShortcutManager &shared();
 
     // Replaces the registration by one of the current `captureShortcut`; the outcome is logged.
     void registerGlobalShortcut();
     void unregisterGlobalShortcut();
 
-    // Called on the main thread, 0.1 s after each press of the hot key.
-    std::function<void()> onCaptureTriggered;
-
     static constexpr HotKeyId kHotKeyId{0x5176686B, 1};
     static constexpr int kTriggerDelayMs = 100;
+
+signals:
+    // Emitted on the main thread, 0.1 s after each press of the hot key.
+    void captureTriggered();
 
 private:
     void handlePress(const HotKeyId &pressed);

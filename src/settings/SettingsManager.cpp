@@ -1,7 +1,7 @@
 #include "settings/SettingsManager.h"
 
+#include "core/SelectableSounds.h"
 #include "core/Text.h"
-#include "platform/qt/IniFileStore.h"
 #include "settings/SettingsKeys.h"
 
 #include <QCoreApplication>
@@ -49,19 +49,13 @@ SettingsManager::SettingsManager(KeyValueStore &store, QObject *parent)
         moveToThread(QCoreApplication::instance()->thread());
 }
 
-SettingsManager &SettingsManager::shared() {
-    static IniFileStore *store = new IniFileStore(IniFileStore::defaultPath());
-    static SettingsManager *instance = new SettingsManager(*store);
-    return *instance;
-}
-
 const QStringList &SettingsManager::availableSounds() {
-    static const QStringList names = {
-        QStringLiteral("Basso"), QStringLiteral("Blow"), QStringLiteral("Bottle"), QStringLiteral("Frog"),
-        QStringLiteral("Funk"),  QStringLiteral("Glass"), QStringLiteral("Hero"),  QStringLiteral("Morse"),
-        QStringLiteral("Ping"),  QStringLiteral("Pop"),  QStringLiteral("Purr"),  QStringLiteral("Sosumi"),
-        QStringLiteral("Submarine"), QStringLiteral("Tink"),
-    };
+    static const QStringList names = [] {
+        QStringList list;
+        for (const SelectableSound &sound : kSelectableSounds)
+            list.append(QString::fromLatin1(sound.name));
+        return list;
+    }();
     return names;
 }
 

@@ -23,8 +23,6 @@ class SettingsManager : public QObject {
 
 public:
     explicit SettingsManager(KeyValueStore &store, QObject *parent = nullptr);
-    // The process-wide instance, backed by the INI file in the user's config folder.
-    static SettingsManager &shared();
 
     // The 14 selectable feedback sound names, in the order the settings window lists them.
     static const QStringList &availableSounds();

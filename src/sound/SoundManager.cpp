@@ -1,36 +1,14 @@
 #include "sound/SoundManager.h"
 
-#include "platform/canberra/CanberraSoundOutput.h"
+#include "core/SelectableSounds.h"
 #include "settings/SettingsManager.h"
 
 #include <QCoreApplication>
 
-#include <array>
-#include <utility>
-
 namespace inklift {
 namespace {
-
-// Each selectable name stands for a distinct sound of the freedesktop sound theme.
-constexpr std::array<std::pair<const char *, const char *>, 14> kThemeSounds = {{
-    {"Basso", "dialog-warning"},
-    {"Blow", "service-logout"},
-    {"Bottle", "message-new-instant"},
-    {"Frog", "window-question"},
-    {"Funk", "suspend-error"},
-    {"Glass", "service-login"},
-    {"Hero", "complete"},
-    {"Morse", "message"},
-    {"Ping", "dialog-information"},
-    {"Pop", "device-added"},
-    {"Purr", "power-plug"},
-    {"Sosumi", "window-attention"},
-    {"Submarine", "network-connectivity-established"},
-    {"Tink", "audio-volume-change"},
-}};
-
+// The theme's error sound; none of the selectable names stands for it.
 const char *const kFailureThemeSound = "dialog-error";
-
 }  // namespace
 
 SoundManager::SoundManager(SettingsManager &settings, SoundOutput &output, QObject *parent)
@@ -39,14 +17,8 @@ SoundManager::SoundManager(SettingsManager &settings, SoundOutput &output, QObje
         moveToThread(QCoreApplication::instance()->thread());
 }
 
-SoundManager &SoundManager::shared() {
-    static CanberraSoundOutput *output = new CanberraSoundOutput();
-    static SoundManager *instance = new SoundManager(SettingsManager::shared(), *output);
-    return *instance;
-}
-
 std::optional<QString> SoundManager::themeSoundFor(const QString &name) {
-    for (const auto &[selectable, themeEvent] : kThemeSounds) {
+    for (const auto &[selectable, themeEvent] : kSelectableSounds) {
         if (name == QLatin1String(selectable))
             return QString::fromLatin1(themeEvent);
     }

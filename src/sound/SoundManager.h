@@ -17,7 +17,6 @@ class SoundManager : public QObject {
     Q_OBJECT
 public:
     SoundManager(SettingsManager &settings, SoundOutput &output, QObject *parent = nullptr);
-    static SoundManager &shared();
 
     // Plays the configured `successSound`; a name without a sound gives the beep. Never blocks.
     void playSuccessSound();

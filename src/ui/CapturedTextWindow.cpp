@@ -2,7 +2,7 @@
 
 #include "capture/ScreenCaptureManager.h"
 #include "core/Text.h"
-#include "platform/qt/DesktopUrlOpener.h"
+#include "platform/UrlOpener.h"
 #include "settings/SettingsManager.h"
 #include "sound/SoundManager.h"
 #include "ui/HistoryText.h"
@@ -250,11 +250,6 @@ void CapturedTextWindow::search() {
     const QUrl url = webSearchUrl(QStringLiteral(INKLIFT_WEB_SEARCH_ENDPOINT), editableText());
     if (url.isValid())
         m_urlOpener.open(url);
-}
-
-QWidget *createCapturedTextWindow(ScreenCaptureManager &captureManager) {
-    static DesktopUrlOpener urlOpener;
-    return new CapturedTextWindow(captureManager, SettingsManager::shared(), SoundManager::shared(), urlOpener);
 }
 
 }  // namespace inklift

@@ -66,7 +66,4 @@ private:
     QLabel *m_characterCount = nullptr;
 };
 
-// The production window, on the process-wide managers and the desktop's URL handler.
-QWidget *createCapturedTextWindow(ScreenCaptureManager &captureManager);
-
 }  // namespace inklift

@@ -3,7 +3,6 @@
 #include "core/Log.h"
 #include "platform/KeyValueStore.h"
 #include "platform/UrlOpener.h"
-#include "platform/qt/DesktopUrlOpener.h"
 #include "settings/SettingsKeys.h"
 #include "settings/SettingsManager.h"
 #include "update/ReleaseFeed.h"
@@ -167,12 +166,6 @@ UpdateManager::UpdateManager(KeyValueStore &store, UrlOpener &urlOpener, UpdateC
 }
 
 UpdateManager::~UpdateManager() = default;
-
-UpdateManager &UpdateManager::shared() {
-    static DesktopUrlOpener *opener = new DesktopUrlOpener();
-    static UpdateManager *instance = new UpdateManager(SettingsManager::shared().store(), *opener);
-    return *instance;
-}
 
 void UpdateManager::checkForUpdates(bool force) {
     if (QThread::currentThread() != thread()) {

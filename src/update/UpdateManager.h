@@ -44,7 +44,6 @@ public:
     UpdateManager(KeyValueStore &store, UrlOpener &urlOpener, UpdateCheckConfig config = {},
                   QObject *parent = nullptr);
     ~UpdateManager() override;
-    static UpdateManager &shared();
 
     bool updateAvailable() const { return m_updateAvailable; }
     const std::optional<ReleaseInfo> &latestRelease() const { return m_latestRelease; }

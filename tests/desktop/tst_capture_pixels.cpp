@@ -88,7 +88,8 @@ private slots:
         X11ScreenGrabber grabber;
         FakeTextEngine engine;
         MemoryClipboard clipboard;
-        ScreenCaptureManager manager(settings, sound, {grabber, engine, clipboard});
+        ScreenSelectionPresenter overlay;
+        ScreenCaptureManager manager(settings, sound, {grabber, engine, clipboard, overlay});
         manager.startCapture();
         QVERIFY(manager.selectionWindow());
         QVERIFY(QTest::qWaitForWindowExposed(manager.selectionWindow()));

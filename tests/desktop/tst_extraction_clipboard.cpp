@@ -39,6 +39,7 @@ class ExtractionClipboardTest : public QObject {
     FakeScreenGrabber grabber;
     TesseractTextEngine engine;
     QtClipboard clipboard;
+    ScreenSelectionPresenter overlay;
     QProcess owner;  // xclip, holding the clipboard content until it is replaced
 
     // xclip offers the file as the given type, and stays until another owner takes the clipboard.
@@ -85,7 +86,7 @@ private slots:
         QVERIFY(image.save(path, format.constData()));
         QVERIFY(offer(path, mimeType));
 
-        ScreenCaptureManager manager(settings, sound, {grabber, engine, clipboard});
+        ScreenCaptureManager manager(settings, sound, {grabber, engine, clipboard, overlay});
         LogCapture log;
         QCoreApplication::processEvents();
         log.clear();
@@ -107,7 +108,7 @@ private slots:
         note.close();
         QVERIFY(offer(path, QStringLiteral("UTF8_STRING")));
 
-        ScreenCaptureManager manager(settings, sound, {grabber, engine, clipboard});
+        ScreenCaptureManager manager(settings, sound, {grabber, engine, clipboard, overlay});
         LogCapture log;
         QCoreApplication::processEvents();
         log.clear();

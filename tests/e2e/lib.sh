@@ -33,7 +33,53 @@ e2e_cleanup() {
   for pid in "${E2E_PIDS[@]}"; do kill "$pid" 2>/dev/null; done
   [ -n "$APP_PID" ] && wait "$APP_PID" 2>/dev/null
   for pid in "${E2E_PIDS[@]}"; do wait "$pid" 2>/dev/null; done
+  session_bus_stop
   rm -rf "$E2E_DIR"
+}
+
+# A session bus of the test's own, for a desktop session (Wayland compositor, portals). The
+# services it starts on demand write into its log, never into the test's output, so one left
+# running cannot hold the test runner's pipe open; session_bus_stop (run by the cleanup) ends
+# every program still connected to it, then the bus.
+SESSION_BUS_PID=""
+session_bus_start() {
+  dbus-daemon --session --nofork --print-address=3 3>"$E2E_DIR/session-bus.address" \
+              >"$E2E_DIR/session-bus.log" 2>&1 </dev/null &
+  SESSION_BUS_PID=$!
+  wait_until 5 test -s "$E2E_DIR/session-bus.address" || return 1
+  DBUS_SESSION_BUS_ADDRESS=$(head -1 "$E2E_DIR/session-bus.address")
+  export DBUS_SESSION_BUS_ADDRESS
+}
+session_bus_peer_pids() {
+  local name
+  for name in $(gdbus call --session -d org.freedesktop.DBus -o /org/freedesktop/DBus \
+                  -m org.freedesktop.DBus.ListNames 2>/dev/null | grep -oE "':[0-9.]+'" | tr -d "'"); do
+    gdbus call --session -d org.freedesktop.DBus -o /org/freedesktop/DBus \
+      -m org.freedesktop.DBus.GetConnectionUnixProcessID "$name" 2>/dev/null | grep -oE '[0-9]+' | head -1
+  done | sort -u
+}
+session_bus_stop() {
+  [ -n "$SESSION_BUS_PID" ] || return 0
+  local pid pids
+  pids=$(session_bus_peer_pids)
+  for pid in $pids; do [ "$pid" != $$ ] && kill "$pid" 2>/dev/null; done
+  # The document portal mounts itself in the runtime folder.
+  [ -n "${XDG_RUNTIME_DIR:-}" ] && fusermount -u -z "$XDG_RUNTIME_DIR/doc" 2>/dev/null
+  for pid in $pids; do wait_until 5 sh -c '! kill -0 "$1"' _ "$pid" || kill -KILL "$pid" 2>/dev/null; done
+  kill "$SESSION_BUS_PID" 2>/dev/null; wait "$SESSION_BUS_PID" 2>/dev/null
+  SESSION_BUS_PID=""
+}
+
+# portal_backends NAME... : the desktop portal uses these back ends only (gtk, wlr, gnome, kde, ...),
+# not every one installed: it would otherwise fall back to another desktop's back end for a
+# service the chosen ones lack. Call it before session_bus_start.
+portal_backends() {
+  local name
+  export XDG_DESKTOP_PORTAL_DIR="$E2E_DIR/portals"
+  mkdir -p "$XDG_DESKTOP_PORTAL_DIR"
+  for name in "$@"; do
+    ln -sf "/usr/share/xdg-desktop-portal/portals/$name.portal" "$XDG_DESKTOP_PORTAL_DIR/"
+  done
 }
 trap e2e_cleanup EXIT
 

@@ -4,10 +4,8 @@
 # with the command of the desktop entry's capture action; the drag is made with a virtual pointer; the clipboard is read with
 # wl-paste after the overlay is gone. Also: the second start of the program, and the scale of a
 # screen with fractional scaling.
-if [ -z "${INKLIFT_WAYLAND_BUS:-}" ]; then
-  exec env INKLIFT_WAYLAND_BUS=1 dbus-run-session -- bash "$0" "$@"
-fi
 source "$(dirname "$0")/lib.sh"
+portal_backends wlr gtk
 
 WIDTH=1280 HEIGHT=720
 # sway refuses to run as root, so the compositor runs as nobody in a folder of its own; the other
@@ -21,10 +19,9 @@ default_border none
 EOF
 export XDG_RUNTIME_DIR="$E2E_DIR/runtime"
 mkdir -p -m 700 "$XDG_RUNTIME_DIR"
-# The portal's document store mounts itself in the runtime folder.
-trap 'fusermount -u -z "$XDG_RUNTIME_DIR/doc" 2>/dev/null; e2e_cleanup' EXIT
 unset DISPLAY
 export XDG_CURRENT_DESKTOP=sway QT_QPA_PLATFORM=wayland
+session_bus_start || { echo "FAIL: no session bus"; exit 1; }
 
 sway_started() {
   env -i PATH="$PATH" HOME="$SWAY_DIR" XDG_RUNTIME_DIR="$SWAY_DIR" WLR_BACKENDS=headless \

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "capture/ScreenCaptureManager.h"
+#include "overlay/ScreenSelectionPresenter.h"
 #include "platform/Clipboard.h"
 #include "platform/DesktopNotifications.h"
 #include "platform/KeyValueStore.h"
@@ -111,10 +112,11 @@ struct CaptureServices {
     FakeScreenGrabber grabber;
     FakeTextEngine engine;
     MemoryClipboard clipboard;
+    ScreenSelectionPresenter overlay;
 
     std::unique_ptr<ScreenCaptureManager> makeManager(TextEngine &textEngine) {
-        return std::make_unique<ScreenCaptureManager>(settings, sound,
-                                                      ScreenCaptureManager::Services{grabber, textEngine, clipboard});
+        return std::make_unique<ScreenCaptureManager>(
+            settings, sound, ScreenCaptureManager::Services{grabber, textEngine, clipboard, overlay});
     }
     std::unique_ptr<ScreenCaptureManager> makeManager() { return makeManager(engine); }
 };

@@ -2,7 +2,7 @@
 // screenshot of the update box: the release comes from a feed served on 127.0.0.1.
 #include "hotkey/GlobalShortcutManager.h"
 #include "platform/x11/X11HotKeyBackend.h"
-#include "settings/SettingsWindow.h"
+#include "ui/SettingsWindow.h"
 #include "support/UiRig.h"
 
 #include <QApplication>

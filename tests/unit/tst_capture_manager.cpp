@@ -1,6 +1,7 @@
 #include "capture/ScreenCaptureManager.h"
 #include "capture/TextRecognition.h"
 #include "core/Log.h"
+#include "overlay/ScreenSelectionView.h"
 #include "settings/SettingsManager.h"
 #include "sound/SoundManager.h"
 #include "support/TestSupport.h"
@@ -96,7 +97,6 @@ private slots:
         QCOMPARE(textRead.first(), QVariantList({QStringLiteral("Invoice 4711"), true}));
         QVERIFY(!manager.isCapturing());
         QVERIFY(!manager.selectionWindow());
-        QVERIFY(!manager.selectionView());
     }
 
     // The recognised image is exactly the selected part of the screen as grabbed before the overlay.
@@ -182,7 +182,7 @@ private slots:
         Rig rig;
         ScreenCaptureManager &manager = rig.make();
         manager.startCapture();
-        QPointer<ScreenSelectionView> view = manager.selectionView();
+        QPointer<ScreenSelectionView> view = manager.selectionWindow()->findChild<ScreenSelectionView *>();
         manager.closeSelectionWindow();
         QCoreApplication::processEvents();  // the closing block, not the deferred deletion
         QVERIFY(view);

@@ -143,10 +143,10 @@ private slots:
     void pressesCallTheTriggerLater() {
         Fixture f;
         int calls = 0;
-        f.manager().onCaptureTriggered = [&] {
+        QObject::connect(&f.manager(), &GlobalShortcutManager::captureTriggered, [&] {
             QCOMPARE(QThread::currentThread(), qApp->thread());
             ++calls;
-        };
+        });
         f.backend.press(GlobalShortcutManager::kHotKeyId);
         f.backend.press({0, GlobalShortcutManager::kHotKeyId.id});  // the signature is not compared
         QCOMPARE(calls, 0);
@@ -156,7 +156,7 @@ private slots:
     void otherPressesAreIgnored() {
         Fixture f;
         int calls = 0;
-        f.manager().onCaptureTriggered = [&] { ++calls; };
+        QObject::connect(&f.manager(), &GlobalShortcutManager::captureTriggered, [&] { ++calls; });
         f.backend.press({GlobalShortcutManager::kHotKeyId.signature, 2});
         f.backend.press(GlobalShortcutManager::kHotKeyId);
         QTRY_COMPARE(calls, 1);

@@ -156,7 +156,7 @@ private slots:
         PortalHotKeyBackend backend(QDBusConnection::sessionBus(), m_bus.service());
         GlobalShortcutManager manager(settings, backend);
         int captures = 0;
-        manager.onCaptureTriggered = [&captures] { ++captures; };
+        QObject::connect(&manager, &GlobalShortcutManager::captureTriggered, [&captures] { ++captures; });
         QTRY_VERIFY(!m_portal->boundSession().isEmpty());
         const QString firstSession = m_portal->boundSession();
 

@@ -226,8 +226,9 @@ private slots:
         PortalScreenGrabber grabber(QDBusConnection::sessionBus(), m_service, 300ms);
         FakeTextEngine engine;
         MemoryClipboard clipboard;
+        ScreenSelectionPresenter overlay;
         LogCapture log;
-        ScreenCaptureManager manager(settings, sound, {grabber, engine, clipboard});
+        ScreenCaptureManager manager(settings, sound, {grabber, engine, clipboard, overlay});
         QTRY_VERIFY(log.lines().contains("Screen recording permission granted"));
 
         manager.startCapture();

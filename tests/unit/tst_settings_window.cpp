@@ -1,7 +1,7 @@
 #include "core/BuildInfo.h"
 #include "hotkey/GlobalShortcutManager.h"
 #include "platform/x11/X11HotKeyBackend.h"
-#include "settings/SettingsWindow.h"
+#include "ui/SettingsWindow.h"
 #include "ui/BusySpinner.h"
 #include "support/UiRig.h"
 

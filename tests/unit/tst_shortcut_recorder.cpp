@@ -1,6 +1,6 @@
 #include "hotkey/GlobalShortcutManager.h"
 #include "settings/SettingsManager.h"
-#include "settings/ShortcutRecorder.h"
+#include "ui/ShortcutRecorder.h"
 #include "support/FakeHotKeyBackend.h"
 #include "support/TestSupport.h"
 

@@ -1,9 +1,6 @@
-#include "ui/MenuBarMenu.h"
+#include "ui/TrayMenu.h"
 
-#include "app/InkliftApp.h"
-#include "app/WindowRegistry.h"
 #include "capture/ScreenCaptureManager.h"
-#include "platform/qt/DetachedProgramLauncher.h"
 #include "settings/SettingsManager.h"
 #include "ui/Glyphs.h"
 #include "ui/HistoryText.h"
@@ -26,41 +23,30 @@ QString menuTitleFor(const QString &text) {
     return title;
 }
 
-// Command is the logo key (Meta in Qt), option is Alt.
 QKeySequence keySequenceFor(const KeyboardShortcut &shortcut) {
     const QKeySequence keyPart(shortcut.key.toUpper());
     if (keyPart.count() != 1)
         return {};
-    Qt::KeyboardModifiers modifiers;
-    if (shortcut.modifiers & ShortcutModifier::Command)
-        modifiers |= Qt::MetaModifier;
-    if (shortcut.modifiers & ShortcutModifier::Shift)
-        modifiers |= Qt::ShiftModifier;
-    if (shortcut.modifiers & ShortcutModifier::Control)
-        modifiers |= Qt::ControlModifier;
-    if (shortcut.modifiers & ShortcutModifier::Option)
-        modifiers |= Qt::AltModifier;
-    return QKeySequence(QKeyCombination(modifiers, keyPart[0].key()));
+    return QKeySequence(QKeyCombination(qtModifiers(shortcut.modifiers), keyPart[0].key()));
 }
 
 QColor menuGlyphColor() { return QApplication::palette().color(QPalette::WindowText); }
 
 }  // namespace
 
-MenuBarMenu::MenuBarMenu(ScreenCaptureManager &captureManager, SettingsManager &settings, UpdateManager &updates,
-                         WindowRegistry &windows, ProgramLauncher &launcher, QWidget *parent)
+TrayMenu::TrayMenu(ScreenCaptureManager &captureManager, SettingsManager &settings, UpdateManager &updates,
+                   ProgramLauncher &launcher, QWidget *parent)
     : QMenu(parent),
       m_captureManager(captureManager),
       m_settings(settings),
       m_updates(updates),
-      m_windows(windows),
       m_launcher(launcher) {
     setTitle(QStringLiteral("Inklift"));
-    connect(&captureManager, &ScreenCaptureManager::isCapturingChanged, this, &MenuBarMenu::scheduleRebuild);
-    connect(&captureManager, &ScreenCaptureManager::capturedTextChanged, this, &MenuBarMenu::scheduleRebuild);
-    connect(&captureManager, &ScreenCaptureManager::captureHistoryChanged, this, &MenuBarMenu::scheduleRebuild);
-    connect(&settings, &SettingsManager::captureShortcutChanged, this, &MenuBarMenu::scheduleRebuild);
-    connect(&updates, &UpdateManager::updateAvailableChanged, this, &MenuBarMenu::scheduleRebuild);
+    connect(&captureManager, &ScreenCaptureManager::isCapturingChanged, this, &TrayMenu::scheduleRebuild);
+    connect(&captureManager, &ScreenCaptureManager::capturedTextChanged, this, &TrayMenu::scheduleRebuild);
+    connect(&captureManager, &ScreenCaptureManager::captureHistoryChanged, this, &TrayMenu::scheduleRebuild);
+    connect(&settings, &SettingsManager::captureShortcutChanged, this, &TrayMenu::scheduleRebuild);
+    connect(&updates, &UpdateManager::updateAvailableChanged, this, &TrayMenu::scheduleRebuild);
     connect(this, &QMenu::aboutToShow, this, [this] {
         if (m_rebuildPending)
             rebuild();
@@ -69,7 +55,7 @@ MenuBarMenu::MenuBarMenu(ScreenCaptureManager &captureManager, SettingsManager &
 }
 
 // Deferred, because the change may come from an action of this menu that rebuilding would delete.
-void MenuBarMenu::scheduleRebuild() {
+void TrayMenu::scheduleRebuild() {
     if (m_rebuildPending)
         return;
     m_rebuildPending = true;
@@ -82,13 +68,13 @@ void MenuBarMenu::scheduleRebuild() {
         Qt::QueuedConnection);
 }
 
-QAction *MenuBarMenu::addItem(const QIcon &icon, const QString &title, std::function<void()> action) {
+QAction *TrayMenu::addItem(const QIcon &icon, const QString &title, std::function<void()> action) {
     QAction *item = addAction(icon, title);
     connect(item, &QAction::triggered, this, std::move(action));
     return item;
 }
 
-void MenuBarMenu::rebuild() {
+void TrayMenu::rebuild() {
     m_rebuildPending = false;
     clear();
     qDeleteAll(m_rowMenus);
@@ -109,7 +95,7 @@ void MenuBarMenu::rebuild() {
     }
 
     QAction *showText = addItem(glyphIcon(Glyph::TextBubble, glyphColor), QStringLiteral("Show Captured Text"),
-                                [this] { m_windows.openWindow(InkliftApp::kCapturedTextWindow); });
+                                [this] { emit showTextRequested(); });
     showText->setEnabled(!m_captureManager.capturedText().isEmpty());
     addItem(glyphIcon(Glyph::Photo, glyphColor), QStringLiteral("Extract from Image..."),
             [this] { extractTextFromImageFile(m_captureManager); });
@@ -125,7 +111,7 @@ void MenuBarMenu::rebuild() {
 
     const QIcon gear = glyphIcon(Glyph::Gear, glyphColor);
     addItem(m_updates.updateAvailable() ? withUpdateBadge(gear) : gear, QStringLiteral("Settings"),
-            [this] { m_windows.openWindow(InkliftApp::kSettingsWindow); });
+            [this] { emit settingsRequested(); });
     addItem(glyphIcon(Glyph::LockShield, glyphColor), QStringLiteral("Screen Recording Permissions"),
             [this] { openPrivacySettings(PrivacyPane::ScreenRecording, m_launcher); });
     addItem(glyphIcon(Glyph::Key, glyphColor), QStringLiteral("Accessibility Permissions"),
@@ -134,7 +120,7 @@ void MenuBarMenu::rebuild() {
     quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
 }
 
-void MenuBarMenu::addRecentCaptures() {
+void TrayMenu::addRecentCaptures() {
     addAction(QStringLiteral("Recent Captures"))->setEnabled(false);
     const CaptureHistory history = m_captureManager.captureHistory();
     const qsizetype shown = std::min<qsizetype>(history.size(), kRecentCapturesShown);
@@ -152,14 +138,8 @@ void MenuBarMenu::addRecentCaptures() {
     }
     if (history.size() > kRecentCapturesShown) {
         addItem(QIcon(), QStringLiteral("View All (%1)").arg(history.size()),
-                [this] { m_windows.openWindow(InkliftApp::kCapturedTextWindow); });
+                [this] { emit showTextRequested(); });
     }
-}
-
-std::unique_ptr<QMenu> createMenuBarMenu(ScreenCaptureManager &captureManager, WindowRegistry &windows) {
-    static DetachedProgramLauncher launcher;
-    return std::make_unique<MenuBarMenu>(captureManager, SettingsManager::shared(), UpdateManager::shared(),
-                                         windows, launcher);
 }
 
 }  // namespace inklift

@@ -60,7 +60,4 @@ private:
     QLabel *m_releaseNotes = nullptr;
 };
 
-// The production window, on the process-wide managers.
-QWidget *createSettingsWindow(AutostartManager &autostart, NotificationManager &notifications);
-
 }  // namespace inklift

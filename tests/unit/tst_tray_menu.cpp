@@ -1,9 +1,7 @@
-#include "app/InkliftApp.h"
-#include "app/WindowRegistry.h"
 #include "platform/ProgramLauncher.h"
 #include "support/UiRig.h"
 #include "ui/HistoryText.h"
-#include "ui/MenuBarMenu.h"
+#include "ui/TrayMenu.h"
 #include "ui/PrivacySettings.h"
 
 #include <QtTest>
@@ -25,14 +23,9 @@ public:
 };
 
 struct MenuRig : UiRig {
-    WindowRegistry windows;
     RecordingLauncher launcher;
-    MenuBarMenu menu{capture, settings, updates, windows, launcher};
+    TrayMenu menu{capture, settings, updates, launcher};
 
-    MenuRig() {
-        for (const QString &identifier : {InkliftApp::kCapturedTextWindow, InkliftApp::kSettingsWindow})
-            windows.registerWindow(identifier, identifier, [] { return new QWidget; });
-    }
     // One line per item: "---" for a separator, "~" before a disabled item, "> " and the
     // submenu's items for a submenu.
     QStringList layout() {
@@ -86,7 +79,7 @@ QStringList recentRows(int newest, int count) {
 
 }  // namespace
 
-class MenuBarMenuTest : public QObject {
+class TrayMenuTest : public QObject {
     Q_OBJECT
 private slots:
     void layoutFollowsTheHistory_data() {
@@ -224,23 +217,24 @@ private slots:
         QVERIFY2(corner.green() > 150 && corner.red() < 120, qPrintable(corner.name()));
     }
 
-    void itemsOpenTheirWindows_data() {
+    void itemsRequestTheirWindows_data() {
         QTest::addColumn<QString>("item");
-        QTest::addColumn<QString>("window");
-        QTest::newRow("View All") << "View All (6)" << InkliftApp::kCapturedTextWindow;
-        QTest::newRow("Show Captured Text") << "Show Captured Text" << InkliftApp::kCapturedTextWindow;
-        QTest::newRow("Settings") << "Settings" << InkliftApp::kSettingsWindow;
+        QTest::addColumn<bool>("showsText");
+        QTest::newRow("View All") << "View All (6)" << true;
+        QTest::newRow("Show Captured Text") << "Show Captured Text" << true;
+        QTest::newRow("Settings") << "Settings" << false;
     }
-    void itemsOpenTheirWindows() {
+    void itemsRequestTheirWindows() {
         QFETCH(QString, item);
-        QFETCH(QString, window);
+        QFETCH(bool, showsText);
         MenuRig rig;
+        QSignalSpy showText(&rig.menu, &TrayMenu::showTextRequested);
+        QSignalSpy settings(&rig.menu, &TrayMenu::settingsRequested);
         rig.addEntries(6);
         rig.capture.setCapturedText(QStringLiteral("entry 6"));
         rig.item(item)->trigger();
-        QVERIFY(rig.windows.openedWindow(window));
-        QCOMPARE(rig.windows.openedWindow(window)->isVisible(), true);
-        delete rig.windows.openedWindow(window);
+        QCOMPARE(showText.count(), showsText ? 1 : 0);
+        QCOMPARE(settings.count(), showsText ? 0 : 1);
     }
 
     void privacyPagesOfKnownDesktops_data() {
@@ -280,5 +274,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(MenuBarMenuTest)
-#include "tst_menu_bar_menu.moc"
+QTEST_MAIN(TrayMenuTest)
+#include "tst_tray_menu.moc"

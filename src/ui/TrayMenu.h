@@ -3,7 +3,6 @@
 #include <QMenu>
 
 #include <functional>
-#include <memory>
 
 namespace inklift {
 
@@ -11,7 +10,6 @@ class ProgramLauncher;
 class ScreenCaptureManager;
 class SettingsManager;
 class UpdateManager;
-class WindowRegistry;
 
 // The tray menu. Its content follows five published inputs (capture state, current text, history,
 // capture shortcut, update availability) and is rebuilt on the next turn of the event loop after
@@ -21,16 +19,23 @@ class WindowRegistry;
 // over D-Bus, shows the same items as the XEmbed tray. A recent capture is two items: its preview,
 // which copies the entry's text when chosen, and below it its capture time, a submenu holding
 // "Copy" and "Delete" in place of a context menu, which such hosts cannot show on a row.
-class MenuBarMenu : public QMenu {
+//
+// The items that open a window emit a request; the application opens the window.
+class TrayMenu : public QMenu {
     Q_OBJECT
 public:
     static constexpr int kRecentCapturesShown = 5;
     static constexpr int kPreviewLength = 50;
 
-    MenuBarMenu(ScreenCaptureManager &captureManager, SettingsManager &settings, UpdateManager &updates,
-                WindowRegistry &windows, ProgramLauncher &launcher, QWidget *parent = nullptr);
+    TrayMenu(ScreenCaptureManager &captureManager, SettingsManager &settings, UpdateManager &updates,
+             ProgramLauncher &launcher, QWidget *parent = nullptr);
 
     void rebuild();
+
+signals:
+    // "Show Captured Text" or "View All (N)".
+    void showTextRequested();
+    void settingsRequested();
 
 private:
     void scheduleRebuild();
@@ -40,13 +45,9 @@ private:
     ScreenCaptureManager &m_captureManager;
     SettingsManager &m_settings;
     UpdateManager &m_updates;
-    WindowRegistry &m_windows;
     ProgramLauncher &m_launcher;
     bool m_rebuildPending = false;
     QList<QMenu *> m_rowMenus;
 };
-
-// The production menu, on the process-wide managers.
-std::unique_ptr<QMenu> createMenuBarMenu(ScreenCaptureManager &captureManager, WindowRegistry &windows);
 
 }  // namespace inklift

@@ -1,11 +1,11 @@
-#include "settings/SettingsWindow.h"
+#include "ui/SettingsWindow.h"
 
 #include "core/BuildInfo.h"
 #include "hotkey/GlobalShortcutManager.h"
 #include "notification/NotificationManager.h"
 #include "settings/AutostartManager.h"
 #include "settings/SettingsManager.h"
-#include "settings/ShortcutRecorder.h"
+#include "ui/ShortcutRecorder.h"
 #include "sound/SoundManager.h"
 #include "ui/BusySpinner.h"
 #include "ui/UiStyle.h"
@@ -275,11 +275,6 @@ void SettingsWindow::showUpdateState() {
     m_updateTitle->setText(QStringLiteral("Update Available: ") + release->version);
     m_requiredBadge->setVisible(release->isRequired);
     m_releaseNotes->setText(release->releaseNotes);
-}
-
-QWidget *createSettingsWindow(AutostartManager &autostart, NotificationManager &notifications) {
-    return new SettingsWindow(SettingsManager::shared(), GlobalShortcutManager::shared(), SoundManager::shared(),
-                              UpdateManager::shared(), autostart, notifications);
 }
 
 }  // namespace inklift

@@ -1,4 +1,4 @@
-#include "settings/ShortcutRecorder.h"
+#include "ui/ShortcutRecorder.h"
 
 #include "core/Text.h"
 #include "hotkey/GlobalShortcutManager.h"
@@ -10,8 +10,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-
-#include <utility>
 
 namespace inklift {
 
@@ -28,17 +26,7 @@ RecorderKeyPress RecorderKeyPress::from(const QKeyEvent &event) {
 std::optional<KeyboardShortcut> recordedShortcut(const RecorderKeyPress &press) {
     if (!press.charactersIgnoringModifiers || press.charactersIgnoringModifiers->isEmpty())
         return std::nullopt;
-    constexpr std::pair<Qt::KeyboardModifier, ShortcutModifier> kRecordedModifiers[] = {
-        {Qt::MetaModifier, ShortcutModifier::Command},
-        {Qt::ShiftModifier, ShortcutModifier::Shift},
-        {Qt::ControlModifier, ShortcutModifier::Control},
-        {Qt::AltModifier, ShortcutModifier::Option},
-    };
-    ShortcutModifiers modifiers;
-    for (const auto &[pressed, modifier] : kRecordedModifiers) {
-        if (press.modifiers.testFlag(pressed))
-            modifiers |= modifier;
-    }
+    const ShortcutModifiers modifiers = shortcutModifiers(press.modifiers);
     if (!modifiers)
         return std::nullopt;
     return KeyboardShortcut{leadingGraphemes(*press.charactersIgnoringModifiers, 1).toLower(), modifiers};

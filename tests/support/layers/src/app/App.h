@@ -1,0 +1,3 @@
+#pragma once
+#include "ui/Window.h"
+#include "capture/Manager.h"

@@ -1,0 +1,4 @@
+#pragma once
+#include "platform/Backend.h"
+#include "ui/Window.h"
+#include <tesseract/baseapi.h>

@@ -1,0 +1,3 @@
+#include "capture/Manager.h"
+#include "app/App.h"
+#include "Window.moc"
