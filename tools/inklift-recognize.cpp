@@ -2,26 +2,25 @@
 // Prints, for each image in order, the text that a capture of exactly that image delivers (with
 // --extract: what the image extraction commands deliver), followed by a line holding only a form
 // feed. Diagnostics go to standard error; with --timings one line per image gives the time the
-// recognition took. A file that cannot be read or decoded is reported on standard error, and the
-// exit status is 1 once the other files are done. --verbose writes the recognised lines into the
-// diagnostics as they stand (otherwise only their length).
+// recognition took. Files are read and decoded as the extraction commands do (regular files up to
+// their size limit; cut-off, damaged and oversized images refused). A file that cannot be read or
+// decoded is reported on standard error, and the exit status is 1 once the other files are done.
+// --verbose writes the recognised lines into the diagnostics as they stand (otherwise only their
+// length).
 
 #include "capture/TextRecognition.h"
 #include "core/CommandLine.h"
 #include "core/Log.h"
 #include "platform/tesseract/TesseractTextEngine.h"
+#include "ui/ImageExtraction.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QImageReader>
 #include <QStringList>
 
 #include <cstdio>
 
 namespace {
-
-// Decoding refuses images that would need more memory than this.
-constexpr int kImageAllocationLimitMiB = 512;
 
 void writeStdout(const QString &text) {
     const QByteArray bytes = text.toUtf8();
@@ -65,19 +64,24 @@ int main(int argc, char *argv[]) {
         inklift::setVerboseLogging(true);
     QCoreApplication application(argc, argv);
     inklift::setLogSink(writeStderrLine);
-    QImageReader::setAllocationLimit(kImageAllocationLimitMiB);
 
     inklift::TesseractTextEngine engine;
     engine.warmUp();
     int status = 0;
     for (const QString &path : arguments) {
-        QImageReader reader(path);
-        const QImage image = reader.read();
-        if (image.isNull()) {
-            inklift::logLine("inklift-recognize: ", path, ": ", reader.errorString());
+        const std::variant<QByteArray, QString> bytes = inklift::readImageFile(path);
+        if (const auto *failure = std::get_if<QString>(&bytes)) {
+            inklift::logLine("inklift-recognize: ", path, ": ", *failure);
             status = 1;
             continue;
         }
+        const std::optional<QImage> decoded = inklift::decodeExtractionImage(std::get<QByteArray>(bytes));
+        if (!decoded) {
+            inklift::logLine("inklift-recognize: ", path, ": not a readable image (or cut off, damaged or too large)");
+            status = 1;
+            continue;
+        }
+        const QImage &image = *decoded;
         QElapsedTimer timer;
         timer.start();
         const auto profile =

@@ -21,6 +21,7 @@
 #include "settings/SettingsManager.h"
 #include "sound/SoundManager.h"
 #include "ui/CapturedTextWindow.h"
+#include "ui/ImageExtraction.h"
 #include "ui/SettingsWindow.h"
 #include "ui/TrayMenu.h"
 #include "update/UpdateManager.h"
@@ -59,7 +60,7 @@ InkliftApp::InkliftApp()
       m_globalShortcutManager(std::make_unique<GlobalShortcutManager>(*m_settingsManager, *m_hotKeyBackend)) {
     connect(m_globalShortcutManager.get(), &GlobalShortcutManager::captureTriggered, this,
             [this] { m_screenCaptureManager->startCapture(); }, Qt::QueuedConnection);
-    m_updateManager = std::make_unique<UpdateManager>(*m_store, m_urlOpener);
+    m_updateManager = std::make_unique<UpdateManager>(*m_store, m_urlOpener, m_httpsFetcher);
     m_autostartEntry = std::make_unique<XdgAutostartEntry>();
     m_autostartManager = std::make_unique<AutostartManager>(*m_autostartEntry);
     QThreadPool::globalInstance()->start([updates = m_updateManager.get()] { updates->checkForUpdatesIfNeeded(); },
@@ -67,8 +68,10 @@ InkliftApp::InkliftApp()
 }
 
 InkliftApp::~InkliftApp() {
-    // The launch-time check and the open windows still refer to the managers.
+    // The launch-time check, an extraction under way and the open windows still refer to the
+    // managers and the text engine.
     QThreadPool::globalInstance()->waitForDone();
+    waitForExtractions();
     for (const QString &identifier : {kCapturedTextWindow, kSettingsWindow})
         delete m_windows.openedWindow(identifier);
 }

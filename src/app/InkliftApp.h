@@ -2,6 +2,7 @@
 
 #include "app/WindowRegistry.h"
 #include "overlay/ScreenSelectionPresenter.h"
+#include "platform/curl/CurlHttpsFetcher.h"
 #include "platform/qt/DesktopUrlOpener.h"
 #include "platform/qt/DetachedProgramLauncher.h"
 
@@ -55,6 +56,7 @@ public:
 
 private:
     DesktopUrlOpener m_urlOpener;
+    CurlHttpsFetcher m_httpsFetcher;
     DetachedProgramLauncher m_launcher;
     std::unique_ptr<KeyValueStore> m_store;
     std::unique_ptr<HotKeyBackend> m_hotKeyBackend;

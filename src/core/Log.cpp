@@ -29,12 +29,14 @@ std::atomic<bool> &verboseLogging() {
     return verbose;
 }
 
+// Positional notation, never an exponent: the largest double has 309 integer digits and the
+// smallest subnormal needs 324 places after the point.
 template <typename Float>
 QString shortestRoundTrip(Float value) {
-    char buffer[64];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    char buffer[400];
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
     std::string text(buffer, ec == std::errc() ? end : buffer);
-    if (std::isfinite(value) && text.find_first_of(".e") == std::string::npos)
+    if (std::isfinite(value) && text.find('.') == std::string::npos)
         text += ".0";
     return QString::fromStdString(text);
 }
@@ -63,6 +65,23 @@ QString formatLogValue(const PrivateText &value) {
 
 bool isVerboseLogging() { return verboseLogging(); }
 void setVerboseLogging(bool verbose) { verboseLogging() = verbose; }
+
+QString escapedForLogLine(const QString &text) {
+    QString escaped;
+    escaped.reserve(text.size());
+    for (const QChar character : text) {
+        const char16_t c = character.unicode();
+        const bool isControl = (c < 0x20 && c != u'\t') || (c >= 0x7f && c <= 0x9f);
+        const bool isLayout = c == 0x2028 || c == 0x2029 || (c >= 0x202a && c <= 0x202e) || (c >= 0x2066 && c <= 0x2069);
+        if (isControl)
+            escaped.append(QStringLiteral("\\x%1").arg(int(c), 2, 16, QLatin1Char('0')));
+        else if (isLayout)
+            escaped.append(QStringLiteral("\\u%1").arg(int(c), 4, 16, QLatin1Char('0')));
+        else
+            escaped.append(character);
+    }
+    return escaped;
+}
 
 void writeLogLine(const QString &line) {
     std::lock_guard lock(sinkMutex());

@@ -12,8 +12,9 @@
 // numbers look the same everywhere.
 namespace inklift {
 
-// Shortest decimal text that reads back to the same value, always with a fractional part
-// ("900.0", "0.5"); a float is rendered in its own single-precision shortest form.
+// Shortest decimal text that reads back to the same value, always in positional form with a
+// fractional part ("900.0", "0.5", "100000.0", "0.0001", never an exponent); a float is rendered
+// in its own single-precision shortest form.
 QString formatLogValue(double value);
 QString formatLogValue(float value);
 // "(x, y, w, h)" with each number formatted as a double.
@@ -37,6 +38,12 @@ template <std::integral T>
 QString formatLogValue(T value) {
     return QString::number(value);
 }
+
+// Text from outside the program (a server's body, an error text that may quote it) made safe for
+// one log line: line breaks (LF, CR, U+2028, U+2029), the other control characters except tab,
+// and the bidirectional overrides and isolates (U+202A to U+202E, U+2066 to U+2069) are written as
+// \xHH or \uHHHH, so the text can neither start a line of its own nor reorder or hide one.
+QString escapedForLogLine(const QString &text);
 
 // Writes one line (a line feed is added) to the current sink, standard output by default.
 void writeLogLine(const QString &line);

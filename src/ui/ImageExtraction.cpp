@@ -5,34 +5,39 @@
 #include "core/Log.h"
 #include "platform/Clipboard.h"
 #include "platform/TextEngine.h"
+#include "platform/posix/RegularFile.h"
+#include "ui/ImageCompleteness.h"
 
 #include <QBuffer>
-#include <QFile>
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QImageReader>
-#include <QThread>
+#include <QPointer>
+#include <QThreadPool>
 #include <QTimer>
 
-#include <QtEndian>
-
-#include <array>
-#include <atomic>
+#include <mutex>
+#include <utility>
 
 namespace inklift {
 
 namespace {
 
-// Larger than any screen (an 8K screenshot has 33 million pixels) and small enough to decode
-// and recognise without exhausting memory.
-constexpr qint64 kMaxImagePixels = 64'000'000;
+// Holds an 8K screenshot (33 million pixels); its 32-bit pixels take at most 160 MB, so decoding
+// and recognising it stays within a few hundred megabytes.
+constexpr qint64 kMaxImagePixels = 40'000'000;
 constexpr int kMaxImageSide = 32'768;
 // Decoders may need more than the final image while they work.
-constexpr int kDecodeAllocationLimitMiB = 512;
+constexpr int kDecodeAllocationLimitMiB = 256;
 
-// Runs `task` on a later turn of the main loop, unless the manager is gone by then.
-template <typename Task>
-void runLater(ScreenCaptureManager &captureManager, Task task) {
-    QTimer::singleShot(0, &captureManager, std::move(task));
+// Extractions run one at a time, off the main thread, in the order they were started.
+QThreadPool &extractionThread() {
+    static QThreadPool *pool = [] {
+        auto *threads = new QThreadPool;
+        threads->setMaxThreadCount(1);
+        return threads;
+    }();
+    return *pool;
 }
 
 // While alive, the warnings that image decoders write for broken input (libpng, libjpeg) are
@@ -40,67 +45,32 @@ void runLater(ScreenCaptureManager &captureManager, Task task) {
 class DecoderWarningsSilenced {
 public:
     DecoderWarningsSilenced() {
-        s_silencedThread = QThread::currentThread();
-        m_previous = qInstallMessageHandler(&DecoderWarningsSilenced::handle);
-        s_previous = m_previous;
+        t_silenced = true;
+        std::lock_guard lock(s_mutex);
+        if (s_users++ == 0)
+            s_previous = qInstallMessageHandler(&DecoderWarningsSilenced::handle);
     }
     ~DecoderWarningsSilenced() {
-        qInstallMessageHandler(m_previous);
-        s_silencedThread = nullptr;
+        t_silenced = false;
+        std::lock_guard lock(s_mutex);
+        if (--s_users == 0)
+            qInstallMessageHandler(s_previous);
     }
     DecoderWarningsSilenced(const DecoderWarningsSilenced &) = delete;
     DecoderWarningsSilenced &operator=(const DecoderWarningsSilenced &) = delete;
 
 private:
     static void handle(QtMsgType type, const QMessageLogContext &context, const QString &message) {
-        if (QThread::currentThread() == s_silencedThread.load())
+        if (t_silenced)
             return;
-        if (const QtMessageHandler previous = s_previous.load())
-            previous(type, context, message);
+        if (s_previous)
+            s_previous(type, context, message);
     }
-    QtMessageHandler m_previous = nullptr;
-    static inline std::atomic<QThread *> s_silencedThread = nullptr;
-    static inline std::atomic<QtMessageHandler> s_previous = nullptr;
+    static inline thread_local bool t_silenced = false;
+    static inline std::mutex s_mutex;
+    static inline int s_users = 0;
+    static inline QtMessageHandler s_previous = nullptr;
 };
-
-quint32 pngCrc(const char *data, qsizetype size) {
-    static const auto table = [] {
-        std::array<quint32, 256> entries{};
-        for (quint32 n = 0; n < 256; ++n) {
-            quint32 c = n;
-            for (int bit = 0; bit < 8; ++bit)
-                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            entries[n] = c;
-        }
-        return entries;
-    }();
-    quint32 crc = 0xFFFFFFFFu;
-    for (qsizetype i = 0; i < size; ++i)
-        crc = table[(crc ^ static_cast<quint8>(data[i])) & 0xFF] ^ (crc >> 8);
-    return ~crc;
-}
-
-// libpng reports a cut-off or damaged file on standard error before the decoder can refuse it,
-// so a PNG is decoded only when all of its chunks are complete, their checksums match and the
-// end chunk is there. Other data passes.
-bool isDamagedPng(const QByteArray &bytes) {
-    static const QByteArray signature("\x89PNG\r\n\x1a\n", 8);
-    if (!bytes.startsWith(signature))
-        return false;
-    qsizetype offset = signature.size();
-    while (bytes.size() - offset >= 12) {
-        const quint32 length = qFromBigEndian<quint32>(bytes.constData() + offset);
-        if (length > quint32(bytes.size() - offset - 12))
-            return true;
-        const char *typeAndData = bytes.constData() + offset + 4;
-        if (pngCrc(typeAndData, 4 + length) != qFromBigEndian<quint32>(typeAndData + 4 + length))
-            return true;
-        if (QByteArrayView(typeAndData, 4) == "IEND")
-            return false;
-        offset += 12 + length;
-    }
-    return true;
-}
 
 void deliverExtractedText(ScreenCaptureManager &captureManager, const QString &text) {
     if (text.isEmpty()) {
@@ -117,12 +87,15 @@ void deliverExtractedText(ScreenCaptureManager &captureManager, const QString &t
 // image after another and are released once extraction has been idle this long.
 constexpr int kExtractionIdleReleaseMs = 60 * 1000;
 
+QTimer *extractionIdleTimer(ScreenCaptureManager &captureManager) {
+    return captureManager.findChild<QTimer *>(QStringLiteral("extraction-idle-release"), Qt::FindDirectChildrenOnly);
+}
+
 void releaseExtractionResourcesWhenIdle(ScreenCaptureManager &captureManager) {
-    const QString name = QStringLiteral("extraction-idle-release");
-    auto *idle = captureManager.findChild<QTimer *>(name, Qt::FindDirectChildrenOnly);
+    QTimer *idle = extractionIdleTimer(captureManager);
     if (!idle) {
         idle = new QTimer(&captureManager);
-        idle->setObjectName(name);
+        idle->setObjectName(QStringLiteral("extraction-idle-release"));
         idle->setSingleShot(true);
         idle->setInterval(kExtractionIdleReleaseMs);
         QObject::connect(idle, &QTimer::timeout, &captureManager,
@@ -131,20 +104,39 @@ void releaseExtractionResourcesWhenIdle(ScreenCaptureManager &captureManager) {
     idle->start();
 }
 
-void recognizeTextInImage(ScreenCaptureManager &captureManager, const QImage &image) {
-    const std::optional<QString> text = recognizeExtractionText(captureManager.textEngine(), image);
-    releaseExtractionResourcesWhenIdle(captureManager);
-    captureManager.extractionEnded();
-    if (text)
-        deliverExtractedText(captureManager, *text);
-    else
-        emit captureManager.nothingRead(QStringLiteral("Text recognition failed."));
+// Runs `readText` with the manager's text engine on the extraction thread, then delivers its text
+// on the main thread, unless the manager is gone by then; without text, the manager's
+// `nothingRead` gives `whyNothing`. `isExtracting` holds from here to the delivery. The engine must
+// outlive the run.
+void startExtraction(ScreenCaptureManager &captureManager, const QString &whyNothing,
+                     std::function<std::optional<QString>(TextEngine &)> readText) {
+    if (QTimer *idle = extractionIdleTimer(captureManager))
+        idle->stop();
+    TextEngine &engine = captureManager.textEngine();
+    QPointer<ScreenCaptureManager> manager(&captureManager);
+    captureManager.extractionStarted();
+    extractionThread().start([&engine, manager, whyNothing, readText = std::move(readText)] {
+        const std::optional<QString> text = readText(engine);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [manager, text, whyNothing] {
+                if (!manager)
+                    return;
+                releaseExtractionResourcesWhenIdle(*manager);
+                manager->extractionEnded();
+                if (text)
+                    deliverExtractedText(*manager, *text);
+                else
+                    emit manager->nothingRead(whyNothing);
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 }  // namespace
 
 std::optional<QImage> decodeExtractionImage(const QByteArray &bytes) {
-    if (bytes.isEmpty() || isDamagedPng(bytes))
+    if (bytes.isEmpty() || isTruncatedOrDamagedImage(bytes))
         return std::nullopt;
     QBuffer buffer;
     buffer.setData(bytes);
@@ -154,7 +146,7 @@ std::optional<QImage> decodeExtractionImage(const QByteArray &bytes) {
     reader.setDecideFormatFromContent(true);
     reader.setAutoTransform(true);
     reader.setAllocationLimit(kDecodeAllocationLimitMiB);
-    const QSize size = reader.size();
+    const QSize size = reader.size().expandedTo(gifScreenSize(bytes));
     if (!size.isValid() || size.width() > kMaxImageSide || size.height() > kMaxImageSide ||
         qint64(size.width()) * size.height() > kMaxImagePixels)
         return std::nullopt;
@@ -173,36 +165,41 @@ std::optional<QString> recognizeExtractionText(TextEngine &engine, const QImage 
     return joinExtractionObservations(std::get<QList<TextObservation>>(result));
 }
 
-std::optional<QString> extractTextFromFile(TextEngine &engine, const QString &path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        logLine("Failed to process image: ", file.errorString());
-        return std::nullopt;
-    }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        logLine("Failed to process image: ", file.errorString());
-        return std::nullopt;
-    }
-    const std::optional<QImage> image = decodeExtractionImage(bytes);
+namespace {
+
+// The encoded bytes (up to the file size limit) are let go before recognition begins.
+std::optional<QString> extractTextFromEncodedImage(TextEngine &engine, QByteArray bytes) {
+    const std::optional<QImage> image = decodeExtractionImage(std::exchange(bytes, {}));
     if (!image)
         return std::nullopt;
     return recognizeExtractionText(engine, *image);
 }
 
+}  // namespace
+
+std::variant<QByteArray, QString> readImageFile(const QString &path) {
+    return readRegularFile(path, kMaxImageFileBytes);
+}
+
+std::optional<QString> extractTextFromFile(TextEngine &engine, const QString &path) {
+    std::variant<QByteArray, QString> bytes = readImageFile(path);
+    if (const auto *failure = std::get_if<QString>(&bytes)) {
+        logLine("Failed to process image: ", *failure);
+        return std::nullopt;
+    }
+    return extractTextFromEncodedImage(engine, std::move(std::get<QByteArray>(bytes)));
+}
+
 void extractTextFromClipboard(ScreenCaptureManager &captureManager, Clipboard &clipboard) {
-    const std::optional<EncodedImage> encoded = clipboard.encodedImage();
+    std::optional<EncodedImage> encoded = clipboard.encodedImage();
     if (!encoded) {
         emit captureManager.nothingRead(QStringLiteral("The clipboard holds no image."));
         return;
     }
-    const std::optional<QImage> image = decodeExtractionImage(encoded->bytes);
-    if (!image) {
-        emit captureManager.nothingRead(QStringLiteral("The clipboard image could not be read."));
-        return;
-    }
-    captureManager.extractionStarted();
-    runLater(captureManager, [&captureManager, image = *image] { recognizeTextInImage(captureManager, image); });
+    startExtraction(captureManager, QStringLiteral("The clipboard image could not be read."),
+                    [bytes = std::move(encoded->bytes)](TextEngine &engine) mutable {
+                        return extractTextFromEncodedImage(engine, std::exchange(bytes, {}));
+                    });
 }
 
 void extractTextFromImageFile(ScreenCaptureManager &captureManager) {
@@ -221,18 +218,14 @@ void extractTextFromImageFile(ScreenCaptureManager &captureManager) {
     dialog.selectNameFilter(allImages);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
-    const QString path = dialog.selectedFiles().first();
-    runLater(captureManager, [&captureManager, path] { processImageFile(captureManager, path); });
+    processImageFile(captureManager, dialog.selectedFiles().first());
 }
 
 void processImageFile(ScreenCaptureManager &captureManager, const QString &path) {
-    captureManager.extractionStarted();
-    const std::optional<QString> text = extractTextFromFile(captureManager.textEngine(), path);
-    captureManager.extractionEnded();
-    if (text)
-        deliverExtractedText(captureManager, *text);
-    else
-        emit captureManager.nothingRead(QStringLiteral("The file could not be read as an image with text."));
+    startExtraction(captureManager, QStringLiteral("The file could not be read as an image."),
+                    [path](TextEngine &engine) { return extractTextFromFile(engine, path); });
 }
+
+void waitForExtractions() { extractionThread().waitForDone(); }
 
 }  // namespace inklift

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <optional>
+#include <variant>
 
 namespace inklift {
 
@@ -12,25 +13,40 @@ class Clipboard;
 class ScreenCaptureManager;
 class TextEngine;
 
-// "Extract from Clipboard": takes the image on the clipboard and returns at once; its text is
-// recognised on a later turn of the main loop and delivered as the current text, a history entry
-// and the clipboard content. Silent when there is no image that decodes.
+// Both commands read, decode and recognise on the extraction thread (one extraction at a time,
+// in the order started) and deliver on the main thread: the text becomes the current text, a
+// history entry and the clipboard content. Both return at once.
+
+// Each extraction ends with the capture manager's `textRead` or `nothingRead` (with the reason),
+// and `isExtracting` holds while it reads.
+
+// "Extract from Clipboard": takes the encoded image on the clipboard. Changes nothing when there is
+// none or it does not decode.
 void extractTextFromClipboard(ScreenCaptureManager &captureManager, Clipboard &clipboard);
-// "Extract from Image...": asks for one image file, then does the same with it.
+// "Extract from Image...": asks for one image file, then processes it.
 void extractTextFromImageFile(ScreenCaptureManager &captureManager);
-
-// Reads, decodes, recognises and delivers one image file. A file that cannot be read logs
-// "Failed to process image: " and the reason; a file that is not an image stops silently.
+// Reads, decodes, recognises and delivers one image file. A file that cannot be read (missing,
+// not a regular file, larger than kMaxImageFileBytes, ...) logs "Failed to process image: " and
+// the reason; a file that is not an image stops silently.
 void processImageFile(ScreenCaptureManager &captureManager, const QString &path);
+// Returns once every extraction started so far has run; their deliveries are then queued on the
+// main thread. The application waits so before it releases the text engine.
+void waitForExtractions();
 
-// The image that encoded bytes hold, or nothing when they do not decode or the image is larger
-// than extraction accepts (so a small file that unpacks to gigabytes is refused before decoding).
+// An image people capture is far below this; a larger file is refused before it is read.
+constexpr qint64 kMaxImageFileBytes = 256 * 1024 * 1024;
+
+// The bytes of an image file, or why it cannot be read (the reasons of `processImageFile`).
+std::variant<QByteArray, QString> readImageFile(const QString &path);
+// The image that encoded bytes hold, or nothing when they do not decode, are cut off or damaged,
+// or the image has more pixels than extraction accepts (refused before decoding, so a small file
+// that unpacks to gigabytes costs nothing).
 std::optional<QImage> decodeExtractionImage(const QByteArray &bytes);
 // The text of the image with the extraction settings, or nothing after logging
 // "Failed to recognize text: " and the engine's reason.
 std::optional<QString> recognizeExtractionText(TextEngine &engine, const QImage &image);
 // The text of an image file as the extraction commands read it, or nothing (with the log line of
-// a read or recognition failure, if any).
+// a read or recognition failure, if any). Synchronous, any thread.
 std::optional<QString> extractTextFromFile(TextEngine &engine, const QString &path);
 
 }  // namespace inklift

@@ -3,20 +3,15 @@
 #include "core/Log.h"
 #include "platform/KeyValueStore.h"
 #include "platform/UrlOpener.h"
+#include "platform/HttpsFetcher.h"
 #include "settings/SettingsKeys.h"
 #include "settings/SettingsManager.h"
 #include "update/ReleaseFeed.h"
 
 #include <QCoreApplication>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
-#include <QSslConfiguration>
 #include <QThread>
-#include <QTimer>
 
 #include <charconv>
-#include <functional>
 
 namespace inklift {
 namespace {
@@ -45,23 +40,6 @@ QList<std::int64_t> versionNumbers(const QString &version) {
     return numbers;
 }
 
-// Control characters other than tab, line feed and the carriage return of a CRLF pair are
-// written as \xHH, so that a hostile body cannot send escape sequences to the terminal.
-QString escapeControlCharacters(const QString &text) {
-    QString escaped;
-    escaped.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
-        const bool isControl = c < 0x20 || (c >= 0x7f && c <= 0x9f);
-        const bool isKept = c == u'\t' || c == u'\n' || (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n');
-        if (isControl && !isKept)
-            escaped.append(QStringLiteral("\\x%1").arg(int(c), 2, 16, QLatin1Char('0')));
-        else
-            escaped.append(QChar(c));
-    }
-    return escaped;
-}
-
 // Whole days from `from` to `to` on the local calendar, truncated toward zero: a day has passed
 // once the wall-clock time of `from` comes round again, whether that day had 23, 24 or 25 hours.
 std::optional<qint64> wholeLocalDaysBetween(const QDateTime &from, const QDateTime &to) {
@@ -78,88 +56,11 @@ std::optional<qint64> wholeLocalDaysBetween(const QDateTime &from, const QDateTi
     return days;
 }
 
-// Errors Qt derives from an HTTP status (404, 500, ...). Such an answer is still the server's
-// answer: its body is handled like any other.
-bool isHttpStatusError(const QNetworkReply &reply) {
-    const int status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    const QNetworkReply::NetworkError error = reply.error();
-    return status >= 400 &&
-           ((error >= QNetworkReply::ContentAccessDenied && error <= QNetworkReply::UnknownContentError) ||
-            error == QNetworkReply::ProtocolInvalidOperationError ||
-            (error >= QNetworkReply::InternalServerError && error <= QNetworkReply::UnknownServerError));
-}
-
 }  // namespace
 
-struct UpdateManager::FeedAnswer {
-    // Set when the request failed: the description that follows "Update check failed: ".
-    std::optional<QString> failure;
-    QByteArray body;
-};
-
-// One GET of the feed: reads at most kMaxFeedBytes, gives up after the timeout, and reports
-// exactly once through `done`. Deletes itself afterwards.
-class UpdateManager::FeedDownload : public QObject {
-public:
-    FeedDownload(QNetworkAccessManager &network, const UpdateCheckConfig &config,
-                 std::function<void(const FeedAnswer &)> done, QObject *parent)
-        : QObject(parent), m_done(std::move(done)) {
-        QNetworkRequest request(config.releasesURL);
-        if (!config.extraCaCertificates.isEmpty()) {
-            QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-            tls.addCaCertificates(config.extraCaCertificates);
-            request.setSslConfiguration(tls);
-        }
-        m_reply = network.get(request);
-        m_reply->setParent(this);
-        connect(m_reply, &QNetworkReply::readyRead, this, &FeedDownload::takeBody);
-        connect(m_reply, &QNetworkReply::finished, this, &FeedDownload::replyFinished);
-        m_deadline.setSingleShot(true);
-        connect(&m_deadline, &QTimer::timeout, this, [this, timeout = config.timeout] {
-            fail(QStringLiteral("The request timed out after %1 ms.").arg(timeout.count()));
-        });
-        m_deadline.start(config.timeout);
-    }
-
-private:
-    void takeBody() {
-        m_body += m_reply->read(kMaxFeedBytes + 1 - m_body.size());
-        if (m_body.size() > kMaxFeedBytes)
-            fail(QStringLiteral("The response is larger than %1 bytes.").arg(kMaxFeedBytes));
-    }
-
-    void replyFinished() {
-        takeBody();
-        if (!m_reply)
-            return;
-        if (m_reply->error() != QNetworkReply::NoError && !isHttpStatusError(*m_reply))
-            report({m_reply->errorString(), {}});
-        else
-            report({std::nullopt, m_body});
-    }
-
-    void fail(const QString &description) {
-        m_reply->disconnect(this);
-        m_reply->abort();
-        report({description, {}});
-    }
-
-    void report(const FeedAnswer &answer) {
-        m_deadline.stop();
-        m_reply = nullptr;
-        deleteLater();
-        m_done(answer);
-    }
-
-    std::function<void(const FeedAnswer &)> m_done;
-    QNetworkReply *m_reply = nullptr;
-    QByteArray m_body;
-    QTimer m_deadline;
-};
-
-UpdateManager::UpdateManager(KeyValueStore &store, UrlOpener &urlOpener, UpdateCheckConfig config, QObject *parent)
-    : QObject(parent), m_store(store), m_urlOpener(urlOpener), m_config(std::move(config)),
-      m_network(new QNetworkAccessManager(this)) {
+UpdateManager::UpdateManager(KeyValueStore &store, UrlOpener &urlOpener, HttpsFetcher &fetcher, UpdateCheckConfig config,
+                             QObject *parent)
+    : QObject(parent), m_store(store), m_urlOpener(urlOpener), m_config(std::move(config)), m_fetcher(fetcher) {
     if (!parent && QCoreApplication::instance())
         moveToThread(QCoreApplication::instance()->thread());
     loadLastCheckDate();
@@ -176,14 +77,17 @@ void UpdateManager::checkForUpdates(bool force) {
         return;
     m_isChecking = true;
     emit isCheckingChanged();
-    // A child of the network manager, which deletes outstanding replies before itself; with the
-    // manager released, an answer still on its way is dropped.
-    new FeedDownload(*m_network, m_config, [this](const FeedAnswer &answer) { handleFeedResponse(answer); },
-                     m_network);
+    HttpsRequest request{m_config.releasesURL, m_config.timeout, kMaxFeedBytes, kMaxHeaderBytes, {}};
+    for (const QSslCertificate &certificate : m_config.extraCaCertificates)
+        request.extraCaCertificates.append(certificate.toPem());
+    // With the manager released, a request still under way is abandoned and its answer dropped.
+    m_fetcher.get(request, this, [this](const HttpsAnswer &answer) { handleFeedResponse(answer); });
 }
 
+// A check date in the future comes from a clock that was wrong once; it counts as no check, or
+// automatic checks would stop until that date.
 bool UpdateManager::wasCheckedRecently() const {
-    if (!m_lastCheckDate.isValid())
+    if (!m_lastCheckDate.isValid() || m_lastCheckDate > QDateTime::currentDateTime())
         return false;
     const std::optional<qint64> days = wholeLocalDaysBetween(m_lastCheckDate, QDateTime::currentDateTime());
     return !days || *days < 1;
@@ -209,27 +113,23 @@ void UpdateManager::recordCheckDate() {
 
 // Every answer, failed or not, first ends the check and records its time; only then is a result
 // looked for and published.
-void UpdateManager::handleFeedResponse(const FeedAnswer &answer) {
+void UpdateManager::handleFeedResponse(const HttpsAnswer &answer) {
     m_isChecking = false;
     emit isCheckingChanged();
     recordCheckDate();
 
     if (answer.failure) {
-        logLine("Update check failed: ", escapeControlCharacters(*answer.failure));
-        return;
-    }
-    if (answer.body.isEmpty()) {
-        logLine("No data received from update server");
+        logLine("Update check failed: ", escapedForLogLine(*answer.failure));
         return;
     }
     if (answer.body.isValidUtf8())
-        logLine("Received update data: ", PrivateText{escapeControlCharacters(QString::fromUtf8(answer.body))});
+        logLine("Received update data: ", PrivateText{escapedForLogLine(QString::fromUtf8(answer.body))});
     else
         logLine("Received update data: ", "Unable to decode");
 
     const auto decoded = decodeReleasesFile(answer.body);
     if (const auto *error = std::get_if<FeedDecodingError>(&decoded)) {
-        logLine("Failed to parse releases: ", error->description);
+        logLine("Failed to parse releases: ", escapedForLogLine(error->description));
         return;
     }
     const QList<ReleaseInfo> &releases = std::get<ReleasesFile>(decoded).releases;

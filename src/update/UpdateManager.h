@@ -12,12 +12,12 @@
 #include <chrono>
 #include <optional>
 
-class QNetworkAccessManager;
-
 namespace inklift {
 
+class HttpsFetcher;
 class KeyValueStore;
 class UrlOpener;
+struct HttpsAnswer;
 
 // What a check fetches and compares with. The defaults are the product's; tests point it at a
 // server of their own and trust that server's certificate authority in addition to the system's.
@@ -38,10 +38,12 @@ class UpdateManager : public QObject {
     Q_PROPERTY(QDateTime lastCheckDate READ lastCheckDate NOTIFY lastCheckDateChanged)
 
 public:
-    // A feed body longer than this ends the check as a failed request.
+    // A feed body, or a block of response headers, longer than these ends the check as a failed
+    // request, whatever the server sends.
     static constexpr qint64 kMaxFeedBytes = 1024 * 1024;
+    static constexpr qint64 kMaxHeaderBytes = 64 * 1024;
 
-    UpdateManager(KeyValueStore &store, UrlOpener &urlOpener, UpdateCheckConfig config = {},
+    UpdateManager(KeyValueStore &store, UrlOpener &urlOpener, HttpsFetcher &fetcher, UpdateCheckConfig config = {},
                   QObject *parent = nullptr);
     ~UpdateManager() override;
 
@@ -54,7 +56,8 @@ public:
     // Starts a check and returns at once; `force` ignores the time of the last check. Any thread.
     void checkForUpdates(bool force);
     void checkForUpdatesIfNeeded() { checkForUpdates(false); }
-    // True when the last completed check is less than one whole day ago on the local calendar.
+    // True when the last completed check is less than one whole day ago on the local calendar
+    // (a check date in the future counts as no check).
     bool wasCheckedRecently() const;
     // Opens the found release's download page, when its address is a well-formed http(s) URL.
     void openDownloadPage();
@@ -70,18 +73,15 @@ signals:
     void lastCheckDateChanged();
 
 private:
-    struct FeedAnswer;
-    class FeedDownload;
-
     void loadLastCheckDate();
     void recordCheckDate();
-    void handleFeedResponse(const FeedAnswer &answer);
+    void handleFeedResponse(const HttpsAnswer &answer);
     void publishNewerRelease(const QList<ReleaseInfo> &releases);
 
     KeyValueStore &m_store;
     UrlOpener &m_urlOpener;
     const UpdateCheckConfig m_config;
-    QNetworkAccessManager *m_network;
+    HttpsFetcher &m_fetcher;
     bool m_updateAvailable = false;
     std::optional<ReleaseInfo> m_latestRelease;
     bool m_isChecking = false;

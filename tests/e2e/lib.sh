@@ -193,5 +193,3 @@ notes = [json.loads(line) for line in open(sys.argv[1]) if line.startswith("{")]
 print(notes[int(sys.argv[2])][sys.argv[3]])' "$NOTES" "$1" "$2"
 }
 notification_field_is() { [ "$(notification_field "$1" "$2")" = "$3" ]; }
-# last_notification_is NAME VALUE : the latest notification's NAME is VALUE
-last_notification_is() { notification_field_is "$(( $(notification_count) - 1 ))" "$1" "$2"; }

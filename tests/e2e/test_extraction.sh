@@ -86,6 +86,7 @@ check "the tray icon shows no work at start" tray_is "$IDLE_BLUE"
 
 # --- a good file
 check "the file dialog opens and takes a typed path" extract_file "$IMAGES/invoice.png"
+check "the tray icon shows the work while the models load and read" wait_until 30 tray_is "$BUSY_GREY"
 check "the file's text reaches the clipboard" wait_until 30 clipboard_is "Invoice 4711 paid"
 check "the tray icon is back once the text is there" wait_until 5 tray_is "$IDLE_BLUE"
 history_rows=1
@@ -116,6 +117,10 @@ check "the directory and the cancel print nothing" nothing_printed
 check "the locked file can be chosen" extract_file "$IMAGES/locked.png"
 check "the unreadable file is reported" wait_log "Failed to process image: "
 check "with one line and nothing else" sh -c '[ "$(tail -n +'"$((LOG_MARK + 1))"' "'"$APP_LOG"'")" = "Failed to process image: Permission denied" ]'
+# notified N BODY : the Nth notification (from 1) has come, saying BODY
+notified() { wait_until 10 notifications_are "$1" && notification_field_is "$(($1 - 1))" body "$2"; }
+check "a notification says why" notified 2 "The file could not be read as an image."
+NOTES_SEEN=2
 
 # --- files that are no (usable) image: silent, no change
 for bad in empty truncated bomb blank; do
@@ -124,6 +129,9 @@ for bad in empty truncated bomb blank; do
   check "$bad.png prints nothing" nothing_printed
   check "$bad.png leaves the clipboard alone" clipboard_is "Invoice 4711 paid"
   check "the app survives $bad.png" app_alive
+  NOTES_SEEN=$((NOTES_SEEN + 1))
+  if [ "$bad" = blank ]; then why="No text was found in the image."; else why="The file could not be read as an image."; fi
+  check "$bad.png is followed by a notification of why" notified "$NOTES_SEEN" "$why"
 done
 echo "peak resident memory after the bad files: $(awk '/VmHWM/ {print $2, $3}' /proc/"$APP_PID"/status)"
 
@@ -135,6 +143,8 @@ log_mark
 choose_item "$(clipboard_item)"
 check "the clipboard image's text replaces the image" wait_until 30 clipboard_is "Clipboard 2026 ok"
 check "the clipboard extraction prints nothing" nothing_printed
+NOTES_SEEN=$((NOTES_SEEN + 1))
+check "a notification shows the clipboard image's line" notified "$NOTES_SEEN" "Clipboard 2026 ok"
 
 printf 'just some text' | xclip -quiet -selection clipboard -i >/dev/null 2>&1 &
 E2E_PIDS+=("$!")
@@ -143,7 +153,8 @@ log_mark
 choose_item "$(clipboard_item)"
 wait_until 5 false
 check "a clipboard of text stays as it was" clipboard_is "just some text"
-check "a notification says why nothing was read" wait_until 10 last_notification_is body "The clipboard holds no image."
+NOTES_SEEN=$((NOTES_SEEN + 1))
+check "a notification says the clipboard holds no image" notified "$NOTES_SEEN" "The clipboard holds no image."
 check "a clipboard of text prints nothing" nothing_printed
 check "the app is still running" app_alive
 

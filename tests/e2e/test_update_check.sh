@@ -55,7 +55,7 @@ store_check() {
   printf '[General]\nlastUpdateCheck=%s\n' "$1" >"$settings_file"
 }
 stored_after() { [[ "$(stored_check)" > "$1" ]]; }
-failed_on_the_certificate() { wait_log "Update check failed: SSL handshake failed" && [ "$(count_log "Received update data")" -eq 0 ]; }
+failed_on_the_certificate() { wait_log "Update check failed: SSL certificate problem" && [ "$(count_log "Received update data")" -eq 0 ]; }
 
 # First launch: never checked before.
 rm -f "$settings_file"

@@ -4,6 +4,7 @@
 
 #include "capture/ScreenCaptureManager.h"
 #include "notification/NotificationManager.h"
+#include "platform/curl/CurlHttpsFetcher.h"
 #include "platform/freedesktop/XdgAutostartEntry.h"
 #include "settings/AutostartManager.h"
 #include "settings/SettingsManager.h"
@@ -23,7 +24,8 @@ struct UiRig : CaptureServices {
     ScreenCaptureManager &capture = *captureManager;
     // The update checker reads its feed from 127.0.0.1, as running version 1.0 (1).
     LocalFeedServer feed;
-    UpdateManager updates{store, urlOpener, UpdateCheckConfig{.releasesURL = feed.url(), .runningBuild = {"1.0", "1"}}};
+    CurlHttpsFetcher httpsFetcher;
+    UpdateManager updates{store, urlOpener, httpsFetcher, UpdateCheckConfig{.releasesURL = feed.url(), .runningBuild = {"1.0", "1"}}};
     // The real autostart entry, in a folder of its own.
     QTemporaryDir configHome;
     XdgAutostartEntry autostartEntry{configHome.filePath(QStringLiteral("autostart")), QStringLiteral("/usr/bin/inklift")};

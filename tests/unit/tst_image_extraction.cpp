@@ -12,10 +12,13 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QImageWriter>
 #include <QPainter>
+#include <QSemaphore>
 #include <QtEndian>
 #include <QtTest>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -51,7 +54,9 @@ struct Rig : CaptureServices {
     }
 };
 
+// Waits for the extraction thread and the deliveries it queued.
 void settle() {
+    waitForExtractions();
     for (int i = 0; i < 5; ++i)
         QCoreApplication::processEvents();
 }
@@ -144,6 +149,39 @@ private:
     int m_saved = -1;
 };
 
+// The smallest GIF: one white pixel on a logical screen of the given size.
+QByteArray onePixelGif(quint16 screenWidth, quint16 screenHeight) {
+    QByteArray gif("GIF89a");
+    QByteArray size(4, '\0');
+    qToLittleEndian<quint16>(screenWidth, size.data());
+    qToLittleEndian<quint16>(screenHeight, size.data() + 2);
+    return gif + size + QByteArray("\x80\x00\x00" "\x00\x00\x00\xff\xff\xff" "\x2c\x00\x00\x00\x00\x01\x00\x01\x00\x00"
+                                   "\x02\x02\x44\x01\x00" "\x3b", 25);
+}
+
+// A JPEG whose frame header declares another size than its (small) scan holds.
+QByteArray jpegDeclaring(const QByteArray &jpeg, quint16 width, quint16 height) {
+    QByteArray patched = jpeg;
+    const qsizetype frame = patched.indexOf("\xff\xc0");
+    qToBigEndian<quint16>(height, patched.data() + frame + 5);
+    qToBigEndian<quint16>(width, patched.data() + frame + 7);
+    return patched;
+}
+
+// Lets a test hold the recognition on the extraction thread and see where it ran.
+class HeldTextEngine final : public TextEngine {
+public:
+    std::variant<QList<TextObservation>, RecognitionError> recognize(const QImage &, RecognitionProfile) override {
+        thread = QThread::currentThread();
+        entered.release();
+        proceed.acquire();
+        return QList<TextObservation>{observation(QStringLiteral("Held text"), 0.9f, 0.1)};
+    }
+    QSemaphore entered;
+    QSemaphore proceed;
+    QThread *thread = nullptr;
+};
+
 QString writeFile(QTemporaryDir &dir, const QString &name, const QByteArray &bytes) {
     const QString path = dir.filePath(name);
     QFile file(path);
@@ -168,6 +206,21 @@ private slots:
         damaged[damaged.size() / 2] = char(damaged[damaged.size() / 2] ^ 0x55);
         QTest::newRow("damaged PNG") << damaged;
         QTest::newRow("50000 x 50000 PNG") << decompressionBomb();
+        // Decoders of these formats fill in what is missing and return an image: cut-off data
+        // must not deliver the garbage text of a half-grey picture.
+        const QImage text = textImage(QStringLiteral("Create Folder"), QStringLiteral("DejaVu Sans"));
+        const QByteArray jpeg = encode(text, "jpg");
+        QTest::newRow("truncated JPEG") << jpeg.left(jpeg.size() * 3 / 4);
+        QTest::newRow("JPEG without its end marker") << jpeg.left(jpeg.size() - 2);
+        QTest::newRow("truncated JPEG declaring 8000 x 8000") << jpegDeclaring(jpeg, 8000, 8000).left(jpeg.size() / 2);
+        QTest::newRow("complete JPEG declaring 8000 x 8000") << jpegDeclaring(jpeg, 8000, 8000);
+        QTest::newRow("GIF with an 8000 x 8000 screen") << onePixelGif(8000, 8000);
+        QTest::newRow("GIF without its trailer") << onePixelGif(1, 1).chopped(1);
+        QTest::newRow("GIF cut in its image data") << onePixelGif(1, 1).left(30);
+        const QByteArray bmp = encode(text.scaled(100, 40), "bmp");
+        QTest::newRow("truncated BMP") << bmp.left(bmp.size() - 100);
+        const QByteArray xbm = encode(text, "xbm");
+        QTest::newRow("truncated XBM") << xbm.left(xbm.size() * 3 / 4);
     }
     // From the clipboard and from a file: no output at all, no recognition, no change.
     void badImagesStopSilently() {
@@ -187,7 +240,7 @@ private slots:
         QCOMPARE(engine.images.size(), 0);
         rig.expectUnchanged();
         QCOMPARE(rig.outcomes, QStringList({"nothing: The clipboard image could not be read.",
-                                            "nothing: The file could not be read as an image with text."}));
+                                            "nothing: The file could not be read as an image."}));
         QVERIFY(!rig.manager->isExtracting());
     }
 
@@ -202,23 +255,118 @@ private slots:
         QCOMPARE(rig.outcomes, QStringList{"nothing: The clipboard holds no image."});
     }
 
+    // Files that are not regular files of a sane size get one line at once, saying what they are;
+    // none is waited on or read into memory.
     void unreadableFileIsReported_data() {
-        QTest::addColumn<QString>("path");
-        QTest::newRow("directory") << QDir::tempPath();
-        QTest::newRow("missing") << QStringLiteral("/nonexistent/inklift/image.png");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("directory") << "directory" << "Is a directory";
+        QTest::newRow("missing") << "missing" << "No such file or directory";
+        QTest::newRow("named pipe nobody writes to") << "fifo" << "Not a regular file";
+        QTest::newRow("endless device") << "/dev/zero" << "Not a regular file";
+        QTest::newRow("1 GB sparse file") << "sparse" << "The file is larger than 268435456 bytes.";
+        QTest::newRow("symbolic link loop") << "loop" << "Too many levels of symbolic links";
+        QTest::newRow("link to a named pipe") << "link to fifo" << "Not a regular file";
     }
     void unreadableFileIsReported() {
-        QFETCH(QString, path);
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        const QString fifo = dir.filePath(QStringLiteral("pipe.png"));
+        QCOMPARE(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        QString path = kind;
+        if (kind == QLatin1String("directory")) {
+            path = dir.path();
+        } else if (kind == QLatin1String("missing")) {
+            path = dir.filePath(QStringLiteral("absent.png"));
+        } else if (kind == QLatin1String("fifo")) {
+            path = fifo;
+        } else if (kind == QLatin1String("sparse")) {
+            path = dir.filePath(QStringLiteral("huge.png"));
+            QFile huge(path);
+            QVERIFY(huge.open(QIODevice::WriteOnly) && huge.resize(qint64(1) << 30));
+        } else if (kind == QLatin1String("loop")) {
+            path = dir.filePath(QStringLiteral("a.png"));
+            QVERIFY(QFile::link(dir.filePath(QStringLiteral("b.png")), path));
+            QVERIFY(QFile::link(path, dir.filePath(QStringLiteral("b.png"))));
+        } else if (kind == QLatin1String("link to fifo")) {
+            path = dir.filePath(QStringLiteral("link.png"));
+            QVERIFY(QFile::link(fifo, path));
+        }
         FakeTextEngine engine;
         Rig rig(engine);
         processImageFile(*rig.manager, path);
         settle();
-        const QStringList lines = rig.log.lines();
-        QCOMPARE(lines.size(), 1);
-        QVERIFY2(lines.first().startsWith(QLatin1String("Failed to process image: ")), qPrintable(lines.first()));
-        QVERIFY(lines.first().size() > QLatin1String("Failed to process image: ").size());
+        QCOMPARE(rig.log.lines(), QStringList{QStringLiteral("Failed to process image: ") + reason});
+        QCOMPARE(engine.images.size(), 0);
         rig.expectUnchanged();
-        QCOMPARE(rig.outcomes, QStringList{"nothing: The file could not be read as an image with text."});
+        QCOMPARE(rig.outcomes, QStringList{"nothing: The file could not be read as an image."});
+    }
+
+    // Complete images of every format the decoders offer pass the completeness checks.
+    void completeImagesDecode_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        const QImage text = textImage(QStringLiteral("Create Folder"), QStringLiteral("DejaVu Sans"));
+        for (const char *format : {"png", "jpg", "bmp", "xbm", "xpm", "ppm", "pgm", "pbm"})
+            QTest::newRow(format) << encode(text, format);
+        QTest::newRow("ico") << encode(text.scaled(64, 64), "ico");
+        QByteArray progressive;
+        QBuffer buffer(&progressive);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, "jpg");
+        writer.setProgressiveScanWrite(true);
+        QVERIFY(writer.write(text));
+        QTest::newRow("progressive jpg") << progressive;
+        QTest::newRow("jpg with bytes after its end") << encode(text, "jpg") + QByteArray(64, '\0');
+        QTest::newRow("gif") << onePixelGif(1, 1);
+        QTest::newRow("gif with a 6000 x 6000 screen") << onePixelGif(6000, 6000);
+    }
+    void completeImagesDecode() {
+        QFETCH(QByteArray, bytes);
+        const std::optional<QImage> image = decodeExtractionImage(bytes);
+        QVERIFY(image);
+        QVERIFY(!image->isNull());
+    }
+
+    // Reading, decoding and recognising run on the extraction thread: the main loop keeps turning
+    // while recognition is held, and the delivery then comes on the main thread in the designed
+    // order (current text, history entry, clipboard).
+    void extractionRunsOffTheMainThread() {
+        HeldTextEngine engine;
+        Rig rig(engine);
+        QTemporaryDir dir;
+        const QString path = writeFile(dir, QStringLiteral("a.png"),
+                                       encode(textImage(QStringLiteral("x"), QStringLiteral("DejaVu Sans")), "png"));
+        QStringList effects;
+        connect(rig.manager.get(), &ScreenCaptureManager::capturedTextChanged, this, [&] {
+            QCOMPARE(QThread::currentThread(), qApp->thread());
+            effects << QStringLiteral("text %1, history %2, clipboard %3")
+                           .arg(rig.manager->capturedText())
+                           .arg(rig.manager->captureHistory().size())
+                           .arg(rig.clipboard.writes);
+        });
+        connect(rig.manager.get(), &ScreenCaptureManager::captureHistoryChanged, this, [&] {
+            effects << QStringLiteral("history %1, clipboard %2").arg(rig.manager->captureHistory().size()).arg(rig.clipboard.writes);
+        });
+
+        processImageFile(*rig.manager, path);
+        extractTextFromClipboard(*rig.manager, rig.clipboard);  // nothing on it: a silent stop
+        rig.clipboard.clipboardImage = EncodedImage{encode(textImage(QStringLiteral("y"), QStringLiteral("DejaVu Sans")), "png"),
+                                                    QStringLiteral("image/png")};
+        extractTextFromClipboard(*rig.manager, rig.clipboard);
+        QVERIFY(engine.entered.tryAcquire(1, 20000));
+        QVERIFY(engine.thread != qApp->thread());
+        bool mainLoopTurned = false;
+        QTimer::singleShot(0, this, [&] { mainLoopTurned = true; });
+        QTRY_VERIFY(mainLoopTurned);
+        QCOMPARE(effects, QStringList());
+        engine.proceed.release(2);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.manager->captureHistory().size(), 2, 20000);
+        QCOMPARE(effects, (QStringList{"text Held text, history 0, clipboard 0", "history 1, clipboard 0",
+                                       "text Held text, history 1, clipboard 1", "history 2, clipboard 1"}));
+        QCOMPARE(rig.clipboard.writes, 2);
+        QCOMPARE(rig.clipboard.text, QStringLiteral("Held text"));
+        settle();
     }
 
     void recognizerFailureIsReported() {
@@ -228,10 +376,11 @@ private slots:
         QTemporaryDir dir;
         processImageFile(*rig.manager, writeFile(dir, QStringLiteral("a.png"),
                                                  encode(textImage(QStringLiteral("x"), QStringLiteral("DejaVu Sans")), "png")));
+        settle();
         QCOMPARE(rig.log.lines(), QStringList{QStringLiteral("Failed to recognize text: engine broke")});
         QCOMPARE(engine.profiles, QList<RecognitionProfile>{RecognitionProfile::ImageExtraction});
         rig.expectUnchanged();
-        QCOMPARE(rig.outcomes, QStringList{"nothing: The file could not be read as an image with text."});
+        QCOMPARE(rig.outcomes, QStringList{"nothing: The file could not be read as an image."});
     }
 
     // The command returns before recognising; then the text becomes the current text, a history
@@ -265,6 +414,7 @@ private slots:
         QCOMPARE(rig.manager->captureHistory().size(), 1);
         QVERIFY(rig.manager->isExtracting());  // until the text is known
         QTRY_COMPARE_WITH_TIMEOUT(rig.manager->capturedText(), QStringLiteral("Create Folder"), 30000);
+        settle();
         QVERIFY(!rig.manager->isExtracting());
         QCOMPARE(rig.outcomes, QStringList{"text: Create Folder (copied)"});
         QCOMPARE(rig.manager->captureHistory().size(), 2);
@@ -280,6 +430,7 @@ private slots:
         blank.fill(QColor(240, 240, 240));
         QTemporaryDir dir;
         processImageFile(*rig.manager, writeFile(dir, QStringLiteral("blank.png"), encode(blank, "png")));
+        settle();
         QCOMPARE(rig.log.lines(), QStringList());
         rig.expectUnchanged();
         QCOMPARE(rig.outcomes, QStringList{"nothing: No text was found in the image."});

@@ -8,7 +8,10 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 using namespace inklift;
+using inklift::test::LogCapture;
 using inklift::test::MemoryStore;
 
 namespace {
@@ -188,35 +191,58 @@ private slots:
         QVERIFY(ini.contains("captureShortcutModifiers=12"));
     }
 
-    // A file the store cannot use must neither crash it nor be written over.
+    // A file the store cannot read in full must neither crash it nor be written over: what can be
+    // read is used, changes live for this run, and one line says so.
     void brokenFilesKeepWorkingInMemory_data() {
         QTest::addColumn<QByteArray>("content");
-        QTest::addColumn<bool>("asDirectory");
-        QTest::newRow("garbage bytes") << QByteArray("\xff\xfe\x00[\x01=\x02\n\x80\x81", 10) << false;
-        QTest::newRow("path is a directory") << QByteArray() << true;
+        QTest::addColumn<QString>("kind");  // "file", "directory" or "fifo"
+        QTest::addColumn<QString>("storedSound");  // what is read of successSound
+        QTest::addColumn<QString>("why");
+        QTest::newRow("one line that is not INI")
+            << QByteArray("[General]\nsuccessSound=Ping\nfoo\nhistoryLimit=7\n") << "file" << "Ping"
+            << "has a line that is not a setting";
+        QTest::newRow("garbage bytes") << QByteArray("\xff\xfe\x00[\x01=\x02\n\x80\x81\nsuccessSound=Pop", 27) << "file"
+                                       << "Pop" << "has 2 lines that are not settings";
+        QByteArray large("[General]\nsuccessSound=Ping\n");
+        while (large.size() <= IniFileStore::kMaxFileBytes)
+            large += "; " + QByteArray(1000, 'x') + "\n";
+        QTest::newRow("larger than 1 MiB") << large << "file" << "Hero"
+                                           << "cannot be used (The file is larger than 1048576 bytes.)";
+        QTest::newRow("path is a directory") << QByteArray() << "directory" << "Hero" << "cannot be used (Is a directory)";
+        QTest::newRow("path is a named pipe") << QByteArray() << "fifo" << "Hero" << "cannot be used (Not a regular file)";
     }
     void brokenFilesKeepWorkingInMemory() {
         QFETCH(QByteArray, content);
-        QFETCH(bool, asDirectory);
+        QFETCH(QString, kind);
+        QFETCH(QString, storedSound);
+        QFETCH(QString, why);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("inklift.conf"));
-        if (asDirectory) {
+        if (kind == QLatin1String("directory")) {
             QVERIFY(QDir().mkpath(path));
+        } else if (kind == QLatin1String("fifo")) {
+            QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
         } else {
             QFile file(path);
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write(content);
         }
+        LogCapture log;
         IniFileStore store(path);
+        QCOMPARE(log.lines(), QStringList{QStringLiteral("Settings file %1 %2; the file is kept as it is and changes will not be saved")
+                                              .arg(path, why)});
         SettingsManager settings(store);
+        QCOMPARE(settings.successSound(), storedSound);
         settings.setHistoryLimit(25);
         QCOMPARE(settings.historyLimit(), 25);
         QCOMPARE(store.read(settings::kHistoryLimit), std::optional<QString>(QStringLiteral("25")));
-        if (!asDirectory) {
+        QCOMPARE(SettingsManager(store).historyLimit(), 25);
+        if (kind == QLatin1String("file")) {
             QFile file(path);
             QVERIFY(file.open(QIODevice::ReadOnly));
             QCOMPARE(file.readAll(), content);
         }
+        QCOMPARE(log.lines().size(), 1);
     }
 
     // A folder that cannot be written: values still change for this run.

@@ -1,4 +1,5 @@
 #include "core/Log.h"
+#include "platform/curl/CurlHttpsFetcher.h"
 #include "settings/SettingsKeys.h"
 #include "support/TestSupport.h"
 #include "update/UpdateManager.h"
@@ -70,7 +71,7 @@ private:
 };
 
 // A one-route HTTPS server on 127.0.0.1 in this process: answers every request with the set
-// status and body, or never answers at all.
+// status and body, or never answers at all, or answers with headers that never end.
 class LocalHttpsServer {
 public:
     explicit LocalHttpsServer(const ServerIdentity &identity) {
@@ -95,6 +96,8 @@ public:
         m_body = body;
     }
     void neverAnswer() { m_answers = false; }
+    // After the status line, `unit` is sent again and again until the client goes away.
+    void floodHeaders(const QByteArray &unit) { m_floodUnit = unit; }
 
 private:
     void serve(QTcpSocket *socket) {
@@ -109,6 +112,10 @@ private:
             ++m_requests;
             if (!m_answers)
                 return;
+            if (!m_floodUnit.isEmpty()) {
+                flood(socket);
+                return;
+            }
             socket->write(QByteArray("HTTP/1.1 ") + QByteArray::number(m_status) + " Status\r\n" +
                           "Content-Type: application/json\r\nConnection: close\r\nContent-Length: " +
                           QByteArray::number(m_body.size()) + "\r\n\r\n" + m_body);
@@ -116,7 +123,21 @@ private:
         });
     }
 
+    void flood(QTcpSocket *socket) {
+        socket->write("HTTP/1.1 200 OK\r\n");
+        QByteArray chunk;
+        while (chunk.size() < 64 * 1024)
+            chunk += m_floodUnit;
+        auto *pump = new QTimer(socket);
+        QObject::connect(pump, &QTimer::timeout, socket, [this, socket, chunk] {
+            while (socket->state() == QAbstractSocket::ConnectedState && socket->bytesToWrite() < 1024 * 1024)
+                socket->write(chunk);
+        });
+        pump->start(0);
+    }
+
     QSslServer m_server;
+    QByteArray m_floodUnit;
     int m_requests = 0;
     int m_closedConnections = 0;
     bool m_answers = true;
@@ -148,6 +169,7 @@ class UpdateCheckerTest : public QObject {
     std::unique_ptr<LocalHttpsServer> m_server;
     MemoryStore m_store;
     RecordingUrlOpener m_opener;
+    CurlHttpsFetcher m_fetcher;
 
     UpdateCheckConfig config(const QString &runningBuild = "12") {
         UpdateCheckConfig config;
@@ -157,7 +179,7 @@ class UpdateCheckerTest : public QObject {
         return config;
     }
     std::unique_ptr<UpdateManager> manager(const UpdateCheckConfig &config) {
-        return std::make_unique<UpdateManager>(m_store, m_opener, config);
+        return std::make_unique<UpdateManager>(m_store, m_opener, m_fetcher, config);
     }
     std::unique_ptr<UpdateManager> manager() { return manager(config()); }
 
@@ -239,20 +261,31 @@ private slots:
                                                        << "1.3.0 (2) Notes.";
         const QByteArray page = "<html>\r\n<body>404 Not Found</body>\r\n</html>";
         QTest::newRow("HTML error page") << page << 404 << "12"
-                                         << QStringList{received(page),
+                                         << QStringList{"Received update data: <html>\\x0d\\x0a<body>404 Not Found</body>"
+                                                        "\\x0d\\x0a</html>",
                                                         "Failed to parse releases: not valid JSON: unexpected character at byte 0"}
                                          << "";
         QTest::newRow("empty releases") << QByteArray(R"({"releases":[]})") << 200 << "12"
                                         << QStringList{R"(Received update data: {"releases":[]})", "No valid releases found"}
                                         << "";
-        QTest::newRow("empty body") << QByteArray() << 200 << "12" << QStringList{"No data received from update server"} << "";
+        QTest::newRow("empty body") << QByteArray() << 200 << "12"
+                                    << QStringList{"Received update data: ",
+                                                   "Failed to parse releases: not valid JSON: unexpected end of the body at byte 0"}
+                                    << "";
         QTest::newRow("not UTF-8") << QByteArray("{\"releases\":\xff}") << 200 << "12"
                                    << QStringList{"Received update data: Unable to decode",
                                                   "Failed to parse releases: the body is not valid UTF-8"}
                                    << "";
         QTest::newRow("terminal controls in the body are escaped")
             << QByteArray("\x1b]0;owned\x07\x1b[2J\tdone\r\nnext\rover\xc2\x9b\x7f") << 500 << "12"
-            << QStringList{"Received update data: \\x1b]0;owned\\x07\\x1b[2J\tdone\r\nnext\\x0dover\\x9b\\x7f",
+            << QStringList{"Received update data: \\x1b]0;owned\\x07\\x1b[2J\tdone\\x0d\\x0anext\\x0dover\\x9b\\x7f",
+                           "Failed to parse releases: not valid JSON: unexpected character at byte 0"}
+            << "";
+        // A body cannot add a line that looks like the app's own, nor turn a line around.
+        QTest::newRow("forged lines stay in the body's one line")
+            << QStringLiteral("x\n🎯 Starting capture\u2028✅ a\u2029b\u202eright\u2066c\u2069").toUtf8() << 200 << "12"
+            << QStringList{QStringLiteral("Received update data: x\\x0a🎯 Starting capture\\u2028✅ a\\u2029b\\u202eright"
+                                          "\\u2066c\\u2069"),
                            "Failed to parse releases: not valid JSON: unexpected character at byte 0"}
             << "";
     }
@@ -291,7 +324,9 @@ private slots:
         auto updates = manager(refused);
         LogCapture log;
         completeCheck(*updates);
-        QCOMPARE(log.lines(), QStringList{"Update check failed: Connection refused"});
+        QCOMPARE(log.lines().size(), 1);
+        QVERIFY2(log.lines().first().startsWith("Update check failed: Failed to connect to 127.0.0.1 port "),
+                 qPrintable(log.lines().first()));
     }
 
     void bodyLimit_data() {
@@ -327,6 +362,44 @@ private slots:
         QCOMPARE(log.lines(), QStringList{"Update check failed: The request timed out after 300 ms."});
     }
 
+    // Headers that never end fail the check once the client has read a bounded amount of them,
+    // and the client closes the connection.
+    void headerFloodFailsTheCheck_data() {
+        QTest::addColumn<QByteArray>("unit");
+        QTest::newRow("one endless header line") << QByteArray("X-Flood: ") + QByteArray(1024, 'a');
+        QTest::newRow("endless short header lines") << QByteArray("X: a\r\n");
+    }
+    void headerFloodFailsTheCheck() {
+        QFETCH(QByteArray, unit);
+        m_server->floodHeaders(unit);
+        auto updates = manager();
+        LogCapture log;
+        completeCheck(*updates);
+        QCOMPARE(log.lines(), QStringList{"Update check failed: The response headers are larger than 65536 bytes."});
+        QTRY_COMPARE_WITH_TIMEOUT(m_server->closedConnections(), 1, 20000);
+    }
+
+    // A server that takes the connection and never answers the TLS hello: each check times out on
+    // a connection of its own; none reuses the one left by the failure before it.
+    void stalledHandshakeDoesNotPoisonLaterChecks() {
+        QTcpServer stalled;
+        QVERIFY(stalled.listen(QHostAddress::LocalHost, 0));
+        QList<QTcpSocket *> accepted;
+        connect(&stalled, &QTcpServer::newConnection, this, [&] {
+            while (QTcpSocket *socket = stalled.nextPendingConnection())
+                accepted.append(socket);
+        });
+        UpdateCheckConfig impatient = config();
+        impatient.releasesURL.setPort(stalled.serverPort());
+        impatient.timeout = 300ms;
+        auto updates = manager(impatient);
+        LogCapture log;
+        completeCheck(*updates);
+        completeCheck(*updates);
+        QCOMPARE(accepted.size(), 2);
+        QCOMPARE(log.lines(), QStringList(2, "Update check failed: The request timed out after 300 ms."));
+    }
+
     void managerReleasedDuringACheckDropsTheRequest() {
         m_server->neverAnswer();
         auto updates = manager();
@@ -347,7 +420,8 @@ private slots:
         LogCapture log;
         completeCheck(*updates);
         QCOMPARE(log.lines().size(), 1);
-        QVERIFY2(log.lines().first().startsWith("Update check failed: SSL handshake failed"), qPrintable(log.lines().first()));
+        QVERIFY2(log.lines().first().startsWith("Update check failed: SSL certificate problem: self-signed certificate"),
+                 qPrintable(log.lines().first()));
         QCOMPARE(m_server->requests(), 0);
         QVERIFY(!updates->updateAvailable());
     }
@@ -363,7 +437,8 @@ private slots:
         QTest::newRow("23 hours ago") << storedDate(now.addSecs(-23 * 3600)) << false << true << false;
         QTest::newRow("25 hours ago") << storedDate(now.addSecs(-25 * 3600)) << false << true << true;
         QTest::newRow("23 hours ago, UTC form") << now.addSecs(-23 * 3600).toUTC().toString(Qt::ISODate) << false << true << false;
-        QTest::newRow("in the future (clock set back)") << storedDate(now.addSecs(2 * 3600)) << false << true << false;
+        QTest::newRow("two hours in the future (clock set back)") << storedDate(now.addSecs(2 * 3600)) << false << true << true;
+        QTest::newRow("years in the future") << storedDate(now.addYears(3)) << false << true << true;
         QTest::newRow("five seconds ago, forced") << storedDate(now.addSecs(-5)) << true << true << true;
         QTest::newRow("without time zone reads as none") << now.addSecs(-3600).toString(Qt::ISODate) << false << false << true;
         QTest::newRow("date only reads as none") << now.date().toString(Qt::ISODate) << false << false << true;

@@ -1,53 +1,82 @@
 #include "platform/qt/IniFileStore.h"
 
-#include <QDir>
-#include <QFile>
+#include "core/Log.h"
+#include "platform/posix/RegularFile.h"
+
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QStringDecoder>
+#include <QTemporaryFile>
 
 namespace inklift {
 namespace {
 
-// QSettings reads almost any bytes without complaint and would rewrite them mangled on the next
-// write, so the file is checked first: UTF-8 text whose lines are sections, keys with values,
-// comments or blank.
-bool isIniText(const QByteArray &bytes) {
+// UTF-8 text without NUL that is a section, a key with a value, a comment or blank.
+bool isIniLine(QByteArrayView bytes) {
     QStringDecoder decoder(QStringDecoder::Utf8);
     const QString text = decoder.decode(bytes);
     if (decoder.hasError() || text.contains(QChar(0)))
         return false;
-    for (QStringView line : QStringView(text).split(QLatin1Char('\n'))) {
-        line = line.trimmed();
-        if (line.isEmpty() || line.startsWith(u';') || line.startsWith(u'#'))
-            continue;
-        const bool section = line.startsWith(u'[') && line.endsWith(u']');
-        const bool keyValue = line.indexOf(u'=') > 0;
-        if (!section && !keyValue)
-            return false;
-    }
-    return true;
+    const QStringView line = QStringView(text).trimmed();
+    if (line.isEmpty() || line.startsWith(u';') || line.startsWith(u'#'))
+        return true;
+    const bool section = line.startsWith(u'[') && line.endsWith(u']');
+    const bool keyValue = line.indexOf(u'=') > 0;
+    return section || keyValue;
 }
 
-bool isUsableFile(const QString &path) {
-    const QFileInfo info(path);
-    if (!info.exists())
-        return true;
-    QFile file(path);
-    if (!info.isFile() || !file.open(QIODevice::ReadOnly))
-        return false;
-    return isIniText(file.readAll());
+void logKeptAsItIs(const QString &path, const QString &why) {
+    logLine("Settings file ", escapedForLogLine(path), " ", why,
+            "; the file is kept as it is and changes will not be saved");
 }
 
 }  // namespace
 
+// QSettings reads almost any bytes without complaint and would rewrite them mangled on the next
+// write, so the file is checked first, line by line. A file with lines that are not INI is read
+// without them (through a private copy) and never written.
 IniFileStore::IniFileStore(const QString &path) {
-    if (!isUsableFile(path))
+    if (!QFileInfo::exists(path)) {
+        auto settings = std::make_unique<QSettings>(path, QSettings::IniFormat);
+        if (settings->status() == QSettings::NoError)
+            m_settings = std::move(settings);
         return;
-    auto settings = std::make_unique<QSettings>(path, QSettings::IniFormat);
-    if (settings->status() != QSettings::NoError)
+    }
+    const std::variant<QByteArray, QString> content = readRegularFile(path, kMaxFileBytes);
+    if (const auto *failure = std::get_if<QString>(&content)) {
+        logKeptAsItIs(path, QStringLiteral("cannot be used (%1)").arg(*failure));
         return;
-    m_settings = std::move(settings);
+    }
+    QByteArray readable;
+    int unreadableLines = 0;
+    for (const QByteArray &line : std::get<QByteArray>(content).split('\n')) {
+        if (isIniLine(line))
+            readable.append(line).append('\n');
+        else
+            ++unreadableLines;
+    }
+    if (unreadableLines == 0) {
+        auto settings = std::make_unique<QSettings>(path, QSettings::IniFormat);
+        if (settings->status() == QSettings::NoError) {
+            m_settings = std::move(settings);
+            return;
+        }
+    }
+    loadReadableValues(readable);
+    logKeptAsItIs(path, unreadableLines == 1 ? QStringLiteral("has a line that is not a setting")
+                                             : QStringLiteral("has %1 lines that are not settings").arg(unreadableLines));
+}
+
+void IniFileStore::loadReadableValues(const QByteArray &ini) {
+    QTemporaryFile copy;
+    if (!copy.open() || copy.write(ini) != ini.size() || !copy.flush())
+        return;
+    const QSettings values(copy.fileName(), QSettings::IniFormat);
+    for (const QString &key : values.allKeys()) {
+        const QVariant value = values.value(key);
+        if (value.typeId() == QMetaType::QString)
+            m_memoryValues.insert(key, value.toString());
+    }
 }
 
 QString IniFileStore::defaultPath() {

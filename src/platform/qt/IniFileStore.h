@@ -9,10 +9,15 @@
 
 namespace inklift {
 
-// Preferences in an INI file. A file that exists but cannot be read or parsed is never written
-// over (that would lose the user's other settings): the store then keeps changes in memory only.
+// Preferences in an INI file. A file that cannot be read in full is never written over (that would
+// lose the user's other settings): the store then starts from the values it could read (none for
+// a file it cannot open, or one larger than kMaxFileBytes), keeps changes in memory only, and logs
+// one line saying so.
 class IniFileStore final : public KeyValueStore {
 public:
+    // Far above any preferences file this program writes; a larger one is not read at all.
+    static constexpr qint64 kMaxFileBytes = 1024 * 1024;
+
     explicit IniFileStore(const QString &path);
     // $XDG_CONFIG_HOME/inklift/inklift.conf
     static QString defaultPath();
@@ -24,6 +29,8 @@ public:
     bool isMemoryOnly() const { return !m_settings; }
 
 private:
+    void loadReadableValues(const QByteArray &ini);
+
     std::unique_ptr<QSettings> m_settings;
     QHash<QString, QString> m_memoryValues;
 };
