@@ -3,6 +3,7 @@
 // of LABEL and PARAGRAPH (median of several runs), and the resident memory before loading, with
 // the engine loaded and idle, and after a recognition of SCREEN (a full-screen capture).
 
+#include "ProcessStatus.h"
 #include "platform/tesseract/TesseractTextEngine.h"
 
 #include <QCoreApplication>
@@ -16,16 +17,7 @@
 
 namespace {
 
-double residentMiB() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-    }
-    return -1;
-}
+double residentMiB() { return processStatusMiB("VmRSS"); }
 
 double milliseconds(const QElapsedTimer &timer) { return timer.nsecsElapsed() / 1e6; }
 

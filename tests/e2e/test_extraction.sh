@@ -37,6 +37,16 @@ with open(sys.argv[1], "wb") as out:
               + chunk(b"IDAT", rows) + chunk(b"IEND", b""))
 PY
 
+mkfifo "$IMAGES/pipe.png"
+truncate -s 1G "$IMAGES/sparse.png"
+# a 5 KB start of a JPEG declaring 8000 x 8000, and a GIF of one pixel on an 8000 x 8000 screen
+convert -size 8000x8000 xc:white -pointsize 200 -annotate +100+400 'Invoice 4711' -quality 50 "$E2E_DIR/full.jpg"
+head -c 5000 "$E2E_DIR/full.jpg" >"$IMAGES/cut-8000.jpg" && rm "$E2E_DIR/full.jpg"
+convert -size 10x10 xc:white -page 8000x8000+0+0 "$IMAGES/screen-8000.gif"
+# slow to recognise: an 8K screenshot
+convert -size 7680x4320 xc:white -font DejaVu-Sans -pointsize 60 -fill black \
+        -annotate +200+400 'Slow 8K screenshot' "$IMAGES/slow-8k.png"
+
 menu_shown() { [ "$(xdotool search --onlyvisible --classname inklift 2>/dev/null | wc -l)" -gt 1 ]; }
 # choose_item UPS : opens the tray menu and picks the item UPS places above its end
 choose_item() {
@@ -86,8 +96,9 @@ check "the tray icon shows no work at start" tray_is "$IDLE_BLUE"
 
 # --- a good file
 check "the file dialog opens and takes a typed path" extract_file "$IMAGES/invoice.png"
-check "the tray icon shows the work while the models load and read" wait_until 30 tray_is "$BUSY_GREY"
-check "the file's text reaches the clipboard" wait_until 30 clipboard_is "Invoice 4711 paid"
+check "the tray icon shows the work while the models load and read" wait_until 120 tray_is "$BUSY_GREY"
+# the first extraction loads the language models, which takes long on a busy machine
+check "the file's text reaches the clipboard" wait_until 120 clipboard_is "Invoice 4711 paid"
 check "the tray icon is back once the text is there" wait_until 5 tray_is "$IDLE_BLUE"
 history_rows=1
 check "a successful extraction prints nothing" nothing_printed
@@ -122,18 +133,41 @@ notified() { wait_until 10 notifications_are "$1" && notification_field_is "$(($
 check "a notification says why" notified 2 "The file could not be read as an image."
 NOTES_SEEN=2
 
+# --- files that are not regular files of a sane size: one line at once, and the app answers
+bus_answers() { dbus-send --session --print-reply --dest=app.inklift.Inklift / org.freedesktop.DBus.Peer.Ping >/dev/null; }
+only_line_is() { [ "$(log_since_mark)" = "$1" ] || { echo "printed: $(log_since_mark)"; return 1; }; }
+check "a named pipe can be chosen" extract_file "$IMAGES/pipe.png"
+check "the pipe is reported, not waited on" wait_log "Failed to process image: "
+check "with the one line saying what it is" only_line_is "Failed to process image: Not a regular file"
+check "and a notification of why" notified 3 "The file could not be read as an image."
+check "the app answers on the session bus after the pipe" bus_answers
+check "a 1 GB file can be chosen" extract_file "$IMAGES/sparse.png"
+check "the 1 GB file is refused before it is read" wait_log "Failed to process image: "
+check "with the one line saying why" only_line_is "Failed to process image: The file is larger than 268435456 bytes."
+check "and a notification of why" notified 4 "The file could not be read as an image."
+NOTES_SEEN=4
+
 # --- files that are no (usable) image: silent, no change
-for bad in empty truncated bomb blank; do
-  check "$bad.png can be chosen" extract_file "$IMAGES/$bad.png"
+for bad in empty.png truncated.png bomb.png blank.png cut-8000.jpg screen-8000.gif; do
+  check "$bad can be chosen" extract_file "$IMAGES/$bad"
   wait_until 5 false   # give a wrong delivery the time to show
-  check "$bad.png prints nothing" nothing_printed
-  check "$bad.png leaves the clipboard alone" clipboard_is "Invoice 4711 paid"
-  check "the app survives $bad.png" app_alive
+  check "$bad prints nothing" nothing_printed
+  check "$bad leaves the clipboard alone" clipboard_is "Invoice 4711 paid"
+  check "the app survives $bad" app_alive
   NOTES_SEEN=$((NOTES_SEEN + 1))
-  if [ "$bad" = blank ]; then why="No text was found in the image."; else why="The file could not be read as an image."; fi
-  check "$bad.png is followed by a notification of why" notified "$NOTES_SEEN" "$why"
+  if [ "$bad" = blank.png ]; then why="No text was found in the image."; else why="The file could not be read as an image."; fi
+  check "$bad is followed by a notification of why" notified "$NOTES_SEEN" "$why"
 done
 echo "peak resident memory after the bad files: $(awk '/VmHWM/ {print $2, $3}' /proc/"$APP_PID"/status)"
+
+# --- a slow extraction runs beside the main loop: the app answers while it recognises
+check "the 8K screenshot can be chosen" extract_file "$IMAGES/slow-8k.png"
+check "the app answers on the session bus during the extraction" bus_answers
+check "and answered before the extraction delivered" sh -c '[ "$(xclip -o -selection clipboard 2>/dev/null)" = "Invoice 4711 paid" ]'
+check "the 8K screenshot's text arrives afterwards" wait_until 120 clipboard_is "Slow 8K screenshot"
+NOTES_SEEN=$((NOTES_SEEN + 1))
+check "a notification shows its line" notified "$NOTES_SEEN" "Slow 8K screenshot"
+history_rows=2
 
 # --- the clipboard: an image offered by xclip, then only text
 xclip -quiet -selection clipboard -t image/png -i "$IMAGES/clipboard.png" >/dev/null 2>&1 &

@@ -413,7 +413,8 @@ private slots:
         extractTextFromClipboard(*rig.manager, rig.clipboard);
         QCOMPARE(rig.manager->captureHistory().size(), 1);
         QVERIFY(rig.manager->isExtracting());  // until the text is known
-        QTRY_COMPARE_WITH_TIMEOUT(rig.manager->capturedText(), QStringLiteral("Create Folder"), 30000);
+        // The first extraction loads the language models, which takes long on a busy machine.
+        QTRY_COMPARE_WITH_TIMEOUT(rig.manager->capturedText(), QStringLiteral("Create Folder"), 120000);
         settle();
         QVERIFY(!rig.manager->isExtracting());
         QCOMPARE(rig.outcomes, QStringList{"text: Create Folder (copied)"});

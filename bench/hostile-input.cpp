@@ -1,0 +1,87 @@
+// inklift-bench-hostile MODE ARGUMENT
+// Runs one hostile input through the code the app runs for it and prints the outcome (the log
+// lines) and the process's peak resident memory as "peak_rss_mib N". Modes:
+//   update-check URL   one forced update check against URL
+//   extract-file PATH  "Extract from Image..." on PATH (reading, decoding, recognition)
+//   extract-bytes PATH the bytes of PATH as a clipboard image (decoding, recognition)
+
+#include "ProcessStatus.h"
+#include "core/Log.h"
+#include "platform/KeyValueStore.h"
+#include "platform/UrlOpener.h"
+#include "platform/curl/CurlHttpsFetcher.h"
+#include "platform/tesseract/TesseractTextEngine.h"
+#include "ui/ImageExtraction.h"
+#include "update/UpdateManager.h"
+
+#include <QFile>
+#include <QCoreApplication>
+#include <QHash>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace {
+
+class MemoryStore final : public inklift::KeyValueStore {
+public:
+    std::optional<QString> read(const QString &key) const override {
+        const auto it = m_values.find(key);
+        return it == m_values.end() ? std::nullopt : std::optional<QString>(*it);
+    }
+    void write(const QString &key, const QString &value) override { m_values.insert(key, value); }
+
+private:
+    QHash<QString, QString> m_values;
+};
+
+class NoUrlOpener final : public inklift::UrlOpener {
+public:
+    void open(const QUrl &) override {}
+};
+
+int runUpdateCheck(QCoreApplication &application, const QString &url) {
+    MemoryStore store;
+    NoUrlOpener opener;
+    inklift::CurlHttpsFetcher fetcher;
+    inklift::UpdateManager updates(store, opener, fetcher, {.releasesURL = QUrl(url)});
+    QObject::connect(&updates, &inklift::UpdateManager::isCheckingChanged, &application, [&] {
+        if (!updates.isChecking())
+            application.quit();
+    });
+    updates.checkForUpdates(true);
+    return application.exec();
+}
+
+}  // namespace
+
+int main(int argc, char *argv[]) {
+    QCoreApplication application(argc, argv);
+    const QStringList arguments = QCoreApplication::arguments().mid(1);
+    if (arguments.size() != 2) {
+        std::fputs("usage: inklift-bench-hostile update-check URL | extract-file PATH | extract-bytes PATH\n", stderr);
+        return 2;
+    }
+    inklift::setLogSink([](const QString &line) {
+        // Long bodies are cut here only, to keep the table readable.
+        std::printf("log %s\n", qPrintable(line.left(160)));
+    });
+    const QString &mode = arguments[0];
+    if (mode == QLatin1String("update-check")) {
+        runUpdateCheck(application, arguments[1]);
+    } else {
+        inklift::TesseractTextEngine engine;
+        std::optional<QString> text;
+        if (mode == QLatin1String("extract-file")) {
+            text = inklift::extractTextFromFile(engine, arguments[1]);
+        } else {
+            QFile file(arguments[1]);
+            if (file.open(QIODevice::ReadOnly))
+                if (const std::optional<QImage> image = inklift::decodeExtractionImage(file.readAll()))
+                    text = inklift::recognizeExtractionText(engine, *image);
+        }
+        std::printf("delivered %s\n", text && !text->isEmpty() ? "text" : "nothing");
+    }
+    std::printf("peak_rss_mib %.1f\n", processStatusMiB("VmHWM"));
+    return 0;
+}
