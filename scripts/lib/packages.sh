@@ -20,6 +20,10 @@ INKLIFT_TEST_PACKAGES=(
   clang libclang-rt-14-dev
   sway xdg-desktop-portal xdg-desktop-portal-wlr xdg-desktop-portal-gtk pipewire qt6-wayland
   wl-clipboard grim foot libwayland-dev libglib2.0-bin desktop-file-utils
+  # Headless GNOME Shell and KWin sessions with their portals, their input helpers and a text window.
+  gnome-shell mutter xdg-desktop-portal-gnome gnome-shell-extension-appindicator wireplumber python3-gi
+  gir1.2-gtk-3.0 kwin-wayland xdg-desktop-portal-kde plasma-workspace plasma-wayland-protocols qtwayland5
+  qml-module-org-kde-kirigami2 qml-module-qtquick-controls2 qml-module-qtquick-layouts
 )
 
 # inklift_install_packages PACKAGE... : installs the packages that are not installed yet.

@@ -28,6 +28,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QGuiApplication>
 #include <QThreadPool>
 
 namespace inklift {
@@ -106,10 +107,19 @@ void InkliftApp::buildScenes() {
     m_trayIcon = std::make_unique<QSystemTrayIcon>();
     m_busyIndicator = std::make_unique<ExtractionBusyIndicator>(*m_screenCaptureManager, *m_trayIcon);
     m_trayIcon->setContextMenu(m_menu.get());
-    connect(m_trayIcon.get(), &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-        if (reason == QSystemTrayIcon::Trigger)
-            m_menu->popup(QCursor::pos());
-    });
+    // On Wayland a menu of the program's own can pop up only over one of its windows, and a tray
+    // click gives it none: the menu stays with the tray host, which draws the exported menu, and
+    // a click's primary action opens the result window.
+    const bool wayland = QGuiApplication::platformName() == QLatin1String("wayland");
+    connect(m_trayIcon.get(), &QSystemTrayIcon::activated, this,
+            [this, wayland](QSystemTrayIcon::ActivationReason reason) {
+                if (reason != QSystemTrayIcon::Trigger)
+                    return;
+                if (wayland)
+                    m_windows.openWindow(kCapturedTextWindow);
+                else
+                    m_menu->popup(QCursor::pos());
+            });
     m_trayIcon->show();
 }
 

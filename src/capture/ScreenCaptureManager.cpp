@@ -30,12 +30,12 @@ ScreenCaptureManager::ScreenCaptureManager(SettingsManager &settings, SoundManag
 ScreenCaptureManager::~ScreenCaptureManager() { delete m_selectionWindow.data(); }
 
 void ScreenCaptureManager::checkScreenRecordingPermission() {
-    const auto displays = m_services.grabber.displays();
-    if (const auto *error = std::get_if<GrabError>(&displays)) {
-        logLine("Screen recording permission required: ", error->description);
-        return;
-    }
-    logLine("Screen recording permission granted");
+    m_services.grabber.checkCapturePermission([](std::optional<GrabError> error) {
+        if (error)
+            logLine("Screen recording permission required: ", error->description);
+        else
+            logLine("Screen recording permission granted");
+    });
 }
 
 void ScreenCaptureManager::setCapturedText(const QString &text) {
@@ -71,9 +71,6 @@ void ScreenCaptureManager::showSelectionWindow() {
         setIsCapturing(false);
         return;
     }
-    logLine("📱 Main screen frame: ", screen->frame);
-    logLine("📱 Main screen backing scale factor: ", screen->scale);
-
     // The overlay shows, and the capture crops, the screen as it was before the overlay appeared,
     // so the recognised image never contains the overlay's own drawing.
     QPointer<ScreenCaptureManager> self(this);
@@ -82,10 +79,14 @@ void ScreenCaptureManager::showSelectionWindow() {
     m_services.grabber.grabMainScreen([self, run, frame = screen->frame](ScreenGrabber::GrabResult grab) {
         if (!self || !self->m_isCapturing || self->m_runNumber != run || self->m_selectionWindow)
             return;
-        if (const auto *error = std::get_if<GrabError>(&grab))
-            self->failCapture(error->description);
-        else
-            self->presentOverlay(frame, std::get<QImage>(std::move(grab)));
+        if (const auto *error = std::get_if<GrabError>(&grab)) {
+            self->failCapture(run, error->description);
+            return;
+        }
+        // The scale is the grab's own: a desktop may report a changed scale only with its image.
+        logLine("📱 Main screen frame: ", frame);
+        logLine("📱 Main screen backing scale factor: ", std::get<QImage>(grab).devicePixelRatio());
+        self->presentOverlay(frame, std::get<QImage>(std::move(grab)));
     });
 }
 
@@ -113,16 +114,17 @@ void ScreenCaptureManager::presentOverlay(const QRectF &frame, QImage frozenScre
 
 void ScreenCaptureManager::captureScreenArea(const QRectF &rect) {
     logLine("📸 Capturing screen area: ", rect);
-    // The task keeps its own reference to the frozen screen: closing the overlay releases the
-    // manager's, and a further selection of the same overlay still needs it.
+    // The task keeps its own reference to the frozen screen, since closing the overlay releases
+    // the manager's, and the run it belongs to, which it closes at its end.
     QMetaObject::invokeMethod(
-        this, [this, rect, frozen = m_frozenScreen] { runCaptureTask(rect, frozen); }, Qt::QueuedConnection);
+        this, [this, run = m_runNumber, rect, frozen = m_frozenScreen] { runCaptureTask(run, rect, frozen); },
+        Qt::QueuedConnection);
 }
 
-void ScreenCaptureManager::runCaptureTask(const QRectF &rect, const QImage &frozen) {
+void ScreenCaptureManager::runCaptureTask(quint64 run, const QRectF &rect, const QImage &frozen) {
     const auto displaysOrError = m_services.grabber.displays();
     if (const auto *error = std::get_if<GrabError>(&displaysOrError)) {
-        failCapture(error->description);
+        failCapture(run, error->description);
         return;
     }
     const QList<DisplayInfo> &displays = std::get<QList<DisplayInfo>>(displaysOrError);
@@ -136,27 +138,30 @@ void ScreenCaptureManager::runCaptureTask(const QRectF &rect, const QImage &froz
         if (m_settings.playSoundEffects())
             m_sound.playFailureSound();
         emit nothingRead(QStringLiteral("No display was found."));
-        closeSelectionWindow();
+        closeRun(run);
         return;
     }
-    // The rectangle is in the overlay's coordinates, and the overlay covers the primary display.
-    auto chosen = std::find_if(displays.begin(), displays.end(), [](const DisplayInfo &d) { return d.isPrimary; });
+    // The rectangle is in the overlay's coordinates, and the overlay covers the main screen.
+    const std::optional<MainScreenInfo> screen = m_services.grabber.mainScreen();
+    auto chosen = std::find_if(displays.begin(), displays.end(), [&screen](const DisplayInfo &d) {
+        return screen ? d.frame == screen->frame : d.isPrimary;
+    });
     const DisplayInfo &display = chosen != displays.end() ? *chosen : displays.first();
     logLine("📱 Using display: ", display.width, "x", display.height, " at frame: ", display.frame);
 
-    const std::optional<MainScreenInfo> screen = m_services.grabber.mainScreen();
     if (screen) {
-        logLine("📱 NSScreen.main frame: ", screen->frame);
-        logLine("📱 NSScreen.main visibleFrame: ", screen->visibleFrame);
+        logLine("📱 Main screen geometry: ", screen->frame);
+        logLine("📱 Main screen available geometry: ", screen->visibleFrame);
     }
     logLine("📸 Original selection rect: ", rect);
     const QRectF flipped(rect.x(), display.height - rect.y() - rect.height(), rect.width(), rect.height());
-    const double menuBarHeight = screen ? screen->frame.height() - screen->visibleFrame.height() : 0.0;
-    const QRectF adjusted(rect.x(), rect.y() - menuBarHeight, rect.width(), rect.height());
+    // The height the desktop's panels take from the main screen.
+    const double panelHeight = screen ? screen->frame.height() - screen->visibleFrame.height() : 0.0;
+    const QRectF adjusted(rect.x(), rect.y() - panelHeight, rect.width(), rect.height());
     logLine("📸 Direct rect: ", rect);
     logLine("📸 Flipped rect: ", flipped);
     logLine("📸 Adjusted rect: ", adjusted);
-    logLine("📸 Menu bar height: ", menuBarHeight);
+    logLine("📸 Panel height: ", panelHeight);
     logLine("📸 Using capture rect: ", rect);
 
     const double scale = screen ? screen->scale : 2.0;
@@ -165,7 +170,7 @@ void ScreenCaptureManager::runCaptureTask(const QRectF &rect, const QImage &froz
     logLine("📸 Capture config: ", width, "x", height, ", scale: ", scale);
 
     if (frozen.isNull()) {
-        failCapture(QStringLiteral("The screen image is empty"));
+        failCapture(run, QStringLiteral("The screen image is empty"));
         return;
     }
     const QPoint origin(static_cast<int>(std::lround(rect.x() * scale)),
@@ -175,16 +180,16 @@ void ScreenCaptureManager::runCaptureTask(const QRectF &rect, const QImage &froz
     logLine("📸 Captured image: ", image.width(), "x", image.height());
 
     recognizeText(image);
-    closeSelectionWindow();
+    closeRun(run);
 }
 
-void ScreenCaptureManager::failCapture(const QString &error) {
+void ScreenCaptureManager::failCapture(quint64 run, const QString &error) {
     logLine("❌ Failed to capture screen: ", error);
     if (m_settings.playSoundEffects())
         m_sound.playFailureSound();
     logLine("❌ Capture failed");
     emit nothingRead(QStringLiteral("The screen could not be captured: ") + error);
-    closeSelectionWindow();
+    closeRun(run);
 }
 
 void ScreenCaptureManager::recognizeText(const QImage &image) {
@@ -257,12 +262,16 @@ void ScreenCaptureManager::removeHistoryItem(const QUuid &id) {
 
 void ScreenCaptureManager::copyToClipboard(const QString &text) { m_services.clipboard.setText(text); }
 
-void ScreenCaptureManager::closeSelectionWindow() {
+void ScreenCaptureManager::closeSelectionWindow() { closeRun(m_runNumber); }
+
+// The block closes only its own run: a task that outlives its run (cancelled, and a new run
+// started meanwhile) must not close the newer run's overlay.
+void ScreenCaptureManager::closeRun(quint64 run) {
     QPointer<ScreenCaptureManager> self(this);
     QMetaObject::invokeMethod(
         qApp,
-        [self] {
-            if (!self)
+        [self, run] {
+            if (!self || self->m_runNumber != run)
                 return;
             if (self->m_selectionWindow) {
                 self->m_selectionWindow->hide();

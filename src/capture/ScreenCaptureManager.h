@@ -55,7 +55,8 @@ public:
     void startCapture();
     // The overlay's selection: crop, recognise, deliver, then close the overlay.
     void captureScreenArea(const QRectF &rect);
-    // Removes the overlay on a later turn of the main loop and clears `isCapturing`. Any thread.
+    // Removes the overlay of the current run on a later turn of the main loop and clears
+    // `isCapturing`.
     void closeSelectionWindow();
 
     void handleRecognizedText(const QString &text);
@@ -83,9 +84,10 @@ private:
     void checkScreenRecordingPermission();
     void showSelectionWindow();
     void presentOverlay(const QRectF &frame, QImage frozenScreen);
-    void runCaptureTask(const QRectF &rect, const QImage &frozen);
+    void runCaptureTask(quint64 run, const QRectF &rect, const QImage &frozen);
     void recognizeText(const QImage &image);
-    void failCapture(const QString &error);
+    void failCapture(quint64 run, const QString &error);
+    void closeRun(quint64 run);
     void setIsCapturing(bool value);
 
     SettingsManager &m_settings;
@@ -99,7 +101,7 @@ private:
     QPointer<QWidget> m_selectionWindow;
     // The main screen as it was just before the overlay appeared.
     QImage m_frozenScreen;
-    quint64 m_runNumber = 0;  // tells a late screen grab of an ended run from the current one
+    quint64 m_runNumber = 0;  // tells a late grab, task or closing block of an ended run from the current one
 };
 
 }  // namespace inklift

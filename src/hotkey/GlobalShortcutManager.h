@@ -3,6 +3,7 @@
 #include "platform/HotKeyBackend.h"
 
 #include <QObject>
+#include <QString>
 
 #include <optional>
 
@@ -10,10 +11,26 @@ namespace inklift {
 
 class SettingsManager;
 
-// Owns the one system-wide hot key that starts a capture.
+// Owns the one system-wide hot key that starts a capture, and publishes whether the stored
+// shortcut is that hot key now, or why not.
 class GlobalShortcutManager : public QObject {
     Q_OBJECT
+    Q_PROPERTY(State state READ state NOTIFY stateChanged)
+    // What kept the shortcut from being registered, in words a person reads ("Super+Shift+C is
+    // already taken by another program"); empty while it is registered or the desktop has not
+    // answered yet.
+    Q_PROPERTY(QString registrationFailure READ registrationFailure NOTIFY stateChanged)
+
 public:
+    enum class State {
+        Unregistered,  // nothing registered yet, or unregistered
+        Registered,    // the stored shortcut starts a capture
+        Taken,         // another program holds the combination
+        Unusable,      // the key has no hot key on this keyboard
+        Refused,       // the desktop gives no hot key (no permission, no service, an error)
+    };
+    Q_ENUM(State)
+
     // Registers the stored shortcut at once.
     GlobalShortcutManager(SettingsManager &settings, HotKeyBackend &backend, QObject *parent = nullptr);
     ~GlobalShortcutManager() override;
@@ -22,20 +39,34 @@ public:
     void registerGlobalShortcut();
     void unregisterGlobalShortcut();
 
+    State state() const { return m_state; }
+    bool isShortcutActive() const { return m_state == State::Registered; }
+    QString registrationFailure() const { return m_registrationFailure; }
+
     static constexpr HotKeyId kHotKeyId{0x5176686B, 1};
     static constexpr int kTriggerDelayMs = 100;
 
 signals:
     // Emitted on the main thread, 0.1 s after each press of the hot key.
     void captureTriggered();
+    void stateChanged();
 
 private:
     void handlePress(const HotKeyId &pressed);
+    void removeRegistration();
+    void reportRegistered();
+    // Logs the line prefix with the failure's description and publishes it.
+    void reportFailure(const char *linePrefix, State state, const QString &failure);
+    // A registration failure: the combination's name, then what happened to it.
+    void reportRegistrationFailure(const HotKeyFailure &failure);
+    void setState(State state, const QString &failure = {});
 
     SettingsManager &m_settings;
     HotKeyBackend &m_backend;
     std::optional<HotKeyBackend::Handle> m_hotKeyRef;
-    std::optional<HotKeyBackend::Handle> m_eventHandler;
+    bool m_reportsPresses = false;
+    State m_state = State::Unregistered;
+    QString m_registrationFailure;
 };
 
 }  // namespace inklift

@@ -1,47 +1,41 @@
 #pragma once
 
 #include "core/KeyboardShortcut.h"
-#include "platform/HotKeyBackend.h"
 
+#include <QKeyCombination>
 #include <QString>
 
 #include <array>
-#include <cstdint>
 #include <optional>
 #include <string_view>
 
-// Translation of the stored shortcut into the hot-key form: a virtual key code naming a physical
-// key of the ANSI layout, and a modifier mask. Pure; the registration backends map both onto the
-// desktop's own key codes and modifiers.
+// Translation of the stored shortcut into the combination a hot key is registered with, in Qt's
+// terms. Only the keys of the table can be hot keys. Pure.
 namespace inklift {
 
-struct VirtualKeyEntry {
+struct HotKeyKeyEntry {
     std::u16string_view key;  // lower case
-    std::uint32_t code;
+    Qt::Key qtKey;
 };
 
-// Tested in this order; the first equal key wins.
-inline constexpr std::array kVirtualKeyTable = std::to_array<VirtualKeyEntry>({
-    {u"a", 0x00}, {u"b", 0x0B}, {u"c", 0x08}, {u"d", 0x02}, {u"e", 0x0E}, {u"f", 0x03}, {u"g", 0x05},
-    {u"h", 0x04}, {u"i", 0x22}, {u"j", 0x26}, {u"k", 0x28}, {u"l", 0x25}, {u"m", 0x2E}, {u"n", 0x2D},
-    {u"o", 0x1F}, {u"p", 0x23}, {u"q", 0x0C}, {u"r", 0x0F}, {u"s", 0x01}, {u"t", 0x11}, {u"u", 0x20},
-    {u"v", 0x09}, {u"w", 0x0D}, {u"x", 0x07}, {u"y", 0x10}, {u"z", 0x06},
-    {u"1", 0x12}, {u"2", 0x13}, {u"3", 0x14}, {u"4", 0x15}, {u"5", 0x17},
-    {u"6", 0x16}, {u"7", 0x1A}, {u"8", 0x1C}, {u"9", 0x19}, {u"0", 0x1D},
-    {u" ", 0x31}, {u"\t", 0x30}, {u"\r", 0x24}, {u"\x7f", 0x33},
+// Tested in this order; the first equal key wins. DEL (U+007F) is the Backspace key.
+inline constexpr std::array kHotKeyKeyTable = std::to_array<HotKeyKeyEntry>({
+    {u"a", Qt::Key_A}, {u"b", Qt::Key_B}, {u"c", Qt::Key_C}, {u"d", Qt::Key_D}, {u"e", Qt::Key_E},
+    {u"f", Qt::Key_F}, {u"g", Qt::Key_G}, {u"h", Qt::Key_H}, {u"i", Qt::Key_I}, {u"j", Qt::Key_J},
+    {u"k", Qt::Key_K}, {u"l", Qt::Key_L}, {u"m", Qt::Key_M}, {u"n", Qt::Key_N}, {u"o", Qt::Key_O},
+    {u"p", Qt::Key_P}, {u"q", Qt::Key_Q}, {u"r", Qt::Key_R}, {u"s", Qt::Key_S}, {u"t", Qt::Key_T},
+    {u"u", Qt::Key_U}, {u"v", Qt::Key_V}, {u"w", Qt::Key_W}, {u"x", Qt::Key_X}, {u"y", Qt::Key_Y},
+    {u"z", Qt::Key_Z},
+    {u"1", Qt::Key_1}, {u"2", Qt::Key_2}, {u"3", Qt::Key_3}, {u"4", Qt::Key_4}, {u"5", Qt::Key_5},
+    {u"6", Qt::Key_6}, {u"7", Qt::Key_7}, {u"8", Qt::Key_8}, {u"9", Qt::Key_9}, {u"0", Qt::Key_0},
+    {u" ", Qt::Key_Space}, {u"\t", Qt::Key_Tab}, {u"\r", Qt::Key_Return}, {u"\x7f", Qt::Key_Backspace},
 });
-static_assert(kVirtualKeyTable.size() == 40);
+static_assert(kHotKeyKeyTable.size() == 40);
 
-struct HotKeyCombination {
-    std::optional<std::uint32_t> virtualKeyCode;  // none: the key has no entry (0 is the A key)
-    std::uint32_t modifierMask = 0;               // kHotKey* bits of HotKeyBackend
-    bool operator==(const HotKeyCombination &) const = default;
-};
-
-// The code of the key text (compared as a whole, after lower-casing), or none.
-std::optional<std::uint32_t> virtualKeyCode(const QString &key);
-// The key lower-cased with the full Unicode mapping and looked up; the mask is built even when
-// the key has no code.
-HotKeyCombination convertShortcut(const KeyboardShortcut &shortcut);
+// The key of the key text (compared as a whole, after lower-casing), or none.
+std::optional<Qt::Key> hotKeyKey(const QString &key);
+// The key lower-cased with the full Unicode mapping and looked up, with Qt's modifiers of the
+// stored ones; none when the key cannot be a hot key.
+std::optional<QKeyCombination> convertShortcut(const KeyboardShortcut &shortcut);
 
 }  // namespace inklift

@@ -3,6 +3,7 @@
 #include "overlay/ScreenSelectionView.h"
 
 #include <QGuiApplication>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace inklift {
@@ -14,6 +15,9 @@ QWidget *ScreenSelectionPresenter::present(const QRectF &frame, const QImage &fr
                                             Qt::X11BypassWindowManagerHint);
     window->setObjectName(QStringLiteral("inklift-overlay"));
     window->setWindowTitle(QStringLiteral("Inklift Capture"));
+    // On Wayland the full-screen window goes to the output of its screen.
+    if (QScreen *screen = QGuiApplication::screenAt(frame.center().toPoint()))
+        window->setScreen(screen);
     window->setGeometry(frame.toRect());
 
     auto *view = new ScreenSelectionView(std::move(onSelection), std::move(onCancel), frozenScreen, window);

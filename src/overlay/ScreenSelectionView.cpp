@@ -159,14 +159,24 @@ void ScreenSelectionView::showEvent(QShowEvent *event) {
     });
 }
 
+QPointF ScreenSelectionView::pointOnScreen(const QMouseEvent &event) const {
+    return {std::clamp(event.position().x(), 0.0, double(width())),
+            std::clamp(event.position().y(), 0.0, double(height()))};
+}
+
+void ScreenSelectionView::report(const std::function<void()> &callback) {
+    m_hasReported = true;
+    callback();
+}
+
 void ScreenSelectionView::mousePressEvent(QMouseEvent *event) {
-    if (event->button() != Qt::LeftButton)
+    if (event->button() != Qt::LeftButton || m_hasReported)
         return;
     if (!m_isDragging) {
-        m_startPoint = event->position();
+        m_startPoint = pointOnScreen(*event);
         m_isDragging = true;
     }
-    m_currentPoint = event->position();
+    m_currentPoint = pointOnScreen(*event);
     m_outline.stop();
     m_outline.setStartValue(selectionRect());
     m_outline.setEndValue(selectionRect());
@@ -174,6 +184,8 @@ void ScreenSelectionView::mousePressEvent(QMouseEvent *event) {
 }
 
 void ScreenSelectionView::mouseMoveEvent(QMouseEvent *event) {
+    if (m_hasReported)
+        return;
     if (!(event->buttons() & Qt::LeftButton)) {
         m_mouseLocation = event->position();
         if (!m_isDragging)
@@ -181,7 +193,7 @@ void ScreenSelectionView::mouseMoveEvent(QMouseEvent *event) {
         return;
     }
     const QRectF shown = m_outline.currentValue().toRectF();
-    m_currentPoint = event->position();
+    m_currentPoint = pointOnScreen(*event);
     m_outline.stop();
     m_outline.setStartValue(shown);
     m_outline.setEndValue(selectionRect());
@@ -190,26 +202,27 @@ void ScreenSelectionView::mouseMoveEvent(QMouseEvent *event) {
 }
 
 void ScreenSelectionView::mouseReleaseEvent(QMouseEvent *event) {
-    if (event->button() != Qt::LeftButton)
+    if (event->button() != Qt::LeftButton || m_hasReported)
         return;
     // The release normally comes where the last move left the pointer: then nothing is redrawn,
     // and the capture that follows does not wait for a repaint.
-    if (m_currentPoint != event->position()) {
-        m_currentPoint = event->position();
+    if (const QPointF released = pointOnScreen(*event); m_currentPoint != released) {
+        m_currentPoint = released;
         refresh();
     }
     const QRectF rect = selectionRect();
     if (rect.width() > kMinimumSelection && rect.height() > kMinimumSelection) {
         logLine("🎯 Selection made: ", rect);
-        m_onSelection(rect);
+        report([&] { m_onSelection(rect); });
     } else {
-        m_onCancel();
+        report(m_onCancel);
     }
 }
 
 void ScreenSelectionView::keyPressEvent(QKeyEvent *event) {
     if (event->key() == Qt::Key_Escape) {
-        m_onCancel();
+        if (!m_hasReported)
+            report(m_onCancel);
         return;
     }
     QWidget::keyPressEvent(event);

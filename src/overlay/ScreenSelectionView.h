@@ -13,8 +13,9 @@ namespace inklift {
 // The full-screen selection overlay: the frozen screen under a 30 % dimming, a crosshair at the
 // pointer, an instructions panel that fades in after 0.2 s, and, while dragging, the outline
 // with a size and position label. Reports a rectangle over 10 x 10 points through `onSelection`
-// and anything smaller, a click or Escape through `onCancel`. It keeps handling the mouse until
-// its owner removes it, and never resets the drag state.
+// and anything smaller, a click or Escape through `onCancel`, once: after its report it ignores
+// all input until its owner removes it. The selection stays on the view, also when the pointer
+// is dragged onto another screen.
 class ScreenSelectionView : public QWidget {
     Q_OBJECT
 public:
@@ -41,6 +42,9 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // The pointer's position, held within the view.
+    QPointF pointOnScreen(const QMouseEvent &event) const;
+    void report(const std::function<void()> &callback);
     // The area the crosshair, panel, outline and label cover now.
     QRect decorationBounds() const;
     // Repaints what the decorations covered before and cover now.
@@ -56,6 +60,7 @@ private:
     QPointF m_mouseLocation;
     SelectionHandler m_onSelection;
     CancelHandler m_onCancel;
+    bool m_hasReported = false;
 
     QImage m_frozenScreen;
     QVariantAnimation m_panelOpacity;  // 0.3 s ease-in-out

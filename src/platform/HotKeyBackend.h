@@ -1,7 +1,11 @@
 #pragma once
 
+#include <QKeyCombination>
+#include <QObject>
+#include <QString>
+
 #include <cstdint>
-#include <functional>
+#include <optional>
 
 namespace inklift {
 
@@ -11,45 +15,61 @@ struct HotKeyId {
     std::uint32_t id = 0;
 };
 
-// The desktop's system-wide hot keys. A key is given as the virtual key code and modifier mask
-// of `convertShortcut` (hotkey/KeyTranslation.h); the backend maps both onto its own keys.
-// Every call is made on the main thread, and press handlers are called there too.
-class HotKeyBackend {
-public:
-    using Status = std::int32_t;
-    // The statuses every backend reports, so a logged status means the same on every desktop.
-    static constexpr Status kNoError = 0;
-    static constexpr Status kInternalError = -9868;     // no desktop connection, or it failed the request
-    static constexpr Status kHotKeyTaken = -9878;       // another program holds the combination
-    static constexpr Status kHotKeyUnavailable = -9879;  // the key code is unknown or not on the keyboard
-
-    // Bits of the modifier mask.
-    static constexpr std::uint32_t kHotKeyCommand = 0x0100;
-    static constexpr std::uint32_t kHotKeyShift = 0x0200;
-    static constexpr std::uint32_t kHotKeyOption = 0x0800;
-    static constexpr std::uint32_t kHotKeyControl = 0x1000;
-
-    using Handle = std::uint64_t;
-    // `handle` is meaningful only when `status` is kNoError.
-    struct Result {
-        Status status = kNoError;
-        Handle handle = 0;
+// Why a hot-key request failed: what kind of failure, and in words a person reads.
+struct HotKeyFailure {
+    enum class Kind {
+        Taken,     // another program holds the combination
+        Unusable,  // the key is on no key of this keyboard, or cannot be a hot key
+        Refused,   // the desktop gives no hot key (no connection, an error, refused)
     };
-    using PressHandler = std::function<void(const HotKeyId &pressed)>;
+    Kind kind = Kind::Refused;
+    QString description;
+};
 
-    virtual ~HotKeyBackend() = default;
+// The desktop's system-wide hot keys. A combination is given in Qt's terms: a key and its
+// modifiers, where Meta is the Super (logo) key. Every call is made on the main thread, and the
+// signals are emitted there.
+class HotKeyBackend : public QObject {
+    Q_OBJECT
+public:
+    using Handle = std::uint64_t;
+
+    struct Registration {
+        enum class State {
+            Registered,
+            // The desktop answers later, with registrationConfirmed or registrationFailed.
+            Pending,
+            Failed,
+        };
+        State state = State::Failed;
+        Handle handle = 0;  // Registered and Pending
+        // Failed: what happened to the combination, worded to follow its name
+        // ("is already taken by another program").
+        HotKeyFailure failure;
+    };
+
+    explicit HotKeyBackend(QObject *parent = nullptr) : QObject(parent) {}
 
     // Whether the desktop lets this process watch the keyboard; with `prompt` the desktop may ask
     // the user to grant it. Desktops without such a permission always answer true.
     virtual bool isProcessTrusted(bool prompt) = 0;
 
-    virtual Result installPressHandler(PressHandler handler) = 0;
-    virtual void removePressHandler(Handle handler) = 0;
+    // Starts emitting hotKeyPressed; none, or why presses cannot be reported.
+    virtual std::optional<HotKeyFailure> startReportingPresses() = 0;
+    virtual void stopReportingPresses() = 0;
 
     // Takes the combination for this process, for every state of the lock keys. On failure nothing
     // of the combination stays taken.
-    virtual Result registerHotKey(std::uint32_t virtualKeyCode, std::uint32_t modifierMask, HotKeyId id) = 0;
+    virtual Registration registerHotKey(QKeyCombination combination, HotKeyId id) = 0;
     virtual void unregisterHotKey(Handle hotKey) = 0;
+
+signals:
+    // One physical press of a registered hot key, while presses are reported; the repeats of a
+    // held key are not presses.
+    void hotKeyPressed(inklift::HotKeyId id);
+    // The desktop's later answer to a pending registration.
+    void registrationConfirmed(inklift::HotKeyBackend::Handle hotKey);
+    void registrationFailed(inklift::HotKeyBackend::Handle hotKey, const inklift::HotKeyFailure &failure);
 };
 
 }  // namespace inklift

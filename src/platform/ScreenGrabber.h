@@ -39,6 +39,14 @@ public:
     virtual std::optional<MainScreenInfo> mainScreen() const = 0;
     // The displays that can be captured, or an error when the desktop refuses screen capture.
     virtual std::variant<QList<DisplayInfo>, GrabError> displays() = 0;
+    // Whether the desktop lets this program capture the screen, asked without blocking: `done`
+    // gets none or the reason on the main thread, at once or when the desktop answers. Desktops
+    // that answer `displays` at once answer this from it.
+    virtual void checkCapturePermission(std::function<void(std::optional<GrabError>)> done) {
+        const auto listed = displays();
+        const auto *error = std::get_if<GrabError>(&listed);
+        done(error ? std::optional(*error) : std::nullopt);
+    }
     using GrabResult = std::variant<QImage, GrabError>;
     // Grabs the whole main screen at device resolution (devicePixelRatio set to its scale) and
     // hands the image, or the reason it failed, to `done` on the main thread: at once, or later

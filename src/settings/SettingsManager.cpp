@@ -1,10 +1,14 @@
 #include "settings/SettingsManager.h"
 
+#include "core/Log.h"
 #include "core/SelectableSounds.h"
 #include "core/Text.h"
 #include "settings/SettingsKeys.h"
 
 #include <QCoreApplication>
+
+#include <algorithm>
+#include <iterator>
 
 namespace inklift {
 
@@ -12,15 +16,24 @@ using namespace settings;
 
 namespace {
 
+// The known bits of the stored value; the default modifiers when there is none, since a hot key
+// without a modifier would take its key from every other program.
 ShortcutModifiers modifiersFromBits(std::int64_t bits) {
-    if (bits == 0)
-        return ShortcutModifier::Command | ShortcutModifier::Shift;
     ShortcutModifiers modifiers;
     for (ShortcutModifier m : kShortcutModifierOrder) {
         if (bits & static_cast<std::int64_t>(m))
             modifiers |= m;
     }
-    return modifiers;
+    return modifiers ? modifiers : KeyboardShortcut::defaultCapture().modifiers;
+}
+
+std::int64_t storedModifierBits(const KeyValueStore &store) {
+    return parseInt64(store.read(kCaptureShortcutModifiers)).value_or(0);
+}
+
+bool namesAModifier(std::int64_t bits) {
+    return std::any_of(std::begin(kShortcutModifierOrder), std::end(kShortcutModifierOrder),
+                       [bits](ShortcutModifier m) { return bits & static_cast<std::int64_t>(m); });
 }
 
 KeyboardShortcut loadShortcut(const KeyValueStore &store) {
@@ -28,8 +41,7 @@ KeyboardShortcut loadShortcut(const KeyValueStore &store) {
     QString key = store.read(kCaptureShortcutKey).value_or(QString());
     if (graphemeCount(key) != 1)
         key = KeyboardShortcut::defaultCapture().key;
-    const std::int64_t bits = parseInt64(store.read(kCaptureShortcutModifiers)).value_or(0);
-    return {key, modifiersFromBits(bits)};
+    return {key, modifiersFromBits(storedModifierBits(store))};
 }
 
 }  // namespace
@@ -47,6 +59,10 @@ SettingsManager::SettingsManager(KeyValueStore &store, QObject *parent)
     qRegisterMetaType<KeyboardShortcut>();
     if (!parent && QCoreApplication::instance())
         moveToThread(QCoreApplication::instance()->thread());
+    // 0 is the designed mark of the default modifiers; any other value without a known bit is not.
+    if (const std::int64_t bits = storedModifierBits(store); bits != 0 && !namesAModifier(bits))
+        logLine("⚠️ Stored shortcut modifiers ", bits, " name no modifier key; using ", shortcutDisplayString(),
+                " instead");
 }
 
 const QStringList &SettingsManager::availableSounds() {

@@ -3,6 +3,7 @@
 set -u
 
 E2E_DIR=$(mktemp -d /tmp/inklift-e2e.XXXXXX)
+E2E_FOLDERS=("$E2E_DIR")  # removed by the cleanup
 export XDG_CONFIG_HOME="$E2E_DIR/config" XDG_CACHE_HOME="$E2E_DIR/cache"
 mkdir -p "$XDG_CONFIG_HOME/inklift" "$XDG_CACHE_HOME"
 # A check was just made, so the app's launch-time update check stays off the network. A test of
@@ -29,12 +30,12 @@ wait_until() {
 
 e2e_cleanup() {
   local pid
-  [ -n "$APP_PID" ] && kill "$APP_PID" 2>/dev/null
-  for pid in "${E2E_PIDS[@]}"; do kill "$pid" 2>/dev/null; done
-  [ -n "$APP_PID" ] && wait "$APP_PID" 2>/dev/null
-  for pid in "${E2E_PIDS[@]}"; do wait "$pid" 2>/dev/null; done
+  [ -n "$APP_PID" ] && kill "$APP_PID" 2>/dev/null && wait "$APP_PID" 2>/dev/null
+  # The bus's services before the compositor they are clients of.
   session_bus_stop
-  rm -rf "$E2E_DIR"
+  for pid in "${E2E_PIDS[@]}"; do kill "$pid" 2>/dev/null; done
+  for pid in "${E2E_PIDS[@]}"; do wait "$pid" 2>/dev/null; done
+  rm -rf "${E2E_FOLDERS[@]}"
 }
 
 # A session bus of the test's own, for a desktop session (Wayland compositor, portals). The
@@ -65,7 +66,10 @@ session_bus_stop() {
   for pid in $pids; do [ "$pid" != $$ ] && kill "$pid" 2>/dev/null; done
   # The document portal mounts itself in the runtime folder.
   [ -n "${XDG_RUNTIME_DIR:-}" ] && fusermount -u -z "$XDG_RUNTIME_DIR/doc" 2>/dev/null
-  for pid in $pids; do wait_until 5 sh -c '! kill -0 "$1"' _ "$pid" || kill -KILL "$pid" 2>/dev/null; done
+  for pid in $pids; do
+    wait "$pid" 2>/dev/null  # reaps the test's own children; the bus's return at once
+    wait_until 5 sh -c '! kill -0 "$1"' _ "$pid" || kill -KILL "$pid" 2>/dev/null
+  done
   kill "$SESSION_BUS_PID" 2>/dev/null; wait "$SESSION_BUS_PID" 2>/dev/null
   SESSION_BUS_PID=""
 }

@@ -31,6 +31,17 @@ check "the lines come in the designed order" in_order "🎯 Starting capture" "�
   "📸 Capture config: " "📸 Captured image: " "🔍 Starting text recognition on image of size: " \
   "🔍 Found " "🔍 Final recognized text: 'Invoice 4711 total 99.50'" "✅ Text recognition successful"
 
+# A click made while the text is recognised is not a second selection from the drag's start point.
+check "a capture starts for the drag and click" start_capture
+drag $((WX + 2)) $((WY + 2)) $((WX + WW - 2)) $((WY + 34))
+xdotool mousemove 1500 900 click 1
+check "the drag's text is recognised" wait_log "✅ Text recognition successful" 30
+check "the overlay is gone after the drag and click" overlay_gone
+sleep 0.5
+check "the click made no second selection" [ "$(count_log '🎯 Selection made')" = 1 ]
+check "only the dragged area is captured" [ "$(count_log '📸 Capturing screen area')" = 1 ]
+check "the clipboard holds the dragged text" sh -c "xclip -o -selection clipboard | grep -q 'Invoice 4711 total 99.50'"
+
 check "a new capture starts once the last one ended" start_capture
 xdotool key Escape
 check "Escape cancels" overlay_gone

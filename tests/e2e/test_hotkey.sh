@@ -91,6 +91,23 @@ check "fifty presses open exactly one overlay" [ "$(overlay_count)" = 1 ]
 check "the app is still running after the burst" app_alive
 cancel_capture
 
+# --- holding the keys: the server repeats C, and one physical press is one trigger
+xset r on
+log_mark
+xdotool keydown super+shift+c
+sleep 1.5
+check "the server repeats held keys" sh -c 'xset q | grep -q "auto repeat: *on"'
+check "holding the keys starts one capture" [ "$(count_log '🎯 Starting capture')" = 1 ]
+check "holding the keys gives no refusals" [ "$(count_log 'already in progress')" = 0 ]
+# The run ends while the keys are still held: the repeats that follow start nothing.
+xdotool mousemove 900 700 click 1
+check "a click ends the run while the keys are held" wait_until 5 overlay_gone
+sleep 1
+check "after the run the held keys start no other capture" [ "$(count_log '🎯 Starting capture')" = 1 ]
+xdotool keyup super+shift+c
+check "once released, the next press starts a capture" capture_by super+shift+c
+cancel_capture
+
 # --- another keyboard layout moves C to another key; the grab follows it
 setxkbmap -layout us -variant dvorak
 check "after a layout change the grab moves to the key that now types C" wait_until 5 held_by_app c $((SUPER | SHIFT))
@@ -137,10 +154,27 @@ app_stop
 HOLDER=$!; E2E_PIDS+=("$HOLDER")
 wait_until 5 grep -qx held "$E2E_DIR/grabkey.out"
 app_start
-check "a combination held by another client fails with status -9878" wait_log "❌ Failed to register hot key: -9878"
+check "a combination held by another client is reported as taken" \
+  wait_log " is already taken by another program"
+check "the line says which combination is taken" \
+  sh -c 'grep -qE "^❌ Failed to register hot key: .*C is already taken by another program$" "$1"' _ "$APP_LOG"
 check "no success is reported" [ "$(count_log 'Global shortcut registered successfully')" = 0 ]
 kill "$HOLDER"; wait "$HOLDER" 2>/dev/null
 check "the failed registration leaves no grab of Inklift's" held_by_nobody c $((SUPER | SHIFT))
 check "the app is still running" app_alive
+app_stop
+
+# --- a stored shortcut whose modifier bits name no modifier key: never the bare key
+sed -i -e '/^captureShortcut/d' "$CONFIG"
+printf 'captureShortcutKey=c\ncaptureShortcutModifiers=16\n' >>"$CONFIG"
+app_start
+check "a stored shortcut without a modifier key is reported" \
+  wait_log "⚠️ Stored shortcut modifiers 16 name no modifier key; using "
+check "the shortcut with the default modifiers is registered" registered
+check "Inklift holds Super+Shift+C instead" held_by_app c $((SUPER | SHIFT))
+check "the bare C key stays free for other programs" held_by_nobody c 0
+xdotool key c
+sleep 0.5
+check "typing C alone starts no capture" [ "$(count_log '🎯 Starting capture')" = 0 ]
 
 finish

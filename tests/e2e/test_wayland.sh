@@ -5,6 +5,7 @@
 # wl-paste after the overlay is gone. Also: the second start of the program, and the scale of a
 # screen with fractional scaling.
 source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/wayland-lib.sh"
 portal_backends wlr gtk
 
 WIDTH=1280 HEIGHT=720
@@ -53,10 +54,6 @@ wl_drag() {
     pointer move "$3" "$4" && pointer up
 }
 
-portal_screenshot_offered() {
-  gdbus introspect --session -d org.freedesktop.portal.Desktop -o /org/freedesktop/portal/desktop |
-    grep -q 'interface org.freedesktop.portal.Screenshot'
-}
 # xdg-desktop-portal-wlr needs PipeWire for its screen casts; the front end offers screenshots only
 # with a permission dialog service beside it (xdg-desktop-portal-gtk). All are started by the bus.
 portal_started() {
@@ -64,7 +61,7 @@ portal_started() {
   E2E_PIDS+=("$!")
   wait_until 10 test -S "$XDG_RUNTIME_DIR/pipewire-0" || return 1
   dbus-update-activation-environment WAYLAND_DISPLAY XDG_RUNTIME_DIR XDG_CURRENT_DESKTOP || return 1
-  wait_until 20 portal_screenshot_offered
+  wait_until 60 portal_offers Screenshot  # the bus starts the portal; slow on a busy machine
 }
 
 text_window_shown() {
@@ -78,23 +75,10 @@ sway_window_named() { swaymsg -t get_tree | grep -qF "\"name\": \"$1\""; }
 overlay_shown() { sway_window_named "Inklift Capture"; }
 overlay_gone() { wait_until 5 sh -c '! swaymsg -t get_tree | grep -qF "\"name\": \"Inklift Capture\""'; }
 
-wayland_app_start() {
-  : >"$APP_LOG"
-  LOG_MARK=0
-  # Verbose: the checks read the captured text in the log.
-  INKLIFT_VERBOSE=1 "$APP" >"$APP_LOG" 2>&1 </dev/null &
-  APP_PID=$!
-  wait_log "Screen recording permission" 15
-}
-# The desktop entry's "Capture Text" action: the command a user binds to a key.
-CAPTURE_COMMAND=$(awk '/^\[/ {action = ($0 == "[Desktop Action capture]")} action && /^Exec=/ {sub(/^Exec=/, ""); print}' \
-                  "$INKLIFT_SOURCE/packaging/inklift.desktop")
-bus_capture() { sh -c "$CAPTURE_COMMAND"; }
 start_capture() {
   log_mark
   bus_capture && wait_log "🎯 Starting capture" && wait_until 15 overlay_shown
 }
-clipboard_holds() { wl-paste -n 2>/dev/null | grep -qF -- "$1"; }
 no_inklift_window() { ! swaymsg -t get_tree | grep -qF '"app_id": "inklift"'; }
 
 check "the desktop entry has a capture action" test -n "$CAPTURE_COMMAND"
@@ -102,7 +86,10 @@ check "sway runs headless" sway_started
 check "a virtual pointer joins the seat" pointer_started
 check "the portal offers screenshots" portal_started
 check "a window shows known text" text_window_shown
+check "the test tray host owns the watcher" sni_host_start
 check "the app starts" wayland_app_start
+check "the tray icon registers with the host" sni_reply registered
+
 check "the portal back end is chosen, once" test "$(count_log "📱 Screen capture back end: portal")" -eq 1
 check "the portal answers the permission probe" wait_log "Screen recording permission granted"
 check "the capture trigger is on the session bus" wait_log "✅ Capture trigger on the session bus: app.inklift.Inklift"
@@ -124,6 +111,27 @@ check "the overlay is gone" overlay_gone
 check "the clipboard holds the text after the overlay closed" wait_until 5 clipboard_holds "Inklift reads Wayland"
 check "Inklift has no window left" no_inklift_window
 check "the text is pasteable with no Inklift window" clipboard_holds "Inklift reads Wayland"
+
+# The tray as swaybar uses it: a click calls the item's Activate, a right click its ContextMenu.
+# No menu of the app's own opens as a window (sway would tile it); the click opens the result
+# window, and the menu is the host's, read from the exported menu.
+tray_item() {
+  gdbus call --session -d org.kde.StatusNotifierWatcher -o /StatusNotifierWatcher -m org.freedesktop.DBus.Properties.Get \
+    org.kde.StatusNotifierWatcher RegisteredStatusNotifierItems | grep -oE "'[^'/]+" | head -1 | tr -d "'"
+}
+tray_call() { gdbus call --session -d "$(tray_item)" -o /StatusNotifierItem -m "org.kde.StatusNotifierItem.$1" 10 10 >/dev/null; }
+no_menu_window() { ! sway_window_named "Inklift"; }
+check "a tray click opens no menu window" sh -c "$(declare -f tray_item tray_call); tray_call Activate"
+check "  but the result window" wait_until 10 sway_window_named "Inklift - Captured Text"
+check "  and no window titled as the menu" no_menu_window
+check "a right click opens no menu window either" tray_call ContextMenu
+sleep 0.5
+check "  none" no_menu_window
+check "the host reads the tray menu and chooses Capture Text" tray_click "Capture Text"
+check "  which shows the overlay" wait_until 15 overlay_shown
+pointer move 1100 650 && pointer down && pointer up
+check "  which a click cancels" overlay_gone
+swaymsg '[title="Inklift - Captured Text"] kill' >/dev/null
 
 two_captures() { bus_capture && bus_capture; }
 check "a trigger while the overlay is up is refused" two_captures
@@ -151,7 +159,43 @@ check "a capture starts at scale 1.5" start_capture
 wl_drag 2 2 700 64
 check "the text is recognised at scale 1.5" wait_log "✅ Text recognition successful" 30
 check "the crop uses the portal image's scale" sh -c "tail -n +$((LOG_MARK + 1)) '$APP_LOG' | grep -qE '📸 Capture config: .*, scale: 1\.5'"
+check "the first capture after the change logs the scale it uses" \
+  sh -c "tail -n +$((LOG_MARK + 1)) '$APP_LOG' | grep -qE '^📱 Main screen backing scale factor: 1\.5'"
 check "the clipboard holds the text read at scale 1.5" wait_until 5 clipboard_holds "Inklift reads Wayland"
+
+# Two outputs side by side, a window focused on the second: the overlay opens there and the
+# capture reads that output. The virtual pointer's absolute motion is mapped onto the whole
+# layout, twice as wide now, so its x is half the layout's.
+swaymsg output HEADLESS-1 scale 1 >/dev/null
+second_output_focused() {
+  swaymsg create_output >/dev/null && swaymsg output HEADLESS-2 resolution ${WIDTH}x${HEIGHT} position $WIDTH 0 >/dev/null &&
+    swaymsg focus output HEADLESS-2 >/dev/null &&
+    swaymsg input type:pointer map_to_region 0 0 $((2 * WIDTH)) $HEIGHT >/dev/null || return 1
+  foot -o colors.background=ffffff -o colors.foreground=000000 -f 'DejaVu Sans Mono:size=24' \
+       sh -c 'printf "Second output reads\n"; exec sleep 600' >"$E2E_DIR/foot2.log" 2>&1 </dev/null &
+  E2E_PIDS+=("$!")
+  wait_until 10 sh -c '[ "$(swaymsg -t get_tree | grep -c "\"app_id\": \"foot\"")" -eq 2 ]' || return 1
+  sleep 1  # its first frame
+}
+# The x of the overlay window's rectangle in the layout.
+overlay_x() {
+  swaymsg -t get_tree | python3 -c '
+import json, sys
+def walk(node):
+    if node.get("name") == "Inklift Capture":
+        print(node["rect"]["x"]); sys.exit(0)
+    for child in node.get("nodes", []) + node.get("floating_nodes", []):
+        walk(child)
+walk(json.load(sys.stdin))'
+}
+check "a second output has the focused window" second_output_focused
+check "a capture starts with two outputs" start_capture
+check "the overlay covers the second output" test "$(overlay_x)" = "$WIDTH"
+check "  full-screen" sh -c 'swaymsg -t get_tree | grep -A40 "\"name\": \"Inklift Capture\"" | grep -q "\"fullscreen_mode\": 1"'
+wl_drag $(( (WIDTH + 2) / 2 )) 2 $(( (WIDTH + 460) / 2 )) 40
+check "the second output's text is read" wait_log "🔍 Final recognized text: 'Second output reads'" 30
+check "its text is on the clipboard" wait_until 5 clipboard_holds "Second output reads"
+check "the capture used the second output" sh -c "tail -n +$((LOG_MARK + 1)) '$APP_LOG' | grep -qF '📱 Using display: ${WIDTH}x${HEIGHT} at frame: (${WIDTH}.0, 0.0'"
 
 app_stop
 finish

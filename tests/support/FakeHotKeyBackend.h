@@ -8,13 +8,12 @@
 
 namespace inklift::test {
 
-// Hot-key registrations kept in memory; each step can be made to fail, and `press` plays the
-// part of the desktop reporting a press.
+// Hot-key registrations kept in memory; each step can be made to fail or, for a registration, to
+// wait for `confirm` or `fail`, and `press` plays the part of the desktop reporting a press.
 class FakeHotKeyBackend final : public HotKeyBackend {
 public:
     struct Registration {
-        std::uint32_t virtualKeyCode;
-        std::uint32_t modifierMask;
+        QKeyCombination combination;
         HotKeyId id;
     };
 
@@ -22,34 +21,38 @@ public:
         trustQueries.append(prompt);
         return trusted;
     }
-    Result installPressHandler(PressHandler handler) override {
-        if (installStatus != kNoError)
-            return {installStatus};
-        handlers.emplace(nextHandle, std::move(handler));
-        return {kNoError, nextHandle++};
+    std::optional<HotKeyFailure> startReportingPresses() override {
+        if (reportingFailure)
+            return reportingFailure;
+        reportsPresses = true;
+        return std::nullopt;
     }
-    void removePressHandler(Handle handler) override { handlers.erase(handler); }
-    Result registerHotKey(std::uint32_t virtualKeyCode, std::uint32_t modifierMask, HotKeyId id) override {
-        registrationAttempts.append({virtualKeyCode, modifierMask, id});
-        if (registerStatus != kNoError)
-            return {registerStatus};
-        hotKeys.emplace(nextHandle, Registration{virtualKeyCode, modifierMask, id});
-        return {kNoError, nextHandle++};
+    void stopReportingPresses() override { reportsPresses = false; }
+    HotKeyBackend::Registration registerHotKey(QKeyCombination combination, HotKeyId id) override {
+        using State = HotKeyBackend::Registration::State;
+        registrationAttempts.append({combination, id});
+        if (registrationFailure)
+            return {State::Failed, 0, *registrationFailure};
+        hotKeys.emplace(nextHandle, Registration{combination, id});
+        return {answersLater ? State::Pending : State::Registered, nextHandle++, {}};
     }
     void unregisterHotKey(Handle hotKey) override { hotKeys.erase(hotKey); }
 
     void press(const HotKeyId &id) {
-        const auto current = handlers;
-        for (const auto &[handle, handler] : current)
-            handler(id);
+        if (reportsPresses)
+            emit hotKeyPressed(id);
     }
+    // The desktop's later answer to the newest pending registration.
+    void confirm() { emit registrationConfirmed(hotKeys.rbegin()->first); }
+    void fail(const HotKeyFailure &failure) { emit registrationFailed(hotKeys.rbegin()->first, failure); }
 
     bool trusted = true;
-    Status installStatus = kNoError;
-    Status registerStatus = kNoError;
+    bool answersLater = false;
+    std::optional<HotKeyFailure> reportingFailure;
+    std::optional<HotKeyFailure> registrationFailure;
+    bool reportsPresses = false;
     QList<bool> trustQueries;
     QList<Registration> registrationAttempts;
-    std::map<Handle, PressHandler> handlers;
     std::map<Handle, Registration> hotKeys;
 
 private:

@@ -60,6 +60,8 @@ std::variant<QList<TextObservation>, RecognitionError> FakeTextEngine::recognize
                                                                                 RecognitionProfile profile) {
     images.append(image);
     profiles.append(profile);
+    if (whileRecognizing)
+        whileRecognizing();
     if (error)
         return RecognitionError{*error};
     return observations;

@@ -97,6 +97,7 @@ public:
                                                                     RecognitionProfile profile) override;
     QList<TextObservation> observations;
     std::optional<QString> error;
+    std::function<void()> whileRecognizing;  // called inside each recognition, if set
     QList<QImage> images;
     QList<RecognitionProfile> profiles;
 };

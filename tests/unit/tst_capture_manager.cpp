@@ -73,13 +73,13 @@ private slots:
                                   "📱 Available displays: 1",
                                   "📱 Display 0: 800x600 at frame: (0.0, 0.0, 800.0, 600.0)",
                                   "📱 Using display: 800x600 at frame: (0.0, 0.0, 800.0, 600.0)",
-                                  "📱 NSScreen.main frame: (0.0, 0.0, 800.0, 600.0)",
-                                  "📱 NSScreen.main visibleFrame: (0.0, 0.0, 800.0, 570.0)",
+                                  "📱 Main screen geometry: (0.0, 0.0, 800.0, 600.0)",
+                                  "📱 Main screen available geometry: (0.0, 0.0, 800.0, 570.0)",
                                   "📸 Original selection rect: (120.0, 84.5, 300.0, 42.0)",
                                   "📸 Direct rect: (120.0, 84.5, 300.0, 42.0)",
                                   "📸 Flipped rect: (120.0, 473.5, 300.0, 42.0)",
                                   "📸 Adjusted rect: (120.0, 54.5, 300.0, 42.0)",
-                                  "📸 Menu bar height: 30.0",
+                                  "📸 Panel height: 30.0",
                                   "📸 Using capture rect: (120.0, 84.5, 300.0, 42.0)",
                                   "📸 Capture config: 300x42, scale: 1.0",
                                   "📸 Captured image: 300x42",
@@ -199,6 +199,36 @@ private slots:
         QVERIFY(!log.lines().contains(QStringLiteral("📸 Capturing screen area: (10.0, 10.0, 190.0, 90.0)")));
         QVERIFY(rig.engine.images.isEmpty());
         QVERIFY(rig.soundOutput.played.isEmpty());
+    }
+
+    // A capture task that outlives its run (the run was cancelled and a new one started while it
+    // recognised) closes nothing of the new run.
+    void aStaleClosingBlockLeavesTheNewRunAlone() {
+        Rig rig;
+        ScreenCaptureManager &manager = rig.make();
+        manager.startCapture();
+        QPointer<QWidget> newRunWindow;
+        rig.engine.whileRecognizing = [&] {
+            if (newRunWindow)
+                return;
+            manager.closeSelectionWindow();
+            settle();
+            QVERIFY(!manager.isCapturing());
+            manager.startCapture();
+            newRunWindow = manager.selectionWindow();
+        };
+        manager.captureScreenArea(QRectF(10, 10, 50, 50));
+        settle();
+        QCOMPARE(rig.engine.images.size(), 1);
+        QVERIFY(newRunWindow);
+        QVERIFY(manager.isCapturing());
+        QCOMPARE(manager.selectionWindow(), newRunWindow.data());
+        QVERIFY(newRunWindow->isVisible());
+
+        manager.closeSelectionWindow();
+        settle();
+        QVERIFY(!manager.isCapturing());
+        QVERIFY(!manager.selectionWindow());
     }
 
     // The overlay's rectangle is applied to the display the overlay covers: the primary one.

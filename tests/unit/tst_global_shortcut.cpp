@@ -3,6 +3,7 @@
 #include "support/FakeHotKeyBackend.h"
 #include "support/TestSupport.h"
 
+#include <QSignalSpy>
 #include <QThread>
 #include <QtTest>
 
@@ -10,6 +11,8 @@ using namespace inklift;
 using inklift::test::FakeHotKeyBackend;
 using inklift::test::LogCapture;
 using inklift::test::MemoryStore;
+
+Q_DECLARE_METATYPE(std::optional<inklift::HotKeyFailure>)
 
 namespace {
 
@@ -43,54 +46,121 @@ private slots:
         Fixture f({QStringLiteral("a"), M::Control | M::Option});
         f.manager();
         QCOMPARE(log.lines(), QStringList{kSuccess});
-        QCOMPARE(f.backend.handlers.size(), 1u);
+        QVERIFY(f.backend.reportsPresses);
         QCOMPARE(f.backend.hotKeys.size(), 1u);
         const auto &hotKey = f.backend.hotKeys.begin()->second;
-        QCOMPARE(hotKey.virtualKeyCode, 0u);  // the A key: code 0 is a valid code
-        QCOMPARE(hotKey.modifierMask, 0x1800u);
+        QCOMPARE(hotKey.combination, Qt::CTRL | Qt::ALT | Qt::Key_A);
         QCOMPARE(hotKey.id.signature, 0x5176686Bu);
         QCOMPARE(hotKey.id.id, 1u);
+        QCOMPARE(f.manager().state(), GlobalShortcutManager::State::Registered);
+        QVERIFY(f.manager().registrationFailure().isEmpty());
     }
 
-    // Each failing step leaves the state the failure table gives, and the previous hot key is gone.
+    // Each failing step logs what happened, publishes it with the state, and leaves the state
+    // the failure table gives; the previous hot key is gone.
     void failures_data() {
+        using Kind = HotKeyFailure::Kind;
+        using State = GlobalShortcutManager::State;
         QTest::addColumn<QString>("key");
-        QTest::addColumn<int>("installStatus");
-        QTest::addColumn<int>("registerStatus");
+        QTest::addColumn<std::optional<HotKeyFailure>>("reportingFailure");
+        QTest::addColumn<std::optional<HotKeyFailure>>("registrationFailure");
         QTest::addColumn<QString>("line");
-        QTest::addColumn<int>("handlersAfter");
-        QTest::newRow("key without a code") << "-" << 0 << 0 << "❌ Failed to convert shortcut to key code" << 0;
-        QTest::newRow("handler refused") << "c" << -50 << 0 << "❌ Failed to install event handler: -50" << 0;
-        QTest::newRow("combination taken") << "c" << 0 << int(HotKeyBackend::kHotKeyTaken)
-                                           << "❌ Failed to register hot key: -9878" << 1;
+        QTest::addColumn<QString>("published");
+        QTest::addColumn<State>("state");
+        QTest::addColumn<bool>("reportsPresses");
+        const std::optional<HotKeyFailure> none;
+        QTest::newRow("key without a code")
+            << "-" << none << none << "❌ Failed to convert shortcut to key code"
+            << "%1 cannot be a global shortcut: only letters, digits, Space, Tab, Return and Backspace can"
+            << State::Unusable << false;
+        QTest::newRow("presses cannot be reported")
+            << "c" << std::optional(HotKeyFailure{Kind::Refused, "no connection to the X server"}) << none
+            << "❌ Failed to install event handler: no connection to the X server"
+            << "no connection to the X server" << State::Refused << false;
+        QTest::newRow("combination taken")
+            << "c" << none << std::optional(HotKeyFailure{Kind::Taken, "is already taken by another program"})
+            << "❌ Failed to register hot key: %1 is already taken by another program"
+            << "%1 is already taken by another program" << State::Taken << true;
+        QTest::newRow("key not on the keyboard")
+            << "c" << none
+            << std::optional(HotKeyFailure{Kind::Unusable, "is on no key of the current keyboard layout"})
+            << "❌ Failed to register hot key: %1 is on no key of the current keyboard layout"
+            << "%1 is on no key of the current keyboard layout" << State::Unusable << true;
+        QTest::newRow("desktop error")
+            << "c" << none << std::optional(HotKeyFailure{Kind::Refused, "was refused by the X server (error 2)"})
+            << "❌ Failed to register hot key: %1 was refused by the X server (error 2)"
+            << "%1 was refused by the X server (error 2)" << State::Refused << true;
     }
     void failures() {
         QFETCH(QString, key);
-        QFETCH(int, installStatus);
-        QFETCH(int, registerStatus);
+        QFETCH(std::optional<HotKeyFailure>, reportingFailure);
+        QFETCH(std::optional<HotKeyFailure>, registrationFailure);
         QFETCH(QString, line);
-        QFETCH(int, handlersAfter);
+        QFETCH(QString, published);
+        QFETCH(GlobalShortcutManager::State, state);
+        QFETCH(bool, reportsPresses);
         Fixture f;
         f.manager();
         QCOMPARE(f.backend.hotKeys.size(), 1u);
 
         LogCapture log;
-        f.backend.installStatus = installStatus;
-        f.backend.registerStatus = registerStatus;
+        QSignalSpy changes(&f.manager(), &GlobalShortcutManager::stateChanged);
+        f.backend.reportingFailure = reportingFailure;
+        f.backend.registrationFailure = registrationFailure;
         f.settings.setCaptureShortcut({key, M::Command});
         f.manager().registerGlobalShortcut();
-        QCOMPARE(log.lines(), QStringList{line});
+        const QString shortcut = f.settings.shortcutDisplayString();
+        QCOMPARE(log.lines(), QStringList{line.arg(shortcut)});
+        QCOMPARE(f.manager().registrationFailure(), published.arg(shortcut));
+        QCOMPARE(f.manager().state(), state);
+        QVERIFY(!f.manager().isShortcutActive());
+        QCOMPARE(changes.count(), 1);
         QCOMPARE(f.backend.hotKeys.size(), 0u);
-        QCOMPARE(int(f.backend.handlers.size()), handlersAfter);
+        QCOMPARE(f.backend.reportsPresses, reportsPresses);
 
         // A later registration starts from nothing again and succeeds.
         log.clear();
-        f.backend.installStatus = f.backend.registerStatus = HotKeyBackend::kNoError;
+        f.backend.reportingFailure.reset();
+        f.backend.registrationFailure.reset();
         f.settings.setCaptureShortcut(KeyboardShortcut::defaultCapture());
         f.manager().registerGlobalShortcut();
         QCOMPARE(log.lines(), QStringList{kSuccess});
-        QCOMPARE(f.backend.handlers.size(), 1u);
+        QVERIFY(f.backend.reportsPresses);
         QCOMPARE(f.backend.hotKeys.size(), 1u);
+        QCOMPARE(f.manager().state(), GlobalShortcutManager::State::Registered);
+        QVERIFY(f.manager().registrationFailure().isEmpty());
+    }
+
+    // A desktop that answers later: nothing is logged or published as registered until it does.
+    void laterAnswers() {
+        Fixture f;
+        f.backend.answersLater = true;
+        LogCapture log;
+        f.manager();
+        QVERIFY(log.lines().isEmpty());
+        QCOMPARE(f.manager().state(), GlobalShortcutManager::State::Unregistered);
+        QVERIFY(f.manager().registrationFailure().isEmpty());
+        f.backend.confirm();
+        QCOMPARE(log.lines(), QStringList{kSuccess});
+        QVERIFY(f.manager().isShortcutActive());
+
+        log.clear();
+        f.manager().registerGlobalShortcut();
+        f.backend.fail({HotKeyFailure::Kind::Refused, QStringLiteral("was not bound by the desktop: refused")});
+        const QString failure = f.settings.shortcutDisplayString() + " was not bound by the desktop: refused";
+        QCOMPARE(log.lines(), QStringList{"❌ Failed to register hot key: " + failure});
+        QCOMPARE(f.manager().registrationFailure(), failure);
+        QCOMPARE(f.manager().state(), GlobalShortcutManager::State::Refused);
+        QVERIFY(f.backend.hotKeys.empty());
+
+        // The answer to a registration that was replaced in the meantime changes nothing.
+        log.clear();
+        f.manager().registerGlobalShortcut();
+        const auto replaced = f.backend.hotKeys.rbegin()->first;
+        f.manager().registerGlobalShortcut();
+        emit f.backend.registrationConfirmed(replaced);
+        QVERIFY(log.lines().isEmpty());
+        QCOMPARE(f.manager().state(), GlobalShortcutManager::State::Unregistered);
     }
 
     void reRegisteringTheSameShortcutReplacesTheOldHotKey() {
@@ -100,11 +170,12 @@ private slots:
         f.manager().registerGlobalShortcut();
         f.manager().registerGlobalShortcut();
         QCOMPARE(log.lines(), QStringList({kSuccess, kSuccess}));
-        QCOMPARE(f.backend.handlers.size(), 1u);
+        QVERIFY(f.backend.reportsPresses);
         QCOMPARE(f.backend.hotKeys.size(), 1u);
         f.manager().unregisterGlobalShortcut();
-        QVERIFY(f.backend.handlers.empty());
+        QVERIFY(!f.backend.reportsPresses);
         QVERIFY(f.backend.hotKeys.empty());
+        QCOMPARE(f.manager().state(), GlobalShortcutManager::State::Unregistered);
     }
 
     // Untrusted: the line, a second query that prompts, and whatever was registered stays.
@@ -119,7 +190,9 @@ private slots:
         QCOMPARE(log.lines(), QStringList{"❌ Accessibility permission required for global shortcuts"});
         QCOMPARE(f.backend.trustQueries, QList<bool>({false, true}));
         QCOMPARE(f.backend.hotKeys.size(), 1u);
-        QCOMPARE(f.backend.hotKeys.begin()->second.virtualKeyCode, 0x08u);
+        QCOMPARE(f.backend.hotKeys.begin()->second.combination.key(), Qt::Key_C);
+        // The stored shortcut is not the one registered.
+        QCOMPARE(f.manager().state(), GlobalShortcutManager::State::Refused);
 
         // Granted later: the next registration works without a restart.
         f.backend.trusted = true;
@@ -127,7 +200,7 @@ private slots:
         log.clear();
         f.manager().registerGlobalShortcut();
         QCOMPARE(log.lines(), QStringList{kSuccess});
-        QCOMPARE(f.backend.hotKeys.begin()->second.virtualKeyCode, 0x28u);
+        QCOMPARE(f.backend.hotKeys.begin()->second.combination.key(), Qt::Key_K);
     }
 
     void untrustedAtCreationRegistersNothing() {
@@ -135,8 +208,11 @@ private slots:
         Fixture f(KeyboardShortcut::defaultCapture(), false);
         f.manager();
         QCOMPARE(log.lines(), QStringList{"❌ Accessibility permission required for global shortcuts"});
-        QVERIFY(f.backend.handlers.empty());
+        QVERIFY(!f.backend.reportsPresses);
         QVERIFY(f.backend.registrationAttempts.isEmpty());
+        QCOMPARE(f.manager().state(), GlobalShortcutManager::State::Refused);
+        QCOMPARE(f.manager().registrationFailure(),
+                 QStringLiteral("This desktop does not let programs register global shortcuts"));
     }
 
     // Each matching press calls the trigger once, later, on the main thread; no debouncing.
@@ -168,7 +244,7 @@ private slots:
         Fixture f;
         f.manager();
         f.created.reset();
-        QVERIFY(f.backend.handlers.empty());
+        QVERIFY(!f.backend.reportsPresses);
         QVERIFY(f.backend.hotKeys.empty());
     }
 };

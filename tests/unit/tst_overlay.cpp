@@ -64,18 +64,55 @@ private slots:
         QVERIFY(overlay.view.isDragging());  // never reset by the view
     }
 
-    void secondDragKeepsTheFirstStartPoint() {
+    // After its one report the overlay takes no input: a click made while the capture runs must
+    // not start a second capture from the first drag's start point, nor cancel it.
+    void inputAfterTheReportIsIgnored_data() {
+        QTest::addColumn<QPointF>("firstTo");  // the first drag from (100, 100): a selection or a click
+        QTest::addColumn<int>("selections");
+        QTest::addColumn<int>("cancels");
+        QTest::newRow("after a selection") << QPointF(200, 200) << 1 << 0;
+        QTest::newRow("after a cancel") << QPointF(100, 100) << 0 << 1;
+    }
+    void inputAfterTheReportIsIgnored() {
+        QFETCH(QPointF, firstTo);
+        QFETCH(int, selections);
+        QFETCH(int, cancels);
+        test::LogCapture log;
         Overlay overlay;
-        overlay.drag(QPointF(100, 100), QPointF(200, 200));
+        overlay.drag(QPointF(100, 100), firstTo);
+        const QStringList linesAfterReport = log.lines();
         overlay.drag(QPointF(500, 500), QPointF(600, 400));
-        QCOMPARE(overlay.selections, QList<QRectF>({QRectF(100, 100, 100, 100), QRectF(100, 100, 500, 300)}));
+        overlay.drag(QPointF(300, 300), QPointF(300, 300));
+        QTest::keyClick(&overlay.view, Qt::Key_Escape);
+        QCOMPARE(overlay.selections.size(), selections);
+        QCOMPARE(overlay.cancels, cancels);
+        QCOMPARE(log.lines(), linesAfterReport);
+        QCOMPARE(overlay.view.selectionRect(), QRectF(QPointF(100, 100), firstTo).normalized());
+    }
+
+    // A drag that goes on past the overlay's screen (onto another monitor) selects up to its edge.
+    void selectionStaysOnTheScreen_data() {
+        QTest::addColumn<QPointF>("from");
+        QTest::addColumn<QPointF>("to");
+        QTest::addColumn<QRectF>("selected");
+        QTest::newRow("past the bottom-right") << QPointF(700, 500) << QPointF(1500, 900) << QRectF(700, 500, 100, 100);
+        QTest::newRow("past the top-left") << QPointF(100, 100) << QPointF(-300, -40) << QRectF(0, 0, 100, 100);
+        QTest::newRow("past the right only") << QPointF(650.5, 20) << QPointF(2000, 80.5) << QRectF(650.5, 20, 149.5, 60.5);
+    }
+    void selectionStaysOnTheScreen() {
+        QFETCH(QPointF, from);
+        QFETCH(QPointF, to);
+        QFETCH(QRectF, selected);
+        Overlay overlay;
+        overlay.drag(from, to);
+        QCOMPARE(overlay.selections, QList<QRectF>{selected});
     }
 
     void escapeCancels() {
         Overlay overlay;
-        QTest::keyClick(&overlay.view, Qt::Key_Escape);
-        QCOMPARE(overlay.cancels, 1);
         QTest::keyClick(&overlay.view, Qt::Key_A);
+        QCOMPARE(overlay.cancels, 0);
+        QTest::keyClick(&overlay.view, Qt::Key_Escape);
         QCOMPARE(overlay.cancels, 1);
     }
 

@@ -31,15 +31,22 @@ private:
     std::atomic<int> &m_closed;
 };
 
-// The GlobalShortcuts service: creates sessions and binds what it is given, or refuses to bind.
+// The GlobalShortcuts service, binding as one of the desktops does.
 class FakeGlobalShortcuts : public QObject {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.portal.GlobalShortcuts")
     Q_PROPERTY(uint version READ version)
 
 public:
-    std::atomic<bool> refuseBinding = false;
+    enum class Binds {
+        AtCreation,  // the shortcuts of CreateSession's options (Plasma 5.27); BindShortcuts binds none
+        OnRequest,   // those of BindShortcuts, listed in its answer (later portals)
+        Nothing,     // answers every request, binds nothing
+        Refuses,     // the user refuses BindShortcuts
+    };
+    std::atomic<Binds> binds = Binds::AtCreation;
     std::atomic<int> closedSessions = 0;
+    std::atomic<int> bindRequests = 0;
 
     FakeGlobalShortcuts() {
         qDBusRegisterMetaType<PortalShortcut>();
@@ -47,7 +54,7 @@ public:
     }
     uint version() const { return 1; }
 
-    // What was bound last, and in which session.
+    // What is bound, and in which session.
     QList<PortalShortcut> bound() const {
         QMutexLocker lock(&m_mutex);
         return m_bound;
@@ -56,6 +63,7 @@ public:
         QMutexLocker lock(&m_mutex);
         m_bound.clear();
         m_boundSession.clear();
+        bindRequests = 0;
     }
     QString boundSession() const {
         QMutexLocker lock(&m_mutex);
@@ -74,21 +82,36 @@ public slots:
         const QString session = FakePortalBus::objectPath(QStringLiteral("session"), message.service(),
                                                           options.value(QStringLiteral("session_handle_token")).toString());
         connection().registerObject(session, new FakeSession(closedSessions, this), QDBusConnection::ExportAllSlots);
+        if (binds == Binds::AtCreation)
+            bind(session, qdbus_cast<QList<PortalShortcut>>(options.value(QStringLiteral("shortcuts"))));
         return answer(message, options, 0, {{QStringLiteral("session_handle"), session}});
+    }
+    QDBusObjectPath ListShortcuts(const QDBusObjectPath &session, const QVariantMap &options, const QDBusMessage &message) {
+        QList<PortalShortcut> listed;
+        if (session.path() == boundSession())
+            listed = bound();
+        return answer(message, options, 0, {{QStringLiteral("shortcuts"), QVariant::fromValue(listed)}});
     }
     // The type is spelled in full: the bus finds the slot's argument type by its name.
     QDBusObjectPath BindShortcuts(const QDBusObjectPath &session, const QList<inklift::PortalShortcut> &list, const QString &,
                                   const QVariantMap &options, const QDBusMessage &message) {
-        {
-            QMutexLocker lock(&m_mutex);
-            m_bound = list;
-            m_boundSession = session.path();
+        ++bindRequests;
+        QList<PortalShortcut> listed;
+        if (binds == Binds::OnRequest) {
+            bind(session.path(), list);
+            listed = list;
         }
-        return answer(message, options, refuseBinding ? 1 : 0, {});
+        return answer(message, options, binds == Binds::Refuses ? 1 : 0,
+                      {{QStringLiteral("shortcuts"), QVariant::fromValue(listed)}});
     }
 
 private:
     QDBusConnection connection() const { return QDBusConnection(QStringLiteral("fake-portal-GlobalShortcuts")); }
+    void bind(const QString &session, const QList<PortalShortcut> &list) {
+        QMutexLocker lock(&m_mutex);
+        m_bound = list;
+        m_boundSession = session;
+    }
     QDBusObjectPath answer(const QDBusMessage &message, const QVariantMap &options, uint response,
                            const QVariantMap &results) {
         const QString path = FakePortalBus::objectPath(QStringLiteral("request"), message.service(),
@@ -142,8 +165,8 @@ private slots:
         settings.setCaptureShortcut(shortcut);
         PortalHotKeyBackend backend(QDBusConnection::sessionBus(), m_bus.service());
         GlobalShortcutManager manager(settings, backend);
-        QCOMPARE(log.lines(), QStringList{"✅ Global shortcut registered successfully"});
-        QTRY_COMPARE(m_portal->bound().size(), 1);
+        QTRY_COMPARE(log.lines(), QStringList{"✅ Global shortcut registered successfully"});
+        QCOMPARE(m_portal->bound().size(), 1);
         const PortalShortcut bound = m_portal->bound().first();
         QCOMPARE(bound.id, QStringLiteral("capture-text"));
         QCOMPARE(bound.properties.value(QStringLiteral("preferred_trigger")).toString(), trigger);
@@ -175,15 +198,36 @@ private slots:
         QCOMPARE(captures, 2);
     }
 
-    void refusedBindingIsLogged() {
-        m_portal->refuseBinding = true;
+    // Success is reported only once the desktop lists the shortcut as bound; a session that
+    // holds it from its creation is not asked again (Plasma 5.27 would open its settings page).
+    void successOnlyForABoundShortcut_data() {
+        QTest::addColumn<FakeGlobalShortcuts::Binds>("binds");
+        QTest::addColumn<int>("bindRequests");
+        QTest::addColumn<QString>("line");
+        using B = FakeGlobalShortcuts::Binds;
+        QTest::newRow("bound at creation") << B::AtCreation << 0 << "✅ Global shortcut registered successfully";
+        QTest::newRow("bound on request") << B::OnRequest << 1 << "✅ Global shortcut registered successfully";
+        QTest::newRow("bound nothing") << B::Nothing << 1
+                                       << "❌ Failed to register hot key: %1 was not bound by the desktop: it bound none";
+        QTest::newRow("refused") << B::Refuses << 1
+                                 << "❌ Failed to register hot key: %1 was not bound by the desktop: refused";
+    }
+    void successOnlyForABoundShortcut() {
+        QFETCH(FakeGlobalShortcuts::Binds, binds);
+        QFETCH(int, bindRequests);
+        QFETCH(QString, line);
+        m_portal->binds = binds;
         LogCapture log;
         MemoryStore store;
         SettingsManager settings(store);
         PortalHotKeyBackend backend(QDBusConnection::sessionBus(), m_bus.service());
         GlobalShortcutManager manager(settings, backend);
-        QTRY_VERIFY(log.lines().contains("❌ The desktop did not bind the global shortcut: refused"));
-        m_portal->refuseBinding = false;
+        line = line.arg(settings.shortcutDisplayString());
+        QTRY_COMPARE(log.lines(), QStringList{line});
+        QTest::qWait(100);
+        QCOMPARE(log.lines(), QStringList{line});
+        QCOMPARE(m_portal->bindRequests.load(), bindRequests);
+        m_portal->binds = FakeGlobalShortcuts::Binds::AtCreation;
     }
 
     // Without the service (GNOME before 48, wlroots desktops) the permission line comes once, and
@@ -192,7 +236,7 @@ private slots:
         LogCapture log;
         MemoryStore store;
         SettingsManager settings(store);
-        PortalHotKeyBackend backend(QDBusConnection::sessionBus(), FakePortalBus::absentService(), 2s);
+        PortalHotKeyBackend backend(QDBusConnection::sessionBus(), FakePortalBus::absentService(), {2s, 2s});
         GlobalShortcutManager manager(settings, backend);
         QCOMPARE(log.lines(), QStringList{"❌ Accessibility permission required for global shortcuts"});
         QTest::qWait(100);

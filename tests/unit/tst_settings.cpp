@@ -96,30 +96,42 @@ private slots:
         QCOMPARE(store.writes, 0);
     }
 
+    // A stored value that names no modifier key gives the default modifiers, with a line saying
+    // so: a hot key of the bare key would take it from every other program.
     void storedShortcut_data() {
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("modifiers");  // empty: absent
         QTest::addColumn<QString>("display");
-        QTest::newRow("modifiers absent") << "x" << "" << "⌘⇧X";
-        QTest::newRow("modifiers 0") << "x" << "0" << "⌘⇧X";
-        QTest::newRow("command control option") << "k" << "13" << "⌘⌃⌥K";
-        QTest::newRow("no known bit") << "k" << "16" << "K";
-        QTest::newRow("shift control digit") << "1" << "6" << "⇧⌃1";
-        QTest::newRow("modifiers not a number") << "x" << "lots" << "⌘⇧X";
-        QTest::newRow("empty key") << "" << "1" << "⌘C";
-        QTest::newRow("two characters") << "ab" << "1" << "⌘C";
-        QTest::newRow("one grapheme of two code points") << "e\u0301" << "1" << "⌘E\u0301";
+        QTest::addColumn<bool>("warned");
+        QTest::newRow("modifiers absent") << "x" << "" << "⌘⇧X" << false;
+        QTest::newRow("modifiers 0") << "x" << "0" << "⌘⇧X" << false;
+        QTest::newRow("command control option") << "k" << "13" << "⌘⌃⌥K" << false;
+        QTest::newRow("no known bit") << "k" << "16" << "⌘⇧K" << true;
+        QTest::newRow("only unknown bits") << "k" << "768" << "⌘⇧K" << true;
+        QTest::newRow("negative without a known bit") << "k" << "-16" << "⌘⇧K" << true;
+        QTest::newRow("a known bit among unknown ones") << "k" << "24" << "⌥K" << false;
+        QTest::newRow("shift control digit") << "1" << "6" << "⇧⌃1" << false;
+        QTest::newRow("modifiers not a number") << "x" << "lots" << "⌘⇧X" << false;
+        QTest::newRow("empty key") << "" << "1" << "⌘C" << false;
+        QTest::newRow("two characters") << "ab" << "1" << "⌘C" << false;
+        QTest::newRow("one grapheme of two code points") << "e\u0301" << "1" << "⌘E\u0301" << false;
     }
     void storedShortcut() {
         QFETCH(QString, key);
         QFETCH(QString, modifiers);
         QFETCH(QString, display);
+        QFETCH(bool, warned);
         MemoryStore store;
         store.values.insert(settings::kCaptureShortcutKey, key);
         if (!modifiers.isEmpty())
             store.values.insert(settings::kCaptureShortcutModifiers, modifiers);
+        test::LogCapture log;
         SettingsManager settings(store);
         QCOMPARE(settings.shortcutDisplayString(), display);
+        const QStringList expected = {QStringLiteral("⚠️ Stored shortcut modifiers %1 name no modifier key; using %2 instead")
+                                          .arg(modifiers, display)};
+        QCOMPARE(log.lines(), warned ? expected : QStringList());
+        QCOMPARE(store.writes, 0);
     }
 
     void assignmentPublishesThenWrites() {

@@ -159,8 +159,7 @@ private slots:
         QCOMPARE(f.store.values.value(QStringLiteral("captureShortcutModifiers")), QStringLiteral("3"));
         QCOMPARE(log.lines(), QStringList{"✅ Global shortcut registered successfully"});
         QCOMPARE(f.backend.hotKeys.size(), 1u);
-        QCOMPARE(f.backend.hotKeys.begin()->second.virtualKeyCode, 0x08u);
-        QCOMPARE(f.backend.hotKeys.begin()->second.modifierMask, 0x0300u);
+        QCOMPARE(f.backend.hotKeys.begin()->second.combination, Qt::META | Qt::SHIFT | Qt::Key_C);
         QCOMPARE(f.field->text(), QStringLiteral("⌘⇧C"));
         QVERIFY(!f.row->isRecordingShortcut());
     }

@@ -1,6 +1,5 @@
 #include "platform/portal/PortalHotKeyBackend.h"
 
-#include "core/Log.h"
 #include "platform/portal/PortalRequest.h"
 #include "platform/xkb/Keysyms.h"
 
@@ -8,6 +7,8 @@
 #include <QDBusMetaType>
 
 #include <xkbcommon/xkbcommon.h>
+
+#include <algorithm>
 
 namespace inklift {
 
@@ -48,89 +49,137 @@ bool succeeded(const PortalOutcome &outcome) {
 const QString PortalHotKeyBackend::kShortcutId = QStringLiteral("capture-text");
 
 PortalHotKeyBackend::PortalHotKeyBackend(QDBusConnection connection, QString service,
-                                         std::chrono::milliseconds answerTimeout)
-    : m_connection(std::move(connection)), m_service(std::move(service)), m_answerTimeout(answerTimeout) {
+                                         PortalTimeouts timeouts)
+    : m_connection(std::move(connection)), m_service(std::move(service)), m_timeouts(timeouts) {
     qDBusRegisterMetaType<PortalShortcut>();
     qDBusRegisterMetaType<QList<PortalShortcut>>();
-    m_connection.connect(m_service, kPortalPath, kGlobalShortcutsInterface, QStringLiteral("Activated"), this,
-                         SLOT(onActivated(QDBusObjectPath, QString, qulonglong, QVariantMap)));
 }
 
 PortalHotKeyBackend::~PortalHotKeyBackend() { closeSession(); }
 
 bool PortalHotKeyBackend::isProcessTrusted(bool) {
-    if (!m_offered)
-        m_offered = portalInterfaceError(m_connection, m_service, kGlobalShortcutsInterface, m_answerTimeout).isEmpty();
+    if (!m_offered) {
+        m_offered = portalInterfaceError(m_connection, m_service, kGlobalShortcutsInterface, m_timeouts.call).isEmpty();
+        // Subscribed once the portal runs: a subscription made while the bus was still to start
+        // the portal never receives its signals.
+        if (*m_offered)
+            m_connection.connect(m_service, kPortalPath, kGlobalShortcutsInterface, QStringLiteral("Activated"), this,
+                                 SLOT(onActivated(QDBusMessage)));
+    }
     return *m_offered;
 }
 
-HotKeyBackend::Result PortalHotKeyBackend::installPressHandler(PressHandler handler) {
+std::optional<HotKeyFailure> PortalHotKeyBackend::startReportingPresses() {
     if (!m_connection.isConnected())
-        return {kInternalError};
-    const Handle handle = m_nextHandle++;
-    m_handlers.emplace(handle, std::move(handler));
-    return {kNoError, handle};
+        return HotKeyFailure{HotKeyFailure::Kind::Refused, QStringLiteral("no connection to the session bus")};
+    m_reportsPresses = true;
+    return std::nullopt;
 }
 
-void PortalHotKeyBackend::removePressHandler(Handle handler) { m_handlers.erase(handler); }
+void PortalHotKeyBackend::stopReportingPresses() { m_reportsPresses = false; }
 
-std::optional<QString> PortalHotKeyBackend::triggerText(std::uint32_t virtualKeyCode, std::uint32_t modifierMask) {
-    const std::optional<std::uint32_t> keysym = xkb::keysymForVirtualKey(virtualKeyCode);
+std::optional<QString> PortalHotKeyBackend::triggerText(QKeyCombination combination) {
+    const std::optional<std::uint32_t> keysym = xkb::keysymForHotKey(combination.key());
     if (!keysym)
         return std::nullopt;
     char name[64];
     if (xkb_keysym_get_name(*keysym, name, sizeof name) <= 0)
         return std::nullopt;
     QString trigger;
-    constexpr std::pair<std::uint32_t, const char *> kModifiers[] = {
-        {kHotKeyControl, "CTRL+"}, {kHotKeyOption, "ALT+"}, {kHotKeyShift, "SHIFT+"}, {kHotKeyCommand, "LOGO+"}};
-    for (const auto &[bit, text] : kModifiers)
-        if (modifierMask & bit)
+    constexpr std::pair<Qt::KeyboardModifier, const char *> kModifiers[] = {{Qt::ControlModifier, "CTRL+"},
+                                                                           {Qt::AltModifier, "ALT+"},
+                                                                           {Qt::ShiftModifier, "SHIFT+"},
+                                                                           {Qt::MetaModifier, "LOGO+"}};
+    for (const auto &[modifier, text] : kModifiers)
+        if (combination.keyboardModifiers().testFlag(modifier))
             trigger += QLatin1String(text);
     return trigger + QString::fromLatin1(name);
 }
 
-HotKeyBackend::Result PortalHotKeyBackend::registerHotKey(std::uint32_t virtualKeyCode, std::uint32_t modifierMask,
-                                                          HotKeyId id) {
-    const std::optional<QString> trigger = triggerText(virtualKeyCode, modifierMask);
+HotKeyBackend::Registration PortalHotKeyBackend::registerHotKey(QKeyCombination combination, HotKeyId id) {
+    using State = Registration::State;
+    const std::optional<QString> trigger = triggerText(combination);
     if (!trigger)
-        return {kHotKeyUnavailable};
+        return {State::Failed, 0, {HotKeyFailure::Kind::Unusable, QStringLiteral("is not a key a hot key can use")}};
     if (!m_connection.isConnected())
-        return {kInternalError};
+        return {State::Failed, 0,
+                {HotKeyFailure::Kind::Refused, QStringLiteral("cannot be bound: no connection to the session bus")}};
     closeSession();
     const Handle handle = m_nextHandle++;
     m_binding = Binding{handle, id, *trigger};
     const quint64 binding = ++m_bindingNumber;
+    // Plasma 5.27 binds only the shortcuts given here; later portals bind them in BindShortcuts.
     callPortal(m_connection, m_service, kGlobalShortcutsInterface, QStringLiteral("CreateSession"), {},
-               {{QStringLiteral("session_handle_token"), portalToken()}}, m_answerTimeout,
-               [this, binding](const PortalOutcome &outcome) {
+               {{QStringLiteral("session_handle_token"), portalToken()},
+                {QStringLiteral("shortcuts"), QVariant::fromValue(wantedShortcuts())}},
+               m_timeouts, [this, binding](const PortalOutcome &outcome) {
                    if (binding != m_bindingNumber)
                        return;
                    if (!succeeded(outcome)) {
-                       logLine("❌ The desktop did not bind the global shortcut: ", portalFailure(outcome));
+                       reportFailure(portalFailure(outcome));
                        return;
                    }
-                   const QVariant session = std::get<PortalAnswer>(outcome).results.value(QStringLiteral("session_handle"));
+                   const QVariantMap &results = std::get<PortalAnswer>(outcome).results;
+                   const QVariant session = results.value(QStringLiteral("session_handle"));
                    // A string in the first version of the service, an object path in later ones.
                    m_sessionPath = session.userType() == qMetaTypeId<QDBusObjectPath>()
                                        ? session.value<QDBusObjectPath>().path()
                                        : session.toString();
-                   bindShortcut(m_sessionPath, binding);
+                   if (listsCaptureShortcut(results))
+                       emit registrationConfirmed(m_binding->handle);
+                   else
+                       listShortcuts(binding);
                });
-    return {kNoError, handle};
+    return {State::Pending, handle, {}};
 }
 
-void PortalHotKeyBackend::bindShortcut(const QString &sessionPath, quint64 binding) {
-    const QList<PortalShortcut> shortcuts = {
-        {kShortcutId,
-         {{QStringLiteral("description"), QStringLiteral("Capture Text")},
-          {QStringLiteral("preferred_trigger"), m_binding->trigger}}}};
-    callPortal(m_connection, m_service, kGlobalShortcutsInterface, QStringLiteral("BindShortcuts"),
-               {QVariant::fromValue(QDBusObjectPath(sessionPath)), QVariant::fromValue(shortcuts), QString()}, {},
-               m_answerTimeout, [this, binding](const PortalOutcome &outcome) {
-                   if (binding == m_bindingNumber && !succeeded(outcome))
-                       logLine("❌ The desktop did not bind the global shortcut: ", portalFailure(outcome));
+QList<PortalShortcut> PortalHotKeyBackend::wantedShortcuts() const {
+    return {{kShortcutId,
+             {{QStringLiteral("description"), QStringLiteral("Capture Text")},
+              {QStringLiteral("preferred_trigger"), m_binding->trigger}}}};
+}
+
+bool PortalHotKeyBackend::listsCaptureShortcut(const QVariantMap &results) {
+    const QVariant shortcuts = results.value(QStringLiteral("shortcuts"));
+    if (shortcuts.userType() != qMetaTypeId<QDBusArgument>())
+        return false;
+    const auto list = qdbus_cast<QList<PortalShortcut>>(shortcuts.value<QDBusArgument>());
+    return std::any_of(list.begin(), list.end(), [](const PortalShortcut &s) { return s.id == kShortcutId; });
+}
+
+// A session may hold the shortcut already: bound at its creation, or kept by the desktop from an
+// earlier run. Only a session without it asks the desktop to bind it, which may show a dialog.
+void PortalHotKeyBackend::listShortcuts(quint64 binding) {
+    callPortal(m_connection, m_service, kGlobalShortcutsInterface, QStringLiteral("ListShortcuts"),
+               {QVariant::fromValue(QDBusObjectPath(m_sessionPath))}, {}, m_timeouts,
+               [this, binding](const PortalOutcome &outcome) {
+                   if (binding != m_bindingNumber)
+                       return;
+                   if (succeeded(outcome) && listsCaptureShortcut(std::get<PortalAnswer>(outcome).results))
+                       emit registrationConfirmed(m_binding->handle);
+                   else
+                       bindShortcut(binding);
                });
+}
+
+void PortalHotKeyBackend::bindShortcut(quint64 binding) {
+    callPortal(m_connection, m_service, kGlobalShortcutsInterface, QStringLiteral("BindShortcuts"),
+               {QVariant::fromValue(QDBusObjectPath(m_sessionPath)), QVariant::fromValue(wantedShortcuts()), QString()},
+               {}, m_timeouts, [this, binding](const PortalOutcome &outcome) {
+                   if (binding != m_bindingNumber)
+                       return;
+                   if (!succeeded(outcome))
+                       reportFailure(portalFailure(outcome));
+                   else if (!listsCaptureShortcut(std::get<PortalAnswer>(outcome).results))
+                       reportFailure(QStringLiteral("it bound none"));
+                   else
+                       emit registrationConfirmed(m_binding->handle);
+               });
+}
+
+void PortalHotKeyBackend::reportFailure(const QString &description) {
+    emit registrationFailed(m_binding->handle,
+                            {HotKeyFailure::Kind::Refused, QStringLiteral("was not bound by the desktop: ") + description});
 }
 
 void PortalHotKeyBackend::unregisterHotKey(Handle hotKey) {
@@ -148,15 +197,18 @@ void PortalHotKeyBackend::closeSession() {
     m_sessionPath.clear();
 }
 
-void PortalHotKeyBackend::onActivated(const QDBusObjectPath &session, const QString &shortcutId, qulonglong,
-                                      const QVariantMap &) {
-    if (!m_binding || session.path() != m_sessionPath || shortcutId != kShortcutId)
+// Taken as the whole message: the portal's signal is (o, s, t, a{sv}), and a typed slot would drop
+// it on any difference in the last argument.
+void PortalHotKeyBackend::onActivated(const QDBusMessage &signal) {
+    const QVariantList arguments = signal.arguments();
+    if (!m_reportsPresses || !m_binding || arguments.size() < 2 || arguments.at(1).toString() != kShortcutId)
         return;
-    const HotKeyId id = m_binding->id;
-    // A handler may replace the handlers; it runs on a copy.
-    const auto handlers = m_handlers;
-    for (const auto &[handle, handler] : handlers)
-        handler(id);
+    const QVariant session = arguments.at(0);
+    const QString sessionPath = session.userType() == qMetaTypeId<QDBusObjectPath>()
+                                    ? session.value<QDBusObjectPath>().path()
+                                    : session.toString();
+    if (sessionPath == m_sessionPath)
+        emit hotKeyPressed(m_binding->id);
 }
 
 }  // namespace inklift

@@ -1,16 +1,16 @@
 #pragma once
 
 #include "platform/HotKeyBackend.h"
+#include "platform/portal/PortalRequest.h"
 
 #include <QDBusArgument>
 #include <QDBusConnection>
+#include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QObject>
 #include <QString>
 #include <QVariantMap>
 
-#include <chrono>
-#include <map>
 #include <optional>
 
 namespace inklift {
@@ -29,41 +29,44 @@ const QDBusArgument &operator>>(const QDBusArgument &argument, PortalShortcut &s
 // confirm or change it. A desktop without the service counts as not trusted, so the registration
 // reports the permission line and the session-bus capture trigger stays the way to bind a key.
 //
-// The portal answers asynchronously: registerHotKey reports success once the request is made,
-// and a later refusal by the desktop is logged on its own line.
-class PortalHotKeyBackend final : public QObject, public HotKeyBackend {
+// The portal answers asynchronously: registerHotKey reports a pending registration, confirmed once
+// the desktop lists the shortcut as bound, or else failed with what the desktop answered.
+class PortalHotKeyBackend final : public HotKeyBackend {
     Q_OBJECT
 public:
     static const QString kShortcutId;  // "capture-text"
 
     explicit PortalHotKeyBackend(QDBusConnection connection = QDBusConnection::sessionBus(),
                                  QString service = QStringLiteral("org.freedesktop.portal.Desktop"),
-                                 std::chrono::milliseconds answerTimeout = std::chrono::seconds(10));
+                                 PortalTimeouts timeouts = kDefaultPortalTimeouts);
     ~PortalHotKeyBackend() override;
 
     bool isProcessTrusted(bool prompt) override;
-    Result installPressHandler(PressHandler handler) override;
-    void removePressHandler(Handle handler) override;
-    Result registerHotKey(std::uint32_t virtualKeyCode, std::uint32_t modifierMask, HotKeyId id) override;
+    std::optional<HotKeyFailure> startReportingPresses() override;
+    void stopReportingPresses() override;
+    Registration registerHotKey(QKeyCombination combination, HotKeyId id) override;
     void unregisterHotKey(Handle hotKey) override;
 
-    // The combination in the desktop shortcut notation ("LOGO+SHIFT+c"), or none for a key code
-    // without a key.
-    static std::optional<QString> triggerText(std::uint32_t virtualKeyCode, std::uint32_t modifierMask);
+    // The combination in the desktop shortcut notation ("SHIFT+LOGO+c"), or none for a key that
+    // cannot be a hot key.
+    static std::optional<QString> triggerText(QKeyCombination combination);
 
 private slots:
-    void onActivated(const QDBusObjectPath &session, const QString &shortcutId, qulonglong timestamp,
-                     const QVariantMap &options);
+    void onActivated(const QDBusMessage &signal);
 
 private:
-    void bindShortcut(const QString &sessionPath, quint64 binding);
+    QList<PortalShortcut> wantedShortcuts() const;
+    static bool listsCaptureShortcut(const QVariantMap &results);
+    void listShortcuts(quint64 binding);
+    void bindShortcut(quint64 binding);
+    void reportFailure(const QString &description);
     void closeSession();
 
     QDBusConnection m_connection;
     QString m_service;
-    std::chrono::milliseconds m_answerTimeout;
+    PortalTimeouts m_timeouts;
     std::optional<bool> m_offered;
-    std::map<Handle, PressHandler> m_handlers;
+    bool m_reportsPresses = false;
     Handle m_nextHandle = 1;
 
     struct Binding {

@@ -20,23 +20,27 @@ public:
     PortalRequest(QDBusConnection connection, QString service, std::function<void(PortalOutcome)> done)
         : m_connection(std::move(connection)), m_service(std::move(service)), m_done(std::move(done)) {}
 
-    void start(QDBusMessage call, std::chrono::milliseconds timeout) {
-        auto *watcher = new QDBusPendingCallWatcher(m_connection.asyncCall(call, int(timeout.count())), this);
-        connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher *w) {
+    void start(QDBusMessage call, PortalTimeouts timeouts) {
+        auto *watcher = new QDBusPendingCallWatcher(m_connection.asyncCall(call, int(timeouts.call.count())), this);
+        connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, timeouts](QDBusPendingCallWatcher *w) {
             w->deleteLater();
             const QDBusPendingReply<QDBusObjectPath> reply = *w;
-            if (reply.isError())
+            if (reply.isError()) {
                 finish(PortalCallFailed{reply.error().message()});
-            else if (reply.value().path() != m_path)
+                return;
+            }
+            m_accepted = true;
+            m_timer.start(timeouts.answer);
+            if (reply.value().path() != m_path)
                 watch(reply.value().path());
         });
         m_timer.setSingleShot(true);
         connect(&m_timer, &QTimer::timeout, this, [this] {
             m_connection.send(
                 QDBusMessage::createMethodCall(m_service, m_path, kRequestInterface, QStringLiteral("Close")));
-            finish(PortalTimedOut{});
+            finish(PortalTimedOut{m_accepted});
         });
-        m_timer.start(timeout);
+        m_timer.start(timeouts.call);
     }
 
     void watch(const QString &path) {
@@ -70,6 +74,7 @@ private:
     std::function<void(PortalOutcome)> m_done;
     QString m_path;
     QTimer m_timer;
+    bool m_accepted = false;
     bool m_finished = false;
 };
 
@@ -88,23 +93,46 @@ QString portalObjectPath(const QDBusConnection &connection, const QString &kind,
 
 void callPortal(const QDBusConnection &connection, const QString &service, const QString &interface,
                 const QString &method, const QVariantList &leadingArguments, QVariantMap options,
-                std::chrono::milliseconds timeout, std::function<void(PortalOutcome)> done) {
+                PortalTimeouts timeouts, std::function<void(PortalOutcome)> done) {
     const QString token = portalToken();
     options.insert(QStringLiteral("handle_token"), token);
     QDBusMessage call = QDBusMessage::createMethodCall(service, kPortalPath, interface, method);
     call.setArguments(QVariantList(leadingArguments) << options);
     auto *request = new PortalRequest(connection, service, std::move(done));
     request->watch(portalObjectPath(connection, QStringLiteral("request"), token));
-    request->start(call, timeout);
+    request->start(call, timeouts);
 }
 
-QString portalInterfaceError(const QDBusConnection &connection, const QString &service, const QString &interface,
-                             std::chrono::milliseconds timeout) {
+namespace {
+
+// Every portal interface has the property "version"; a portal without the interface fails to give it.
+QDBusMessage interfaceVersionQuery(const QString &service, const QString &interface) {
     QDBusMessage get = QDBusMessage::createMethodCall(service, kPortalPath, QStringLiteral("org.freedesktop.DBus.Properties"),
                                                       QStringLiteral("Get"));
     get << interface << QStringLiteral("version");
-    const QDBusMessage reply = connection.call(get, QDBus::Block, int(timeout.count()));
+    return get;
+}
+
+QString errorOf(const QDBusMessage &reply) {
     return reply.type() == QDBusMessage::ReplyMessage ? QString() : reply.errorMessage();
+}
+
+}  // namespace
+
+QString portalInterfaceError(const QDBusConnection &connection, const QString &service, const QString &interface,
+                             std::chrono::milliseconds timeout) {
+    return errorOf(connection.call(interfaceVersionQuery(service, interface), QDBus::Block, int(timeout.count())));
+}
+
+void queryPortalInterface(const QDBusConnection &connection, const QString &service, const QString &interface,
+                          std::chrono::milliseconds timeout, std::function<void(QString)> done) {
+    auto *watcher = new QDBusPendingCallWatcher(
+        connection.asyncCall(interfaceVersionQuery(service, interface), int(timeout.count())));
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher,
+                     [done = std::move(done)](QDBusPendingCallWatcher *finished) {
+                         finished->deleteLater();
+                         done(errorOf(finished->reply()));
+                     });
 }
 
 }  // namespace inklift

@@ -1,16 +1,20 @@
 #include "platform/portal/PortalScreenGrabber.h"
 
+#include "platform/portal/FocusedOutput.h"
 #include "platform/portal/PortalRequest.h"
 #include "platform/qt/QtScreens.h"
 
-#include <QDir>
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImageReader>
+#include <QPointer>
 #include <QScreen>
-#include <QStandardPaths>
 #include <QUrl>
+
+#include <algorithm>
+#include <ctime>
 
 namespace inklift {
 namespace {
@@ -18,43 +22,57 @@ namespace {
 const QString kScreenshotInterface = QStringLiteral("org.freedesktop.portal.Screenshot");
 
 // The image file the portal answered with, or why there is none.
-std::variant<QUrl, GrabError> screenshotFile(const PortalOutcome &outcome, std::chrono::milliseconds timeout) {
+std::variant<QUrl, GrabError> screenshotFile(const PortalOutcome &outcome, PortalTimeouts timeouts) {
     if (const auto *failed = std::get_if<PortalCallFailed>(&outcome))
         return GrabError{QStringLiteral("The desktop portal refused the screenshot request: %1").arg(failed->message)};
-    if (std::holds_alternative<PortalTimedOut>(outcome))
+    if (const auto *timedOut = std::get_if<PortalTimedOut>(&outcome)) {
+        if (timedOut->accepted)
+            return GrabError{QStringLiteral("The desktop portal accepted the screenshot request but gave no answer within %1 s")
+                                 .arg(double(timeouts.answer.count()) / 1000.0)};
         return GrabError{QStringLiteral("The desktop portal did not answer the screenshot request within %1 s")
-                             .arg(double(timeout.count()) / 1000.0)};
+                             .arg(double(timeouts.call.count()) / 1000.0)};
+    }
     const PortalAnswer &answer = std::get<PortalAnswer>(outcome);
     switch (answer.response) {
     case 0:
         return QUrl(answer.results.value(QStringLiteral("uri")).toString());
     case 1:
-        return GrabError{QStringLiteral("The desktop did not allow the screenshot")};
+        return GrabError{QStringLiteral("The desktop did not allow the screenshot (refused in its dialog, or not allowed "
+                                        "for this program)")};
     default:
         return GrabError{
             QStringLiteral("The desktop portal ended the screenshot request (response %1)").arg(answer.response)};
     }
 }
 
-bool isInFolders(const QString &file, const QStringList &roots) {
-    const QString folder = QFileInfo(file).canonicalPath();
-    if (folder.isEmpty())
-        return false;
-    for (const QString &root : roots) {
-        const QString canonicalRoot = root.isEmpty() ? QString() : QDir(root).canonicalPath();
-        if (!canonicalRoot.isEmpty() && (folder == canonicalRoot || folder.startsWith(canonicalRoot + QLatin1Char('/'))))
-            return true;
-    }
-    return false;
+// The wall clock as the kernel stamps files with it: a file created after this moment never
+// carries an earlier time.
+QDateTime fileClockNow() {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME_COARSE, &now);
+    return QDateTime::fromMSecsSinceEpoch(qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000);
 }
 
-std::variant<QImage, GrabError> readScreenshot(const QUrl &uri, const QStringList &temporaryFolders) {
+// Whether the portal made the file for this request: created (or, where the file system keeps no
+// creation time, written) no earlier than the request was sent.
+bool isMadeSince(const QString &file, const QDateTime &requestSent) {
+    const QFileInfo info(file);
+    if (!info.isFile() || info.isSymLink())
+        return false;
+    const QDateTime made = info.birthTime().isValid() ? info.birthTime() : info.lastModified();
+    return made >= requestSent;
+}
+
+// The portal saves each screenshot where the user keeps files (GNOME in the home or pictures
+// folder, KDE in the pictures folder): the program reads it and removes it, unless the file
+// existed before the request.
+std::variant<QImage, GrabError> readScreenshot(const QUrl &uri, const QDateTime &requestSent) {
     if (!uri.isLocalFile())
         return GrabError{QStringLiteral("The desktop portal's screenshot is not a local file: %1").arg(uri.toString())};
     const QString file = uri.toLocalFile();
     QImageReader reader(file);
     const QImage image = reader.read();
-    if (isInFolders(file, temporaryFolders))
+    if (isMadeSince(file, requestSent))
         QFile::remove(file);
     if (image.isNull())
         return GrabError{QStringLiteral("The desktop portal's screenshot could not be read: %1").arg(reader.errorString())};
@@ -65,33 +83,44 @@ std::variant<QImage, GrabError> readScreenshot(const QUrl &uri, const QStringLis
 
 const QString PortalScreenGrabber::kPortalService = QStringLiteral("org.freedesktop.portal.Desktop");
 
-QStringList PortalScreenGrabber::defaultTemporaryFolders() {
-    return {QDir::tempPath(), QStringLiteral("/tmp"), QStringLiteral("/var/tmp"), qEnvironmentVariable("XDG_RUNTIME_DIR"),
-            QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)};
-}
-
-PortalScreenGrabber::PortalScreenGrabber(QDBusConnection connection, QString service,
-                                         std::chrono::milliseconds answerTimeout, QStringList temporaryFolders)
-    : m_connection(std::move(connection)),
-      m_service(std::move(service)),
-      m_answerTimeout(answerTimeout),
-      m_temporaryFolders(std::move(temporaryFolders)) {}
+PortalScreenGrabber::PortalScreenGrabber(QDBusConnection connection, QString service, PortalTimeouts timeouts)
+    : m_connection(std::move(connection)), m_service(std::move(service)), m_timeouts(timeouts) {}
 
 std::optional<MainScreenInfo> PortalScreenGrabber::mainScreen() const {
-    std::optional<MainScreenInfo> screen = primaryScreenInfo();
-    if (screen && m_measuredScale)
-        screen->scale = *m_measuredScale;
+    std::optional<MainScreenInfo> screen = screenInfo(userScreen());
+    if (screen && m_measuredScale && m_measuredScale->screen == screen->name)
+        screen->scale = m_measuredScale->scale;
     return screen;
 }
 
+namespace {
+
+GrabError noScreenshotService(const QString &error) {
+    return {QStringLiteral("The desktop portal offers no screenshot service: %1").arg(error)};
+}
+
+}  // namespace
+
 std::variant<QList<DisplayInfo>, GrabError> PortalScreenGrabber::displays() {
     if (!m_portalAnswered) {
-        const QString error = portalInterfaceError(m_connection, m_service, kScreenshotInterface, m_answerTimeout);
+        const QString error = portalInterfaceError(m_connection, m_service, kScreenshotInterface, m_timeouts.call);
         if (!error.isEmpty())
-            return GrabError{QStringLiteral("The desktop portal offers no screenshot service: %1").arg(error)};
+            return noScreenshotService(error);
         m_portalAnswered = true;
     }
     return screenDisplays();
+}
+
+void PortalScreenGrabber::checkCapturePermission(std::function<void(std::optional<GrabError>)> done) {
+    queryPortalInterface(m_connection, m_service, kScreenshotInterface, m_timeouts.call,
+                         [this, done = std::move(done)](const QString &error) {
+                             if (!error.isEmpty()) {
+                                 done(noScreenshotService(error));
+                                 return;
+                             }
+                             m_portalAnswered = true;
+                             done(std::nullopt);
+                         });
 }
 
 void PortalScreenGrabber::grabMainScreen(std::function<void(GrabResult)> done) {
@@ -99,23 +128,30 @@ void PortalScreenGrabber::grabMainScreen(std::function<void(GrabResult)> done) {
     // program has none on screen before the overlay, and a non-interactive grab shows no dialog
     // of its own, so the handle stays empty, which every portal accepts.
     callPortal(m_connection, m_service, kScreenshotInterface, QStringLiteral("Screenshot"), {QString()},
-               {{QStringLiteral("interactive"), false}}, m_answerTimeout,
-               [this, done = std::move(done)](const PortalOutcome &outcome) {
-                   auto file = screenshotFile(outcome, m_answerTimeout);
+               {{QStringLiteral("interactive"), false}}, m_timeouts,
+               [this, done = std::move(done), sent = fileClockNow(),
+                screen = QPointer<QScreen>(userScreen())](const PortalOutcome &outcome) {
+                   auto file = screenshotFile(outcome, m_timeouts);
                    if (const auto *error = std::get_if<GrabError>(&file)) {
                        done(*error);
                        return;
                    }
-                   auto image = readScreenshot(std::get<QUrl>(file), m_temporaryFolders);
+                   auto image = readScreenshot(std::get<QUrl>(file), sent);
                    if (const auto *error = std::get_if<GrabError>(&image))
                        done(*error);
                    else
-                       done(mainScreenPart(std::get<QImage>(image)));
+                       done(screenPart(std::get<QImage>(image), screen));
                });
 }
 
-ScreenGrabber::GrabResult PortalScreenGrabber::mainScreenPart(const QImage &desktopImage) {
-    QScreen *screen = QGuiApplication::primaryScreen();
+QScreen *PortalScreenGrabber::userScreen() {
+    const QString focused = focusedOutputName();
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    auto found = std::find_if(screens.begin(), screens.end(), [&focused](QScreen *s) { return s->name() == focused; });
+    return found != screens.end() ? *found : QGuiApplication::primaryScreen();
+}
+
+ScreenGrabber::GrabResult PortalScreenGrabber::screenPart(const QImage &desktopImage, QScreen *screen) {
     if (!screen)
         return GrabError{QStringLiteral("No screen to capture")};
     // The portal's image shows the whole desktop, the union of the screens in points.
@@ -130,7 +166,7 @@ ScreenGrabber::GrabResult PortalScreenGrabber::mainScreenPart(const QImage &desk
                            .intersected(desktopImage.rect());
     QImage image = desktopImage.copy(part).convertToFormat(QImage::Format_RGB32);
     image.setDevicePixelRatio(scale);
-    m_measuredScale = scale;
+    m_measuredScale = MeasuredScale{screen->name(), scale};
     return image;
 }
 

@@ -1,50 +1,54 @@
 #pragma once
 
 #include "platform/ScreenGrabber.h"
+#include "platform/portal/PortalRequest.h"
 
 #include <QDBusConnection>
 #include <QString>
-#include <QStringList>
 
-#include <chrono>
 #include <optional>
+
+class QScreen;
 
 namespace inklift {
 
 // Screen grabs through the desktop portal's Screenshot service, for Wayland desktops where no
 // program may read the screen by itself. Each grab is one non-interactive request; the portal's
-// image covers the whole desktop, and the main screen's part of it is kept. Its size divided by
+// image covers the whole desktop, and the part of the screen the user works on is kept (the
+// compositor's focused output where it tells it, else the primary screen). Its size divided by
 // the screen's size in points is the scale, also when the desktop scales by a fraction.
 class PortalScreenGrabber final : public ScreenGrabber {
 public:
     static const QString kPortalService;  // "org.freedesktop.portal.Desktop"
 
-    // Folders whose files nobody keeps: the portal's screenshot there is the program's to remove.
-    static QStringList defaultTemporaryFolders();
-
-    // `service` and `answerTimeout` let tests point the grabber at a portal of their own.
+    // `service` and `timeouts` let tests point the grabber at a portal of their own.
     explicit PortalScreenGrabber(QDBusConnection connection = QDBusConnection::sessionBus(),
-                                 QString service = kPortalService,
-                                 std::chrono::milliseconds answerTimeout = std::chrono::seconds(10),
-                                 QStringList temporaryFolders = defaultTemporaryFolders());
+                                 QString service = kPortalService, PortalTimeouts timeouts = kDefaultPortalTimeouts);
 
-    // The primary screen; its scale is the one the last grab measured, Qt's until then.
+    // The screen the user works on; its scale is the one the last grab of it measured, Qt's until then.
     std::optional<MainScreenInfo> mainScreen() const override;
     // The screens, or an error when the portal offers no Screenshot service.
     std::variant<QList<DisplayInfo>, GrabError> displays() override;
-    // A refusal, a portal that fails the request and one that does not answer within the timeout
-    // all end in a GrabError.
+    // Asks the portal asynchronously; once it has answered, `displays` asks no more.
+    void checkCapturePermission(std::function<void(std::optional<GrabError>)> done) override;
+    // A refusal, a portal that fails the request and one that does not answer in time all end in
+    // a GrabError. The portal's file is removed once read, unless it existed before the request.
     void grabMainScreen(std::function<void(GrabResult)> done) override;
 
 private:
-    GrabResult mainScreenPart(const QImage &desktop);
+    // The screen of the output the user works on where the compositor tells it, else the primary one.
+    static QScreen *userScreen();
+    GrabResult screenPart(const QImage &desktop, QScreen *screen);
 
     QDBusConnection m_connection;
     QString m_service;
-    std::chrono::milliseconds m_answerTimeout;
-    QStringList m_temporaryFolders;
+    PortalTimeouts m_timeouts;
     bool m_portalAnswered = false;
-    std::optional<double> m_measuredScale;
+    struct MeasuredScale {
+        QString screen;
+        double scale = 1.0;
+    };
+    std::optional<MeasuredScale> m_measuredScale;
 };
 
 }  // namespace inklift

@@ -5,13 +5,14 @@
 
 namespace inklift {
 
-std::optional<MainScreenInfo> primaryScreenInfo() {
-    QScreen *screen = QGuiApplication::primaryScreen();
+std::optional<MainScreenInfo> screenInfo(const QScreen *screen) {
     if (!screen)
         return std::nullopt;
     return MainScreenInfo{screen->name(), QRectF(screen->geometry()), QRectF(screen->availableGeometry()),
                           screen->devicePixelRatio()};
 }
+
+std::optional<MainScreenInfo> primaryScreenInfo() { return screenInfo(QGuiApplication::primaryScreen()); }
 
 QList<DisplayInfo> screenDisplays() {
     QList<DisplayInfo> list;

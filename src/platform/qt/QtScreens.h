@@ -6,9 +6,13 @@
 
 #include <optional>
 
+class QScreen;
+
 namespace inklift {
 
-// Qt's primary screen as the main screen (geometry in points, Qt's device pixel ratio), or none.
+// The screen's geometry in points and Qt's device pixel ratio, or none for no screen.
+std::optional<MainScreenInfo> screenInfo(const QScreen *screen);
+// Qt's primary screen as the main screen, or none.
 std::optional<MainScreenInfo> primaryScreenInfo();
 // Every screen Qt knows, the primary one marked.
 QList<DisplayInfo> screenDisplays();

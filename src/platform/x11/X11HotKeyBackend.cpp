@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -27,6 +28,7 @@ namespace {
 
 constexpr std::uint8_t kBadAccess = 10;
 constexpr std::uint16_t kCoreModifierBits = 0xFF;
+const QString kNoServer = QStringLiteral("no connection to the X server (not an X11 session)");
 
 struct FreeDeleter {
     void operator()(void *pointer) const { std::free(pointer); }
@@ -34,16 +36,16 @@ struct FreeDeleter {
 template <typename T>
 using XcbReply = std::unique_ptr<T, FreeDeleter>;
 
-std::uint16_t x11Modifiers(std::uint32_t mask) {
-    constexpr std::pair<std::uint32_t, std::uint16_t> kModifierBits[] = {
-        {HotKeyBackend::kHotKeyCommand, XCB_MOD_MASK_4},
-        {HotKeyBackend::kHotKeyShift, XCB_MOD_MASK_SHIFT},
-        {HotKeyBackend::kHotKeyOption, XCB_MOD_MASK_1},
-        {HotKeyBackend::kHotKeyControl, XCB_MOD_MASK_CONTROL},
+std::uint16_t x11Modifiers(Qt::KeyboardModifiers qtModifiers) {
+    constexpr std::pair<Qt::KeyboardModifier, std::uint16_t> kModifierBits[] = {
+        {Qt::MetaModifier, XCB_MOD_MASK_4},
+        {Qt::ShiftModifier, XCB_MOD_MASK_SHIFT},
+        {Qt::AltModifier, XCB_MOD_MASK_1},
+        {Qt::ControlModifier, XCB_MOD_MASK_CONTROL},
     };
     std::uint16_t modifiers = 0;
-    for (const auto &[bit, x11Modifier] : kModifierBits) {
-        if (mask & bit)
+    for (const auto &[qtModifier, x11Modifier] : kModifierBits) {
+        if (qtModifiers.testFlag(qtModifier))
             modifiers |= x11Modifier;
     }
     return modifiers;
@@ -120,11 +122,30 @@ struct KeyGrab {
     std::vector<xcb_keycode_t> keycodes;
     std::vector<std::uint16_t> lockStates;
 
+    // While the key is held the server repeats it: as further presses when the client asked for
+    // detectable auto-repeat, and otherwise as a release and a press that carry the same time.
+    bool isDown = false;
+    std::optional<std::pair<xcb_keycode_t, xcb_timestamp_t>> lastRelease;
+
+    bool isOurKey(xcb_keycode_t keycode) const {
+        return std::find(keycodes.begin(), keycodes.end(), keycode) != keycodes.end();
+    }
     bool matches(const xcb_key_press_event_t &press) const {
         const std::uint16_t state = press.state & kCoreModifierBits;
-        return std::find(keycodes.begin(), keycodes.end(), press.detail) != keycodes.end() &&
-               std::any_of(lockStates.begin(), lockStates.end(),
-                           [&](std::uint16_t lock) { return state == (modifiers | lock); });
+        return isOurKey(press.detail) && std::any_of(lockStates.begin(), lockStates.end(),
+                                                     [&](std::uint16_t lock) { return state == (modifiers | lock); });
+    }
+    // Records the press; true when it is the first of a physical press, false for a repeat.
+    bool pressStarts(const xcb_key_press_event_t &press) {
+        const bool repeat = isDown || lastRelease == std::pair(press.detail, press.time);
+        isDown = true;
+        return !repeat;
+    }
+    void recordRelease(const xcb_key_release_event_t &release) {
+        if (!isOurKey(release.detail))
+            return;
+        isDown = false;
+        lastRelease = std::pair(release.detail, release.time);
     }
 };
 
@@ -134,11 +155,12 @@ struct X11HotKeyBackend::Grabs final : QAbstractNativeEventFilter {
     xcb_connection_t *connection = nullptr;
     xcb_window_t root = XCB_NONE;
     std::uint8_t xkbFirstEvent = 0;
+    X11HotKeyBackend &backend;
+    bool reportsPresses = false;
     Handle nextHandle = 1;
-    std::map<Handle, PressHandler> handlers;
     std::map<Handle, KeyGrab> hotKeys;
 
-    Grabs() {
+    explicit Grabs(X11HotKeyBackend &owner) : backend(owner) {
         auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
         if (!x11 || !x11->connection())
             return;  // not on X11 (offscreen, Wayland): every request fails
@@ -157,27 +179,33 @@ struct X11HotKeyBackend::Grabs final : QAbstractNativeEventFilter {
             ungrab(key);
     }
 
-    Status grab(KeyGrab &key) {
+    // None, or what kept the combination from being grabbed.
+    std::optional<HotKeyFailure> grab(KeyGrab &key) {
         const KeyboardMap map(connection);
         key.keycodes = map.keycodesOf(key.keysym);
         key.lockStates = lockStates(key.modifiers, map);
         if (key.keycodes.empty())
-            return kHotKeyUnavailable;
+            return HotKeyFailure{HotKeyFailure::Kind::Unusable, QStringLiteral("is on no key of the current keyboard layout")};
         std::vector<xcb_void_cookie_t> requests;
         for (xcb_keycode_t keycode : key.keycodes) {
             for (std::uint16_t lock : key.lockStates)
                 requests.push_back(xcb_grab_key_checked(connection, 0, root, key.modifiers | lock, keycode,
                                                         XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
         }
-        Status status = kNoError;
+        std::optional<HotKeyFailure> failure;
         for (xcb_void_cookie_t request : requests) {
-            if (XcbReply<xcb_generic_error_t> error{xcb_request_check(connection, request)}; error && !status)
-                status = error->error_code == kBadAccess ? kHotKeyTaken : kInternalError;
+            XcbReply<xcb_generic_error_t> error{xcb_request_check(connection, request)};
+            if (!error || failure)
+                continue;
+            failure = error->error_code == kBadAccess
+                          ? HotKeyFailure{HotKeyFailure::Kind::Taken, QStringLiteral("is already taken by another program")}
+                          : HotKeyFailure{HotKeyFailure::Kind::Refused,
+                                          QStringLiteral("was refused by the X server (error %1)").arg(error->error_code)};
         }
         // Releasing a combination held by another client is a no-op, so releasing all is safe.
-        if (status != kNoError)
+        if (failure)
             ungrab(key);
-        return status;
+        return failure;
     }
 
     void ungrab(KeyGrab &key) {
@@ -197,19 +225,23 @@ struct X11HotKeyBackend::Grabs final : QAbstractNativeEventFilter {
         }
     }
 
+    // True when the press is one of a hot key, also a repeat, which is not reported.
     bool dispatchPress(const xcb_key_press_event_t &press) {
+        bool matched = false;
         std::vector<HotKeyId> pressed;
-        for (const auto &[handle, key] : hotKeys) {
-            if (key.matches(press))
+        for (auto &[handle, key] : hotKeys) {
+            if (!key.matches(press))
+                continue;
+            matched = true;
+            if (key.pressStarts(press))
                 pressed.push_back(key.id);
         }
-        // A handler may change the registrations, so it is called on a copy of the handlers.
-        const auto currentHandlers = handlers;
-        for (const HotKeyId &id : pressed) {
-            for (const auto &[handle, handler] : currentHandlers)
-                handler(id);
+        // A receiver may change the registrations, so the presses are collected first.
+        if (reportsPresses) {
+            for (const HotKeyId &id : pressed)
+                emit backend.hotKeyPressed(id);
         }
-        return !pressed.empty();
+        return matched;
     }
 
     bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) override {
@@ -219,7 +251,10 @@ struct X11HotKeyBackend::Grabs final : QAbstractNativeEventFilter {
         const std::uint8_t type = event->response_type & ~0x80;
         if (type == XCB_KEY_PRESS)
             return dispatchPress(*reinterpret_cast<const xcb_key_press_event_t *>(event));
-        if (type == XCB_MAPPING_NOTIFY) {
+        if (type == XCB_KEY_RELEASE) {
+            for (auto &[handle, key] : hotKeys)
+                key.recordRelease(*reinterpret_cast<const xcb_key_release_event_t *>(event));
+        } else if (type == XCB_MAPPING_NOTIFY) {
             if (reinterpret_cast<const xcb_mapping_notify_event_t *>(event)->request != XCB_MAPPING_POINTER)
                 regrabAll();
         } else if (xkbFirstEvent && type == xkbFirstEvent) {
@@ -231,35 +266,38 @@ struct X11HotKeyBackend::Grabs final : QAbstractNativeEventFilter {
     }
 };
 
-X11HotKeyBackend::X11HotKeyBackend() : m_grabs(std::make_unique<Grabs>()) {}
+X11HotKeyBackend::X11HotKeyBackend(QObject *parent)
+    : HotKeyBackend(parent), m_grabs(std::make_unique<Grabs>(*this)) {}
 X11HotKeyBackend::~X11HotKeyBackend() = default;
 
 // X11 has no permission for watching the keyboard.
 bool X11HotKeyBackend::isProcessTrusted(bool) { return true; }
 
-HotKeyBackend::Result X11HotKeyBackend::installPressHandler(PressHandler handler) {
+std::optional<HotKeyFailure> X11HotKeyBackend::startReportingPresses() {
     if (!m_grabs->connection)
-        return {kInternalError};
-    const Handle handle = m_grabs->nextHandle++;
-    m_grabs->handlers.emplace(handle, std::move(handler));
-    return {kNoError, handle};
+        return HotKeyFailure{HotKeyFailure::Kind::Refused, kNoServer};
+    m_grabs->reportsPresses = true;
+    return std::nullopt;
 }
 
-void X11HotKeyBackend::removePressHandler(Handle handler) { m_grabs->handlers.erase(handler); }
+void X11HotKeyBackend::stopReportingPresses() { m_grabs->reportsPresses = false; }
 
-HotKeyBackend::Result X11HotKeyBackend::registerHotKey(std::uint32_t virtualKeyCode, std::uint32_t modifierMask,
-                                                       HotKeyId id) {
+HotKeyBackend::Registration X11HotKeyBackend::registerHotKey(QKeyCombination combination, HotKeyId id) {
+    using State = Registration::State;
     if (!m_grabs->connection)
-        return {kInternalError};
-    const std::optional<std::uint32_t> keysym = xkb::keysymForVirtualKey(virtualKeyCode);
+        return {State::Failed, 0, {HotKeyFailure::Kind::Refused, QStringLiteral("cannot be grabbed: ") + kNoServer}};
+    const std::optional<std::uint32_t> keysym = xkb::keysymForHotKey(combination.key());
     if (!keysym)
-        return {kHotKeyUnavailable};
-    KeyGrab key{id, *keysym, x11Modifiers(modifierMask), {}, {}};
-    if (const Status status = m_grabs->grab(key); status != kNoError)
-        return {status};
+        return {State::Failed, 0, {HotKeyFailure::Kind::Unusable, QStringLiteral("is not a key a hot key can use")}};
+    KeyGrab key;
+    key.id = id;
+    key.keysym = *keysym;
+    key.modifiers = x11Modifiers(combination.keyboardModifiers());
+    if (std::optional<HotKeyFailure> failure = m_grabs->grab(key))
+        return {State::Failed, 0, std::move(*failure)};
     const Handle handle = m_grabs->nextHandle++;
     m_grabs->hotKeys.emplace(handle, std::move(key));
-    return {kNoError, handle};
+    return {State::Registered, handle, {}};
 }
 
 void X11HotKeyBackend::unregisterHotKey(Handle hotKey) {

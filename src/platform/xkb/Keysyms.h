@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <Qt>
 
 #include <cstdint>
 #include <optional>
@@ -8,8 +9,9 @@
 // Keysyms, the key names that X11 and Wayland keyboards share.
 namespace inklift::xkb {
 
-// The keysym of the physical key (US layout) that a hot-key virtual key code names, or none.
-std::optional<std::uint32_t> keysymForVirtualKey(std::uint32_t virtualKeyCode);
+// The keysym of a hot key's key: the letters, digits, Space, Tab, Return and Backspace; none for
+// any other key.
+std::optional<std::uint32_t> keysymForHotKey(Qt::Key key);
 
 // The character a keysym types, or none for keys that type nothing (arrows, function and modifier
 // keys). Backspace types DEL (U+007F), the character of the key at its place in the hot-key key

@@ -1,0 +1,111 @@
+#!/bin/bash
+# Inklift on GNOME: a headless GNOME Shell with xdg-desktop-portal-gnome, the test's
+# StatusNotifierItem host as the tray (GNOME shows one only through an extension), input through
+# mutter's remote-desktop service. Captures through the desktop entry's action and the tray menu;
+# the portal's screenshot files never stay in the home folder. GNOME has no GlobalShortcuts portal.
+source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/wayland-lib.sh"
+
+portal_backends gnome gtk
+desktop_home
+export XDG_RUNTIME_DIR="$E2E_DIR/runtime"
+mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+unset DISPLAY WAYLAND_DISPLAY
+export XDG_CURRENT_DESKTOP=GNOME XDG_SESSION_TYPE=wayland QT_QPA_PLATFORM=wayland
+session_bus_start || { echo "FAIL: no session bus"; exit 1; }
+
+shell_property() {
+  gdbus call --session -d org.gnome.Shell -o /org/gnome/Shell -m org.freedesktop.DBus.Properties.Get org.gnome.Shell "$1"
+}
+overview_closed() {
+  gdbus call --session -d org.gnome.Shell -o /org/gnome/Shell -m org.freedesktop.DBus.Properties.Set \
+    org.gnome.Shell OverviewActive '<false>' >/dev/null && sleep 0.3 && shell_property OverviewActive | grep -q false
+}
+shell_started() {
+  # GNOME Shell asks logind on the system bus for the seat.
+  system_bus_start || return 1
+  dbus-update-activation-environment XDG_RUNTIME_DIR HOME XDG_CURRENT_DESKTOP XDG_SESSION_TYPE \
+    DBUS_SYSTEM_BUS_ADDRESS XDG_DESKTOP_PORTAL_DIR || return 1
+  # No lock screen (it needs a display manager) and no notification banners over the screen.
+  gsettings set org.gnome.desktop.screensaver lock-enabled false
+  gsettings set org.gnome.desktop.notifications show-banners false
+  gnome-shell --headless --wayland --no-x11 --virtual-monitor 1280x720 >"$E2E_DIR/shell.log" 2>&1 </dev/null &
+  E2E_PIDS+=("$!")
+  wait_until 20 test -S "$XDG_RUNTIME_DIR/wayland-0" || return 1
+  export WAYLAND_DISPLAY=wayland-0
+  wait_until 20 shell_property ShellVersion || return 1
+  # The shell opens its overview once it has started; the test closes it.
+  wait_until 15 sh -c "$(declare -f shell_property); shell_property OverviewActive | grep -q true" &&
+    wait_until 10 overview_closed
+}
+# Screenshots by programs outside a sandbox are granted ahead: GNOME would ask on first use.
+portal_started() {
+  pipewire_start || return 1
+  dbus-update-activation-environment WAYLAND_DISPLAY || return 1
+  gdbus call --session -d org.freedesktop.impl.portal.PermissionStore -o /org/freedesktop/impl/portal/PermissionStore \
+    -m org.freedesktop.impl.portal.PermissionStore.SetPermission screenshot true screenshot '' "['yes']" >/dev/null &&
+    wait_until 60 portal_offers Screenshot  # the bus starts the portal; slow on a busy machine
+}
+input_started() {
+  coproc INPUT { exec "$INKLIFT_SOURCE/tests/support/mutter-input.py" Meta-0 2>"$E2E_DIR/input.log"; }
+  E2E_PIDS+=("$INPUT_PID")
+  local reply
+  read -r -t 10 reply <&"${INPUT[0]}" && [ "$reply" = ready ] || return 1
+  # The virtual devices join the seat with their first event, which is lost; without a keyboard
+  # on the seat, clipboard writes are dropped.
+  input move 1270 710 && input key 42
+}
+input() { local reply; echo "$*" >&"${INPUT[1]}" && read -r -t 10 reply <&"${INPUT[0]}" && [ "$reply" = ok ]; }
+text_window_shown() {
+  foot -o colors.background=ffffff -o colors.foreground=000000 -f 'DejaVu Sans Mono:size=24' \
+       sh -c 'printf "Inklift reads GNOME\n"; exec sleep 600' >"$E2E_DIR/foot.log" 2>&1 </dev/null &
+  E2E_PIDS+=("$!")
+  sleep 1.5  # GNOME lists windows only in its unsafe mode; foot maps centred, at (289, 94)
+}
+# The overlay shows once the grab is in: the app logs the grab's scale just before.
+start_capture() {
+  log_mark
+  "$@" && wait_log "🎯 Starting capture" && wait_log "📱 Main screen backing scale factor" 15 && sleep 1
+}
+# With no window list, a closed overlay shows in that the next trigger starts a capture.
+overlay_closed() {
+  log_mark
+  sleep 0.5
+  bus_capture && wait_log "🎯 Starting capture" && ! wait_log "⚠️ Capture already in progress" 1
+}
+
+check "GNOME Shell runs headless" shell_started
+check "the portal offers screenshots" portal_started
+# Without the desktop every later check would only wait out its time.
+[ "$E2E_FAILED" -eq 0 ] || { finish; exit 1; }
+check "the portal offers no global shortcuts" eval '! portal_offers GlobalShortcuts'
+check "a virtual pointer and keyboard join the seat" input_started
+check "the test tray host owns the watcher" sni_host_start
+text_window_shown
+check "the app starts" wayland_app_start
+check "the portal back end is chosen" test "$(count_log "📱 Screen capture back end: portal")" -eq 1
+check "the portal answers the permission probe" wait_log "Screen recording permission granted"
+check "the capture trigger is on the session bus" wait_log "✅ Capture trigger on the session bus: app.inklift.Inklift"
+check "no hot key: the permission line" wait_log "❌ Accessibility permission required for global shortcuts"
+check "the tray icon registers with the host" sni_reply registered
+
+check "the desktop entry's action starts a capture" start_capture bus_capture
+input_drag 291 122 660 160
+check "the text is recognised" wait_log "✅ Text recognition successful" 30
+check "the text reads as shown" wait_log "🔍 Final recognized text: 'Inklift reads GNOME'"
+check "the clipboard holds the text" wait_until 5 clipboard_holds "Inklift reads GNOME"
+check "no screenshot file is left under HOME" test -z "$(home_images)"
+
+check "the tray menu's Capture Text starts a capture" start_capture tray_click "Capture Text"
+check "a trigger while the overlay is up is refused" bus_capture
+check "  and logged" wait_log "⚠️ Capture already in progress"
+input key 1
+check "Escape closes the overlay" overlay_closed
+sleep 1
+input move 1200 700 && input down && input up
+check "a click cancels" overlay_closed
+input key 1
+check "no screenshot file is left under HOME after all captures" test -z "$(home_images)"
+
+app_stop
+finish
