@@ -14,7 +14,6 @@
 #include <QImageReader>
 #include <QPointer>
 #include <QThreadPool>
-#include <QTimer>
 
 #include <mutex>
 #include <utility>
@@ -83,35 +82,12 @@ void deliverExtractedText(ScreenCaptureManager &captureManager, const QString &t
     emit captureManager.textRead(text, true);
 }
 
-// The extraction models take hundreds of megabytes; they stay loaded while the user extracts one
-// image after another and are released once extraction has been idle this long.
-constexpr int kExtractionIdleReleaseMs = 60 * 1000;
-
-QTimer *extractionIdleTimer(ScreenCaptureManager &captureManager) {
-    return captureManager.findChild<QTimer *>(QStringLiteral("extraction-idle-release"), Qt::FindDirectChildrenOnly);
-}
-
-void releaseExtractionResourcesWhenIdle(ScreenCaptureManager &captureManager) {
-    QTimer *idle = extractionIdleTimer(captureManager);
-    if (!idle) {
-        idle = new QTimer(&captureManager);
-        idle->setObjectName(QStringLiteral("extraction-idle-release"));
-        idle->setSingleShot(true);
-        idle->setInterval(kExtractionIdleReleaseMs);
-        QObject::connect(idle, &QTimer::timeout, &captureManager,
-                         [&captureManager] { captureManager.textEngine().releaseExtractionResources(); });
-    }
-    idle->start();
-}
-
 // Runs `readText` with the manager's text engine on the extraction thread, then delivers its text
 // on the main thread, unless the manager is gone by then; without text, the manager's
 // `nothingRead` gives `whyNothing`. `isExtracting` holds from here to the delivery. The engine must
 // outlive the run.
 void startExtraction(ScreenCaptureManager &captureManager, const QString &whyNothing,
                      std::function<std::optional<QString>(TextEngine &)> readText) {
-    if (QTimer *idle = extractionIdleTimer(captureManager))
-        idle->stop();
     TextEngine &engine = captureManager.textEngine();
     QPointer<ScreenCaptureManager> manager(&captureManager);
     captureManager.extractionStarted();
@@ -122,7 +98,6 @@ void startExtraction(ScreenCaptureManager &captureManager, const QString &whyNot
             [manager, text, whyNothing] {
                 if (!manager)
                     return;
-                releaseExtractionResourcesWhenIdle(*manager);
                 manager->extractionEnded();
                 if (text)
                     deliverExtractedText(*manager, *text);
