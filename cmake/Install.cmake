@@ -2,6 +2,7 @@ include(GNUInstallDirs)
 install(TARGETS inklift inklift-recognize RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES packaging/inklift.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES packaging/inklift.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+install(FILES packaging/inklift.1 packaging/inklift-recognize.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 # Lets the capture command of a desktop shortcut start Inklift when it is not running yet.
 # Written at install time, so it names the binary under the prefix actually installed to.
 install(CODE [[

@@ -1,12 +1,15 @@
-// inklift-recognize [--extract] [--timings] IMAGE...
+// inklift-recognize [--extract] [--timings] [--verbose] IMAGE...
 // Prints, for each image in order, the text that a capture of exactly that image delivers (with
 // --extract: what the image extraction commands deliver), followed by a line holding only a form
 // feed. Diagnostics go to standard error; with --timings one line per image gives the time the
 // recognition took. Files are read and decoded as the extraction commands do (regular files up to
 // their size limit; cut-off, damaged and oversized images refused). A file that cannot be read or
 // decoded is reported on standard error, and the exit status is 1 once the other files are done.
+// --verbose writes the recognised lines into the diagnostics as they stand (otherwise only their
+// length).
 
 #include "capture/TextRecognition.h"
+#include "core/CommandLine.h"
 #include "core/Log.h"
 #include "platform/tesseract/TesseractTextEngine.h"
 #include "ui/ImageExtraction.h"
@@ -29,17 +32,37 @@ void writeStderrLine(const QString &line) {
     std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stderr);
 }
 
+const QString kHelp = QStringLiteral(
+    "Usage: inklift-recognize [--extract] [--timings] [--verbose] IMAGE...\n"
+    "Prints the text Inklift reads in each image, each followed by a line holding only a form feed.\n"
+    "\n"
+    "Options:\n"
+    "  --extract   read the images as the image extraction commands do (default: as a capture)\n"
+    "  --timings   write the recognition time of each image to standard error\n"
+    "  --verbose   write the recognised lines to the diagnostics on standard error\n"
+    "              (otherwise only their length; INKLIFT_VERBOSE=1 does the same)\n"
+    "  -h, --help  show this help and exit\n"
+    "  --version   show the version and exit\n");
+
 }  // namespace
 
 int main(int argc, char *argv[]) {
+    const QString program = QStringLiteral("inklift-recognize");
+    QCommandLineParser parser;
+    const QCommandLineOption extractOption(QStringLiteral("extract"));
+    const QCommandLineOption timingsOption(QStringLiteral("timings"));
+    const QCommandLineOption verboseOption(QStringLiteral("verbose"));
+    parser.addOptions({extractOption, timingsOption, verboseOption});
+    if (const auto status = inklift::parseCommandLine(parser, inklift::commandLineArguments(argc, argv), program, kHelp))
+        return *status;
+    const QStringList arguments = parser.positionalArguments();
+    if (arguments.isEmpty())
+        return inklift::commandLineError(program, QStringLiteral("No image given."));
+    const bool extract = parser.isSet(extractOption);
+    const bool timings = parser.isSet(timingsOption);
+    if (parser.isSet(verboseOption))
+        inklift::setVerboseLogging(true);
     QCoreApplication application(argc, argv);
-    QStringList arguments = QCoreApplication::arguments().mid(1);
-    const bool extract = arguments.removeAll(QStringLiteral("--extract")) > 0;
-    const bool timings = arguments.removeAll(QStringLiteral("--timings")) > 0;
-    if (arguments.isEmpty() || arguments.first().startsWith(QLatin1String("--"))) {
-        writeStderrLine(QStringLiteral("usage: inklift-recognize [--extract] [--timings] IMAGE..."));
-        return 2;
-    }
     inklift::setLogSink(writeStderrLine);
 
     inklift::TesseractTextEngine engine;

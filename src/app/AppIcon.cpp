@@ -7,8 +7,11 @@
 namespace inklift {
 namespace {
 
-// Four viewfinder corners around three lines of "text", on a dark rounded tile.
-QPixmap drawIcon(int size) {
+enum class IconState { Idle, Busy };
+
+// Four viewfinder corners around three lines of "text" (three dots while busy), on a rounded
+// tile: blue, or grey while busy.
+QPixmap drawIcon(int size, IconState state) {
     QPixmap pixmap(size, size);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
@@ -16,7 +19,7 @@ QPixmap drawIcon(int size) {
     painter.scale(size / 32.0, size / 32.0);
 
     painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(0x1f, 0x6f, 0xeb));
+    painter.setBrush(state == IconState::Busy ? QColor(0x6b, 0x72, 0x80) : QColor(0x1f, 0x6f, 0xeb));
     painter.drawRoundedRect(QRectF(1, 1, 30, 30), 7, 7);
 
     QPen corner(Qt::white, 2.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
@@ -28,6 +31,13 @@ QPixmap drawIcon(int size) {
     painter.drawPolyline(QPolygonF({QPointF(lo, hi - arm), QPointF(lo, hi), QPointF(lo + arm, hi)}));
     painter.drawPolyline(QPolygonF({QPointF(hi - arm, hi), QPointF(hi, hi), QPointF(hi, hi - arm)}));
 
+    if (state == IconState::Busy) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Qt::white);
+        for (double x : {11.0, 16.0, 21.0})
+            painter.drawEllipse(QPointF(x, 16.5), 1.8, 1.8);
+        return pixmap;
+    }
     QPen line(Qt::white, 2.2, Qt::SolidLine, Qt::RoundCap);
     painter.setPen(line);
     painter.drawLine(QPointF(11, 12.5), QPointF(21, 12.5));
@@ -36,13 +46,17 @@ QPixmap drawIcon(int size) {
     return pixmap;
 }
 
-}  // namespace
-
-QIcon appIcon() {
+QIcon drawnIcon(IconState state) {
     QIcon drawn;
     for (int size : {16, 22, 24, 32, 44, 48, 64, 128})
-        drawn.addPixmap(drawIcon(size));
-    return QIcon::fromTheme(QStringLiteral("inklift"), drawn);
+        drawn.addPixmap(drawIcon(size, state));
+    return drawn;
 }
+
+}  // namespace
+
+QIcon appIcon() { return QIcon::fromTheme(QStringLiteral("inklift"), drawnIcon(IconState::Idle)); }
+
+QIcon appBusyIcon() { return drawnIcon(IconState::Busy); }
 
 }  // namespace inklift

@@ -6,5 +6,8 @@ namespace inklift {
 
 // The viewfinder icon of the tray: the theme's "inklift" icon when installed, else drawn here.
 QIcon appIcon();
+// The tray icon while text is being read from an image: the viewfinder on a grey tile with three
+// dots for the lines still to come.
+QIcon appBusyIcon();
 
 }  // namespace inklift

@@ -1,10 +1,13 @@
 #include "app/InkliftApp.h"
 
-#include "app/AppIcon.h"
+#include "app/ExtractionBusyIndicator.h"
 #include "app/SessionBusService.h"
 #include "capture/ScreenCaptureManager.h"
 #include "core/Log.h"
 #include "hotkey/GlobalShortcutManager.h"
+#include "notification/NotificationManager.h"
+#include "platform/freedesktop/FreedesktopNotifications.h"
+#include "platform/freedesktop/XdgAutostartEntry.h"
 #include "platform/canberra/CanberraSoundOutput.h"
 #include "platform/freedesktop/DesktopTrayHost.h"
 #include "platform/portal/PortalHotKeyBackend.h"
@@ -15,6 +18,7 @@
 #include "platform/tesseract/TesseractTextEngine.h"
 #include "platform/x11/X11HotKeyBackend.h"
 #include "platform/x11/X11ScreenGrabber.h"
+#include "settings/AutostartManager.h"
 #include "settings/SettingsManager.h"
 #include "sound/SoundManager.h"
 #include "ui/CapturedTextWindow.h"
@@ -62,6 +66,8 @@ InkliftApp::InkliftApp()
     connect(m_globalShortcutManager.get(), &GlobalShortcutManager::captureTriggered, this,
             [this] { m_screenCaptureManager->startCapture(); }, Qt::QueuedConnection);
     m_updateManager = std::make_unique<UpdateManager>(*m_store, m_urlOpener, m_httpsFetcher);
+    m_autostartEntry = std::make_unique<XdgAutostartEntry>();
+    m_autostartManager = std::make_unique<AutostartManager>(*m_autostartEntry);
     QThreadPool::globalInstance()->start([updates = m_updateManager.get()] { updates->checkForUpdatesIfNeeded(); },
                                          QThread::LowestPriority);
 }
@@ -85,13 +91,20 @@ void InkliftApp::buildScenes() {
     m_screenCaptureManager = std::make_unique<ScreenCaptureManager>(
         *m_settingsManager, *m_soundManager,
         ScreenCaptureManager::Services{*m_screenGrabber, *m_textEngine, *m_clipboard, m_overlayPresenter});
+    m_notifications = std::make_unique<FreedesktopNotifications>();
+    m_notificationManager = std::make_unique<NotificationManager>(*m_settingsManager, *m_notifications);
+    connect(m_screenCaptureManager.get(), &ScreenCaptureManager::textRead, m_notificationManager.get(),
+            &NotificationManager::notifyTextRead);
+    connect(m_screenCaptureManager.get(), &ScreenCaptureManager::nothingRead, m_notificationManager.get(),
+            &NotificationManager::notifyNothingRead);
 
     m_windows.registerWindow(kCapturedTextWindow, QStringLiteral("Inklift - Captured Text"), [this] {
         return new CapturedTextWindow(*m_screenCaptureManager, *m_settingsManager, *m_globalShortcutManager,
                                       *m_soundManager, m_urlOpener);
     });
     m_windows.registerWindow(kSettingsWindow, QStringLiteral("Inklift - Settings"), [this] {
-        return new SettingsWindow(*m_settingsManager, *m_globalShortcutManager, *m_soundManager, *m_updateManager);
+        return new SettingsWindow(*m_settingsManager, *m_globalShortcutManager, *m_soundManager, *m_updateManager,
+                                  *m_autostartManager, *m_notificationManager);
     });
 
     m_menu = std::make_unique<TrayMenu>(*m_screenCaptureManager, *m_settingsManager, *m_globalShortcutManager,
@@ -113,8 +126,8 @@ void InkliftApp::buildScenes() {
 // Made only once a tray is there: Qt chooses between the XEmbed icon and the StatusNotifierItem
 // when it makes its first tray icon, and never again.
 void InkliftApp::showTrayIcon() {
-    m_trayIcon = std::make_unique<QSystemTrayIcon>(appIcon());
-    m_trayIcon->setToolTip(QStringLiteral("Inklift"));
+    m_trayIcon = std::make_unique<QSystemTrayIcon>();
+    m_busyIndicator = std::make_unique<ExtractionBusyIndicator>(*m_screenCaptureManager, *m_trayIcon);
     m_trayIcon->setContextMenu(m_menu.get());
     // A StatusNotifierItem host takes the menu over D-Bus; an XEmbed tray leaves it to pop up here.
     m_menu->setExportedToHost(m_menu->platformMenu() != nullptr);

@@ -14,10 +14,15 @@
 
 namespace inklift {
 
+class AutostartEntry;
+class AutostartManager;
 class Clipboard;
+class DesktopNotifications;
+class ExtractionBusyIndicator;
 class GlobalShortcutManager;
 class HotKeyBackend;
 class KeyValueStore;
+class NotificationManager;
 class ScreenCaptureManager;
 class ScreenGrabber;
 class SessionBusService;
@@ -65,6 +70,8 @@ private:
     std::unique_ptr<SettingsManager> m_settingsManager;
     std::unique_ptr<GlobalShortcutManager> m_globalShortcutManager;
     std::unique_ptr<UpdateManager> m_updateManager;
+    std::unique_ptr<AutostartEntry> m_autostartEntry;
+    std::unique_ptr<AutostartManager> m_autostartManager;
 
     std::unique_ptr<SoundOutput> m_soundOutput;
     std::unique_ptr<ScreenGrabber> m_screenGrabber;
@@ -73,12 +80,15 @@ private:
     ScreenSelectionPresenter m_overlayPresenter;
     std::unique_ptr<SoundManager> m_soundManager;
     std::unique_ptr<ScreenCaptureManager> m_screenCaptureManager;
+    std::unique_ptr<DesktopNotifications> m_notifications;
+    std::unique_ptr<NotificationManager> m_notificationManager;
 
     WindowRegistry m_windows;
     std::unique_ptr<TrayMenu> m_menu;
     std::unique_ptr<TrayHost> m_trayHost;
     QTimer m_trayPoll;
     std::unique_ptr<QSystemTrayIcon> m_trayIcon;
+    std::unique_ptr<ExtractionBusyIndicator> m_busyIndicator;
 };
 
 }  // namespace inklift

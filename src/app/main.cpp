@@ -1,9 +1,12 @@
+#include "app/AppCommandLine.h"
 #include "app/InkliftApp.h"
 #include "app/SessionBusService.h"
 
 #include <QApplication>
 
 int main(int argc, char *argv[]) {
+    if (const auto status = inklift::handleAppCommandLine(argc, argv))
+        return *status;
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Inklift"));
     QApplication::setDesktopFileName(QStringLiteral("inklift"));

@@ -135,6 +135,9 @@ void ScreenCaptureManager::runCaptureTask(quint64 run, const QRectF &rect, const
     }
     if (displays.isEmpty()) {
         logLine("❌ No display found");
+        if (m_settings.playSoundEffects())
+            m_sound.playFailureSound();
+        emit nothingRead(QStringLiteral("No display was found."));
         closeRun(run);
         return;
     }
@@ -183,8 +186,9 @@ void ScreenCaptureManager::runCaptureTask(quint64 run, const QRectF &rect, const
 void ScreenCaptureManager::failCapture(quint64 run, const QString &error) {
     logLine("❌ Failed to capture screen: ", error);
     if (m_settings.playSoundEffects())
-        m_sound.playSuccessSound();
+        m_sound.playFailureSound();
     logLine("❌ Capture failed");
+    emit nothingRead(QStringLiteral("The screen could not be captured: ") + error);
     closeRun(run);
 }
 
@@ -194,14 +198,15 @@ void ScreenCaptureManager::recognizeText(const QImage &image) {
     if (const auto *error = std::get_if<RecognitionError>(&result)) {
         logLine("❌ Failed to recognize text: ", error->description);
         if (m_settings.playSoundEffects())
-            m_sound.playSuccessSound();
+            m_sound.playFailureSound();
         logLine("❌ Text recognition failed");
+        emit nothingRead(QStringLiteral("Text recognition failed: ") + error->description);
         return;
     }
     const QList<TextObservation> &observations = std::get<QList<TextObservation>>(result);
     logLine("🔍 Found ", observations.size(), " text observations");
     const QString text = joinCaptureObservations(observations);
-    logLine("🔍 Final recognized text: '", text, "'");
+    logLine("🔍 Final recognized text: '", PrivateText{text}, "'");
     handleRecognizedText(text);
 }
 
@@ -214,11 +219,23 @@ void ScreenCaptureManager::handleRecognizedText(const QString &text) {
         if (m_settings.playSoundEffects())
             m_sound.playSuccessSound();
         logLine("✅ Text recognition successful");
+        emit textRead(text, m_settings.autoCopyToClipboard());
         return;
     }
     if (m_settings.playSoundEffects())
-        m_sound.playSuccessSound();
+        m_sound.playFailureSound();
     logLine("❌ No text recognized with sufficient confidence");
+    emit nothingRead(QStringLiteral("No text was found in the selected area."));
+}
+
+void ScreenCaptureManager::extractionStarted() {
+    if (++m_extractionsRunning == 1)
+        emit isExtractingChanged();
+}
+
+void ScreenCaptureManager::extractionEnded() {
+    if (m_extractionsRunning > 0 && --m_extractionsRunning == 0)
+        emit isExtractingChanged();
 }
 
 void ScreenCaptureManager::addToHistory(const QString &text) {

@@ -27,6 +27,7 @@ class ScreenCaptureManager : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString capturedText READ capturedText WRITE setCapturedText NOTIFY capturedTextChanged)
     Q_PROPERTY(bool isCapturing READ isCapturing NOTIFY isCapturingChanged)
+    Q_PROPERTY(bool isExtracting READ isExtracting NOTIFY isExtractingChanged)
     Q_PROPERTY(inklift::CaptureHistory captureHistory READ captureHistory NOTIFY captureHistoryChanged)
 
 public:
@@ -43,6 +44,11 @@ public:
     QString capturedText() const { return m_capturedText; }
     void setCapturedText(const QString &text);
     bool isCapturing() const { return m_isCapturing; }
+    // True from the moment an extraction command has an image until its text (or the lack of
+    // it) is known. The commands bracket each image with these two calls, on the main thread.
+    bool isExtracting() const { return m_extractionsRunning > 0; }
+    void extractionStarted();
+    void extractionEnded();
     CaptureHistory captureHistory() const { return m_captureHistory; }
 
     // Shows the overlay, or logs that a capture is already running. Callable from any thread.
@@ -67,7 +73,12 @@ public:
 signals:
     void capturedTextChanged();
     void isCapturingChanged();
+    void isExtractingChanged();
     void captureHistoryChanged();
+    // A capture or an extraction ended with text (delivered as the current text) ...
+    void textRead(const QString &text, bool copiedToClipboard);
+    // ... or without, for the reason given (a sentence for the person who asked).
+    void nothingRead(const QString &reason);
 
 private:
     void checkScreenRecordingPermission();
@@ -85,6 +96,7 @@ private:
 
     QString m_capturedText;
     bool m_isCapturing = false;
+    int m_extractionsRunning = 0;
     CaptureHistory m_captureHistory;
     QPointer<QWidget> m_selectionWindow;
     // The main screen as it was just before the overlay appeared.

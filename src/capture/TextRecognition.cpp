@@ -21,7 +21,7 @@ QString joinCaptureObservations(QList<TextObservation> observations) {
         if (observations[i].candidates.isEmpty())
             continue;
         const TextCandidate &best = observations[i].candidates.first();
-        logLine("🔍 Observation ", i, ": '", best.string, "' (confidence: ", best.confidence, ")");
+        logLine("🔍 Observation ", i, ": '", PrivateText{best.string}, "' (confidence: ", best.confidence, ")");
         if (best.confidence > kConfidenceThreshold)
             kept.append(best.string);
     }

@@ -1,5 +1,11 @@
 #include "core/Log.h"
 
+#include "core/Text.h"
+
+#include <QtGlobal>
+
+#include <atomic>
+
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -16,6 +22,11 @@ std::mutex &sinkMutex() {
 std::function<void(const QString &)> &currentSink() {
     static std::function<void(const QString &)> sink;
     return sink;
+}
+
+std::atomic<bool> &verboseLogging() {
+    static std::atomic<bool> verbose = qEnvironmentVariable("INKLIFT_VERBOSE") == QLatin1String("1");
+    return verbose;
 }
 
 // Positional notation, never an exponent: the largest double has 309 integer digits and the
@@ -44,6 +55,16 @@ QString formatLogValue(const QRectF &rect) {
 QString formatLogValue(const QString &text) { return text; }
 QString formatLogValue(const char *text) { return QString::fromUtf8(text); }
 QString formatLogValue(const std::string &text) { return QString::fromStdString(text); }
+
+QString formatLogValue(const PrivateText &value) {
+    if (isVerboseLogging())
+        return value.text;
+    const qsizetype count = graphemeCount(value.text);
+    return count == 1 ? QStringLiteral("<1 character>") : QStringLiteral("<%1 characters>").arg(count);
+}
+
+bool isVerboseLogging() { return verboseLogging(); }
+void setVerboseLogging(bool verbose) { verboseLogging() = verbose; }
 
 QString escapedForLogLine(const QString &text) {
     QString escaped;

@@ -22,6 +22,17 @@ QString formatLogValue(const QRectF &rect);
 QString formatLogValue(const QString &text);
 QString formatLogValue(const char *text);
 QString formatLogValue(const std::string &text);
+// Text a person captured or fetched (recognised lines, a feed body). By default it is logged as
+// its length ("<42 characters>"), so logs that end up on disk hold nothing captured; with verbose
+// logging on it is logged as it stands.
+struct PrivateText {
+    QString text;
+};
+QString formatLogValue(const PrivateText &value);
+// Off unless INKLIFT_VERBOSE=1 was set at start or `setVerboseLogging(true)` was called (--verbose).
+bool isVerboseLogging();
+void setVerboseLogging(bool verbose);
+
 template <std::integral T>
   requires(!std::same_as<T, bool> && !std::same_as<T, char>)
 QString formatLogValue(T value) {

@@ -15,12 +15,15 @@ inline const QString kAutoCopyToClipboard = QStringLiteral("autoCopyToClipboard"
 inline const QString kHistoryLimit = QStringLiteral("historyLimit");
 inline const QString kCaptureShortcutKey = QStringLiteral("captureShortcutKey");
 inline const QString kCaptureShortcutModifiers = QStringLiteral("captureShortcutModifiers");
+inline const QString kShowCaptureNotification = QStringLiteral("showCaptureNotification");
 inline const QString kLastUpdateCheck = QStringLiteral("lastUpdateCheck");
 
 inline const bool kDefaultPlaySoundEffects = true;
 inline const QString kDefaultSuccessSound = QStringLiteral("Hero");
 inline const bool kDefaultAutoCopyToClipboard = true;
 inline const std::int64_t kDefaultHistoryLimit = 50;
+// Takes effect only where the desktop has a notification service.
+inline const bool kDefaultShowCaptureNotification = true;
 
 std::optional<bool> parseBool(const std::optional<QString> &text);
 std::optional<std::int64_t> parseInt64(const std::optional<QString> &text);

@@ -53,7 +53,9 @@ SettingsManager::SettingsManager(KeyValueStore &store, QObject *parent)
       m_successSound(store.read(kSuccessSound).value_or(kDefaultSuccessSound)),
       m_autoCopyToClipboard(parseBool(store.read(kAutoCopyToClipboard)).value_or(kDefaultAutoCopyToClipboard)),
       m_historyLimit(parseInt64(store.read(kHistoryLimit)).value_or(kDefaultHistoryLimit)),
-      m_captureShortcut(loadShortcut(store)) {
+      m_captureShortcut(loadShortcut(store)),
+      m_showCaptureNotification(
+          parseBool(store.read(kShowCaptureNotification)).value_or(kDefaultShowCaptureNotification)) {
     qRegisterMetaType<KeyboardShortcut>();
     if (!parent && QCoreApplication::instance())
         moveToThread(QCoreApplication::instance()->thread());
@@ -103,6 +105,12 @@ void SettingsManager::setCaptureShortcut(const KeyboardShortcut &value) {
     m_captureShortcut = value;
     emit captureShortcutChanged();
     saveShortcut();
+}
+
+void SettingsManager::setShowCaptureNotification(bool value) {
+    m_showCaptureNotification = value;
+    emit showCaptureNotificationChanged();
+    m_store.write(kShowCaptureNotification, formatBool(value));
 }
 
 void SettingsManager::saveShortcut() {

@@ -18,6 +18,7 @@ class SettingsManager : public QObject {
     Q_PROPERTY(QString successSound READ successSound WRITE setSuccessSound NOTIFY successSoundChanged)
     Q_PROPERTY(bool autoCopyToClipboard READ autoCopyToClipboard WRITE setAutoCopyToClipboard NOTIFY autoCopyToClipboardChanged)
     Q_PROPERTY(qint64 historyLimit READ historyLimit WRITE setHistoryLimit NOTIFY historyLimitChanged)
+    Q_PROPERTY(bool showCaptureNotification READ showCaptureNotification WRITE setShowCaptureNotification NOTIFY showCaptureNotificationChanged)
     Q_PROPERTY(inklift::KeyboardShortcut captureShortcut READ captureShortcut WRITE setCaptureShortcut NOTIFY captureShortcutChanged)
 
 public:
@@ -31,6 +32,8 @@ public:
     bool autoCopyToClipboard() const { return m_autoCopyToClipboard; }
     std::int64_t historyLimit() const { return m_historyLimit; }
     KeyboardShortcut captureShortcut() const { return m_captureShortcut; }
+    // "Show a notification after capture" (and after an extraction).
+    bool showCaptureNotification() const { return m_showCaptureNotification; }
     // For example "Super+Shift+C" (`shortcutDisplayText`).
     QString shortcutDisplayString() const;
 
@@ -39,6 +42,7 @@ public:
     void setAutoCopyToClipboard(bool value);
     void setHistoryLimit(std::int64_t value);
     void setCaptureShortcut(const KeyboardShortcut &value);
+    void setShowCaptureNotification(bool value);
 
     // The store the preferences live in; the update checker keeps its check date there too.
     KeyValueStore &store() { return m_store; }
@@ -49,6 +53,7 @@ signals:
     void autoCopyToClipboardChanged();
     void historyLimitChanged();
     void captureShortcutChanged();
+    void showCaptureNotificationChanged();
 
 private:
     void saveShortcut();
@@ -59,6 +64,7 @@ private:
     bool m_autoCopyToClipboard;
     std::int64_t m_historyLimit;
     KeyboardShortcut m_captureShortcut;
+    bool m_showCaptureNotification;
 };
 
 }  // namespace inklift

@@ -6,6 +6,10 @@
 #include <QCoreApplication>
 
 namespace inklift {
+namespace {
+// The theme's error sound; none of the selectable names stands for it.
+const char *const kFailureThemeSound = "dialog-error";
+}  // namespace
 
 SoundManager::SoundManager(SettingsManager &settings, SoundOutput &output, QObject *parent)
     : QObject(parent), m_settings(settings), m_output(output) {
@@ -33,5 +37,7 @@ void SoundManager::playSuccessSound() {
     if (!playNamedSound(m_settings.successSound()))
         m_output.beep();
 }
+
+void SoundManager::playFailureSound() { m_output.playThemeSound(QString::fromLatin1(kFailureThemeSound)); }
 
 }  // namespace inklift

@@ -11,7 +11,8 @@ namespace inklift {
 
 class SettingsManager;
 
-// Plays the one feedback sound. Callers decide whether sounds are wanted (`playSoundEffects`).
+// Plays the feedback sounds: the chosen one for success, a fixed short one for a failure or an
+// empty result. Callers decide whether sounds are wanted (`playSoundEffects`).
 class SoundManager : public QObject {
     Q_OBJECT
 public:
@@ -19,6 +20,9 @@ public:
 
     // Plays the configured `successSound`; a name without a sound gives the beep. Never blocks.
     void playSuccessSound();
+    // Plays the theme's error sound, which none of the selectable names stands for, so a capture
+    // that read nothing never sounds like one that worked. Never blocks.
+    void playFailureSound();
     // Plays the named sound when it has one and reports whether it did; nothing otherwise.
     bool playNamedSound(const QString &name);
 

@@ -72,28 +72,37 @@ private:
 };
 
 void deliverExtractedText(ScreenCaptureManager &captureManager, const QString &text) {
-    if (text.isEmpty())
+    if (text.isEmpty()) {
+        emit captureManager.nothingRead(QStringLiteral("No text was found in the image."));
         return;
+    }
     captureManager.setCapturedText(text);
     captureManager.addToHistory(text);
     captureManager.copyToClipboard(text);
+    emit captureManager.textRead(text, true);
 }
 
 // Runs `readText` with the manager's text engine on the extraction thread, then delivers its text
-// on the main thread, unless the manager is gone by then. The engine must outlive the run.
-void startExtraction(ScreenCaptureManager &captureManager,
+// on the main thread, unless the manager is gone by then; without text, the manager's
+// `nothingRead` gives `whyNothing`. `isExtracting` holds from here to the delivery. The engine must
+// outlive the run.
+void startExtraction(ScreenCaptureManager &captureManager, const QString &whyNothing,
                      std::function<std::optional<QString>(TextEngine &)> readText) {
     TextEngine &engine = captureManager.textEngine();
     QPointer<ScreenCaptureManager> manager(&captureManager);
-    extractionThread().start([&engine, manager, readText = std::move(readText)] {
+    captureManager.extractionStarted();
+    extractionThread().start([&engine, manager, whyNothing, readText = std::move(readText)] {
         const std::optional<QString> text = readText(engine);
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
-            [manager, text] {
+            [manager, text, whyNothing] {
                 if (!manager)
                     return;
+                manager->extractionEnded();
                 if (text)
                     deliverExtractedText(*manager, *text);
+                else
+                    emit manager->nothingRead(whyNothing);
             },
             Qt::QueuedConnection);
     });
@@ -158,11 +167,14 @@ std::optional<QString> extractTextFromFile(TextEngine &engine, const QString &pa
 
 void extractTextFromClipboard(ScreenCaptureManager &captureManager, Clipboard &clipboard) {
     std::optional<EncodedImage> encoded = clipboard.encodedImage();
-    if (!encoded)
+    if (!encoded) {
+        emit captureManager.nothingRead(QStringLiteral("The clipboard holds no image."));
         return;
-    startExtraction(captureManager, [bytes = std::move(encoded->bytes)](TextEngine &engine) mutable {
-        return extractTextFromEncodedImage(engine, std::exchange(bytes, {}));
-    });
+    }
+    startExtraction(captureManager, QStringLiteral("The clipboard image could not be read."),
+                    [bytes = std::move(encoded->bytes)](TextEngine &engine) mutable {
+                        return extractTextFromEncodedImage(engine, std::exchange(bytes, {}));
+                    });
 }
 
 void extractTextFromImageFile(ScreenCaptureManager &captureManager) {
@@ -185,7 +197,8 @@ void extractTextFromImageFile(ScreenCaptureManager &captureManager) {
 }
 
 void processImageFile(ScreenCaptureManager &captureManager, const QString &path) {
-    startExtraction(captureManager, [path](TextEngine &engine) { return extractTextFromFile(engine, path); });
+    startExtraction(captureManager, QStringLiteral("The file could not be read as an image."),
+                    [path](TextEngine &engine) { return extractTextFromFile(engine, path); });
 }
 
 void waitForExtractions() { extractionThread().waitForDone(); }

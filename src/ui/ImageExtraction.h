@@ -17,8 +17,11 @@ class TextEngine;
 // in the order started) and deliver on the main thread: the text becomes the current text, a
 // history entry and the clipboard content. Both return at once.
 
-// "Extract from Clipboard": takes the encoded image on the clipboard. Silent when there is none
-// or it does not decode.
+// Each extraction ends with the capture manager's `textRead` or `nothingRead` (with the reason),
+// and `isExtracting` holds while it reads.
+
+// "Extract from Clipboard": takes the encoded image on the clipboard. Changes nothing when there is
+// none or it does not decode.
 void extractTextFromClipboard(ScreenCaptureManager &captureManager, Clipboard &clipboard);
 // "Extract from Image...": asks for one image file, then processes it.
 void extractTextFromImageFile(ScreenCaptureManager &captureManager);

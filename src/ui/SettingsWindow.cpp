@@ -2,6 +2,8 @@
 
 #include "core/BuildInfo.h"
 #include "hotkey/GlobalShortcutManager.h"
+#include "notification/NotificationManager.h"
+#include "settings/AutostartManager.h"
 #include "settings/SettingsManager.h"
 #include "ui/ShortcutRecorder.h"
 #include "sound/SoundManager.h"
@@ -87,8 +89,14 @@ QString SettingsWindow::versionText(const QString &shortVersion, const QString &
 }
 
 SettingsWindow::SettingsWindow(SettingsManager &settings, GlobalShortcutManager &shortcuts, SoundManager &sound,
-                               UpdateManager &updates, QWidget *parent)
-    : QWidget(parent), m_settings(settings), m_sound(sound), m_updates(updates) {
+                               UpdateManager &updates, AutostartManager &autostart,
+                               NotificationManager &notifications, QWidget *parent)
+    : QWidget(parent),
+      m_settings(settings),
+      m_sound(sound),
+      m_updates(updates),
+      m_autostart(autostart),
+      m_notificationsAvailable(notifications.isServiceAvailable()) {
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -116,6 +124,8 @@ SettingsWindow::SettingsWindow(SettingsManager &settings, GlobalShortcutManager 
     blocks->addWidget(style::divider());
     blocks->addWidget(makeSoundSection());
     blocks->addWidget(style::divider());
+    blocks->addWidget(makeStartupSection());
+    blocks->addWidget(style::divider());
     blocks->addWidget(makeUpdatesSection());
     blocks->addWidget(style::divider());
     blocks->addWidget(makeFooter());
@@ -127,6 +137,8 @@ SettingsWindow::SettingsWindow(SettingsManager &settings, GlobalShortcutManager 
     connect(&settings, &SettingsManager::autoCopyToClipboardChanged, this, &SettingsWindow::showSettings);
     connect(&settings, &SettingsManager::historyLimitChanged, this, &SettingsWindow::showSettings);
     connect(&settings, &SettingsManager::successSoundChanged, this, &SettingsWindow::showSettings);
+    connect(&settings, &SettingsManager::showCaptureNotificationChanged, this, &SettingsWindow::showSettings);
+    connect(&autostart, &AutostartManager::startAtLoginChanged, this, &SettingsWindow::showSettings);
     connect(&updates, &UpdateManager::updateAvailableChanged, this, &SettingsWindow::showUpdateState);
     connect(&updates, &UpdateManager::latestReleaseChanged, this, &SettingsWindow::showUpdateState);
     connect(&updates, &UpdateManager::isCheckingChanged, this, &SettingsWindow::showUpdateState);
@@ -144,6 +156,13 @@ QWidget *SettingsWindow::makeCaptureSection() {
     m_autoCopy = new QCheckBox(QStringLiteral("Automatically copy to clipboard"));
     connect(m_autoCopy, &QCheckBox::toggled, &m_settings, &SettingsManager::setAutoCopyToClipboard);
     rows->addWidget(m_autoCopy);
+    // Without a notification service the setting would do nothing: it shows off and cannot be changed.
+    m_showNotification = new QCheckBox(QStringLiteral("Show a notification after capture"));
+    m_showNotification->setEnabled(m_notificationsAvailable);
+    if (!m_notificationsAvailable)
+        m_showNotification->setToolTip(QStringLiteral("This desktop has no notification service"));
+    connect(m_showNotification, &QCheckBox::toggled, &m_settings, &SettingsManager::setShowCaptureNotification);
+    rows->addWidget(m_showNotification);
 
     auto *limitRow = new QHBoxLayout;
     limitRow->addWidget(style::label(QStringLiteral("History limit:"), style::TextStyle::Body));
@@ -175,6 +194,15 @@ QWidget *SettingsWindow::makeSoundSection() {
     soundRow->addWidget(play);
     soundRow->addStretch(1);
     rows->addLayout(soundRow);
+    return section;
+}
+
+QWidget *SettingsWindow::makeStartupSection() {
+    const auto [section, rows] = makeSection(QStringLiteral("Startup"));
+    m_startAtLogin = new QCheckBox(QStringLiteral("Start Inklift at login"));
+    m_startAtLogin->setObjectName(QStringLiteral("startAtLogin"));
+    connect(m_startAtLogin, &QCheckBox::toggled, &m_autostart, &AutostartManager::setStartAtLogin);
+    rows->addWidget(m_startAtLogin);
     return section;
 }
 
@@ -252,8 +280,12 @@ void SettingsWindow::showSettings() {
     {
         QSignalBlocker soundBlocker(m_playSoundEffects);
         QSignalBlocker copyBlocker(m_autoCopy);
+        QSignalBlocker notificationBlocker(m_showNotification);
+        QSignalBlocker autostartBlocker(m_startAtLogin);
         m_playSoundEffects->setChecked(m_settings.playSoundEffects());
         m_autoCopy->setChecked(m_settings.autoCopyToClipboard());
+        m_showNotification->setChecked(m_notificationsAvailable && m_settings.showCaptureNotification());
+        m_startAtLogin->setChecked(m_autostart.startAtLogin());
     }
     selectChoice(m_historyLimit, QVariant::fromValue<qint64>(m_settings.historyLimit()));
     selectChoice(m_successSound, m_settings.successSound());

@@ -11,8 +11,10 @@ class QScrollArea;
 
 namespace inklift {
 
+class AutostartManager;
 class BusySpinner;
 class GlobalShortcutManager;
+class NotificationManager;
 class SettingsManager;
 class SoundManager;
 class UpdateManager;
@@ -24,7 +26,8 @@ class SettingsWindow : public QWidget {
     Q_OBJECT
 public:
     SettingsWindow(SettingsManager &settings, GlobalShortcutManager &shortcuts, SoundManager &sound,
-                   UpdateManager &updates, QWidget *parent = nullptr);
+                   UpdateManager &updates, AutostartManager &autostart, NotificationManager &notifications,
+                   QWidget *parent = nullptr);
 
     // "Inklift v<version> (<build>)".
     static QString versionText(const QString &shortVersion, const QString &build);
@@ -34,6 +37,7 @@ public:
 private:
     QWidget *makeCaptureSection();
     QWidget *makeSoundSection();
+    QWidget *makeStartupSection();
     QWidget *makeUpdatesSection();
     QWidget *makeFooter();
     void showSettings();
@@ -42,15 +46,20 @@ private:
     SettingsManager &m_settings;
     SoundManager &m_sound;
     UpdateManager &m_updates;
+    AutostartManager &m_autostart;
+    // Whether the desktop can show notifications, asked once when the window opens.
+    bool m_notificationsAvailable;
 
     QCheckBox *m_playSoundEffects = nullptr;
     QCheckBox *m_autoCopy = nullptr;
+    QCheckBox *m_showNotification = nullptr;
     QComboBox *m_historyLimit = nullptr;
     QComboBox *m_successSound = nullptr;
     QWidget *m_header = nullptr;
     QWidget *m_headerDivider = nullptr;
     QScrollArea *m_scroll = nullptr;
     QWidget *m_content = nullptr;
+    QCheckBox *m_startAtLogin = nullptr;
     QPushButton *m_checkForUpdates = nullptr;
     bool m_checkRequested = false;
     QLabel *m_checkOutcome = nullptr;

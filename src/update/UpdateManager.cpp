@@ -128,7 +128,7 @@ QString UpdateManager::readFeedAnswer(const HttpsAnswer &answer) {
         return failed + escapedForLogLine(*answer.failure);
     }
     if (answer.body.isValidUtf8())
-        logLine("Received update data: ", escapedForLogLine(QString::fromUtf8(answer.body)));
+        logLine("Received update data: ", PrivateText{escapedForLogLine(QString::fromUtf8(answer.body))});
     else
         logLine("Received update data: ", "Unable to decode");
 

@@ -91,17 +91,22 @@ private slots:
             QSKIP("needs the sound server of the test desktop");
     }
 
-    // The configured sound and the beep for an unknown name, told apart by their length
-    // (the theme's completion sound lasts about a second, its bell a fifth of one).
-    void successSoundIsHeard_data() {
+    // The configured sound, the beep for an unknown name and the failure sound, told apart by
+    // their length (the theme's completion sound lasts about a second, its error sound a quarter
+    // of one, its bell a tenth).
+    void feedbackSoundIsHeard_data() {
         QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("failure");
         QTest::addColumn<double>("minSeconds");
         QTest::addColumn<double>("maxSeconds");
-        QTest::newRow("Hero") << "Hero" << 0.8 << 3.0;
-        QTest::newRow("unknown name gives the beep") << "Nope" << 0.05 << 0.5;
+        QTest::newRow("Hero") << "Hero" << false << 0.8 << 3.0;
+        QTest::newRow("unknown name gives the beep") << "Nope" << false << 0.05 << 0.18;
+        QTest::newRow("failure with Hero chosen") << "Hero" << true << 0.2 << 0.45;
+        QTest::newRow("failure with an unknown name") << "Nope" << true << 0.2 << 0.45;
     }
-    void successSoundIsHeard() {
+    void feedbackSoundIsHeard() {
         QFETCH(QString, name);
+        QFETCH(bool, failure);
         QFETCH(double, minSeconds);
         QFETCH(double, maxSeconds);
         test::MemoryStore store;
@@ -111,7 +116,10 @@ private slots:
         SoundManager sound(settings, output);
         QTemporaryDir dir;
         Recording recording(dir.filePath(QStringLiteral("sound.raw")));
-        sound.playSuccessSound();
+        if (failure)
+            sound.playFailureSound();
+        else
+            sound.playSuccessSound();
         QVERIFY(recording.heardWithin(5000));
         QTRY_VERIFY_WITH_TIMEOUT(recording.endedSoundSeconds() > 0, 5000);
         const double seconds = recording.endedSoundSeconds();

@@ -108,11 +108,12 @@ finish() {
 
 tray_icon() { xdotool search --onlyvisible --classname inklift 2>/dev/null | head -1; }
 
-# app_start : starts build/bin/inklift with a fresh log and waits for its tray icon
+# app_start [ARG...] : starts build/bin/inklift (with the arguments, for example --verbose to log
+# captured text as it stands) with a fresh log and waits for its tray icon
 app_start() {
   : >"$APP_LOG"
   LOG_MARK=0
-  "$APP" >"$APP_LOG" 2>&1 </dev/null &
+  "$APP" "$@" >"$APP_LOG" 2>&1 </dev/null &
   APP_PID=$!
   wait_until 15 sh -c '[ -n "$(xdotool search --onlyvisible --classname inklift 2>/dev/null)" ]'
 }
@@ -245,3 +246,20 @@ click_text() { local pos; pos=$(position_of "$1" "$2"); [ -n "$pos" ] && click_a
 window_lacks() { ! lines_of "$1" | grep -qF -- "$2"; }
 window_shown() { [ -n "$(window_named "$1")" ]; }
 window_gone() { wait_until 5 sh -c '[ -z "$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null)" ]' _ "$1"; }
+# --- desktop notifications, received by the recording notification service of tests/tools
+NOTES="$E2E_DIR/notifications.jsonl"
+# notifications_start : owns org.freedesktop.Notifications on the session bus until the test ends
+notifications_start() {
+  "$INKLIFT_BIN/notification-recorder" >"$NOTES" 2>"$E2E_DIR/recorder.err" </dev/null &
+  E2E_PIDS+=("$!")
+  wait_until 10 grep -qx ready "$NOTES"
+}
+notification_count() { grep -c '^{' "$NOTES"; }
+notifications_are() { [ "$(notification_count)" -eq "$1" ]; }
+# notification_field N NAME : the value NAME of the Nth notification received (from 0)
+notification_field() {
+  python3 -c 'import json, sys
+notes = [json.loads(line) for line in open(sys.argv[1]) if line.startswith("{")]
+print(notes[int(sys.argv[2])][sys.argv[3]])' "$NOTES" "$1" "$2"
+}
+notification_field_is() { [ "$(notification_field "$1" "$2")" = "$3" ]; }

@@ -3,7 +3,7 @@
 # text on the clipboard; then the ways a capture is cancelled or finds nothing.
 source "$(dirname "$0")/lib.sh"
 
-check "the app starts" app_start
+check "the app starts" app_start --verbose
 show_text capture-source 34x3+300+300 "Invoice 4711 total 99.50"
 read -r WX WY WW WH <<<"$(win_geom "$(window_named capture-source)")"
 
@@ -86,6 +86,17 @@ check "nothing of the label is cut off at the top" [ "$(yellow_pixels 1920x60+0+
 xdotool key Escape
 check "Escape cancels during a drag" overlay_gone
 xdotool mouseup 1
+app_stop
+
+# Without --verbose the log gives the length of what was read, never the text itself.
+check "the app starts without --verbose" app_start
+check "a capture starts without --verbose" start_capture
+drag $((WX + 2)) $((WY + 2)) $((WX + WW - 2)) $((WY + 34))
+check "the text is recognised without --verbose" wait_log "✅ Text recognition successful" 30
+check "the clipboard still gets the text" sh -c "xclip -o -selection clipboard | grep -q 'Invoice 4711 total 99.50'"
+check "the log gives the text's length" wait_log "🔍 Final recognized text: '<24 characters>'"
+check "and each line's length" wait_log "🔍 Observation 0: '<24 characters>' (confidence: "
+check "no captured word is in the log" sh -c "! grep -qE 'Invoice|4711|99\.50' '$APP_LOG'"
 app_stop
 
 # Without its language data the recognizer reports the missing file and the run still ends.

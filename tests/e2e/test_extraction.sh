@@ -82,14 +82,28 @@ extract_file() {  # extract_file PATH : the whole "Extract from Image..." road f
 nothing_printed() { [ -z "$(log_since_mark)" ] || { echo "printed: $(log_since_mark)"; return 1; }; }
 clipboard_is() { [ "$(clipboard_text)" = "$1" ]; }
 
+# The tile colour at the tray icon's left edge: grey while an extraction reads, blue otherwise.
+tray_colour() {
+  read -r ix iy iw ih <<<"$(win_geom "$(tray_icon)")"
+  import -window root -crop "1x1+$((ix + iw / 8))+$((iy + ih / 2))" +repage -depth 8 txt:- 2>/dev/null | grep -o '#[0-9A-F]\{6\}'
+}
+tray_is() { [ "$(tray_colour)" = "$1" ]; }
+BUSY_GREY="#6B7280" IDLE_BLUE="#1F6FEB"
+
+check "the notification service is on the bus" notifications_start
 check "the app starts" app_start
+check "the tray icon shows no work at start" tray_is "$IDLE_BLUE"
 
 # --- a good file
 check "the file dialog opens and takes a typed path" extract_file "$IMAGES/invoice.png"
+check "the tray icon shows the work while the models load and read" wait_until 120 tray_is "$BUSY_GREY"
 # the first extraction loads the language models, which takes long on a busy machine
 check "the file's text reaches the clipboard" wait_until 120 clipboard_is "Invoice 4711 paid"
+check "the tray icon is back once the text is there" wait_until 5 tray_is "$IDLE_BLUE"
 history_rows=1
 check "a successful extraction prints nothing" nothing_printed
+check "a notification shows the text" wait_until 10 notifications_are 1
+check "with the file's line" notification_field_is 0 body "Invoice 4711 paid"
 
 # --- a directory typed into the dialog opens it instead of choosing it
 log_mark
@@ -114,6 +128,10 @@ check "the directory and the cancel print nothing" nothing_printed
 check "the locked file can be chosen" extract_file "$IMAGES/locked.png"
 check "the unreadable file is reported" wait_log "Failed to process image: "
 check "with one line and nothing else" sh -c '[ "$(tail -n +'"$((LOG_MARK + 1))"' "'"$APP_LOG"'")" = "Failed to process image: Permission denied" ]'
+# notified N BODY : the Nth notification (from 1) has come, saying BODY
+notified() { wait_until 10 notifications_are "$1" && notification_field_is "$(($1 - 1))" body "$2"; }
+check "a notification says why" notified 2 "The file could not be read as an image."
+NOTES_SEEN=2
 
 # --- files that are not regular files of a sane size: one line at once, and the app answers
 bus_answers() { dbus-send --session --print-reply --dest=app.inklift.Inklift / org.freedesktop.DBus.Peer.Ping >/dev/null; }
@@ -121,10 +139,13 @@ only_line_is() { [ "$(log_since_mark)" = "$1" ] || { echo "printed: $(log_since_
 check "a named pipe can be chosen" extract_file "$IMAGES/pipe.png"
 check "the pipe is reported, not waited on" wait_log "Failed to process image: "
 check "with the one line saying what it is" only_line_is "Failed to process image: Not a regular file"
+check "and a notification of why" notified 3 "The file could not be read as an image."
 check "the app answers on the session bus after the pipe" bus_answers
 check "a 1 GB file can be chosen" extract_file "$IMAGES/sparse.png"
 check "the 1 GB file is refused before it is read" wait_log "Failed to process image: "
 check "with the one line saying why" only_line_is "Failed to process image: The file is larger than 268435456 bytes."
+check "and a notification of why" notified 4 "The file could not be read as an image."
+NOTES_SEEN=4
 
 # --- files that are no (usable) image: silent, no change
 for bad in empty.png truncated.png bomb.png blank.png cut-8000.jpg screen-8000.gif; do
@@ -133,6 +154,9 @@ for bad in empty.png truncated.png bomb.png blank.png cut-8000.jpg screen-8000.g
   check "$bad prints nothing" nothing_printed
   check "$bad leaves the clipboard alone" clipboard_is "Invoice 4711 paid"
   check "the app survives $bad" app_alive
+  NOTES_SEEN=$((NOTES_SEEN + 1))
+  if [ "$bad" = blank.png ]; then why="No text was found in the image."; else why="The file could not be read as an image."; fi
+  check "$bad is followed by a notification of why" notified "$NOTES_SEEN" "$why"
 done
 echo "peak resident memory after the bad files: $(awk '/VmHWM/ {print $2, $3}' /proc/"$APP_PID"/status)"
 
@@ -141,6 +165,8 @@ check "the 8K screenshot can be chosen" extract_file "$IMAGES/slow-8k.png"
 check "the app answers on the session bus during the extraction" bus_answers
 check "and answered before the extraction delivered" sh -c '[ "$(xclip -o -selection clipboard 2>/dev/null)" = "Invoice 4711 paid" ]'
 check "the 8K screenshot's text arrives afterwards" wait_until 120 clipboard_is "Slow 8K screenshot"
+NOTES_SEEN=$((NOTES_SEEN + 1))
+check "a notification shows its line" notified "$NOTES_SEEN" "Slow 8K screenshot"
 history_rows=2
 
 # --- the clipboard: an image offered by xclip, then only text
@@ -151,6 +177,8 @@ log_mark
 choose_item "$(clipboard_item)"
 check "the clipboard image's text replaces the image" wait_until 30 clipboard_is "Clipboard 2026 ok"
 check "the clipboard extraction prints nothing" nothing_printed
+NOTES_SEEN=$((NOTES_SEEN + 1))
+check "a notification shows the clipboard image's line" notified "$NOTES_SEEN" "Clipboard 2026 ok"
 
 printf 'just some text' | xclip -quiet -selection clipboard -i >/dev/null 2>&1 &
 E2E_PIDS+=("$!")
@@ -159,6 +187,8 @@ log_mark
 choose_item "$(clipboard_item)"
 wait_until 5 false
 check "a clipboard of text stays as it was" clipboard_is "just some text"
+NOTES_SEEN=$((NOTES_SEEN + 1))
+check "a notification says the clipboard holds no image" notified "$NOTES_SEEN" "The clipboard holds no image."
 check "a clipboard of text prints nothing" nothing_printed
 check "the app is still running" app_alive
 

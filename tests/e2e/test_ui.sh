@@ -179,6 +179,20 @@ done_blue_pixels() {
 }
 check "the settings window shows Done without scrolling" [ "$(done_blue_pixels)" -gt 600 ]
 shot_window "$SETTINGS" settings-window
+
+# "Start Inklift at login", further down the page: the entry appears and goes with the toggle.
+AUTOSTART_ENTRY="$XDG_CONFIG_HOME/autostart/inklift.desktop"
+scroll_settings_to_bottom() {  # the wheel over the scroll bar, which no picker is under
+  read -r sx sy sw sh <<<"$(win_geom "$SETTINGS")"
+  xdotool mousemove $((sx + sw - 5)) $((sy + sh / 2)) click --repeat 15 --delay 30 5
+}
+scroll_settings_to_bottom
+shot_window "$SETTINGS" settings-window-bottom
+check "the toggle is clicked on" wait_until 5 click_text "$SETTINGS" "Start Inklift at login"
+check "the autostart entry is written" wait_until 5 test -f "$AUTOSTART_ENTRY"
+check "it starts this program" grep -qxF "Exec=$APP" "$AUTOSTART_ENTRY"
+check "the toggle is clicked off" click_text "$SETTINGS" "Start Inklift at login"
+check "the autostart entry is removed" wait_until 5 test ! -e "$AUTOSTART_ENTRY"
 xdotool key Escape
 check "Escape closes the settings window" window_gone "Inklift - Settings"
 check "the app is still running" app_alive

@@ -10,7 +10,8 @@ bus_capture() { sh -c "$CAPTURE_COMMAND"; }
 wayland_app_start() {
   : >"$APP_LOG"
   LOG_MARK=0
-  "$APP" >"$APP_LOG" 2>&1 </dev/null &
+  # --verbose: the checks read the captured text in the log.
+  "$APP" --verbose >"$APP_LOG" 2>&1 </dev/null &
   APP_PID=$!
   wait_log "Screen recording permission" 15
 }

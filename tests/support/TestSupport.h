@@ -3,6 +3,7 @@
 #include "capture/ScreenCaptureManager.h"
 #include "overlay/ScreenSelectionPresenter.h"
 #include "platform/Clipboard.h"
+#include "platform/DesktopNotifications.h"
 #include "platform/KeyValueStore.h"
 #include "platform/ProgramLauncher.h"
 #include "platform/ScreenGrabber.h"
@@ -49,6 +50,15 @@ public:
     void playThemeSound(const QString &eventId) override { played.append(eventId); }
     void beep() override { played.append(QStringLiteral("<beep>")); }
     QStringList played;
+};
+
+// Remembers the notifications it was asked to show ("summary | body"); a service can be made absent.
+class RecordingNotifications final : public DesktopNotifications {
+public:
+    bool isAvailable() const override { return available; }
+    void show(const QString &summary, const QString &body) override { shown.append(summary + " | " + body); }
+    bool available = true;
+    QStringList shown;
 };
 
 class RecordingUrlOpener final : public UrlOpener {

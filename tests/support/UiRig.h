@@ -4,7 +4,10 @@
 
 #include "capture/ScreenCaptureManager.h"
 #include "hotkey/GlobalShortcutManager.h"
+#include "notification/NotificationManager.h"
 #include "platform/curl/CurlHttpsFetcher.h"
+#include "platform/freedesktop/XdgAutostartEntry.h"
+#include "settings/AutostartManager.h"
 #include "settings/SettingsManager.h"
 #include "sound/SoundManager.h"
 #include "support/FakeHotKeyBackend.h"
@@ -13,6 +16,7 @@
 #include "update/UpdateManager.h"
 
 #include <QCoreApplication>
+#include <QTemporaryDir>
 
 namespace inklift::test {
 
@@ -26,6 +30,12 @@ struct UiRig : CaptureServices {
     LocalFeedServer feed;
     CurlHttpsFetcher httpsFetcher;
     UpdateManager updates{store, urlOpener, httpsFetcher, UpdateCheckConfig{.releasesURL = feed.url(), .runningBuild = {"1.0", "1"}}};
+    // The real autostart entry, in a folder of its own.
+    QTemporaryDir configHome;
+    XdgAutostartEntry autostartEntry{configHome.filePath(QStringLiteral("autostart")), QStringLiteral("/usr/bin/inklift")};
+    AutostartManager autostart{autostartEntry};
+    RecordingNotifications desktopNotifications;
+    NotificationManager notifications{settings, desktopNotifications};
 
     // Adds entries "entry 1" (oldest) to "entry N" (newest, first in the history).
     void addEntries(int count) {

@@ -20,7 +20,7 @@ int main(int argc, char *argv[]) {
     rig.feed.body = LocalFeedServer::feedOf(QStringLiteral("1.4.0"),
                                             QStringLiteral("New history panel and faster capture."), true);
     UpdateManager &updates = rig.updates;
-    SettingsWindow window(rig.settings, rig.shortcuts, rig.sound, updates);
+    SettingsWindow window(rig.settings, rig.shortcuts, rig.sound, updates, rig.autostart, rig.notifications);
     window.setWindowTitle(QStringLiteral("Inklift - Settings"));
     QObject::connect(&updates, &UpdateManager::updateAvailableChanged, [&window] {
         window.show();

@@ -49,6 +49,8 @@ void settle() {
 class CaptureManagerTest : public QObject {
     Q_OBJECT
 private slots:
+    // The expected log lines hold the captured text as it stands.
+    void initTestCase() { setVerboseLogging(true); }
     void successfulRunLogsInOrderAndDelivers() {
         Rig rig;
         LogCapture log;
@@ -56,6 +58,7 @@ private slots:
         QCOMPARE(log.lines(), QStringList{"Screen recording permission granted"});
         log.clear();
 
+        QSignalSpy textRead(&manager, &ScreenCaptureManager::textRead);
         manager.startCapture();
         QVERIFY(manager.isCapturing());
         QVERIFY(manager.selectionWindow());
@@ -90,6 +93,8 @@ private slots:
         QCOMPARE(manager.captureHistory().size(), 1);
         QCOMPARE(rig.clipboard.text, QStringLiteral("Invoice 4711"));
         QCOMPARE(rig.soundOutput.played, QStringList{"complete"});
+        QCOMPARE(textRead.size(), 1);
+        QCOMPARE(textRead.first(), QVariantList({QStringLiteral("Invoice 4711"), true}));
         QVERIFY(!manager.isCapturing());
         QVERIFY(!manager.selectionWindow());
     }
@@ -242,30 +247,40 @@ private slots:
         QVERIFY(lines.contains("📱 Using display: 800x600 at frame: (0.0, 0.0, 800.0, 600.0)"));
     }
 
+    // Every run that delivers nothing ends with the error sound, never the success sound.
     void failuresEndTheRun_data() {
         QTest::addColumn<QString>("fault");
         QTest::addColumn<bool>("soundOn");
         QTest::addColumn<QStringList>("expectedTail");
-        QTest::addColumn<int>("sounds");
+        QTest::addColumn<QStringList>("sounds");
+        QTest::addColumn<QString>("reason");
+        const QStringList failureSound = {"dialog-error"};
         const QStringList captureFailed = {"❌ Failed to capture screen: denied", "❌ Capture failed"};
-        QTest::newRow("displays refused, sound on") << "displays" << true << captureFailed << 1;
-        QTest::newRow("displays refused, sound off") << "displays" << false << captureFailed << 0;
-        QTest::newRow("no display") << "nodisplay" << true << QStringList{"❌ No display found"} << 0;
+        QTest::newRow("displays refused, sound on") << "displays" << true << captureFailed << failureSound
+            << "The screen could not be captured: denied";
+        QTest::newRow("displays refused, sound off") << "displays" << false << captureFailed << QStringList()
+            << "The screen could not be captured: denied";
+        QTest::newRow("no display") << "nodisplay" << true << QStringList{"❌ No display found"} << failureSound
+            << "No display was found.";
         QTest::newRow("recognizer error")
             << "engine" << true
-            << QStringList{"❌ Failed to recognize text: denied", "❌ Text recognition failed"} << 1;
+            << QStringList{"❌ Failed to recognize text: denied", "❌ Text recognition failed"} << failureSound
+            << "Text recognition failed: denied";
         QTest::newRow("recognizer error, sound off")
             << "engine" << false
-            << QStringList{"❌ Failed to recognize text: denied", "❌ Text recognition failed"} << 0;
+            << QStringList{"❌ Failed to recognize text: denied", "❌ Text recognition failed"} << QStringList()
+            << "Text recognition failed: denied";
         QTest::newRow("nothing above the threshold")
             << "lowconfidence" << true
-            << QStringList{"🔍 Final recognized text: ''", "❌ No text recognized with sufficient confidence"} << 1;
+            << QStringList{"🔍 Final recognized text: ''", "❌ No text recognized with sufficient confidence"} << failureSound
+            << "No text was found in the selected area.";
     }
     void failuresEndTheRun() {
         QFETCH(QString, fault);
         QFETCH(bool, soundOn);
         QFETCH(QStringList, expectedTail);
-        QFETCH(int, sounds);
+        QFETCH(QStringList, sounds);
+        QFETCH(QString, reason);
         Rig rig;
         rig.settings.setPlaySoundEffects(soundOn);
         ScreenCaptureManager &manager = rig.make();
@@ -279,12 +294,17 @@ private slots:
         else
             rig.engine.observations = {observation(QStringLiteral("noise"), 0.1f, 0.5)};
         LogCapture log;
+        QSignalSpy nothingRead(&manager, &ScreenCaptureManager::nothingRead);
+        QSignalSpy textRead(&manager, &ScreenCaptureManager::textRead);
         manager.startCapture();
         manager.captureScreenArea(QRectF(10, 10, 50, 50));
         settle();
         const QStringList lines = log.lines();
         QCOMPARE(lines.mid(lines.size() - expectedTail.size()), expectedTail);
-        QCOMPARE(rig.soundOutput.played.size(), sounds);
+        QCOMPARE(rig.soundOutput.played, sounds);
+        QCOMPARE(nothingRead.size(), 1);
+        QCOMPARE(nothingRead.first().first().toString(), reason);
+        QVERIFY(textRead.isEmpty());
         QCOMPARE(manager.capturedText(), QStringLiteral("earlier"));
         QVERIFY(manager.captureHistory().isEmpty());
         QVERIFY(rig.clipboard.text.isEmpty());

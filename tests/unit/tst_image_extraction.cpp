@@ -37,9 +37,15 @@ struct Rig : CaptureServices {
         settings.setAutoCopyToClipboard(false);
         settings.setPlaySoundEffects(true);
         manager = makeManager(textEngine);
+        QObject::connect(manager.get(), &ScreenCaptureManager::textRead,
+                         [this](const QString &text, bool copied) { outcomes.append("text: " + text + (copied ? " (copied)" : "")); });
+        QObject::connect(manager.get(), &ScreenCaptureManager::nothingRead,
+                         [this](const QString &reason) { outcomes.append("nothing: " + reason); });
         QCoreApplication::processEvents();  // the permission probe
         log.clear();
     }
+    // What the notification of each extraction would say, in order.
+    QStringList outcomes;
     void expectUnchanged() const {
         QCOMPARE(manager->capturedText(), QString());
         QCOMPARE(manager->captureHistory().size(), 0);
@@ -233,6 +239,9 @@ private slots:
         QCOMPARE(rig.log.lines(), QStringList());
         QCOMPARE(engine.images.size(), 0);
         rig.expectUnchanged();
+        QCOMPARE(rig.outcomes, QStringList({"nothing: The clipboard image could not be read.",
+                                            "nothing: The file could not be read as an image."}));
+        QVERIFY(!rig.manager->isExtracting());
     }
 
     void clipboardWithoutImageStopsSilently() {
@@ -243,6 +252,7 @@ private slots:
         QCOMPARE(rig.log.lines(), QStringList());
         QCOMPARE(engine.images.size(), 0);
         rig.expectUnchanged();
+        QCOMPARE(rig.outcomes, QStringList{"nothing: The clipboard holds no image."});
     }
 
     // Files that are not regular files of a sane size get one line at once, saying what they are;
@@ -290,6 +300,7 @@ private slots:
         QCOMPARE(rig.log.lines(), QStringList{QStringLiteral("Failed to process image: ") + reason});
         QCOMPARE(engine.images.size(), 0);
         rig.expectUnchanged();
+        QCOMPARE(rig.outcomes, QStringList{"nothing: The file could not be read as an image."});
     }
 
     // Complete images of every format the decoders offer pass the completeness checks.
@@ -369,6 +380,7 @@ private slots:
         QCOMPARE(rig.log.lines(), QStringList{QStringLiteral("Failed to recognize text: engine broke")});
         QCOMPARE(engine.profiles, QList<RecognitionProfile>{RecognitionProfile::ImageExtraction});
         rig.expectUnchanged();
+        QCOMPARE(rig.outcomes, QStringList{"nothing: The file could not be read as an image."});
     }
 
     // The command returns before recognising; then the text becomes the current text, a history
@@ -400,9 +412,12 @@ private slots:
         rig.clipboard.clipboardImage = EncodedImage{encode(image, format.constData()), mimeType};
         extractTextFromClipboard(*rig.manager, rig.clipboard);
         QCOMPARE(rig.manager->captureHistory().size(), 1);
+        QVERIFY(rig.manager->isExtracting());  // until the text is known
         // The first extraction loads the language models, which takes long on a busy machine.
         QTRY_COMPARE_WITH_TIMEOUT(rig.manager->capturedText(), QStringLiteral("Create Folder"), 120000);
         settle();
+        QVERIFY(!rig.manager->isExtracting());
+        QCOMPARE(rig.outcomes, QStringList{"text: Create Folder (copied)"});
         QCOMPARE(rig.manager->captureHistory().size(), 2);
         QCOMPARE(rig.manager->captureHistory().first().text, QStringLiteral("Create Folder"));
         QCOMPARE(rig.clipboard.text, QStringLiteral("Create Folder"));
@@ -419,6 +434,7 @@ private slots:
         settle();
         QCOMPARE(rig.log.lines(), QStringList());
         rig.expectUnchanged();
+        QCOMPARE(rig.outcomes, QStringList{"nothing: No text was found in the image."});
     }
 
     // Each script reaches the models that read it, labels with Latin words inside included.

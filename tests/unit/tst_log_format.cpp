@@ -76,6 +76,25 @@ private slots:
         QCOMPARE(lines, QStringList({"📸 Capture config: 600x200, scale: 2.0",
                                      "🔍 Observation 0: 'Hello world' (confidence: 0.5)"}));
     }
+
+    // Captured text is logged as its length in user-perceived characters unless logging is verbose.
+    void privateText_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("quiet");
+        QTest::newRow("line") << "Invoice 4711" << "<12 characters>";
+        QTest::newRow("one character") << "x" << "<1 character>";
+        QTest::newRow("empty") << "" << "<0 characters>";
+        QTest::newRow("emoji and combining marks count once") << "e\u0301👍🏽" << "<2 characters>";
+        QTest::newRow("lines") << "first\nsecond" << "<12 characters>";
+    }
+    void privateText() {
+        QFETCH(QString, text);
+        QFETCH(QString, quiet);
+        setVerboseLogging(false);
+        QCOMPARE(formatLogValue(PrivateText{text}), quiet);
+        setVerboseLogging(true);
+        QCOMPARE(formatLogValue(PrivateText{text}), text);
+    }
 };
 
 QTEST_GUILESS_MAIN(LogFormatTest)

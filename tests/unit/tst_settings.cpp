@@ -60,6 +60,7 @@ private slots:
         QCOMPARE(settings.historyLimit(), 50);
         QCOMPARE(settings.captureShortcut(), KeyboardShortcut({QStringLiteral("c"), M::Command | M::Shift}));
         QCOMPARE(settings.shortcutDisplayString(), QStringLiteral("Super+Shift+C"));
+        QCOMPARE(settings.showCaptureNotification(), true);
         QCOMPARE(store.writes, 0);
     }
 
@@ -77,6 +78,10 @@ private slots:
         QTest::newRow("sound maybe") << "playSoundEffects" << "maybe" << "playSoundEffects" << QVariant(true);
         QTest::newRow("copy off") << "autoCopyToClipboard" << "false" << "autoCopyToClipboard" << QVariant(false);
         QTest::newRow("copy as number") << "autoCopyToClipboard" << "0" << "autoCopyToClipboard" << QVariant(true);
+        QTest::newRow("notification off") << "showCaptureNotification" << "false" << "showCaptureNotification"
+                                          << QVariant(false);
+        QTest::newRow("notification garbled") << "showCaptureNotification" << "no" << "showCaptureNotification"
+                                              << QVariant(true);
         QTest::newRow("unknown sound kept") << "successSound" << "Nope" << "successSound" << QVariant("Nope");
     }
     void storedValues() {
@@ -151,6 +156,10 @@ private slots:
         settings.setSuccessSound(QStringLiteral("Ping"));
         QCOMPARE(store.values.value(settings::kPlaySoundEffects), QStringLiteral("false"));
         QCOMPARE(store.values.value(settings::kSuccessSound), QStringLiteral("Ping"));
+        QSignalSpy notificationSpy(&settings, &SettingsManager::showCaptureNotificationChanged);
+        settings.setShowCaptureNotification(false);
+        QCOMPARE(notificationSpy.count(), 1);
+        QCOMPARE(store.values.value(settings::kShowCaptureNotification), QStringLiteral("false"));
     }
 
     void shortcutRoundTrip_data() {

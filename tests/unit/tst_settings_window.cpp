@@ -5,6 +5,7 @@
 #include "support/UiRig.h"
 
 #include <QCheckBox>
+#include <QFile>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
@@ -22,7 +23,7 @@ struct SettingsRig : UiRig {
     std::unique_ptr<SettingsWindow> window;
 
     SettingsWindow &open() {
-        window = std::make_unique<SettingsWindow>(settings, shortcuts, sound, updates);
+        window = std::make_unique<SettingsWindow>(settings, shortcuts, sound, updates, autostart, notifications);
         window->show();
         QApplication::setActiveWindow(window.get());
         return *window;
@@ -65,6 +66,8 @@ private slots:
         for (int i = 0; i < sounds->count(); ++i)
             listed << sounds->itemText(i);
         QCOMPARE(listed, SettingsManager::availableSounds());
+        QVERIFY(rig.toggle(QStringLiteral("Show a notification after capture"))->isChecked());
+        QVERIFY(!rig.toggle(QStringLiteral("Start Inklift at login"))->isChecked());
         QVERIFY(!rig.updateBoxShown());
         const BuildInfo build = BuildInfo::current();
         QCOMPARE(rig.child<QLabel>(QStringLiteral("versionText"))->text(),
@@ -129,6 +132,9 @@ private slots:
         QCOMPARE(rig.store.values.value(QStringLiteral("playSoundEffects")), QStringLiteral("false"));
         rig.toggle(QStringLiteral("Automatically copy to clipboard"))->click();
         QCOMPARE(rig.settings.autoCopyToClipboard(), false);
+        rig.toggle(QStringLiteral("Show a notification after capture"))->click();
+        QCOMPARE(rig.settings.showCaptureNotification(), false);
+        QCOMPARE(rig.store.values.value(QStringLiteral("showCaptureNotification")), QStringLiteral("false"));
 
         auto *limit = rig.child<QComboBox>(QStringLiteral("historyLimit"));
         QTest::keyClick(limit, Qt::Key_Up);
@@ -139,6 +145,36 @@ private slots:
         QTest::keyClick(rig.child<QComboBox>(QStringLiteral("successSound")), Qt::Key_Down);
         QCOMPARE(rig.settings.successSound(), QStringLiteral("Morse"));
         QVERIFY(rig.soundOutput.played.isEmpty());
+    }
+
+    // Without a notification service the setting shows off and cannot be changed; it keeps its value.
+    void notificationSettingNeedsAService() {
+        SettingsRig rig;
+        rig.desktopNotifications.available = false;
+        rig.open();
+        QCheckBox *toggle = rig.toggle(QStringLiteral("Show a notification after capture"));
+        QVERIFY(!toggle->isChecked());
+        QVERIFY(!toggle->isEnabled());
+        QVERIFY(rig.settings.showCaptureNotification());
+        QVERIFY(rig.store.values.isEmpty());
+    }
+
+    // The toggle writes and removes the real autostart entry, and shows the entry that is there.
+    void startAtLoginWritesTheAutostartEntry() {
+        SettingsRig rig;
+        rig.open();
+        QCheckBox *toggle = rig.toggle(QStringLiteral("Start Inklift at login"));
+        const QString entry = rig.configHome.filePath(QStringLiteral("autostart/inklift.desktop"));
+        toggle->click();
+        QVERIFY(QFile::exists(entry));
+        QVERIFY(rig.autostart.startAtLogin());
+        toggle->click();
+        QVERIFY(!QFile::exists(entry));
+        QVERIFY(rig.store.values.isEmpty());  // the entry is the one place the choice lives
+
+        QVERIFY(rig.autostartEntry.write() == std::nullopt);
+        rig.open();
+        QVERIFY(rig.toggle(QStringLiteral("Start Inklift at login"))->isChecked());
     }
 
     void showsChangesMadeElsewhereAndUnlistedValues() {

@@ -47,6 +47,21 @@ private slots:
         QCOMPARE(output.played, QStringList{played});
     }
 
+    // The failure sound is the theme's error sound whatever the chosen name, and no selectable
+    // name stands for it.
+    void failureSoundIsNeverASuccessSound() {
+        MemoryStore store;
+        SettingsManager settings(store);
+        RecordingSoundOutput output;
+        SoundManager sound(settings, output);
+        for (const QString &name : SettingsManager::availableSounds() + QStringList{QString()}) {
+            settings.setSuccessSound(name);
+            sound.playFailureSound();
+            QCOMPARE(output.played.takeLast(), QStringLiteral("dialog-error"));
+            QVERIFY2(SoundManager::themeSoundFor(name) != std::optional<QString>("dialog-error"), qPrintable(name));
+        }
+    }
+
     void namedSoundIsSilentForUnknownNames() {
         MemoryStore store;
         SettingsManager settings(store);

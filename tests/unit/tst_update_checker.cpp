@@ -1,3 +1,4 @@
+#include "core/Log.h"
 #include "platform/curl/CurlHttpsFetcher.h"
 #include "settings/SettingsKeys.h"
 #include "support/TestSupport.h"
@@ -194,6 +195,8 @@ class UpdateCheckerTest : public QObject {
 
 private slots:
     void initTestCase() {
+        // The expected log lines hold the feed body as it stands.
+        setVerboseLogging(true);
         QVERIFY2(QSslSocket::supportsSsl(), "no TLS backend");
         QVERIFY2(m_certificates.create(), "openssl could not make the test certificates");
     }
@@ -528,6 +531,18 @@ private slots:
         updates->openDownloadPage();
         QCOMPARE(m_opener.opened, opens ? QList<QUrl>{QUrl(downloadURL)} : QList<QUrl>{});
         QVERIFY(log.lines().isEmpty());
+    }
+
+    // Without verbose logging the body the server sent is logged as its length only.
+    void feedBodyIsLoggedAsItsLengthByDefault() {
+        const QByteArray body = R"({"releases":[]})";
+        m_server->respond(body);
+        auto updates = manager();
+        setVerboseLogging(false);
+        LogCapture log;
+        completeCheck(*updates);
+        setVerboseLogging(true);
+        QCOMPARE(log.lines().first(), QStringLiteral("Received update data: <%1 characters>").arg(body.size()));
     }
 };
 

@@ -1,0 +1,37 @@
+#include "app/ExtractionBusyIndicator.h"
+
+#include "app/AppIcon.h"
+#include "capture/ScreenCaptureManager.h"
+
+#include <QApplication>
+#include <QSystemTrayIcon>
+
+namespace inklift {
+
+ExtractionBusyIndicator::ExtractionBusyIndicator(ScreenCaptureManager &capture, QSystemTrayIcon &trayIcon,
+                                                 QObject *parent)
+    : QObject(parent), m_capture(capture), m_trayIcon(trayIcon) {
+    m_trayIcon.setIcon(appIcon());
+    m_trayIcon.setToolTip(QStringLiteral("Inklift"));
+    connect(&capture, &ScreenCaptureManager::isExtractingChanged, this, &ExtractionBusyIndicator::showState);
+}
+
+ExtractionBusyIndicator::~ExtractionBusyIndicator() {
+    if (m_showsBusy)
+        QApplication::restoreOverrideCursor();
+}
+
+void ExtractionBusyIndicator::showState() {
+    const bool busy = m_capture.isExtracting();
+    if (busy == m_showsBusy)
+        return;
+    m_showsBusy = busy;
+    m_trayIcon.setIcon(busy ? appBusyIcon() : appIcon());
+    m_trayIcon.setToolTip(busy ? QStringLiteral("Inklift - Reading text…") : QStringLiteral("Inklift"));
+    if (busy)
+        QApplication::setOverrideCursor(Qt::BusyCursor);
+    else
+        QApplication::restoreOverrideCursor();
+}
+
+}  // namespace inklift

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/DesktopNotifications.h"
+
+#include <QDBusConnection>
+#include <QObject>
+
+#include <optional>
+
+namespace inklift {
+
+// org.freedesktop.Notifications on the session bus. Messages are transient (kept out of the
+// desktop's notification history) and each replaces the one before.
+class FreedesktopNotifications final : public QObject, public DesktopNotifications {
+    Q_OBJECT
+public:
+    explicit FreedesktopNotifications(QDBusConnection connection = QDBusConnection::sessionBus(),
+                                      QObject *parent = nullptr);
+
+    bool isAvailable() const override;
+    void show(const QString &summary, const QString &body) override;
+
+    // The body as the service reads it: with markup escaped when the service interprets markup.
+    static QString bodyFor(const QString &text, bool serviceReadsMarkup);
+
+private:
+    void notify(const QString &summary, const QString &body);
+
+    QDBusConnection m_connection;
+    std::optional<bool> m_serviceReadsMarkup;  // known after the first reply to GetCapabilities
+    uint m_shownId = 0;
+};
+
+}  // namespace inklift

@@ -1,0 +1,108 @@
+// The desktop notifications over the real session bus, received by a recording notification service.
+#include "platform/freedesktop/FreedesktopNotifications.h"
+
+#include <QDBusConnectionInterface>
+#include <QDeadlineTimer>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QtTest>
+
+#include <memory>
+
+using namespace inklift;
+
+namespace {
+
+// The recording notification service of tests/tools, started for one test.
+class Recorder {
+public:
+    explicit Recorder(const QStringList &arguments = {}) {
+        m_process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/notification-recorder"), arguments);
+        m_process.waitForStarted();
+    }
+    ~Recorder() {
+        m_process.terminate();
+        m_process.waitForFinished();
+    }
+    bool waitUntilReady() {
+        QDeadlineTimer deadline(10000);
+        while (!readLines() && !deadline.hasExpired())
+            m_process.waitForReadyRead(100);
+        return m_ready;
+    }
+    // The notifications received so far.
+    QList<QJsonObject> received() {
+        readLines();
+        return m_received;
+    }
+
+private:
+    bool readLines() {
+        while (m_process.canReadLine()) {
+            const QByteArray line = m_process.readLine().trimmed();
+            if (line == "ready")
+                m_ready = true;
+            else
+                m_received.append(QJsonDocument::fromJson(line).object());
+        }
+        return m_ready;
+    }
+    QProcess m_process;
+    bool m_ready = false;
+    QList<QJsonObject> m_received;
+};
+
+}  // namespace
+
+class NotificationsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() {
+        if (!QDBusConnection::sessionBus().isConnected())
+            QSKIP("needs the session bus of the test desktop");
+    }
+
+    void availableOnlyWithAService() {
+        FreedesktopNotifications notifications;
+        const QStringList activatable = QDBusConnection::sessionBus().interface()->activatableServiceNames();
+        if (!activatable.contains(QStringLiteral("org.freedesktop.Notifications")))
+            QVERIFY(!notifications.isAvailable());
+        Recorder recorder;
+        QVERIFY(recorder.waitUntilReady());
+        QVERIFY(notifications.isAvailable());
+    }
+
+    // Plain text reaches a service that reads markup escaped, and one that does not as it is; the
+    // second message replaces the first, and both stay out of the desktop's history.
+    void messagesArrivePlainAndReplaceEachOther_data() {
+        QTest::addColumn<bool>("markup");
+        QTest::addColumn<QString>("body");
+        QTest::newRow("service reads markup") << true << "a &lt;b&gt;bold&lt;/b&gt; &amp; more";
+        QTest::newRow("plain service") << false << "a <b>bold</b> & more";
+    }
+    void messagesArrivePlainAndReplaceEachOther() {
+        QFETCH(bool, markup);
+        QFETCH(QString, body);
+        Recorder recorder(markup ? QStringList() : QStringList{QStringLiteral("--no-markup")});
+        QVERIFY(recorder.waitUntilReady());
+        FreedesktopNotifications notifications;
+        notifications.show(QStringLiteral("Text copied to the clipboard"), QStringLiteral("a <b>bold</b> & more"));
+        QTRY_COMPARE_WITH_TIMEOUT(recorder.received().size(), 1, 10000);
+        const QJsonObject first = recorder.received().first();
+        QCOMPARE(first.value("app_name").toString(), QStringLiteral("Inklift"));
+        QCOMPARE(first.value("app_icon").toString(), QStringLiteral("inklift"));
+        QCOMPARE(first.value("summary").toString(), QStringLiteral("Text copied to the clipboard"));
+        QCOMPARE(first.value("body").toString(), body);
+        QCOMPARE(first.value("replaces_id").toInteger(), 0);
+        QCOMPARE(first.value("hints").toObject().value("transient").toBool(), true);
+        QCOMPARE(first.value("hints").toObject().value("desktop-entry").toString(), QStringLiteral("inklift"));
+
+        notifications.show(QStringLiteral("No text read"), QStringLiteral("No text was found in the selected area."));
+        QTRY_COMPARE_WITH_TIMEOUT(recorder.received().size(), 2, 10000);
+        QCOMPARE(recorder.received().last().value("replaces_id").toInteger(), 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(NotificationsTest)
+#include "tst_notifications.moc"
