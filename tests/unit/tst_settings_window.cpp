@@ -80,7 +80,8 @@ private slots:
     // without scrolling.
     void opensTallEnoughForItsContent() {
         SettingsRig rig;
-        rig.window = std::make_unique<SettingsWindow>(rig.settings, rig.shortcuts, rig.sound, rig.updates);
+        rig.window = std::make_unique<SettingsWindow>(rig.settings, rig.shortcuts, rig.sound, rig.updates, rig.autostart,
+                                                      rig.notifications);
         rig.window->resize(rig.window->sizeHint());
         rig.window->show();
         QVERIFY(QTest::qWaitForWindowExposed(rig.window.get()));
@@ -285,7 +286,8 @@ private slots:
         QFETCH(bool, updateBox);
         SettingsRig rig;
         rig.feed.body = feed;
-        rig.window = std::make_unique<SettingsWindow>(rig.settings, rig.shortcuts, rig.sound, rig.updates);
+        rig.window = std::make_unique<SettingsWindow>(rig.settings, rig.shortcuts, rig.sound, rig.updates, rig.autostart,
+                                                      rig.notifications);
         rig.window->resize(rig.window->sizeHint());
         rig.window->show();
         auto *shown = rig.child<QLabel>(QStringLiteral("updateCheckOutcome"));

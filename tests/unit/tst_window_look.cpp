@@ -115,7 +115,7 @@ private slots:
         LookRig rig;
         rig.capture.handleRecognizedText(QStringLiteral("Invoice 4711"));
         CapturedTextWindow result(rig.capture, rig.settings, rig.shortcuts, rig.sound, rig.urlOpener);
-        SettingsWindow settings(rig.settings, rig.shortcuts, rig.sound, rig.updates);
+        SettingsWindow settings(rig.settings, rig.shortcuts, rig.sound, rig.updates, rig.autostart, rig.notifications);
         result.show();
         settings.show();
         QVERIFY(QTest::qWaitForWindowExposed(&settings));
@@ -141,7 +141,7 @@ private slots:
         QApplication::setPalette(palette);
         LookRig rig;
         rig.settings.setPlaySoundEffects(false);
-        SettingsWindow settings(rig.settings, rig.shortcuts, rig.sound, rig.updates);
+        SettingsWindow settings(rig.settings, rig.shortcuts, rig.sound, rig.updates, rig.autostart, rig.notifications);
         settings.show();
         QVERIFY(QTest::qWaitForWindowExposed(&settings));
         QCheckBox *box = nullptr;
