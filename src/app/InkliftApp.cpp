@@ -97,6 +97,9 @@ void InkliftApp::buildScenes() {
             &NotificationManager::notifyTextRead);
     connect(m_screenCaptureManager.get(), &ScreenCaptureManager::nothingRead, m_notificationManager.get(),
             &NotificationManager::notifyNothingRead);
+    m_shortcutOutcomeWatch = connect(m_globalShortcutManager.get(), &GlobalShortcutManager::stateChanged, this,
+                                     &InkliftApp::notifyOnceIfShortcutUnavailable);
+    notifyOnceIfShortcutUnavailable();
 
     m_windows.registerWindow(kCapturedTextWindow, QStringLiteral("Inklift - Captured Text"), [this] {
         return new CapturedTextWindow(*m_screenCaptureManager, *m_settingsManager, *m_globalShortcutManager,
@@ -145,6 +148,18 @@ void InkliftApp::showTrayIcon() {
                     m_menu->popup(QCursor::pos());
             });
     m_trayIcon->show();
+}
+
+// Once per run, when the stored shortcut first turns out not to be a hot key because of the
+// combination itself (taken, or on no key of this layout); a desktop without hot keys is no news.
+void InkliftApp::notifyOnceIfShortcutUnavailable() {
+    using State = GlobalShortcutManager::State;
+    const State state = m_globalShortcutManager->state();
+    if (state == State::Unregistered)
+        return;
+    disconnect(m_shortcutOutcomeWatch);
+    if (state == State::Taken || state == State::Unusable)
+        m_notificationManager->notifyShortcutUnavailable(m_globalShortcutManager->registrationFailure());
 }
 
 void InkliftApp::waitForTray() {

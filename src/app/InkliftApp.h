@@ -61,6 +61,7 @@ public:
 private:
     void showTrayIcon();
     void waitForTray();
+    void notifyOnceIfShortcutUnavailable();
 
     DesktopUrlOpener m_urlOpener;
     CurlHttpsFetcher m_httpsFetcher;
@@ -87,6 +88,7 @@ private:
     std::unique_ptr<TrayMenu> m_menu;
     std::unique_ptr<TrayHost> m_trayHost;
     QTimer m_trayPoll;
+    QMetaObject::Connection m_shortcutOutcomeWatch;
     std::unique_ptr<QSystemTrayIcon> m_trayIcon;
     std::unique_ptr<ExtractionBusyIndicator> m_busyIndicator;
 };

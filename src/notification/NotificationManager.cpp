@@ -40,4 +40,9 @@ void NotificationManager::notifyNothingRead(const QString &reason) {
         m_notifications.show(QStringLiteral("No text read"), reason);
 }
 
+void NotificationManager::notifyShortcutUnavailable(const QString &failure) {
+    m_notifications.show(QStringLiteral("The capture shortcut does not work"),
+                         QStringLiteral("%1. Choose another one in Inklift's Settings.").arg(failure));
+}
+
 }  // namespace inklift

@@ -22,6 +22,9 @@ public:
 
     void notifyTextRead(const QString &text, bool copiedToClipboard);
     void notifyNothingRead(const QString &reason);
+    // Sent whatever the capture notification setting says: the capture shortcut does nothing,
+    // and the user would otherwise not know why.
+    void notifyShortcutUnavailable(const QString &failure);
 
     // The first line that holds more than white space, trimmed and cut to 100 characters.
     static QString firstLine(const QString &text);

@@ -1,6 +1,7 @@
 #!/bin/bash
 # A stored shortcut that another program holds: the menu shows no key equivalent for it, Settings
-# says why it does nothing under the field, and a combination that is free mends both.
+# says why it does nothing under the field, a notification at start says so once, and a combination
+# that is free mends both.
 source "$(dirname "$0")/lib.sh"
 
 skip_update_check
@@ -9,9 +10,13 @@ GRABKEY="$INKLIFT_BIN/grabkey"
 E2E_PIDS+=("$!")
 wait_until 5 grep -qx held "$E2E_DIR/grabkey.out"
 
+check "the notification service is on the bus" notifications_start
 log_mark
 check "the app starts" app_start
 check "the shortcut is refused as taken" wait_log "❌ Failed to register hot key: Super+Shift+C is already taken by another program"
+check "a notification says the shortcut does not work" wait_until 10 notifications_are 1
+check "it names the combination and why" notification_field_is 0 body \
+  "Super+Shift+C is already taken by another program. Choose another one in Inklift's Settings."
 TRAY=$(tray_icon)
 check "the menu opens" open_menu
 check "Capture Text is there" menu_reads "Capture Text"

@@ -47,6 +47,11 @@ private slots:
         notifications.notifyTextRead(QStringLiteral("Invoice 4711"), true);
         notifications.notifyNothingRead(QStringLiteral("Text recognition failed: no engine"));
         QCOMPARE(desktop.shown.size(), 3);
+        // A shortcut that does nothing is told whatever the capture notification setting says.
+        notifications.notifyShortcutUnavailable(QStringLiteral("Super+Shift+C is already taken by another program"));
+        QCOMPARE(desktop.shown.last(), QStringLiteral("The capture shortcut does not work | Super+Shift+C is already "
+                                                      "taken by another program. Choose another one in Inklift's "
+                                                      "Settings."));
         QVERIFY(notifications.isServiceAvailable());
         desktop.available = false;
         QVERIFY(!notifications.isServiceAvailable());
