@@ -1,7 +1,9 @@
-// inklift-bench-engine LABEL PARAGRAPH SCREEN
+// inklift-bench-engine LABEL PARAGRAPH SCREEN [OTHER]
 // Prints the engine's own figures as "key value" lines: the load time, the warm recognition time
 // of LABEL and PARAGRAPH (median of several runs), and the resident memory before loading, with
-// the engine loaded and idle, and after a recognition of SCREEN (a full-screen capture).
+// the engine loaded and idle, and after a recognition of SCREEN (a full-screen capture). With
+// OTHER (text in another script), also the memory after capturing it and after its models are
+// released (as the engine does after a quiet minute).
 
 #include "ProcessStatus.h"
 #include "platform/tesseract/TesseractTextEngine.h"
@@ -37,8 +39,8 @@ double medianRecognitionMs(inklift::TesseractTextEngine &engine, const QImage &i
 
 int main(int argc, char *argv[]) {
     QCoreApplication application(argc, argv);
-    if (argc != 4) {
-        std::fputs("usage: inklift-bench-engine LABEL PARAGRAPH SCREEN\n", stderr);
+    if (argc != 4 && argc != 5) {
+        std::fputs("usage: inklift-bench-engine LABEL PARAGRAPH SCREEN [OTHER]\n", stderr);
         return 2;
     }
     const QImage label(QString::fromLocal8Bit(argv[1]));
@@ -63,5 +65,15 @@ int main(int argc, char *argv[]) {
     engine.recognize(screen, inklift::RecognitionProfile::ScreenCapture);
     std::printf("screen_ms %.1f\n", milliseconds(full));
     std::printf("rss_after_screen_mib %.1f\n", residentMiB());
+    if (argc == 5) {
+        const QImage other(QString::fromLocal8Bit(argv[4]));
+        QElapsedTimer first;
+        first.start();
+        engine.recognize(other, inklift::RecognitionProfile::ScreenCapture);
+        std::printf("other_first_ms %.1f\n", milliseconds(first));
+        std::printf("rss_after_other_mib %.1f\n", residentMiB());
+        engine.releaseLanguageModels();
+        std::printf("rss_after_release_mib %.1f\n", residentMiB());
+    }
     return 0;
 }

@@ -7,6 +7,8 @@
 // label.png (a 400 x 40 one-line label), paragraph.png (a dense 800 x 200 paragraph) and
 // screen.png (a 1920 x 1080 screen full of text).
 
+#include "SourceText.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -58,13 +60,6 @@ struct Sources {
     QList<QStringList> codeFiles;
 };
 
-QString readFile(const QString &path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromUtf8(file.readAll());
-}
-
 Sources loadSources() {
     Sources sources;
     QDirIterator licences(QStringLiteral("/usr/share/common-licenses"), QDir::Files);
@@ -73,7 +68,7 @@ Sources loadSources() {
         licencePaths.append(licences.next());
     licencePaths.sort();
     for (const QString &path : licencePaths) {
-        for (const QString &word : readFile(path).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)) {
+        for (const QString &word : bench::readText(path).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)) {
             // Rule lines and page markers are no prose.
             if (word.size() <= 24 && word.contains(QRegularExpression(QStringLiteral("[A-Za-z]"))))
                 sources.proseWords.append(word);
@@ -84,14 +79,7 @@ Sources loadSources() {
                                  QStringLiteral("time.h"), QStringLiteral("pthread.h"), QStringLiteral("zlib.h"),
                                  QStringLiteral("png.h"), QStringLiteral("math.h"), QStringLiteral("locale.h")};
     for (const QString &header : headers) {
-        QStringList lines;
-        for (QString line : readFile(QStringLiteral("/usr/include/") + header).split(QLatin1Char('\n'))) {
-            line.replace(QLatin1Char('\t'), QStringLiteral("    "));
-            while (line.endsWith(QLatin1Char(' ')))
-                line.chop(1);
-            if (line.trimmed().size() >= 3 && line.size() <= 72)
-                lines.append(line);
-        }
+        const QStringList lines = bench::codeLines(QStringLiteral("/usr/include/") + header, 3, 72);
         if (lines.size() > 20)
             sources.codeFiles.append(lines);
     }
@@ -155,30 +143,12 @@ private:
         return text;
     }
 
-    QStringList wrap(const QStringList &prose, const QFont &font, int width) {
-        const QFontMetrics metrics(font);
-        QStringList lines;
-        QString line;
-        for (const QString &word : prose) {
-            const QString candidate = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
-            if (!line.isEmpty() && metrics.horizontalAdvance(candidate) > width) {
-                lines.append(line);
-                line = word;
-            } else {
-                line = candidate;
-            }
-        }
-        if (!line.isEmpty())
-            lines.append(line);
-        return lines;
-    }
-
     QStringList textFor(const QString &kind, const QFont &font) {
         if (kind == QLatin1String("label") || kind == QLatin1String("button"))
             return {label()};
         if (kind == QLatin1String("paragraph")) {
             const int lineCount = between(3, 7);
-            return wrap(words(200), font, between(28, 60) * font.pixelSize()).mid(0, lineCount);
+            return bench::wrapWords(words(200), font, between(28, 60) * font.pixelSize()).mid(0, lineCount);
         }
         const QStringList &file = pickFrom(m_sources.codeFiles);
         const int count = between(3, 8);
@@ -269,7 +239,7 @@ private:
         {
             QPainter painter(&paragraph);
             painter.setPen(light.texts.first());
-            drawn = fill(painter, QRect(6, 4, 788, 194), denseFont, wrap(words(400), denseFont, 780));
+            drawn = fill(painter, QRect(6, 4, 788, 194), denseFont, bench::wrapWords(words(400), denseFont, 780));
         }
         save(QStringLiteral("paragraph"), paragraph, drawn);
 
@@ -284,7 +254,7 @@ private:
             for (int column = 0; column < 3; ++column) {
                 const QRect area(20 + column * 640, 20, 600, 1040);
                 screenText += column == 1 ? fill(painter, area, code, pickFrom(m_sources.codeFiles))
-                                          : fill(painter, area, denseFont, wrap(words(1500), denseFont, 600));
+                                          : fill(painter, area, denseFont, bench::wrapWords(words(1500), denseFont, 600));
             }
         }
         save(QStringLiteral("screen"), screen, screenText);

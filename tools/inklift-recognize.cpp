@@ -43,7 +43,9 @@ int main(int argc, char *argv[]) {
     inklift::setLogSink(writeStderrLine);
 
     inklift::TesseractTextEngine engine;
-    engine.warmUp();
+    // Extraction reads with the language models alone; the English engines only serve captures.
+    if (!extract)
+        engine.warmUp();
     int status = 0;
     for (const QString &path : arguments) {
         const std::variant<QByteArray, QString> bytes = inklift::readImageFile(path);

@@ -22,7 +22,7 @@ struct TextObservation {
 
 // Which fixed recognition settings apply.
 enum class RecognitionProfile {
-    ScreenCapture,    // English, custom words, text lower than 1 % of the image ignored
+    ScreenCapture,    // English first, custom words, text lower than 1 % of the image ignored
     ImageExtraction,  // the 15 extraction languages, recognizer's own line order
 };
 
@@ -37,9 +37,9 @@ public:
     // Starts loading what recognition needs, in the background, and returns at once; `recognize`
     // waits for the loading that is under way (and starts it when nobody did).
     virtual void warmUp() {}
-    // Drops what only image extraction uses (its language models are large); the next extraction
-    // loads it again.
-    virtual void releaseExtractionResources() {}
+    // Drops the language models beyond English now (they are large; the engine also drops them
+    // after a quiet period); the next recognition that needs one loads it again.
+    virtual void releaseLanguageModels() {}
     virtual std::variant<QList<TextObservation>, RecognitionError> recognize(const QImage &image,
                                                                             RecognitionProfile profile) = 0;
 };

@@ -14,7 +14,6 @@
 #include <QImageReader>
 #include <QPointer>
 #include <QThreadPool>
-#include <QTimer>
 
 #include <mutex>
 #include <utility>
@@ -80,33 +79,10 @@ void deliverExtractedText(ScreenCaptureManager &captureManager, const QString &t
     captureManager.copyToClipboard(text);
 }
 
-// The extraction models take hundreds of megabytes; they stay loaded while the user extracts one
-// image after another and are released once extraction has been idle this long.
-constexpr int kExtractionIdleReleaseMs = 60 * 1000;
-
-QTimer *extractionIdleTimer(ScreenCaptureManager &captureManager) {
-    return captureManager.findChild<QTimer *>(QStringLiteral("extraction-idle-release"), Qt::FindDirectChildrenOnly);
-}
-
-void releaseExtractionResourcesWhenIdle(ScreenCaptureManager &captureManager) {
-    QTimer *idle = extractionIdleTimer(captureManager);
-    if (!idle) {
-        idle = new QTimer(&captureManager);
-        idle->setObjectName(QStringLiteral("extraction-idle-release"));
-        idle->setSingleShot(true);
-        idle->setInterval(kExtractionIdleReleaseMs);
-        QObject::connect(idle, &QTimer::timeout, &captureManager,
-                         [&captureManager] { captureManager.textEngine().releaseExtractionResources(); });
-    }
-    idle->start();
-}
-
 // Runs `readText` with the manager's text engine on the extraction thread, then delivers its text
 // on the main thread, unless the manager is gone by then. The engine must outlive the run.
 void startExtraction(ScreenCaptureManager &captureManager,
                      std::function<std::optional<QString>(TextEngine &)> readText) {
-    if (QTimer *idle = extractionIdleTimer(captureManager))
-        idle->stop();
     TextEngine &engine = captureManager.textEngine();
     QPointer<ScreenCaptureManager> manager(&captureManager);
     extractionThread().start([&engine, manager, readText = std::move(readText)] {
@@ -116,7 +92,6 @@ void startExtraction(ScreenCaptureManager &captureManager,
             [manager, text] {
                 if (!manager)
                     return;
-                releaseExtractionResourcesWhenIdle(*manager);
                 if (text)
                     deliverExtractedText(*manager, *text);
             },

@@ -3,7 +3,7 @@
 #include "capture/ScreenCaptureManager.h"
 #include "core/Log.h"
 #include "platform/tesseract/ExtractionLanguages.h"
-#include "platform/tesseract/ExtractionRecognizer.h"
+#include "platform/tesseract/MultilingualReader.h"
 #include "platform/tesseract/TesseractTextEngine.h"
 #include "settings/SettingsManager.h"
 #include "sound/SoundManager.h"
@@ -447,15 +447,16 @@ private slots:
         const QImage image = textImage(QStringLiteral("Создать папку"), QStringLiteral("Noto Sans"));
         QCOMPARE(recognizeExtractionText(realEngine(), image).value_or(QString()).simplified(),
                  QStringLiteral("Создать папку"));
-        realEngine().releaseExtractionResources();
+        realEngine().releaseLanguageModels();
         QCOMPARE(recognizeExtractionText(realEngine(), image).value_or(QString()).simplified(),
                  QStringLiteral("Создать папку"));
     }
 
     void missingLanguageDataIsAnError() {
         QTemporaryDir empty;
-        ExtractionRecognizer recognizer(empty.path());
-        const auto result = recognizer.recognize(textImage(QStringLiteral("Create Folder"), QStringLiteral("DejaVu Sans")));
+        MultilingualReader reader(empty.path());
+        const auto result = reader.read(textImage(QStringLiteral("Create Folder"), QStringLiteral("DejaVu Sans")),
+                                        MultilingualReader::AllLanguagesWhenUnsure);
         const auto *error = std::get_if<RecognitionError>(&result);
         QVERIFY(error);
         QVERIFY2(error->description.contains(empty.path()), qPrintable(error->description));

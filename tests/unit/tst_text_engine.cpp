@@ -14,6 +14,7 @@ struct TextRun {
     QString text;
     int pixelSize;
     QPoint baselineStart;
+    QString family = QStringLiteral("DejaVu Sans");
 };
 
 // Screen-like text: anti-aliased glyphs of a real font on a flat background.
@@ -28,7 +29,7 @@ QImage renderText(QSize size, const QList<TextRun> &runs, QColor background, QCo
     }
     painter.setPen(ink);
     for (const TextRun &run : runs) {
-        QFont font(QStringLiteral("DejaVu Sans"));
+        QFont font(run.family);
         font.setPixelSize(run.pixelSize);
         painter.setFont(font);
         painter.drawText(run.baselineStart, run.text);
@@ -51,6 +52,8 @@ QStringList texts(const QList<TextObservation> &observations) {
 }
 
 }  // namespace
+
+Q_DECLARE_METATYPE(QList<TextRun>)
 
 class TextEngineTest : public QObject {
     Q_OBJECT
@@ -86,6 +89,37 @@ private slots:
             QVERIFY(observation.candidates.first().confidence > 0.5f);
             QVERIFY(observation.candidates.first().confidence <= 1.0f);
         }
+    }
+
+    // A screen that mixes English with other languages: every line is read in its own language, with
+    // its letters, and the English lines stay as English reads them.
+    void readsEachLineInItsLanguage_data() {
+        QTest::addColumn<QList<TextRun>>("lines");
+        const QString chinese = QStringLiteral("Noto Sans CJK SC");
+        QTest::newRow("English, German, Russian, Chinese")
+            << QList<TextRun>{{"Check for updates", 15, {10, 24}},
+                              {"Die Größe der Straße ändert sich täglich.", 15, {10, 58}},
+                              {"Создать новую папку", 15, {10, 92}},
+                              {"创建文件夹", 15, {10, 126}, chinese}};
+        QTest::newRow("French and Spanish below English")
+            << QList<TextRun>{{"Open the window", 15, {10, 24}}, {"Créer un dossier", 15, {10, 58}},
+                              {"Contraseña incorrecta", 15, {10, 92}}};
+        QTest::newRow("Chinese above English") << QList<TextRun>{{"创建新的文件夹", 16, {10, 26}, chinese},
+                                                                 {"Clear history", 15, {10, 60}}};
+    }
+    void readsEachLineInItsLanguage() {
+        QFETCH(QList<TextRun>, lines);
+        // Tesseract puts spaces between Chinese characters; they are not what this checks.
+        const auto withoutSpaces = [](QStringList texts) {
+            for (QString &text : texts)
+                text.remove(QLatin1Char(' '));
+            return texts;
+        };
+        QStringList expected;
+        for (const TextRun &line : lines)
+            expected.append(line.text);
+        const QImage image = renderText({420, lines.last().baselineStart.y() + 14}, lines, Qt::white, QColor(0x202020));
+        QCOMPARE(withoutSpaces(texts(recognized(m_engine, image))), withoutSpaces(expected));
     }
 
     // Boxes are fractions of the original image with the origin at its lower-left corner, also
@@ -139,6 +173,17 @@ private slots:
         const QImage image = renderText({600, 2000}, {{"Large heading", 40, {20, 300}}, {"tiny footnote", 12, {20, 1500}}},
                                         Qt::white, Qt::black);
         QCOMPARE(texts(recognized(m_engine, image)), QStringList{"Large heading"});
+    }
+
+    // A line longer than Tesseract takes (32767 pixels) makes it fail on that piece: an error, not
+    // "no text".
+    void engineFailureOnAPieceIsAnError() {
+        QString text;
+        while (text.size() < 3000)
+            text += QStringLiteral("overly long line ");
+        const auto result = m_engine.recognize(renderText({34000, 30}, {{text, 14, {6, 20}}}, Qt::white, Qt::black),
+                                               RecognitionProfile::ScreenCapture);
+        QVERIFY(std::holds_alternative<RecognitionError>(result));
     }
 
     void imageWithoutTextGivesNoObservations() {

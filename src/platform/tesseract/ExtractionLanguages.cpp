@@ -110,6 +110,14 @@ QStringList scriptReadings(TextScript script) {
     return {own, own + QStringLiteral("+eng")};
 }
 
+QString screenLatinLanguages() {
+    QStringList languages = languagesOf(TextScript::Latin);
+    languages.removeOne(QStringLiteral("ita"));
+    languages.removeOne(QStringLiteral("eng"));
+    languages.append(QStringLiteral("eng"));
+    return languages.join(QLatin1Char('+'));
+}
+
 QString vietnameseFirstLatinLanguages() {
     QStringList languages = languagesOf(TextScript::Latin);
     languages.removeOne(QStringLiteral("vie"));

@@ -50,6 +50,11 @@ ScriptCount countScripts(const QString &text);
 // read with and without English as well: Latin words inside such text are common, and those
 // models misread them, but English alone misreads short labels.
 QStringList scriptReadings(TextScript script);
+// The Latin languages without Italian and with English last, for screen lines known to be Latin
+// that English read badly: on the short lines of a screen the Italian model takes German words
+// for Italian ones ("Größe" for "Gròbe") and wins them (the French, Spanish and Portuguese models
+// have the Italian letters), and English first keeps its own reading of a word ("ausgewahlt").
+QString screenLatinLanguages();
 // The Latin languages with Vietnamese first, for Latin text with Vietnamese letters.
 QString vietnameseFirstLatinLanguages();
 // One model of every script (both Chinese forms), Vietnamese for Latin since it has all the

@@ -2,10 +2,19 @@
 
 #include <tesseract/baseapi.h>
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <memory>
 
 namespace inklift {
+
+void runTesseractSingleThreaded() {
+    using SetMaxActiveLevels = void (*)(int);
+    if (const auto setMaxActiveLevels =
+            reinterpret_cast<SetMaxActiveLevels>(dlsym(RTLD_DEFAULT, "omp_set_max_active_levels")))
+        setMaxActiveLevels(0);
+}
 
 QList<RecognisedLine> recognisedLines(tesseract::TessBaseAPI &engine) {
     QList<RecognisedLine> lines;

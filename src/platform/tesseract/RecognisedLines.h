@@ -17,6 +17,13 @@ namespace inklift {
 // reading with the line's confidence scaled to 0..1.
 using RecognisedLine = std::pair<QRectF, TextCandidate>;
 
+// Debian's Tesseract runs parts of every line on an OpenMP team. Recognition already runs in
+// parallel on worker threads, and the teams' spinning threads make each other (and a busy
+// machine) many times slower. OMP_THREAD_LIMIT only counts when set before the runtime loads, so
+// this switches the teams off for the calling thread, through the runtime libtesseract brought in.
+// Every thread that runs an engine calls it first.
+void runTesseractSingleThreaded();
+
 // The non-blank text lines of the engine's last recognition, in its reading order.
 QList<RecognisedLine> recognisedLines(tesseract::TessBaseAPI &engine);
 

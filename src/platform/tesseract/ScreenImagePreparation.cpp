@@ -26,6 +26,11 @@ constexpr double kMaxInkShare = 0.4;
 constexpr int kSmallPageSide = 1200;
 // The weakest contrast to the background that still counts as ink.
 constexpr int kMinInkContrast = 24;
+// Ink differs from the background by at least this share of the strongest contrast...
+constexpr double kInkContrastShare = 1.0 / 3;
+// ...and the shapes of outlines and panels are found with their fainter anti-aliased edges, so
+// that a rounded corner does not cut an outline in pieces.
+constexpr double kShapeContrastShare = 1.0 / 6;
 // Rules and outline strokes are at most this thick, in pixels.
 constexpr int kMaxRuleThickness = 3;
 // An outline is looked for this far from each edge, as a fraction of the image.
@@ -36,6 +41,26 @@ constexpr double kRuleCoverage = 0.5;
 constexpr double kBlockHeightFactor = 1.8;
 // A gap this many line heights wide separates parts of a line that can be read on their own.
 constexpr int kPartGapFactor = 2;
+// A connected shape whose box is at least this much ink is filled (a panel, a bubble, an icon, a
+// dot): text glyphs cover far less of their box.
+constexpr double kFilledShare = 0.6;
+// Filled shapes from this size up (larger than a glyph or an icon) are panels that may hold text.
+constexpr int kMinPanelWidth = 24;
+constexpr int kMinPanelHeight = 16;
+// Each side of a panel runs along this much of its box.
+constexpr double kPanelSideCoverage = 0.9;
+// A dot or an icon is at least this many pixels and this share of a letter's height high.
+constexpr int kMinBlobSide = 4;
+constexpr double kMinBlobHeight = 0.6;
+// Panels inside panels, and columns inside columns, are taken apart this many levels deep.
+constexpr int kMaxNesting = 3;
+// A gutter at least this many line heights wide that runs through a text splits it into columns...
+constexpr double kColumnGutterFactor = 1.2;
+// ...when the lines on both sides are prose, at least this many line heights wide (the names and
+// shortcuts of a menu, the labels and values of a form, stay rows).
+constexpr double kColumnLineFactor = 8.0;
+// A text is in columns only when this many of its lines continue across the gutter.
+constexpr int kMinColumnLines = 3;
 
 struct InkMask {
     int width = 0;
@@ -84,7 +109,8 @@ EdgeLevel edgeLevel(const QImage &gray) {
     return {level, near / (2.0 * (w + h))};
 }
 
-InkMask inkMask(const QImage &gray, int background) {
+// Ink is what differs from the background by a `share` of the strongest contrast in the image.
+InkMask inkMask(const QImage &gray, int background, double share = kInkContrastShare) {
     InkMask mask{gray.width(), gray.height(), std::vector<uint8_t>(static_cast<size_t>(gray.width()) * gray.height())};
     int strongest = 0;
     for (int y = 0; y < mask.height; ++y) {
@@ -92,7 +118,7 @@ InkMask inkMask(const QImage &gray, int background) {
         for (int x = 0; x < mask.width; ++x)
             strongest = std::max(strongest, std::abs(line[x] - background));
     }
-    const int threshold = std::max(kMinInkContrast, strongest / 3);
+    const int threshold = std::max(kMinInkContrast, static_cast<int>(strongest * share));
     for (int y = 0; y < mask.height; ++y) {
         const uchar *line = gray.constScanLine(y);
         for (int x = 0; x < mask.width; ++x)
@@ -165,12 +191,12 @@ std::optional<QRect> outlineInterior(const InkMask &mask) {
     return interior;
 }
 
-// Paints the background over ink that touches the image's corners regions from the edge: what is
-// left of rounded outline corners once the straight strokes are cut away.
-void clearCornerRemnants(QImage &gray, int background) {
+// Paints the background over ink that touches the image's edge within `reachX` of its left and
+// right ends or within `reachY` of its top and bottom: what is left of an outline or of the
+// surround once the image was cut to the inside of a shape.
+void clearEdgeInk(QImage &gray, int background, int reachX, int reachY) {
     const InkMask mask = inkMask(gray, background);
     const int w = mask.width, h = mask.height;
-    const int reachX = std::max(2, w / 4), reachY = std::max(2, h / 3);
     std::vector<uint8_t> seen(mask.bits.size());
     std::vector<QPoint> stack;
     const auto push = [&](int x, int y) {
@@ -201,6 +227,288 @@ void clearCornerRemnants(QImage &gray, int background) {
                 const int x = p.x() + dx, y = p.y() + dy;
                 if (x >= 0 && y >= 0 && x < w && y < h)
                     push(x, y);
+            }
+        }
+    }
+}
+
+// What is left of rounded outline corners once the straight strokes are cut away.
+void clearCornerRemnants(QImage &gray, int background) {
+    clearEdgeInk(gray, background, std::max(2, gray.width() / 4), std::max(2, gray.height() / 3));
+}
+
+// The 8-connected shapes of ink, each with its box and its number of pixels.
+struct Shapes {
+    struct Shape {
+        QRect box;
+        int pixels = 0;
+        double filledShare() const { return pixels / (static_cast<double>(box.width()) * box.height()); }
+    };
+    std::vector<int> labels;  // per pixel, the index of its shape, -1 for background
+    std::vector<Shape> list;
+};
+
+Shapes inkShapes(const InkMask &mask) {
+    Shapes shapes;
+    shapes.labels.assign(mask.bits.size(), -1);
+    std::vector<int> stack;
+    for (int start = 0; start < static_cast<int>(mask.bits.size()); ++start) {
+        if (!mask.bits[start] || shapes.labels[start] >= 0)
+            continue;
+        const int label = static_cast<int>(shapes.list.size());
+        Shapes::Shape shape;
+        shape.box = QRect(start % mask.width, start / mask.width, 1, 1);
+        shapes.labels[start] = label;
+        stack.push_back(start);
+        while (!stack.empty()) {
+            const int index = stack.back();
+            stack.pop_back();
+            const int x = index % mask.width, y = index / mask.width;
+            ++shape.pixels;
+            shape.box |= QRect(x, y, 1, 1);
+            for (int ny = std::max(0, y - 1); ny <= std::min(mask.height - 1, y + 1); ++ny) {
+                for (int nx = std::max(0, x - 1); nx <= std::min(mask.width - 1, x + 1); ++nx) {
+                    const int next = ny * mask.width + nx;
+                    if (mask.bits[next] && shapes.labels[next] < 0) {
+                        shapes.labels[next] = label;
+                        stack.push_back(next);
+                    }
+                }
+            }
+        }
+        shapes.list.push_back(shape);
+    }
+    return shapes;
+}
+
+// The most common grey level of a shape's own pixels: the fill of a panel.
+int shapeLevel(const QImage &gray, const Shapes &shapes, int label) {
+    std::array<int, 256> histogram{};
+    const QRect box = shapes.list[label].box;
+    for (int y = box.top(); y <= box.bottom(); ++y) {
+        for (int x = box.left(); x <= box.right(); ++x) {
+            if (shapes.labels[static_cast<size_t>(y) * gray.width() + x] == label)
+                ++histogram[gray.constScanLine(y)[x]];
+        }
+    }
+    return static_cast<int>(std::max_element(histogram.begin(), histogram.end()) - histogram.begin());
+}
+
+// A filled shape's box, with what lies around the shape inside the box (the surround at rounded
+// corners) and what touches the box's edge (a border, a shadow) painted in the shape's fill.
+QImage panelImage(const QImage &gray, const Shapes &shapes, int label, int fill) {
+    const QRect box = shapes.list[label].box;
+    QImage panel = gray.copy(box);
+    const int w = panel.width(), h = panel.height();
+    const auto isPanel = [&](int x, int y) {
+        return shapes.labels[static_cast<size_t>(box.y() + y) * gray.width() + box.x() + x] == label;
+    };
+    std::vector<uint8_t> outside(static_cast<size_t>(w) * h);
+    std::vector<QPoint> stack;
+    const auto push = [&](int x, int y) {
+        const size_t index = static_cast<size_t>(y) * w + x;
+        if (!outside[index] && !isPanel(x, y)) {
+            outside[index] = 1;
+            stack.emplace_back(x, y);
+        }
+    };
+    for (int x = 0; x < w; ++x) {
+        push(x, 0);
+        push(x, h - 1);
+    }
+    for (int y = 0; y < h; ++y) {
+        push(0, y);
+        push(w - 1, y);
+    }
+    while (!stack.empty()) {
+        const QPoint p = stack.back();
+        stack.pop_back();
+        // With the shape's anti-aliased rim next to it.
+        for (int y = std::max(0, p.y() - 1); y <= std::min(h - 1, p.y() + 1); ++y) {
+            for (int x = std::max(0, p.x() - 1); x <= std::min(w - 1, p.x() + 1); ++x)
+                panel.scanLine(y)[x] = static_cast<uchar>(fill);
+        }
+        if (p.x() > 0)
+            push(p.x() - 1, p.y());
+        if (p.x() + 1 < w)
+            push(p.x() + 1, p.y());
+        if (p.y() > 0)
+            push(p.x(), p.y() - 1);
+        if (p.y() + 1 < h)
+            push(p.x(), p.y() + 1);
+    }
+    clearEdgeInk(panel, fill, w, h);
+    return panel;
+}
+
+// Draws the text of a filled panel straight onto the background, as ink of the background's own
+// polarity with its anti-aliasing, and the panel itself away: the panel's lines then line up
+// with the text around it (a filled button beside an outlined one, a code block in prose).
+void flattenPanel(QImage &gray, const Shapes &shapes, int label, int background) {
+    const QRect box = shapes.list[label].box;
+    const int fill = shapeLevel(gray, shapes, label);
+    const QImage panel = panelImage(gray, shapes, label, fill);
+    int strongest = 0;
+    for (int y = 0; y < panel.height(); ++y) {
+        for (int x = 0; x < panel.width(); ++x)
+            strongest = std::max(strongest, std::abs(panel.constScanLine(y)[x] - fill));
+    }
+    const QRect rim = box.adjusted(-2, -2, 2, 2).intersected(gray.rect());
+    for (int y = rim.top(); y <= rim.bottom(); ++y)
+        std::fill_n(gray.scanLine(y) + rim.left(), rim.width(), static_cast<uchar>(background));
+    if (strongest < kMinInkContrast)
+        return;
+    const int ink = background >= 128 ? 0 : 255;
+    for (int y = 0; y < panel.height(); ++y) {
+        uchar *line = gray.scanLine(box.y() + y) + box.x();
+        for (int x = 0; x < panel.width(); ++x) {
+            const double weight = std::abs(panel.constScanLine(y)[x] - fill) / static_cast<double>(strongest);
+            line[x] = static_cast<uchar>(qRound(background + weight * (ink - background)));
+        }
+    }
+}
+
+// Underscores, one or two pixels high on the screen, are read as spaces once the line is scaled
+// up; twice as high they are read as underscores. Dark ink on a light background only.
+void thickenUnderscores(QImage &gray, const InkMask &mask, int background) {
+    if (background < 128)
+        return;
+    const Shapes shapes = inkShapes(mask);
+    for (int label = 0; label < static_cast<int>(shapes.list.size()); ++label) {
+        const QRect box = shapes.list[label].box;
+        if (box.height() > 2 || box.width() < 3 * box.height() || box.top() == 0)
+            continue;
+        for (int y = box.top(); y <= box.bottom(); ++y) {
+            const uchar *line = gray.constScanLine(y);
+            uchar *above = gray.scanLine(y - box.height());
+            for (int x = box.left(); x <= box.right(); ++x) {
+                if (shapes.labels[static_cast<size_t>(y) * mask.width + x] == label)
+                    above[x] = std::min(above[x], line[x]);
+            }
+        }
+    }
+}
+
+bool isFilled(const Shapes::Shape &shape) { return shape.filledShare() >= kFilledShare; }
+
+// A panel's outline is a rectangle, perhaps with rounded corners: its four sides run along its
+// box. Glyphs that run together in bold or large text do not.
+bool isRectangular(const Shapes &shapes, int label, int imageWidth) {
+    const QRect box = shapes.list[label].box;
+    const int corner = std::min(box.width(), box.height()) / 3;
+    const auto inShape = [&](int x, int y) { return shapes.labels[static_cast<size_t>(y) * imageWidth + x] == label; };
+    const auto sideCovered = [&](int length, const auto &nearSide) {
+        int covered = 0;
+        for (int along = corner; along < length - corner; ++along)
+            covered += nearSide(along);
+        return covered >= kPanelSideCoverage * (length - 2 * corner);
+    };
+    // How far into the box a side may lie (a rounded corner, a stroke of more than one pixel).
+    const int rowDepth = std::min(kMaxRuleThickness, box.height() / 2);
+    const int columnDepth = std::min(kMaxRuleThickness, box.width() / 2);
+    const auto rowNear = [&](int x, int from, int step) {
+        for (int i = 0; i < rowDepth; ++i) {
+            if (inShape(x, from + i * step))
+                return true;
+        }
+        return false;
+    };
+    const auto columnNear = [&](int y, int from, int step) {
+        for (int i = 0; i < columnDepth; ++i) {
+            if (inShape(from + i * step, y))
+                return true;
+        }
+        return false;
+    };
+    return sideCovered(box.width(), [&](int along) { return rowNear(box.left() + along, box.top(), 1); }) &&
+           sideCovered(box.width(), [&](int along) { return rowNear(box.left() + along, box.bottom(), -1); }) &&
+           sideCovered(box.height(), [&](int along) { return columnNear(box.top() + along, box.left(), 1); }) &&
+           sideCovered(box.height(), [&](int along) { return columnNear(box.top() + along, box.right(), -1); });
+}
+
+// Whether every row and every column of a shape's box crosses the shape once: no glyph with a
+// counter, a bowl or an arm (a, e, s, t, u) is.
+bool isConvex(const Shapes &shapes, int label, int imageWidth) {
+    const QRect box = shapes.list[label].box;
+    const auto inShape = [&](int x, int y) { return shapes.labels[static_cast<size_t>(y) * imageWidth + x] == label; };
+    for (int y = box.top(); y <= box.bottom(); ++y) {
+        int runs = 0;
+        for (int x = box.left(); x <= box.right(); ++x)
+            runs += inShape(x, y) && (x == box.left() || !inShape(x - 1, y));
+        if (runs > 1)
+            return false;
+    }
+    for (int x = box.left(); x <= box.right(); ++x) {
+        int runs = 0;
+        for (int y = box.top(); y <= box.bottom(); ++y)
+            runs += inShape(x, y) && (y == box.top() || !inShape(x, y - 1));
+        if (runs > 1)
+            return false;
+    }
+    return true;
+}
+
+// The typical height of the shapes: about the height of a lowercase letter.
+int typicalShapeHeight(const Shapes &shapes) {
+    std::vector<int> heights;
+    for (const Shapes::Shape &shape : shapes.list)
+        heights.push_back(shape.box.height());
+    if (heights.empty())
+        return 0;
+    std::nth_element(heights.begin(), heights.begin() + heights.size() / 2, heights.end());
+    return heights[heights.size() / 2];
+}
+
+// A dot or a small icon that stands apart: a solid convex blob, about as wide as high, not much
+// lower than a letter (full stops, the dots of an i or a colon are) and with no ink close to its
+// left.
+bool isLoneBlob(const InkMask &mask, const Shapes &shapes, int label, int glyphHeight) {
+    const Shapes::Shape &shape = shapes.list[label];
+    const QRect box = shape.box;
+    if (!isFilled(shape) || box.height() < kMinBlobHeight * glyphHeight || box.width() > 2 * box.height() ||
+        box.height() > 2 * box.width() || !isConvex(shapes, label, mask.width))
+        return false;
+    const QRect left = QRect(box.left() - box.width(), box.top(), box.width(), box.height())
+                           .intersected(QRect(0, 0, mask.width, mask.height));
+    for (int y = left.top(); y <= left.bottom(); ++y) {
+        for (int x = left.left(); x <= left.right(); ++x) {
+            if (mask.at(x, y))
+                return false;
+        }
+    }
+    return true;
+}
+
+// An outline around other ink (a button, a text field, a menu's border, the lines of a table):
+// a thin stroke whose box holds other shapes.
+// Text inside an outline crosses its middle rows, so only those are looked at.
+bool isFrame(const Shapes &shapes, int label, int imageWidth) {
+    const Shapes::Shape &shape = shapes.list[label];
+    const QRect box = shape.box;
+    if (box.width() < 16 || box.height() < 12 ||
+        shape.pixels > kMaxRuleThickness * 2 * (box.width() + box.height()))
+        return false;
+    const QRect inside = box.adjusted(1, 1, -1, -1);
+    for (const int y : {box.center().y() - box.height() / 4, box.center().y(), box.center().y() + box.height() / 4}) {
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            const int other = shapes.labels[static_cast<size_t>(y) * imageWidth + x];
+            if (other >= 0 && other != label && inside.contains(shapes.list[other].box))
+                return true;
+        }
+    }
+    return false;
+}
+
+void paintShape(QImage &gray, const Shapes &shapes, int label, int background) {
+    const QRect box = shapes.list[label].box;
+    for (int y = box.top(); y <= box.bottom(); ++y) {
+        for (int x = box.left(); x <= box.right(); ++x) {
+            if (shapes.labels[static_cast<size_t>(y) * gray.width() + x] != label)
+                continue;
+            // With the anti-aliased rim around the stroke.
+            for (int ny = std::max(0, y - 1); ny <= std::min(gray.height() - 1, y + 1); ++ny) {
+                for (int nx = std::max(0, x - 1); nx <= std::min(gray.width() - 1, x + 1); ++nx)
+                    gray.scanLine(ny)[nx] = static_cast<uchar>(background);
             }
         }
     }
@@ -336,6 +644,200 @@ PreparedPiece makePiece(const QImage &gray, const QRect &source, double scale, P
     return prepared;
 }
 
+// The ink columns of a band between `left` and `right`: the first and the last, or nothing.
+std::optional<std::pair<int, int>> inkExtent(const InkMask &mask, const Band &band, int left, int right) {
+    const QList<std::pair<int, int>> parts = inkParts(mask, band, left, right, mask.width);
+    if (parts.isEmpty())
+        return std::nullopt;
+    return std::pair{parts.first().first, parts.last().second};
+}
+
+// The gutter between two columns of prose, as its first and last empty pixel column.
+std::optional<std::pair<int, int>> columnGutter(const InkMask &mask, const QList<Band> &bands, int typical) {
+    std::vector<bool> hasInk(mask.width);
+    for (int y = 0; y < mask.height; ++y) {
+        for (int x = 0; x < mask.width; ++x)
+            hasInk[x] = hasInk[x] || mask.at(x, y);
+    }
+    const auto first = std::find(hasInk.begin(), hasInk.end(), true);
+    if (first == hasInk.end())
+        return std::nullopt;
+    const int last = static_cast<int>(hasInk.rend() - std::find(hasInk.rbegin(), hasInk.rend(), true)) - 1;
+    std::optional<std::pair<int, int>> widest;
+    for (int x = static_cast<int>(first - hasInk.begin()); x < last; ++x) {
+        if (hasInk[x])
+            continue;
+        int end = x;
+        while (!hasInk[end + 1])
+            ++end;
+        if (!widest || end - x > widest->second - widest->first)
+            widest = std::pair{x, end};
+        x = end;
+    }
+    if (!widest || widest->second - widest->first + 1 < kColumnGutterFactor * typical)
+        return std::nullopt;
+    std::vector<int> leftWidths, rightWidths;
+    for (const Band &band : bands) {
+        const auto left = inkExtent(mask, band, 0, widest->first - 1);
+        const auto right = inkExtent(mask, band, widest->second + 1, mask.width - 1);
+        if (!left || !right)
+            continue;
+        leftWidths.push_back(left->second - left->first + 1);
+        rightWidths.push_back(right->second - right->first + 1);
+    }
+    if (leftWidths.size() < kMinColumnLines)
+        return std::nullopt;
+    for (std::vector<int> *widths : {&leftWidths, &rightWidths}) {
+        std::nth_element(widths->begin(), widths->begin() + widths->size() / 2, widths->end());
+        if ((*widths)[widths->size() / 2] < kColumnLineFactor * typical)
+            return std::nullopt;
+    }
+    return widest;
+}
+
+// Prepares a screen image region by region: a text in columns column by column, so that the
+// lines of one column never run into those of the other.
+class Preparation {
+public:
+    QList<PreparedPiece> pieces;
+
+    // `gray` is the region, `offset` where it lies in the original image. A column cut out of a
+    // region knows its background; the whole image finds it on its edge.
+    void prepare(QImage gray, QPoint offset, std::optional<int> knownBackground, int nesting) {
+        const QImage untouched = gray;
+        const QPoint untouchedOffset = offset;
+        const EdgeLevel edge = edgeLevel(gray);
+        if (!knownBackground && edge.share < kUniformEdgeShare)
+            return addPage(gray, offset, edge.level);
+        int background = knownBackground.value_or(edge.level);
+        InkMask mask = inkMask(gray, background);
+        if (const auto interior = outlineInterior(mask)) {
+            gray = gray.copy(*interior);
+            offset += interior->topLeft();
+            background = edgeLevel(gray).level;
+            clearCornerRemnants(gray, background);
+            mask = inkMask(gray, background);
+        }
+        if (takeOutShapes(gray, background))
+            mask = inkMask(gray, background);
+        if (std::count(mask.bits.begin(), mask.bits.end(), 1) > kMaxInkShare * mask.bits.size())
+            return addPage(untouched, untouchedOffset, edge.level);
+        clearHorizontalRules(gray, mask, background);
+        mask = inkMask(gray, background);
+        if (isLightOnDark(gray, mask, background)) {
+            gray.invertPixels();
+            background = 255 - background;
+        }
+        thickenUnderscores(gray, mask, background);
+        addText(gray, mask, background, offset, nesting);
+    }
+
+private:
+    int m_line = 0;
+    int m_columns = -1;  // the text in columns that the pieces now added belong to
+    int m_nextColumns = 0;
+
+    void add(PreparedPiece piece, int line) {
+        piece.line = line;
+        piece.columns = m_columns;
+        pieces.append(std::move(piece));
+    }
+
+    void addPage(const QImage &gray, QPoint offset, int background) {
+        const double scale = std::max(gray.width(), gray.height()) <= kSmallPageSide ? kMaxUpscale : 1.0;
+        add(makePiece(gray, gray.rect(), scale, PieceLayout::Page, background, offset), m_line++);
+    }
+
+    // Brings the text of filled panels (dialogs, cards, code blocks, bubbles, buttons) onto the
+    // background, panels inside panels too, and paints over outlines and over lone dots and
+    // icons, so that what is left is text on the background. Returns whether it changed anything.
+    static bool takeOutShapes(QImage &gray, int background) {
+        bool changed = false;
+        for (int pass = 0; pass < kMaxNesting; ++pass) {
+            const InkMask mask = inkMask(gray, background, kShapeContrastShare);
+            const Shapes shapes = inkShapes(mask);
+            bool flattened = false;
+            for (int label = 0; label < static_cast<int>(shapes.list.size()); ++label) {
+                const Shapes::Shape &shape = shapes.list[label];
+                const bool panelSized = isFilled(shape) && shape.box.width() >= kMinPanelWidth &&
+                                        shape.box.height() >= kMinPanelHeight;
+                if (panelSized && isRectangular(shapes, label, mask.width)) {
+                    flattenPanel(gray, shapes, label, background);
+                    flattened = true;
+                } else if (!panelSized && isFrame(shapes, label, mask.width) &&
+                           isRectangular(shapes, label, mask.width)) {
+                    paintShape(gray, shapes, label, background);
+                    changed = true;
+                }
+            }
+            changed = changed || flattened;
+            if (!flattened)
+                break;
+        }
+        // Dots and icons are told from glyphs by the glyphs' own outlines.
+        const InkMask glyphMask = inkMask(gray, background);
+        const Shapes glyphs = inkShapes(glyphMask);
+        const int glyphHeight = std::max(kMinBlobSide, typicalShapeHeight(glyphs));
+        for (int label = 0; label < static_cast<int>(glyphs.list.size()); ++label) {
+            if (isLoneBlob(glyphMask, glyphs, label, glyphHeight)) {
+                paintShape(gray, glyphs, label, background);
+                changed = true;
+            }
+        }
+        return changed;
+    }
+
+    void addText(const QImage &gray, const InkMask &mask, int background, QPoint offset, int nesting) {
+        QList<Band> bands = inkBands(mask, 0, mask.width - 1, 0, mask.height - 1);
+        if (bands.isEmpty())
+            return;
+        joinFragments(bands);
+        const int typical = medianHeight(bands);
+        if (nesting < kMaxNesting) {
+            if (const auto gutter = columnGutter(mask, bands, typical)) {
+                const QRect left(0, 0, gutter->first, gray.height());
+                const QRect right(QPoint(gutter->second + 1, 0), QPoint(gray.width() - 1, gray.height() - 1));
+                const int outerColumns = m_columns;
+                if (m_columns < 0)
+                    m_columns = m_nextColumns++;
+                for (const QRect &column : {left, right})
+                    prepare(gray.copy(column), offset + column.topLeft(), background, nesting + 1);
+                m_columns = outerColumns;
+                return;
+            }
+        }
+        const double scale = std::clamp(kBestLineHeight / typical, 1.0, kMaxUpscale);
+        const auto addLine = [&](const Band &band, int left, int right) {
+            for (const auto &[first, last] : inkParts(mask, band, left, right, kPartGapFactor * band.height())) {
+                const QRect source(QPoint(first, band.top), QPoint(last, band.bottom));
+                add(makePiece(gray, source, scale, PieceLayout::Line, background, offset), m_line);
+            }
+            ++m_line;
+        };
+        const auto isLine = [&](const Band &band) { return band.height() <= typical * kBlockHeightFactor; };
+        for (const Band &band : bands) {
+            if (bands.size() == 1 || isLine(band)) {
+                addLine(band, 0, mask.width - 1);
+                continue;
+            }
+            // Side-by-side columns whose lines do not line up, or lines that touch: the lines of
+            // each column, and what still does not come apart as a block the engine splits itself.
+            for (const auto &[left, right] : inkParts(mask, band, 0, mask.width - 1, kPartGapFactor * typical)) {
+                QList<Band> columnBands = inkBands(mask, left, right, band.top, band.bottom);
+                joinFragments(columnBands);
+                for (const Band &columnBand : columnBands) {
+                    if (isLine(columnBand)) {
+                        addLine(columnBand, left, right);
+                        continue;
+                    }
+                    const QRect source(QPoint(left, columnBand.top), QPoint(right, columnBand.bottom));
+                    add(makePiece(gray, source, scale, PieceLayout::Block, background, offset), m_line++);
+                }
+            }
+        }
+    }
+};
+
 }  // namespace
 
 QRectF PreparedPiece::toOriginal(const QRectF &pieceRect) const {
@@ -345,74 +847,36 @@ QRectF PreparedPiece::toOriginal(const QRectF &pieceRect) const {
 QList<PreparedPiece> prepareScreenImage(const QImage &image) {
     if (image.isNull() || image.width() < 2 || image.height() < 2)
         return {};
-    QImage gray = opaqueGray(image);
-    QPoint offset(0, 0);
-    const EdgeLevel edge = edgeLevel(gray);
-    const auto wholePage = [&] {
-        const double scale = std::max(image.width(), image.height()) <= kSmallPageSide ? kMaxUpscale : 1.0;
-        return QList<PreparedPiece>{makePiece(gray, gray.rect(), scale, PieceLayout::Page, edge.level, offset)};
-    };
-    if (edge.share < kUniformEdgeShare)
-        return wholePage();
-    int background = edge.level;
-    InkMask mask = inkMask(gray, background);
-    if (std::count(mask.bits.begin(), mask.bits.end(), 1) > kMaxInkShare * mask.bits.size())
-        return wholePage();
-    if (const auto interior = outlineInterior(mask)) {
-        gray = gray.copy(*interior);
-        offset = interior->topLeft();
-        background = edgeLevel(gray).level;
-        clearCornerRemnants(gray, background);
-        mask = inkMask(gray, background);
-    } else {
-        clearHorizontalRules(gray, mask, background);
-        mask = inkMask(gray, background);
-    }
-    if (isLightOnDark(gray, mask, background)) {
-        gray.invertPixels();
-        background = 255 - background;
-    }
+    Preparation preparation;
+    preparation.prepare(opaqueGray(image), QPoint(0, 0), std::nullopt, 0);
+    return preparation.pieces;
+}
 
-    QList<Band> bands = inkBands(mask, 0, mask.width - 1, 0, mask.height - 1);
-    if (bands.isEmpty())
-        return {};
-    joinFragments(bands);
-    const int typical = medianHeight(bands);
-    const double scale = std::clamp(kBestLineHeight / typical, 1.0, kMaxUpscale);
-
-    QList<PreparedPiece> pieces;
-    int line = 0;
-    const auto addLine = [&](const Band &band, int left, int right) {
-        for (const auto &[first, last] : inkParts(mask, band, left, right, kPartGapFactor * band.height())) {
-            const QRect source(QPoint(first, band.top), QPoint(last, band.bottom));
-            pieces.append(makePiece(gray, source, scale, PieceLayout::Line, background, offset));
-            pieces.last().line = line;
-        }
-        ++line;
-    };
-    const auto isLine = [&](const Band &band) { return band.height() <= typical * kBlockHeightFactor; };
-    for (const Band &band : bands) {
-        if (bands.size() == 1 || isLine(band)) {
-            addLine(band, 0, mask.width - 1);
-            continue;
-        }
-        // Side-by-side columns whose lines do not line up, or lines that touch: the lines of each
-        // column, and what still does not come apart as a block the engine splits itself.
-        for (const auto &[left, right] : inkParts(mask, band, 0, mask.width - 1, kPartGapFactor * typical)) {
-            QList<Band> columnBands = inkBands(mask, left, right, band.top, band.bottom);
-            joinFragments(columnBands);
-            for (const Band &columnBand : columnBands) {
-                if (isLine(columnBand)) {
-                    addLine(columnBand, left, right);
-                    continue;
-                }
-                const QRect source(QPoint(left, columnBand.top), QPoint(right, columnBand.bottom));
-                pieces.append(makePiece(gray, source, scale, PieceLayout::Block, background, offset));
-                pieces.last().line = line++;
+QList<PieceLine> joinPieceLines(const QList<PreparedPiece> &pieces, const std::vector<QList<PieceLine>> &pieceLines) {
+    QList<PieceLine> joined;
+    int joinedLine = -1;  // the line of the last joined entry
+    int joinedColumns = -1;
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+        bool continuesLine = pieces[i].line == joinedLine;
+        for (const auto &[box, candidate] : pieceLines[i]) {
+            const bool inSameColumns = pieces[i].columns >= 0 && pieces[i].columns == joinedColumns;
+            joinedLine = pieces[i].line;
+            joinedColumns = pieces[i].columns;
+            if (!continuesLine && !inSameColumns) {
+                joined.append({box, candidate});
+                continue;
             }
+            auto &[joinedBox, joinedCandidate] = joined.last();
+            const qsizetype before = joinedCandidate.string.size(), added = candidate.string.size();
+            joinedCandidate.confidence =
+                static_cast<float>((joinedCandidate.confidence * before + candidate.confidence * added) /
+                                   static_cast<double>(std::max<qsizetype>(1, before + added)));
+            joinedCandidate.string += (continuesLine ? QLatin1Char(' ') : QLatin1Char('\n')) + candidate.string;
+            joinedBox = joinedBox.united(box);
+            continuesLine = false;
         }
     }
-    return pieces;
+    return joined;
 }
 
 }  // namespace inklift

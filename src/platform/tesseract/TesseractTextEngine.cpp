@@ -1,6 +1,7 @@
 #include "platform/tesseract/TesseractTextEngine.h"
 
-#include "platform/tesseract/ExtractionRecognizer.h"
+#include "platform/tesseract/ExtractionLanguages.h"
+#include "platform/tesseract/MultilingualReader.h"
 #include "platform/tesseract/RecognisedLines.h"
 #include "platform/tesseract/ScreenImagePreparation.h"
 
@@ -10,10 +11,10 @@
 
 #include <tesseract/baseapi.h>
 
-#include <dlfcn.h>
 #include <malloc.h>
 
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -38,18 +39,18 @@ constexpr int kScreenDpi = 96;
 constexpr int kMaxWorkers = 4;
 // Buffers from this size up get mappings of their own (see the constructor).
 constexpr int kOwnMappingSize = 1 << 20;
-
-// Debian's Tesseract runs parts of every line on an OpenMP team. The lines already run in
-// parallel on the workers, and the teams' spinning threads make each other (and a busy machine)
-// several times slower. OMP_THREAD_LIMIT only counts when set before the runtime loads, so the
-// teams are switched off here, for the calling worker thread, through the runtime that
-// libtesseract brought in.
-void runEngineSingleThreaded() {
-    using SetMaxActiveLevels = void (*)(int);
-    if (const auto setMaxActiveLevels =
-            reinterpret_cast<SetMaxActiveLevels>(dlsym(RTLD_DEFAULT, "omp_set_max_active_levels")))
-        setMaxActiveLevels(0);
-}
+// The models beyond the English engines are released once no recognition needed them this long.
+constexpr auto kLanguageModelsQuietPeriod = std::chrono::seconds(60);
+// A line English reads with a lower mean word confidence than this (0..100) is read in the
+// language of its script as well.
+constexpr int kSureEnglishLine = 60;
+// ... and so is a line where at least this many and this share of the plain lower-case words are
+// outside the English dictionary.
+constexpr int kForeignWords = 2;
+constexpr double kForeignWordShare = 0.3;
+// The reading in the language of a script that a script finder found replaces the English one when
+// it is at least this much more confident (0..100).
+constexpr int kLanguageReadingMargin = 3;
 
 using RecognitionResult = std::variant<QList<TextObservation>, RecognitionError>;
 using Job = std::function<void(tesseract::TessBaseAPI &)>;
@@ -76,11 +77,52 @@ std::variant<std::unique_ptr<tesseract::TessBaseAPI>, QString> loadEngine(const 
     return api;
 }
 
-// Recognised lines with boxes in original image pixels (top-left origin).
-using PieceLines = QList<std::pair<QRectF, TextCandidate>>;
+using PieceLines = QList<PieceLine>;
 
-// The lines of one prepared piece.
-PieceLines recognizePiece(tesseract::TessBaseAPI &api, const PreparedPiece &piece) {
+// What English read in a prepared piece.
+struct PieceReading {
+    PieceLines lines;
+    int confidence = 0;         // mean word confidence, 0..100
+    bool plainEnglish = true;   // false: the piece is read in the language of its script as well
+    std::optional<TextScript> script;  // that script when English's reading tells it
+};
+
+// English reads text of other scripts unsurely. Latin text in other languages it reads surely but
+// with letters it rarely reads (German "Größe" as "Gréße") or as plain words outside its
+// dictionary (Vietnamese "Tạo thư mục" as "Tao thu muc"). Code and names are full of words outside
+// the dictionary too, but those carry digits, underscores or capitals inside.
+std::optional<TextScript> scriptToReadIn(tesseract::TessBaseAPI &api, int confidence, bool &plainEnglish) {
+    plainEnglish = false;
+    if (confidence < kSureEnglishLine)
+        return std::nullopt;
+    const std::unique_ptr<tesseract::ResultIterator> words(api.GetIterator());
+    int plainWords = 0, foreignWords = 0;
+    if (words && !words->Empty(tesseract::RIL_WORD)) {
+        do {
+            const std::unique_ptr<char[]> utf8(words->GetUTF8Text(tesseract::RIL_WORD));
+            QString word = utf8 ? QString::fromUtf8(utf8.get()) : QString();
+            if (std::any_of(word.begin(), word.end(), [](QChar c) { return c.unicode() >= 0x80 && c.isLetter(); }))
+                return TextScript::Latin;
+            while (!word.isEmpty() && !word.back().isLetter())
+                word.chop(1);
+            const bool plain = word.size() >= 2 && std::all_of(word.begin() + 1, word.end(), [](QChar c) {
+                                   return c >= QLatin1Char('a') && c <= QLatin1Char('z');
+                               }) && word.front().isLetter();
+            if (!plain)
+                continue;
+            ++plainWords;
+            if (!words->WordIsFromDictionary())
+                ++foreignWords;
+        } while (words->Next(tesseract::RIL_WORD));
+    }
+    if (foreignWords >= kForeignWords && foreignWords >= kForeignWordShare * plainWords)
+        return TextScript::Latin;
+    plainEnglish = true;
+    return std::nullopt;
+}
+
+// The lines English reads in a prepared piece; nothing when the engine fails on it.
+std::optional<PieceReading> recognizePiece(tesseract::TessBaseAPI &api, const PreparedPiece &piece) {
     switch (piece.layout) {
     case PieceLayout::Line:
         api.SetPageSegMode(tesseract::PSM_SINGLE_LINE);
@@ -95,43 +137,24 @@ PieceLines recognizePiece(tesseract::TessBaseAPI &api, const PreparedPiece &piec
     api.SetImage(piece.image.constBits(), piece.image.width(), piece.image.height(), 1,
                  static_cast<int>(piece.image.bytesPerLine()));
     api.SetSourceResolution(kScreenDpi);
-    PieceLines lines;
     if (api.Recognize(nullptr) != 0)
-        return lines;
+        return std::nullopt;
+    PieceReading reading;
     for (const auto &[box, candidate] : recognisedLines(api))
-        lines.append({piece.toOriginal(box), candidate});
-    return lines;
-}
-
-// The parts of a line that were read apart become one line again: texts joined with a space, boxes
-// united, the confidence averaged over the characters.
-PieceLines joinLineParts(const QList<PreparedPiece> &pieces, const std::vector<PieceLines> &pieceLines) {
-    PieceLines joined;
-    int previousLine = -1;
-    for (qsizetype i = 0; i < pieces.size(); ++i) {
-        for (const auto &[box, candidate] : pieceLines[i]) {
-            if (pieces[i].line != previousLine || joined.isEmpty()) {
-                joined.append({box, candidate});
-                continue;
-            }
-            auto &[joinedBox, joinedCandidate] = joined.last();
-            const qsizetype before = joinedCandidate.string.size(), added = candidate.string.size();
-            joinedCandidate.confidence =
-                static_cast<float>((joinedCandidate.confidence * before + candidate.confidence * added) /
-                                   static_cast<double>(std::max<qsizetype>(1, before + added)));
-            joinedCandidate.string += QLatin1Char(' ') + candidate.string;
-            joinedBox = joinedBox.united(box);
-        }
-        previousLine = pieces[i].line;
+        reading.lines.append({piece.toOriginal(box), candidate});
+    if (!reading.lines.isEmpty()) {
+        reading.confidence = api.MeanTextConf();
+        reading.script = scriptToReadIn(api, reading.confidence, reading.plainEnglish);
     }
-    return joined;
+    return reading;
 }
 
 }  // namespace
 
 struct TesseractTextEngine::Impl {
     QString tessdataDir;
-    std::optional<ExtractionRecognizer> extraction;
+    // Every model beyond the English engines, for captures and extraction alike.
+    std::optional<MultilingualReader> languages;
     int workerCount = 1;
 
     std::mutex mutex;
@@ -144,6 +167,8 @@ struct TesseractTextEngine::Impl {
     std::unique_ptr<QTemporaryFile> userWords;
     std::deque<Job> jobs;
     std::vector<std::thread> threads;
+    // When the language models are released, unless they are used again before.
+    std::optional<std::chrono::steady_clock::time_point> releaseDue;
 
     bool loadingDone() const { return loadedWorkers + failedWorkers == workerCount; }
 
@@ -160,7 +185,7 @@ struct TesseractTextEngine::Impl {
     }
 
     void workerMain(const QString &userWordsPath) {
-        runEngineSingleThreaded();
+        runTesseractSingleThreaded();
         auto loaded = loadEngine(tessdataDir, userWordsPath);
         std::unique_ptr<tesseract::TessBaseAPI> api;
         {
@@ -214,22 +239,34 @@ struct TesseractTextEngine::Impl {
         return std::nullopt;
     }
 
-    // The observations of a screen image: its pieces recognised in parallel, boxes normalised.
-    QList<TextObservation> readLines(const QImage &image) {
+    // The observations of a screen image: its pieces recognised in parallel by English, those that
+    // English does not read well then in the language of their script; boxes normalised.
+    std::variant<QList<TextObservation>, RecognitionError> readLines(const QImage &image) {
         const QList<PreparedPiece> pieces = prepareScreenImage(image);
-        std::vector<PieceLines> pieceLines(pieces.size());
+        std::vector<std::optional<PieceReading>> readings(pieces.size());
         std::vector<Job> batch;
         for (qsizetype i = 0; i < pieces.size(); ++i) {
-            batch.emplace_back([&pieces, &pieceLines, i](tesseract::TessBaseAPI &api) {
-                pieceLines[i] = recognizePiece(api, pieces[i]);
+            batch.emplace_back([&pieces, &readings, i](tesseract::TessBaseAPI &api) {
+                readings[i] = recognizePiece(api, pieces[i]);
             });
         }
         runAll(std::move(batch));
-    
+        std::vector<PieceLines> pieceLines;
+        QString lastLanguages;  // those that read the last piece English did not read well
+        for (qsizetype i = 0; i < pieces.size(); ++i) {
+            if (!readings[i])
+                return RecognitionError{QStringLiteral("Tesseract could not recognise a part of the image")};
+            if (!readings[i]->plainEnglish) {
+                if (const auto error = readInLanguage(pieces[i], *readings[i], lastLanguages))
+                    return *error;
+            }
+            pieceLines.push_back(std::move(readings[i]->lines));
+        }
+
         const double width = image.width(), height = image.height();
         const QRectF bounds(0, 0, width, height);
         QList<TextObservation> observations;
-        for (const auto &[pixelBox, candidate] : joinLineParts(pieces, pieceLines)) {
+        for (const auto &[pixelBox, candidate] : joinPieceLines(pieces, pieceLines)) {
             const QRectF box = pixelBox.intersected(bounds);
             if (box.height() < kMinimumTextHeight * height)
                 continue;
@@ -238,6 +275,56 @@ struct TesseractTextEngine::Impl {
             observations.append({normalised, {candidate}});
         }
         return observations;
+    }
+
+    // Reads the piece in the language of its script, and keeps that reading when it is clearly more
+    // confident than English's.
+    // `lastLanguages` are tried first and become the languages that won.
+    std::optional<RecognitionError> readInLanguage(const PreparedPiece &piece, PieceReading &english,
+                                                   QString &lastLanguages) {
+        auto result = english.script ? languages->read(piece.image, *english.script)
+                                     : languages->read(piece.image, MultilingualReader::ScriptOnly, lastLanguages);
+        languageModelsUsed();
+        if (const auto *error = std::get_if<RecognitionError>(&result))
+            return *error;
+        const auto &reading = std::get<std::optional<LanguageReading>>(result);
+        // Latin languages that English's own doubtful reading pointed to win unless they are clearly
+        // less confident.
+        const int margin = english.script == TextScript::Latin ? -kLanguageReadingMargin : kLanguageReadingMargin;
+        if (!reading || reading->confidence < english.confidence + margin)
+            return std::nullopt;
+        english.lines.clear();
+        for (const auto &[box, candidate] : reading->lines)
+            english.lines.append({piece.toOriginal(box), candidate});
+        english.confidence = reading->confidence;
+        lastLanguages = reading->languages;
+        return std::nullopt;
+    }
+
+    // Starts (or restarts) the quiet period after which the language models are released.
+    void languageModelsUsed() {
+        {
+            std::lock_guard lock(mutex);
+            releaseDue = std::chrono::steady_clock::now() + kLanguageModelsQuietPeriod;
+        }
+        changed.notify_all();
+    }
+
+    void releaserMain() {
+        std::unique_lock lock(mutex);
+        while (!stopping) {
+            if (!releaseDue) {
+                changed.wait(lock);
+                continue;
+            }
+            const auto due = *releaseDue;
+            if (changed.wait_until(lock, due) == std::cv_status::timeout && releaseDue == due) {
+                releaseDue.reset();
+                lock.unlock();
+                languages->releaseEngines();
+                lock.lock();
+            }
+        }
     }
 
     // Runs the jobs on the workers and returns when all of them are done.
@@ -269,7 +356,8 @@ TesseractTextEngine::TesseractTextEngine(QString tessdataDir, int workerCount) :
     // buffer in a mapping of its own that goes back to the system when it is freed.
     mallopt(M_MMAP_THRESHOLD, kOwnMappingSize);
     m_impl->tessdataDir = std::move(tessdataDir);
-    m_impl->extraction.emplace(m_impl->tessdataDir);
+    m_impl->languages.emplace(m_impl->tessdataDir);
+    m_impl->threads.emplace_back([impl = m_impl.get()] { impl->releaserMain(); });
     m_impl->workerCount =
         workerCount > 0 ? workerCount : std::clamp(QThread::idealThreadCount(), 1, kMaxWorkers);
 }
@@ -301,16 +389,36 @@ RecognitionResult TesseractTextEngine::recognize(const QImage &image, Recognitio
     return recognizeScreenText(image);
 }
 
-void TesseractTextEngine::releaseExtractionResources() { m_impl->extraction->releaseEngines(); }
+void TesseractTextEngine::releaseLanguageModels() {
+    {
+        std::lock_guard lock(m_impl->mutex);
+        m_impl->releaseDue.reset();
+    }
+    m_impl->languages->releaseEngines();
+}
 
 RecognitionResult TesseractTextEngine::recognizeExtractionText(const QImage &image) {
-    return m_impl->extraction->recognize(image);
+    auto result = m_impl->languages->read(image, MultilingualReader::AllLanguagesWhenUnsure);
+    m_impl->languageModelsUsed();
+    if (const auto *error = std::get_if<RecognitionError>(&result))
+        return *error;
+    QList<TextObservation> observations;
+    const auto &reading = std::get<std::optional<LanguageReading>>(result);
+    if (!reading)
+        return observations;
+    const double width = image.width(), height = image.height();
+    for (const auto &[box, candidate] : reading->lines) {
+        const QRectF normalised(box.left() / width, (height - box.bottom()) / height, box.width() / width,
+                                box.height() / height);
+        observations.append({normalised, {candidate}});
+    }
+    return observations;
 }
 
 RecognitionResult TesseractTextEngine::recognizeScreenText(const QImage &image) {
     if (const auto error = m_impl->waitUntilLoaded())
         return RecognitionError{*error};
-    QList<TextObservation> observations = m_impl->readLines(image);
+    RecognitionResult observations = m_impl->readLines(image);
     // A large capture leaves megabytes of freed line images and engine buffers in the heaps.
     malloc_trim(0);
     return observations;

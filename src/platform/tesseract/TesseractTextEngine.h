@@ -7,8 +7,11 @@
 namespace inklift {
 
 // Text recognition with Tesseract and the language data of Debian's tesseract-ocr-* packages.
-// The engines are loaded once, on worker threads of their own (one engine each), and kept: the
-// independent lines of an image are recognised in parallel while the calling thread waits.
+// The English engines are loaded once, on worker threads of their own (one engine each), and kept:
+// the independent lines of a screen image are recognised in parallel while the calling thread
+// waits. Lines that English does not read well, and extracted images, are read by one
+// MultilingualReader in the language of their script; its models load when first needed and are
+// released after a minute in which no recognition needed them.
 class TesseractTextEngine final : public TextEngine {
 public:
     // `tessdataDir` holds the *.traineddata files; `workerCount` 0 picks one by the processor count.
@@ -19,7 +22,7 @@ public:
     static QString defaultTessdataDir();
 
     void warmUp() override;
-    void releaseExtractionResources() override;
+    void releaseLanguageModels() override;
     // A language file that is missing or cannot be loaded gives a RecognitionError naming it.
     std::variant<QList<TextObservation>, RecognitionError> recognize(const QImage &image,
                                                                     RecognitionProfile profile) override;

@@ -1,4 +1,4 @@
-#include "platform/tesseract/ExtractionRecognizer.h"
+#include "platform/tesseract/MultilingualReader.h"
 
 #include "platform/tesseract/ExtractionLanguages.h"
 #include "platform/tesseract/RecognisedLines.h"
@@ -31,24 +31,16 @@ constexpr int kSureLabelProbe = 80;
 constexpr int kPlausibleReading = 60;
 // From this many Vietnamese letters on, Latin text is read again with Vietnamese first.
 constexpr int kVietnameseMarks = 2;
+// A reading at least this confident (0..100) ends the search when no fallback to all 15 languages
+// is asked for, and is taken at once when it is in the languages the caller expected.
+constexpr int kSureReading = 85;
 // A later reading of a script replaces the earlier, preferred one only when it is this much more
 // confident (0..100): traditional Chinese reads simplified characters as their traditional forms
 // with about the same confidence, and English takes short words of other scripts for its own.
 constexpr int kPreferenceMargin = 8;
 
 using Engine = tesseract::TessBaseAPI;
-using RecognitionResult = std::variant<QList<TextObservation>, RecognitionError>;
-
-QList<TextObservation> readLines(Engine &engine, const QSize &imageSize) {
-    QList<TextObservation> observations;
-    const double width = imageSize.width(), height = imageSize.height();
-    for (const auto &[box, candidate] : recognisedLines(engine)) {
-        const QRectF normalised(box.left() / width, (height - box.bottom()) / height, box.width() / width,
-                                box.height() / height);
-        observations.append({normalised, {candidate}});
-    }
-    return observations;
-}
+using ReadResult = std::variant<std::optional<LanguageReading>, RecognitionError>;
 
 // What layout analysis alone finds: how to read the page, and the start of its first text line
 // (with a margin), which the first pass reads, since a few words tell the script as well as a
@@ -106,27 +98,22 @@ QImage opaqueGray(const QImage &image) {
     return flattened.convertToFormat(QImage::Format_Grayscale8);
 }
 
-QString joinedText(const QList<TextObservation> &observations) {
+QString joinedText(const QList<RecognisedLine> &lines) {
     QString text;
-    for (const TextObservation &observation : observations)
-        text += observation.candidates.first().string;
+    for (const auto &[box, candidate] : lines)
+        text += candidate.string;
     return text;
 }
 
-struct Reading {
-    QString languages;
-    QList<TextObservation> observations;
-    int confidence = -1;  // mean word confidence, 0..100
-};
+using Reading = LanguageReading;
 
 }  // namespace
 
-struct ExtractionRecognizer::Impl {
+struct MultilingualReader::Impl {
     QString tessdataDir;
     mutable std::mutex mutex;
     std::map<QString, std::unique_ptr<Engine>> engines;  // by their language list
     QStringList recentlyUsed;                           // the engines' language lists, latest first
-    QString lastLanguages;
 
     std::variant<Engine *, RecognitionError> engineFor(const QString &languages) {
         recentlyUsed.removeOne(languages);
@@ -142,6 +129,17 @@ struct ExtractionRecognizer::Impl {
             return RecognitionError{
                 QStringLiteral("The language data %1 could not be loaded from %2").arg(languages, tessdataDir)};
         return engines.emplace(languages, std::move(engine)).first->second.get();
+    }
+
+    // The layout of the image as the engine of the languages finds it; nothing for an empty image or
+    // one without a text line.
+    std::variant<std::optional<Layout>, RecognitionError> layoutOf(const QImage &gray, const QString &languages) {
+        if (gray.isNull() || gray.width() < 1 || gray.height() < 1)
+            return std::nullopt;
+        const auto engine = engineFor(languages);
+        if (const auto *error = std::get_if<RecognitionError>(&engine))
+            return *error;
+        return analyseLayout(*std::get<Engine *>(engine), gray);
     }
 
     // Unloads the engines beyond the most recently used ones; the script finder stays.
@@ -170,7 +168,7 @@ struct ExtractionRecognizer::Impl {
             engine.Clear();
             return RecognitionError{QStringLiteral("Tesseract could not recognise the image")};
         }
-        Reading reading{languages, readLines(engine, gray.size()), engine.MeanTextConf()};
+        Reading reading{languages, recognisedLines(engine), engine.MeanTextConf()};
         engine.Clear();
         return reading;
     }
@@ -188,7 +186,7 @@ struct ExtractionRecognizer::Impl {
         if (const auto *error = std::get_if<RecognitionError>(&reading))
             return *error;
         const Reading &probe = std::get<Reading>(reading);
-        const ScriptCount count = countScripts(joinedText(probe.observations));
+        const ScriptCount count = countScripts(joinedText(probe.lines));
         // Numbers and signs only: the models of any script read them.
         if (count.letters == 0)
             return ScriptFinding{TextScript::Latin};
@@ -199,10 +197,16 @@ struct ExtractionRecognizer::Impl {
     // The readings of the script in their order of preference (all 15 languages at the end when
     // the script is unsure or its readings are poor, alone without a script); a later reading
     // replaces an earlier one only when it is clearly more confident.
-    RecognitionResult readText(const ScriptFinding &finding, const QImage &gray, tesseract::PageSegMode mode) {
+    // `readings` replaces the script's own ones when given.
+    ReadResult readText(const ScriptFinding &finding, const QImage &gray, tesseract::PageSegMode mode,
+                        Fallback fallback, QStringList readings = {}) {
         const std::optional<TextScript> &script = finding.script;
-        QStringList readings = script ? scriptReadings(*script) : QStringList();
-        if (!script || finding.unsure)
+        const bool allWhenUnsure = fallback == AllLanguagesWhenUnsure;
+        if (!script && !allWhenUnsure)
+            return std::nullopt;
+        if (readings.isEmpty() && script)
+            readings = scriptReadings(*script);
+        if ((!script || finding.unsure) && allWhenUnsure)
             readings.append(allTesseractLanguages());
         Reading best;
         for (qsizetype i = 0; i < readings.size(); ++i) {
@@ -212,65 +216,86 @@ struct ExtractionRecognizer::Impl {
             const int needed = best.confidence < 0 ? 0 : best.confidence + kPreferenceMargin;
             if (std::get<Reading>(reading).confidence > needed)
                 best = std::move(std::get<Reading>(reading));
+            if (!allWhenUnsure && best.confidence >= kSureReading)
+                break;
             // A poor reading in the script that was found says the script was misjudged.
-            if (i == readings.size() - 1 && best.confidence < kPlausibleReading &&
+            if (i == readings.size() - 1 && best.confidence < kPlausibleReading && allWhenUnsure &&
                 !readings.contains(allTesseractLanguages()))
                 readings.append(allTesseractLanguages());
         }
         // Vietnamese reads best with its own model first; the other Latin languages share its
         // letters, so a Latin reading with Vietnamese letters is replaced by that one.
         if (script == TextScript::Latin &&
-            countScripts(joinedText(best.observations)).vietnameseMarks >= kVietnameseMarks) {
+            countScripts(joinedText(best.lines)).vietnameseMarks >= kVietnameseMarks) {
             auto reading = read(vietnameseFirstLatinLanguages(), gray, mode);
             if (const auto *error = std::get_if<RecognitionError>(&reading))
                 return *error;
             best = std::move(std::get<Reading>(reading));
         }
-        lastLanguages = best.languages;
-        return best.observations;
+        return std::optional<Reading>(std::move(best));
     }
 };
 
-ExtractionRecognizer::ExtractionRecognizer(QString tessdataDir) : m_impl(std::make_unique<Impl>()) {
+MultilingualReader::MultilingualReader(QString tessdataDir) : m_impl(std::make_unique<Impl>()) {
     m_impl->tessdataDir = std::move(tessdataDir);
 }
 
-ExtractionRecognizer::~ExtractionRecognizer() = default;
+MultilingualReader::~MultilingualReader() = default;
 
-RecognitionResult ExtractionRecognizer::recognize(const QImage &image) {
+ReadResult MultilingualReader::read(const QImage &image, Fallback fallback, const QString &expectedLanguages) {
     std::lock_guard lock(m_impl->mutex);
-    m_impl->lastLanguages.clear();
-    if (image.isNull() || image.width() < 1 || image.height() < 1)
-        return QList<TextObservation>{};
+    runTesseractSingleThreaded();
     const QImage gray = opaqueGray(image);
-
-    const auto layoutEngine = m_impl->engineFor(scriptProbeLanguages());
-    if (const auto *error = std::get_if<RecognitionError>(&layoutEngine))
+    const auto layout = m_impl->layoutOf(gray, scriptProbeLanguages());
+    if (const auto *error = std::get_if<RecognitionError>(&layout))
         return *error;
-    const std::optional<Layout> layout = analyseLayout(*std::get<Engine *>(layoutEngine), gray);
-    if (!layout)
-        return QList<TextObservation>{};
-
-    const auto script = m_impl->findScript(gray, *layout);
+    if (!std::get<std::optional<Layout>>(layout))
+        return std::nullopt;
+    const tesseract::PageSegMode mode = std::get<std::optional<Layout>>(layout)->mode;
+    ReadResult result;
+    if (!expectedLanguages.isEmpty()) {
+        auto reading = m_impl->read(expectedLanguages, gray, mode);
+        if (const auto *error = std::get_if<RecognitionError>(&reading))
+            return *error;
+        if (std::get<Reading>(reading).confidence >= kSureReading) {
+            m_impl->unloadUnusedEngines();
+            return std::optional<Reading>(std::move(std::get<Reading>(reading)));
+        }
+    }
+    const auto script = m_impl->findScript(gray, *std::get<std::optional<Layout>>(layout));
     if (const auto *error = std::get_if<RecognitionError>(&script))
         return *error;
-    RecognitionResult result = m_impl->readText(std::get<Impl::ScriptFinding>(script), gray, layout->mode);
+    result = m_impl->readText(std::get<Impl::ScriptFinding>(script), gray, mode, fallback);
     m_impl->unloadUnusedEngines();
     return result;
 }
 
-void ExtractionRecognizer::releaseEngines() {
+ReadResult MultilingualReader::read(const QImage &image, TextScript script) {
+    std::lock_guard lock(m_impl->mutex);
+    runTesseractSingleThreaded();
+    const QImage gray = opaqueGray(image);
+    const QStringList readings =
+        script == TextScript::Latin ? QStringList{screenLatinLanguages()} : scriptReadings(script);
+    // The script's own engine finds the layout: the script finder need not load.
+    const auto layout = m_impl->layoutOf(gray, readings.first());
+    if (const auto *error = std::get_if<RecognitionError>(&layout))
+        return *error;
+    if (!std::get<std::optional<Layout>>(layout))
+        return std::nullopt;
+    ReadResult result = m_impl->readText(Impl::ScriptFinding{script}, gray,
+                                         std::get<std::optional<Layout>>(layout)->mode, ScriptOnly, readings);
+    m_impl->unloadUnusedEngines();
+    return result;
+}
+
+bool MultilingualReader::releaseEngines() {
     std::lock_guard lock(m_impl->mutex);
     if (m_impl->engines.empty())
-        return;
+        return false;
     m_impl->engines.clear();
     m_impl->recentlyUsed.clear();
     malloc_trim(0);
-}
-
-QString ExtractionRecognizer::lastLanguages() const {
-    std::lock_guard lock(m_impl->mutex);
-    return m_impl->lastLanguages;
+    return true;
 }
 
 }  // namespace inklift
