@@ -35,7 +35,8 @@ def shot(path):
 def brightness(path, x, y, w, h):
     image = GdkPixbuf.Pixbuf.new_from_file(path)
     data, stride, channels = image.get_pixels(), image.get_rowstride(), image.get_n_channels()
-    return [sum(data[row * stride + col * channels:][:3]) / 3 for row in range(y, y + h) for col in range(x, x + w)]
+    return [sum(data[i:i + 3]) / 3 for row in range(y, y + h) for i in range(row * stride + x * channels,
+                                                                           row * stride + (x + w) * channels, channels)]
 
 
 def dimmed(before_path, after_path, x, y, w, h):
