@@ -22,7 +22,7 @@ INKLIFT_TEST_PACKAGES=(
   wl-clipboard grim foot libwayland-dev libglib2.0-bin gettext-base libgtk-3-common desktop-file-utils
   # Headless GNOME Shell and KWin sessions with their portals, their input helpers and a text window.
   gnome-shell mutter xdg-desktop-portal-gnome gnome-shell-extension-appindicator wireplumber python3-gi
-  gir1.2-gtk-3.0 kwin-wayland xdg-desktop-portal-kde plasma-workspace plasma-wayland-protocols qtwayland5
+  gir1.2-gtk-3.0 gir1.2-gdkpixbuf-2.0 kwin-wayland xdg-desktop-portal-kde plasma-workspace plasma-wayland-protocols qtwayland5
   qml-module-org-kde-kirigami2 qml-module-qtquick-controls2 qml-module-qtquick-layouts
 )
 

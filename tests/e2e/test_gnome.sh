@@ -62,6 +62,10 @@ text_window_shown() {
   E2E_PIDS+=("$!")
   sleep 1.5  # GNOME lists windows only in its unsafe mode; foot maps centred, at (289, 94)
 }
+shell_screenshot() { "$INKLIFT_SOURCE/tests/support/shell-screenshot.py" "$@" 2>>"$E2E_DIR/screenshot.log"; }
+# The overlay covers the top bar: the bar's text shows dimmed, as the rest of the screen, and is
+# not the shell's own bar drawn over the overlay. GNOME's bar is 32 pixels high.
+top_bar_dimmed() { shell_screenshot shot "$E2E_DIR/overlay.png" && shell_screenshot dimmed "$E2E_DIR/desktop.png" "$E2E_DIR/overlay.png" 0 0 1280 32; }
 # The overlay shows once the grab is in: the app logs the grab's scale just before.
 start_capture() {
   log_mark
@@ -89,14 +93,18 @@ check "the capture trigger is on the session bus" wait_log "✅ Capture trigger 
 check "no hot key: the permission line" wait_log "❌ Accessibility permission required for global shortcuts"
 check "the tray icon registers with the host" sni_reply registered
 
+check "the shell takes a screenshot" shell_screenshot shot "$E2E_DIR/desktop.png"
 check "the desktop entry's action starts a capture" start_capture bus_capture
+check "the overlay covers the top bar" top_bar_dimmed
 input_drag 291 122 660 160
 check "the text is recognised" wait_log "✅ Text recognition successful" 30
 check "the text reads as shown" wait_log "🔍 Final recognized text: 'Inklift reads GNOME'"
 check "the clipboard holds the text" wait_until 5 clipboard_holds "Inklift reads GNOME"
 check "no screenshot file is left under HOME" test -z "$(home_images)"
 
+shell_screenshot shot "$E2E_DIR/desktop.png"
 check "the tray menu's Capture Text starts a capture" start_capture tray_click "Capture Text"
+check "  and the overlay covers the top bar" top_bar_dimmed
 check "a trigger while the overlay is up is refused" bus_capture
 check "  and logged" wait_log "⚠️ Capture already in progress"
 input key 1
