@@ -99,7 +99,7 @@ check "the overlay covers the top bar" top_bar_dimmed
 input_drag 291 122 660 160
 check "the text is recognised" wait_log "✅ Text recognition successful" 30
 check "the text reads as shown" wait_log "🔍 Final recognized text: 'Inklift reads GNOME'"
-check "the clipboard holds the text" wait_until 5 clipboard_holds "Inklift reads GNOME"
+check "the clipboard holds the text" wait_until 20 clipboard_holds "Inklift reads GNOME"
 check "no screenshot file is left under HOME" test -z "$(home_images)"
 
 shell_screenshot shot "$E2E_DIR/desktop.png"

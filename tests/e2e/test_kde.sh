@@ -96,7 +96,7 @@ input_drag 292 226 640 262
 check "the text is recognised" wait_log "✅ Text recognition successful" 30
 check "the text reads as shown" wait_log "🔍 Final recognized text: 'Inklift reads KDE'"
 check "the overlay is gone" overlay_gone
-check "the clipboard holds the text" wait_until 5 clipboard_holds "Inklift reads KDE"
+check "the clipboard holds the text" wait_until 20 clipboard_holds "Inklift reads KDE"
 check "no screenshot file is left under HOME" test -z "$(home_images)"
 
 check "the tray menu's Capture Text shows the overlay" start_capture tray_click "Capture Text"

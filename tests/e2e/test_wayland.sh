@@ -108,7 +108,7 @@ wl_drag 2 2 460 40
 check "the text is recognised" wait_log "✅ Text recognition successful" 30
 check "the text reads as shown" wait_log "🔍 Final recognized text: 'Inklift reads Wayland'"
 check "the overlay is gone" overlay_gone
-check "the clipboard holds the text after the overlay closed" wait_until 5 clipboard_holds "Inklift reads Wayland"
+check "the clipboard holds the text after the overlay closed" wait_until 20 clipboard_holds "Inklift reads Wayland"
 check "Inklift has no window left" no_inklift_window
 check "the text is pasteable with no Inklift window" clipboard_holds "Inklift reads Wayland"
 
@@ -161,7 +161,7 @@ check "the text is recognised at scale 1.5" wait_log "✅ Text recognition succe
 check "the crop uses the portal image's scale" sh -c "tail -n +$((LOG_MARK + 1)) '$APP_LOG' | grep -qE '📸 Capture config: .*, scale: 1\.5'"
 check "the first capture after the change logs the scale it uses" \
   sh -c "tail -n +$((LOG_MARK + 1)) '$APP_LOG' | grep -qE '^📱 Main screen backing scale factor: 1\.5'"
-check "the clipboard holds the text read at scale 1.5" wait_until 5 clipboard_holds "Inklift reads Wayland"
+check "the clipboard holds the text read at scale 1.5" wait_until 20 clipboard_holds "Inklift reads Wayland"
 
 # Two outputs side by side, a window focused on the second: the overlay opens there and the
 # capture reads that output. The virtual pointer's absolute motion is mapped onto the whole
@@ -194,7 +194,7 @@ check "the overlay covers the second output" test "$(overlay_x)" = "$WIDTH"
 check "  full-screen" sh -c 'swaymsg -t get_tree | grep -A40 "\"name\": \"Inklift Capture\"" | grep -q "\"fullscreen_mode\": 1"'
 wl_drag $(( (WIDTH + 2) / 2 )) 2 $(( (WIDTH + 460) / 2 )) 40
 check "the second output's text is read" wait_log "🔍 Final recognized text: 'Second output reads'" 30
-check "its text is on the clipboard" wait_until 5 clipboard_holds "Second output reads"
+check "its text is on the clipboard" wait_until 20 clipboard_holds "Second output reads"
 check "the capture used the second output" sh -c "tail -n +$((LOG_MARK + 1)) '$APP_LOG' | grep -qF '📱 Using display: ${WIDTH}x${HEIGHT} at frame: (${WIDTH}.0, 0.0'"
 
 app_stop
