@@ -95,7 +95,8 @@ struct PieceReading {
 bool readsAsCode(tesseract::ResultIterator *words) {
     if (!words || words->Empty(tesseract::RIL_WORD))
         return false;
-    static const QRegularExpression codeWord(QStringLiteral(R"(_|^#|;$|::|->|[A-Za-z]/[A-Za-z])"));
+    static const QRegularExpression codeWord(
+        QStringLiteral(R"(\w_|_\w|^#[a-z]{2,}|[\w)\]];$|\w::\w|\w->\w|[A-Za-z]/[A-Za-z])"));
     int letterWords = 0, codeWords = 0;
     do {
         const std::unique_ptr<char[]> utf8(words->GetUTF8Text(tesseract::RIL_WORD));
