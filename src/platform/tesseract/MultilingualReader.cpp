@@ -11,6 +11,7 @@
 #include <malloc.h>
 
 #include <algorithm>
+#include <future>
 #include <map>
 #include <mutex>
 
@@ -115,12 +116,7 @@ struct MultilingualReader::Impl {
     std::map<QString, std::unique_ptr<Engine>> engines;  // by their language list
     QStringList recentlyUsed;                           // the engines' language lists, latest first
 
-    std::variant<Engine *, RecognitionError> engineFor(const QString &languages) {
-        recentlyUsed.removeOne(languages);
-        recentlyUsed.prepend(languages);
-        auto found = engines.find(languages);
-        if (found != engines.end())
-            return found->second.get();
+    std::variant<std::unique_ptr<Engine>, RecognitionError> loadEngine(const QString &languages) const {
         std::vector<std::string> names = {"debug_file"};
         std::vector<std::string> values = {"/dev/null"};
         auto engine = std::make_unique<Engine>();
@@ -128,7 +124,40 @@ struct MultilingualReader::Impl {
                          tesseract::OEM_LSTM_ONLY, nullptr, 0, &names, &values, false) != 0)
             return RecognitionError{
                 QStringLiteral("The language data %1 could not be loaded from %2").arg(languages, tessdataDir)};
-        return engines.emplace(languages, std::move(engine)).first->second.get();
+        return engine;
+    }
+
+    std::variant<Engine *, RecognitionError> engineFor(const QString &languages) {
+        recentlyUsed.removeOne(languages);
+        recentlyUsed.prepend(languages);
+        auto found = engines.find(languages);
+        if (found != engines.end())
+            return found->second.get();
+        auto loaded = loadEngine(languages);
+        if (auto *error = std::get_if<RecognitionError>(&loaded))
+            return *error;
+        return engines.emplace(languages, std::move(std::get<std::unique_ptr<Engine>>(loaded))).first->second.get();
+    }
+
+    // Loads the engines of the language lists that are not loaded yet, each on a thread of its own:
+    // an engine's models load one after the other, and the Latin languages alone take about as
+    // long as the script finder. A failure shows when the engine is asked for.
+    void preloadEngines(const QStringList &languageLists) {
+        std::vector<std::pair<QString, std::future<std::variant<std::unique_ptr<Engine>, RecognitionError>>>> loads;
+        for (const QString &languages : languageLists) {
+            if (!engines.count(languages))
+                loads.emplace_back(languages, std::async(std::launch::async, [this, languages] {
+                                       runTesseractSingleThreaded();
+                                       return loadEngine(languages);
+                                   }));
+        }
+        for (auto &[languages, load] : loads) {
+            auto loaded = load.get();
+            if (auto *engine = std::get_if<std::unique_ptr<Engine>>(&loaded)) {
+                engines.emplace(languages, std::move(*engine));
+                recentlyUsed.append(languages);
+            }
+        }
     }
 
     // The layout of the image as the engine of the languages finds it; nothing for an empty image or
@@ -210,6 +239,10 @@ struct MultilingualReader::Impl {
             readings.append(allTesseractLanguages());
         Reading best;
         for (qsizetype i = 0; i < readings.size(); ++i) {
+            // A sure reading in the found script leaves nothing for all 15 to win, and loading
+            // them costs as much as the rest of a first extraction together.
+            if (readings[i] == allTesseractLanguages() && best.confidence >= kSureReading)
+                break;
             auto reading = read(readings[i], gray, mode);
             if (const auto *error = std::get_if<RecognitionError>(&reading))
                 return *error;
@@ -246,6 +279,9 @@ ReadResult MultilingualReader::read(const QImage &image, Fallback fallback, cons
     std::lock_guard lock(m_impl->mutex);
     runTesseractSingleThreaded();
     const QImage gray = opaqueGray(image);
+    // Most images are in a Latin script: their reading engine loads while the script finder does.
+    if (fallback == AllLanguagesWhenUnsure)
+        m_impl->preloadEngines({scriptProbeLanguages(), scriptReadings(TextScript::Latin).first()});
     const auto layout = m_impl->layoutOf(gray, scriptProbeLanguages());
     if (const auto *error = std::get_if<RecognitionError>(&layout))
         return *error;

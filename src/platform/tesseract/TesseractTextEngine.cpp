@@ -6,6 +6,7 @@
 #include "platform/tesseract/ScreenImagePreparation.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryFile>
 #include <QThread>
 
@@ -87,15 +88,41 @@ struct PieceReading {
     std::optional<TextScript> script;  // that script when English's reading tells it
 };
 
+// Whether English's unsure reading is source code: most words that hold letters are identifiers
+// with underscores, preprocessor lines, statements ending in a semicolon, scoped names or paths, and
+// no letter is outside ASCII. English reads such lines unsurely, and the models of other scripts read
+// them no better.
+bool readsAsCode(tesseract::ResultIterator *words) {
+    if (!words || words->Empty(tesseract::RIL_WORD))
+        return false;
+    static const QRegularExpression codeWord(
+        QStringLiteral(R"(\w_|_\w|^#[a-z]{2,}|[\w)\]];$|\w::\w|\w->\w|[A-Za-z]/[A-Za-z])"));
+    int letterWords = 0, codeWords = 0;
+    do {
+        const std::unique_ptr<char[]> utf8(words->GetUTF8Text(tesseract::RIL_WORD));
+        const QString word = utf8 ? QString::fromUtf8(utf8.get()) : QString();
+        if (std::any_of(word.begin(), word.end(), [](QChar c) { return c.unicode() >= 0x80 && c.isLetter(); }))
+            return false;
+        if (std::none_of(word.begin(), word.end(), [](QChar c) { return c.isLetter(); }))
+            continue;
+        ++letterWords;
+        if (word.contains(codeWord))
+            ++codeWords;
+    } while (words->Next(tesseract::RIL_WORD));
+    return letterWords > 0 && 2 * codeWords >= letterWords;
+}
+
 // English reads text of other scripts unsurely. Latin text in other languages it reads surely but
 // with letters it rarely reads (German "Größe" as "Gréße") or as plain words outside its
 // dictionary (Vietnamese "Tạo thư mục" as "Tao thu muc"). Code and names are full of words outside
 // the dictionary too, but those carry digits, underscores or capitals inside.
 std::optional<TextScript> scriptToReadIn(tesseract::TessBaseAPI &api, int confidence, bool &plainEnglish) {
     plainEnglish = false;
-    if (confidence < kSureEnglishLine)
-        return std::nullopt;
     const std::unique_ptr<tesseract::ResultIterator> words(api.GetIterator());
+    if (confidence < kSureEnglishLine) {
+        plainEnglish = readsAsCode(words.get());
+        return std::nullopt;
+    }
     int plainWords = 0, foreignWords = 0;
     if (words && !words->Empty(tesseract::RIL_WORD)) {
         do {
