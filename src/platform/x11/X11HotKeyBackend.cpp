@@ -5,6 +5,7 @@
 #include <QAbstractNativeEventFilter>
 #include <QByteArray>
 #include <QGuiApplication>
+#include <QTimer>
 
 #include <xcb/xcb.h>
 #include <xcb/xcb_keysyms.h>
@@ -224,6 +225,13 @@ struct X11HotKeyBackend::Grabs final : QAbstractNativeEventFilter {
             grab(key);
         }
     }
+    // A layout change comes as a burst of notifications, and the core keyboard map may be complete
+    // only after the first of them: the grabs are made again once the burst has settled too.
+    void regrabAfterMapChange() {
+        regrabAll();
+        QTimer::singleShot(kMapSettleMs, &backend, [this] { regrabAll(); });
+    }
+    static constexpr int kMapSettleMs = 200;
 
     // True when the press is one of a hot key, also a repeat, which is not reported.
     bool dispatchPress(const xcb_key_press_event_t &press) {
@@ -256,11 +264,11 @@ struct X11HotKeyBackend::Grabs final : QAbstractNativeEventFilter {
                 key.recordRelease(*reinterpret_cast<const xcb_key_release_event_t *>(event));
         } else if (type == XCB_MAPPING_NOTIFY) {
             if (reinterpret_cast<const xcb_mapping_notify_event_t *>(event)->request != XCB_MAPPING_POINTER)
-                regrabAll();
+                regrabAfterMapChange();
         } else if (xkbFirstEvent && type == xkbFirstEvent) {
             const std::uint8_t xkbType = reinterpret_cast<const xcb_xkb_map_notify_event_t *>(event)->xkbType;
             if (xkbType == XCB_XKB_NEW_KEYBOARD_NOTIFY || xkbType == XCB_XKB_MAP_NOTIFY)
-                regrabAll();
+                regrabAfterMapChange();
         }
         return false;
     }
