@@ -167,6 +167,33 @@ private slots:
                     })
             << QStringLiteral("The left column starts\nhere and it goes on\nfor three short lines\n"
                               "while the right column\nhas lines of its own\nthat follow the others");
+
+        // Without one background on its edge the image goes to the engine whole; its lines used to
+        // come out one by one and interleave once sorted by height.
+        QTest::newRow("two columns on a gradient")
+            << draw({640, 244}, white,
+                    [&](QPainter &p) {
+                        QLinearGradient gradient(0, 0, 640, 244);
+                        gradient.setColorAt(0, QColor(0xfdf6e3));
+                        gradient.setColorAt(1, QColor(0xa8c8e8));
+                        p.fillRect(QRect(0, 0, 640, 244), gradient);
+                        const QStringList left = {
+                            QStringLiteral("Photos taken at night"), QStringLiteral("keep more of the light"),
+                            QStringLiteral("when the shutter stays"), QStringLiteral("open a little longer"),
+                            QStringLiteral("than in the daytime"), QStringLiteral("and the picture gets")};
+                        const QStringList right = {
+                            QStringLiteral("A tripod holds the"), QStringLiteral("camera still enough for"),
+                            QStringLiteral("exposures of several"), QStringLiteral("seconds without blur"),
+                            QStringLiteral("even in the dark"), QStringLiteral("of a winter evening")};
+                        for (int i = 0; i < 6; ++i) {
+                            text(p, {16, 38 + 34 * i}, left[i], font(16), black);
+                            text(p, {350, 38 + 34 * i}, right[i], font(16), black);
+                        }
+                    })
+            << QStringLiteral("Photos taken at night\nkeep more of the light\nwhen the shutter stays\n"
+                              "open a little longer\nthan in the daytime\nand the picture gets\n"
+                              "A tripod holds the\ncamera still enough for\nexposures of several\n"
+                              "seconds without blur\neven in the dark\nof a winter evening");
     }
     void deliversTheTextOfEachLayout() {
         QFETCH(QImage, image);

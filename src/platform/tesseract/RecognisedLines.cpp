@@ -16,24 +16,78 @@ void runTesseractSingleThreaded() {
         setMaxActiveLevels(0);
 }
 
-QList<RecognisedLine> recognisedLines(tesseract::TessBaseAPI &engine) {
+namespace {
+
+QRectF boxAt(const tesseract::ResultIterator &iterator, tesseract::PageIteratorLevel level) {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    iterator.BoundingBox(level, &left, &top, &right, &bottom);
+    return QRectF(left, top, right - left, bottom - top);
+}
+
+// Whether two blocks stand next to each other: apart across, and sharing at least half of the
+// lower one's height.
+bool sideBySide(const QRectF &a, const QRectF &b) {
+    const bool apart = a.right() <= b.left() || b.right() <= a.left();
+    const double shared = std::min(a.bottom(), b.bottom()) - std::max(a.top(), b.top());
+    return apart && shared >= std::min(a.height(), b.height()) / 2;
+}
+
+// The non-blank lines of the last recognition, and the boxes of the blocks that hold them.
+QList<RecognisedLine> linesAndBlocks(tesseract::TessBaseAPI &engine, QList<QRectF> *blocks) {
     QList<RecognisedLine> lines;
     const std::unique_ptr<tesseract::ResultIterator> iterator(engine.GetIterator());
     if (!iterator || iterator->Empty(tesseract::RIL_TEXTLINE))
         return lines;
+    bool blockHasText = false;
     do {
+        if (blocks && iterator->IsAtBeginningOf(tesseract::RIL_BLOCK)) {
+            if (!blockHasText && !blocks->isEmpty())
+                blocks->removeLast();
+            blocks->append(boxAt(*iterator, tesseract::RIL_BLOCK));
+            blockHasText = false;
+        }
         const std::unique_ptr<char[]> utf8(iterator->GetUTF8Text(tesseract::RIL_TEXTLINE));
         QString text = utf8 ? QString::fromUtf8(utf8.get()) : QString();
         while (text.endsWith(QLatin1Char('\n')))
             text.chop(1);
         if (text.trimmed().isEmpty())
             continue;
-        int left = 0, top = 0, right = 0, bottom = 0;
-        iterator->BoundingBox(tesseract::RIL_TEXTLINE, &left, &top, &right, &bottom);
+        blockHasText = true;
         const float confidence = std::clamp(iterator->Confidence(tesseract::RIL_TEXTLINE) / 100.0f, 0.0f, 1.0f);
-        lines.append({QRectF(left, top, right - left, bottom - top), {text, confidence}});
+        lines.append({boxAt(*iterator, tesseract::RIL_TEXTLINE), {text, confidence}});
     } while (iterator->Next(tesseract::RIL_TEXTLINE));
+    if (blocks && !blockHasText && !blocks->isEmpty())
+        blocks->removeLast();
     return lines;
+}
+
+}  // namespace
+
+QList<RecognisedLine> recognisedLines(tesseract::TessBaseAPI &engine) { return linesAndBlocks(engine, nullptr); }
+
+QList<RecognisedLine> recognisedPage(tesseract::TessBaseAPI &engine) {
+    QList<QRectF> blocks;
+    QList<RecognisedLine> lines = linesAndBlocks(engine, &blocks);
+    bool inColumns = false;
+    for (qsizetype i = 0; i < blocks.size() && !inColumns; ++i) {
+        for (qsizetype j = i + 1; j < blocks.size() && !inColumns; ++j)
+            inColumns = sideBySide(blocks[i], blocks[j]);
+    }
+    if (!inColumns)
+        return lines;
+    RecognisedLine page = lines.takeFirst();
+    for (const RecognisedLine &line : lines)
+        extendLine(page, line, QLatin1Char('\n'));
+    return {page};
+}
+
+void extendLine(RecognisedLine &line, const RecognisedLine &more, QChar separator) {
+    auto &[box, candidate] = line;
+    const qsizetype before = candidate.string.size(), added = more.second.string.size();
+    candidate.confidence = static_cast<float>((candidate.confidence * before + more.second.confidence * added) /
+                                              static_cast<double>(std::max<qsizetype>(1, before + added)));
+    candidate.string += separator + more.second.string;
+    box = box.united(more.first);
 }
 
 }  // namespace inklift

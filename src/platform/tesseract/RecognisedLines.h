@@ -27,4 +27,14 @@ void runTesseractSingleThreaded();
 // The non-blank text lines of the engine's last recognition, in its reading order.
 QList<RecognisedLine> recognisedLines(tesseract::TessBaseAPI &engine);
 
+// The text of a page whose blocks and lines the engine's last recognition found itself: one entry
+// per line where its blocks lie one above the other; where some of them lie side by side (columns,
+// windows next to each other), one entry with all its lines in the engine's reading order, column
+// after column, which sorting the lines by height would interleave.
+QList<RecognisedLine> recognisedPage(tesseract::TessBaseAPI &engine);
+
+// `more` added to the end of `line` after `separator`: boxes united, confidences averaged over the
+// characters.
+void extendLine(RecognisedLine &line, const RecognisedLine &more, QChar separator);
+
 }  // namespace inklift

@@ -1,5 +1,7 @@
 #include "platform/tesseract/ScreenImagePreparation.h"
 
+#include "platform/tesseract/RecognisedLines.h"
+
 #include <QPainter>
 
 #include <algorithm>
@@ -866,13 +868,7 @@ QList<PieceLine> joinPieceLines(const QList<PreparedPiece> &pieces, const std::v
                 joined.append({box, candidate});
                 continue;
             }
-            auto &[joinedBox, joinedCandidate] = joined.last();
-            const qsizetype before = joinedCandidate.string.size(), added = candidate.string.size();
-            joinedCandidate.confidence =
-                static_cast<float>((joinedCandidate.confidence * before + candidate.confidence * added) /
-                                   static_cast<double>(std::max<qsizetype>(1, before + added)));
-            joinedCandidate.string += (continuesLine ? QLatin1Char(' ') : QLatin1Char('\n')) + candidate.string;
-            joinedBox = joinedBox.united(box);
+            extendLine(joined.last(), {box, candidate}, continuesLine ? QLatin1Char(' ') : QLatin1Char('\n'));
             continuesLine = false;
         }
     }

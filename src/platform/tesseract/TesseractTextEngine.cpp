@@ -167,7 +167,8 @@ std::optional<PieceReading> recognizePiece(tesseract::TessBaseAPI &api, const Pr
     if (api.Recognize(nullptr) != 0)
         return std::nullopt;
     PieceReading reading;
-    for (const auto &[box, candidate] : recognisedLines(api))
+    const QList<RecognisedLine> lines = piece.layout == PieceLayout::Page ? recognisedPage(api) : recognisedLines(api);
+    for (const auto &[box, candidate] : lines)
         reading.lines.append({piece.toOriginal(box), candidate});
     if (!reading.lines.isEmpty()) {
         reading.confidence = api.MeanTextConf();
