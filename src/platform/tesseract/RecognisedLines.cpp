@@ -18,6 +18,55 @@ void runTesseractSingleThreaded() {
 
 namespace {
 
+// A word at the start or end of a line that reads as at most this many letters and digits...
+constexpr int kMaxStraySymbolLetters = 2;
+// ...with a confidence below this (0..100) is a symbol glyph beside the text (an emoji, an icon)
+// that the engine took for letters or signs: text itself, and punctuation with it, it reads surely.
+constexpr float kUnsureStraySymbol = 60;
+
+struct Word {
+    QString text;
+    float confidence = 0;
+};
+
+// The words of the line the iterator is at.
+QList<Word> wordsOfLine(const tesseract::ResultIterator &line) {
+    tesseract::ResultIterator word(line);
+    QList<Word> words;
+    do {
+        const std::unique_ptr<char[]> utf8(word.GetUTF8Text(tesseract::RIL_WORD));
+        words.append({utf8 ? QString::fromUtf8(utf8.get()) : QString(), word.Confidence(tesseract::RIL_WORD)});
+    } while (!word.IsAtFinalElement(tesseract::RIL_TEXTLINE, tesseract::RIL_WORD) && word.Next(tesseract::RIL_WORD));
+    return words;
+}
+
+// Signs that text sets apart at the start or end of a line: dashes, operators, brackets, quotes,
+// bullets, stops. A word of these alone is kept however unsure: it is text the engine misread.
+bool isTextSign(QChar c) { return QStringLiteral("-=+*/\\|<>()[]{}\"'#.,:;!?").contains(c); }
+
+// Read as English, such glyphs come out as plain ASCII letters and digits or signs; a word with
+// other letters is text of another language (a Chinese character is a word of its own).
+bool isStraySymbol(const Word &word) {
+    const auto letters = std::count_if(word.text.begin(), word.text.end(), [](QChar c) { return c.isLetterOrNumber(); });
+    const bool otherLetters =
+        std::any_of(word.text.begin(), word.text.end(), [](QChar c) { return c.isLetter() && c.unicode() >= 0x80; });
+    return word.confidence < kUnsureStraySymbol && letters <= kMaxStraySymbolLetters && !otherLetters &&
+           !std::all_of(word.text.begin(), word.text.end(), isTextSign);
+}
+
+// The text of a line without the stray symbols at its start and end; a line keeps one word.
+QString withoutStraySymbols(QString text, QList<Word> words) {
+    if (words.size() > 1 && isStraySymbol(words.first()) && text.startsWith(words.first().text)) {
+        text = text.mid(words.first().text.size()).trimmed();
+        words.removeFirst();
+    }
+    if (words.size() > 1 && isStraySymbol(words.last()) && text.endsWith(words.last().text)) {
+        text.chop(words.last().text.size());
+        text = text.trimmed();
+    }
+    return text;
+}
+
 QRectF boxAt(const tesseract::ResultIterator &iterator, tesseract::PageIteratorLevel level) {
     int left = 0, top = 0, right = 0, bottom = 0;
     iterator.BoundingBox(level, &left, &top, &right, &bottom);
@@ -52,6 +101,7 @@ QList<RecognisedLine> linesAndBlocks(tesseract::TessBaseAPI &engine, QList<QRect
             text.chop(1);
         if (text.trimmed().isEmpty())
             continue;
+        text = withoutStraySymbols(text, wordsOfLine(*iterator));
         blockHasText = true;
         const float confidence = std::clamp(iterator->Confidence(tesseract::RIL_TEXTLINE) / 100.0f, 0.0f, 1.0f);
         lines.append({boxAt(*iterator, tesseract::RIL_TEXTLINE), {text, confidence}});

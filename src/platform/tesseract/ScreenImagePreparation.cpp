@@ -54,6 +54,13 @@ constexpr double kPanelSideCoverage = 0.9;
 // A dot or an icon is at least this many pixels and this share of a letter's height high.
 constexpr int kMinBlobSide = 4;
 constexpr double kMinBlobHeight = 0.6;
+// A symbol glyph (an emoji, an icon drawn in the text's font) has solid parts: the widest square of
+// ink that fits in it is this many times that of the strokes of the text beside it...
+constexpr double kSymbolThickness = 2.5;
+constexpr int kMinSymbolStroke = 2;
+// ...and this share of its own height; it is at most this many letters high.
+constexpr double kSymbolSolidity = 0.35;
+constexpr int kMaxSymbolHeight = 3;
 // Panels inside panels, and columns inside columns, are taken apart this many levels deep.
 constexpr int kMaxNesting = 3;
 // A gutter at least this many line heights wide that runs through a text splits it into columns...
@@ -461,6 +468,58 @@ int typicalShapeHeight(const Shapes &shapes) {
     return heights[heights.size() / 2];
 }
 
+// For each shape, the side of the largest square of its ink.
+std::vector<int> shapeThickness(const InkMask &mask, const Shapes &shapes) {
+    std::vector<int> thickness(shapes.list.size());
+    std::vector<int> square(mask.bits.size());
+    for (int y = 0; y < mask.height; ++y) {
+        for (int x = 0; x < mask.width; ++x) {
+            const size_t index = static_cast<size_t>(y) * mask.width + x;
+            if (!mask.bits[index])
+                continue;
+            square[index] = x > 0 && y > 0 ? 1 + std::min({square[index - 1], square[index - mask.width],
+                                                           square[index - mask.width - 1]})
+                                           : 1;
+            int &shape = thickness[shapes.labels[index]];
+            shape = std::max(shape, square[index]);
+        }
+    }
+    return thickness;
+}
+
+// The stroke of the text beside a shape: the median thickness of the other shapes at least a letter
+// high that cross its middle row, and no less than two pixels (joints and anti-aliasing make thin
+// strokes look thicker); nothing when no text is beside it. Bold text and headings have thicker
+// strokes, so the text of the shape's own line is what it is measured against.
+std::optional<int> strokeBeside(const Shapes &shapes, const std::vector<int> &thickness, int label, int glyphHeight) {
+    const int middle = shapes.list[label].box.center().y();
+    std::vector<int> strokes;
+    for (size_t other = 0; other < shapes.list.size(); ++other) {
+        const QRect box = shapes.list[other].box;
+        if (static_cast<int>(other) != label && box.height() >= kMinBlobHeight * glyphHeight && box.top() <= middle &&
+            box.bottom() >= middle)
+            strokes.push_back(thickness[other]);
+    }
+    if (strokes.empty())
+        return std::nullopt;
+    std::nth_element(strokes.begin(), strokes.begin() + strokes.size() / 2, strokes.end());
+    return std::max(kMinSymbolStroke, strokes[strokes.size() / 2]);
+}
+
+// A symbol glyph beside text (an emoji, an icon in the text's font: a speech bubble, a camera, a
+// lock, a gear): about a letter's size, mostly ink, and solid where the letters beside it are
+// strokes. The recognizer reads such glyphs as stray letters or signs.
+bool isSolidSymbol(const Shapes &shapes, const std::vector<int> &thickness, int label, int glyphHeight) {
+    const Shapes::Shape &shape = shapes.list[label];
+    const QRect box = shape.box;
+    if (!isFilled(shape) || box.height() < kMinBlobHeight * glyphHeight || box.height() > kMaxSymbolHeight * glyphHeight ||
+        box.width() > 2 * box.height() || box.height() > 2 * box.width() ||
+        thickness[label] < kSymbolSolidity * box.height())
+        return false;
+    const std::optional<int> stroke = strokeBeside(shapes, thickness, label, glyphHeight);
+    return stroke && thickness[label] >= kSymbolThickness * *stroke;
+}
+
 // A dot or a small icon that stands apart: a solid convex blob, about as wide as high, not much
 // lower than a letter (full stops, the dots of an i or a colon are) and with no ink close to its
 // left.
@@ -780,8 +839,9 @@ private:
         const InkMask glyphMask = inkMask(gray, background);
         const Shapes glyphs = inkShapes(glyphMask);
         const int glyphHeight = std::max(kMinBlobSide, typicalShapeHeight(glyphs));
+        const std::vector<int> thickness = shapeThickness(glyphMask, glyphs);
         for (int label = 0; label < static_cast<int>(glyphs.list.size()); ++label) {
-            if (isLoneBlob(glyphMask, glyphs, label, glyphHeight)) {
+            if (isLoneBlob(glyphMask, glyphs, label, glyphHeight) || isSolidSymbol(glyphs, thickness, label, glyphHeight)) {
                 paintShape(gray, glyphs, label, background);
                 changed = true;
             }
