@@ -168,6 +168,32 @@ private slots:
             << QStringLiteral("The left column starts\nhere and it goes on\nfor three short lines\n"
                               "while the right column\nhas lines of its own\nthat follow the others");
 
+        // Colour emoji and solid symbol glyphs used to be read as stray letters and signs ("@", "®").
+        QTest::newRow("text beside emoji")
+            << draw({420, 150}, QColor(0x242424),
+                    [&](QPainter &p) {
+                        const QFont noto = font(14, false, QStringLiteral("Noto Sans"));
+                        const QColor light(0xeeeeee);
+                        text(p, {12, 30}, QStringLiteral("💬 New messages"), noto, light);
+                        text(p, {12, 62}, QStringLiteral("Backups are done ✅"), noto, light);
+                        text(p, {12, 94}, QStringLiteral("📷 Camera roll"), noto, light);
+                        text(p, {12, 126}, QStringLiteral("⚙ Settings"), noto, light);
+                    })
+            << QStringLiteral("New messages\nBackups are done\nCamera roll\nSettings");
+
+        // Bold capitals are solid at their joints, and signs stand alone at a line's ends: they are
+        // text, not symbols.
+        QTest::newRow("bold heading and signs at a line's ends")
+            << draw({440, 150}, white,
+                    [&](QPainter &p) {
+                        text(p, {12, 30}, QStringLiteral("MODULES"), font(20, true), black);
+                        text(p, {12, 60}, QStringLiteral("No printer found"), font(20, true), black);
+                        text(p, {12, 90}, QStringLiteral("Go on to page 2"), font(14), QColor(0x5e5e5e));
+                        text(p, {12, 118}, QStringLiteral("* Keep a copy of it"), font(14), QColor(0x5e5e5e));
+                        text(p, {12, 142}, QStringLiteral("© 2024 Inklift"), font(14), QColor(0x5e5e5e));
+                    })
+            << QStringLiteral("MODULES\nNo printer found\nGo on to page 2\n* Keep a copy of it\n© 2024 Inklift");
+
         // Without one background on its edge the image goes to the engine whole; its lines used to
         // come out one by one and interleave once sorted by height.
         QTest::newRow("two columns on a gradient")

@@ -18,10 +18,10 @@ void runTesseractSingleThreaded() {
 
 namespace {
 
-// A word at the start or end of a line that reads as at most this many letters and digits...
-constexpr int kMaxStraySymbolLetters = 2;
+// A word at the start or end of a line that reads as at most this many characters besides a stop...
+constexpr int kMaxStraySymbolLength = 2;
 // ...with a confidence below this (0..100) is a symbol glyph beside the text (an emoji, an icon)
-// that the engine took for letters or signs: text itself, and punctuation with it, it reads surely.
+// that the engine took for letters or signs: text itself it reads surely.
 constexpr float kUnsureStraySymbol = 60;
 
 struct Word {
@@ -40,18 +40,24 @@ QList<Word> wordsOfLine(const tesseract::ResultIterator &line) {
     return words;
 }
 
-// Signs that text sets apart at the start or end of a line: dashes, operators, brackets, quotes,
-// bullets, stops. A word of these alone is kept however unsure: it is text the engine misread.
-bool isTextSign(QChar c) { return QStringLiteral("-=+*/\\|<>()[]{}\"'#.,:;!?").contains(c); }
+// Signs of text: dashes, operators, brackets, quotes, bullets, underscores. A word with one of them
+// is text the engine misread (code, a list), not a symbol glyph.
+bool isTextSign(QChar c) {
+    // With the typographic dashes, bullets and quotes.
+    static const QString signs = QStringLiteral("-=+*/\\|<>()[]{}\"'#_\u2013\u2014\u2022\u00b7\u2018\u2019\u201c\u201d\u00ab\u00bb");
+    return signs.contains(c);
+}
 
-// Read as English, such glyphs come out as plain ASCII letters and digits or signs; a word with
-// other letters is text of another language (a Chinese character is a word of its own).
+// Read as English, symbol glyphs come out as one or two plain ASCII letters, digits or other signs,
+// perhaps with a stop after them; a word with other letters is text of another language (a Chinese
+// character is a word of its own).
 bool isStraySymbol(const Word &word) {
-    const auto letters = std::count_if(word.text.begin(), word.text.end(), [](QChar c) { return c.isLetterOrNumber(); });
-    const bool otherLetters =
-        std::any_of(word.text.begin(), word.text.end(), [](QChar c) { return c.isLetter() && c.unicode() >= 0x80; });
-    return word.confidence < kUnsureStraySymbol && letters <= kMaxStraySymbolLetters && !otherLetters &&
-           !std::all_of(word.text.begin(), word.text.end(), isTextSign);
+    QString core = word.text;
+    while (!core.isEmpty() && QStringLiteral(".,:;!?").contains(core.back()))
+        core.chop(1);
+    const auto marksText = [](QChar c) { return isTextSign(c) || (c.isLetter() && c.unicode() >= 0x80); };
+    return word.confidence < kUnsureStraySymbol && !core.isEmpty() && core.size() <= kMaxStraySymbolLength &&
+           std::none_of(core.begin(), core.end(), marksText);
 }
 
 // The text of a line without the stray symbols at its start and end; a line keeps one word.

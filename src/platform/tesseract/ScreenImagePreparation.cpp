@@ -58,9 +58,18 @@ constexpr double kMinBlobHeight = 0.6;
 // ink that fits in it is this many times that of the strokes of the text beside it...
 constexpr double kSymbolThickness = 2.5;
 constexpr int kMinSymbolStroke = 2;
-// ...and this share of its own height; it is at most this many letters high.
+// ...and this share of its own height. It is taller than the typical letter (as tall as the
+// capitals or taller; small text's lowercase letters can run into solid blobs), and at most this
+// many letters high...
 constexpr double kSymbolSolidity = 0.35;
+constexpr double kMinSymbolHeight = 1.2;
 constexpr int kMaxSymbolHeight = 3;
+// ...and at least this many pixels: below it, the joints of small bold letters are as solid.
+constexpr int kMinSymbolPixels = 10;
+// A colour emoji has at least this share of its pixels strongly coloured, at least this far from
+// grey (the spread of red, green and blue, 0..255).
+constexpr double kColourfulSymbol = 0.5;
+constexpr int kSymbolChroma = 64;
 // Panels inside panels, and columns inside columns, are taken apart this many levels deep.
 constexpr int kMaxNesting = 3;
 // A gutter at least this many line heights wide that runs through a text splits it into columns...
@@ -84,15 +93,30 @@ struct Band {
     int height() const { return bottom - top + 1; }
 };
 
-QImage opaqueGray(const QImage &image) {
+// The image in colour, transparent parts over white.
+QImage opaqueColour(const QImage &image) {
     if (!image.hasAlphaChannel())
-        return image.convertToFormat(QImage::Format_Grayscale8);
+        return image.convertToFormat(QImage::Format_RGB32);
     QImage flattened(image.size(), QImage::Format_RGB32);
     flattened.fill(Qt::white);
     QPainter painter(&flattened);
     painter.drawImage(0, 0, image);
     painter.end();
-    return flattened.convertToFormat(QImage::Format_Grayscale8);
+    return flattened;
+}
+
+// How colourful each pixel is: the spread of its red, green and blue (0 for greys).
+QImage chromaOf(const QImage &colour) {
+    QImage chroma(colour.size(), QImage::Format_Grayscale8);
+    for (int y = 0; y < colour.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(colour.constScanLine(y));
+        uchar *out = chroma.scanLine(y);
+        for (int x = 0; x < colour.width(); ++x) {
+            const auto [low, high] = std::minmax({qRed(line[x]), qGreen(line[x]), qBlue(line[x])});
+            out[x] = static_cast<uchar>(high - low);
+        }
+    }
+    return chroma;
 }
 
 struct EdgeLevel {
@@ -487,37 +511,99 @@ std::vector<int> shapeThickness(const InkMask &mask, const Shapes &shapes) {
     return thickness;
 }
 
-// The stroke of the text beside a shape: the median thickness of the other shapes at least a letter
-// high that cross its middle row, and no less than two pixels (joints and anti-aliasing make thin
-// strokes look thicker); nothing when no text is beside it. Bold text and headings have thicker
-// strokes, so the text of the shape's own line is what it is measured against.
-std::optional<int> strokeBeside(const Shapes &shapes, const std::vector<int> &thickness, int label, int glyphHeight) {
+template <typename T>
+T median(std::vector<T> values) {
+    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+    return values[values.size() / 2];
+}
+
+// The shapes of the text beside a shape: the others at least a letter high that cross its middle
+// row. Bold text, headings and coloured text differ from the text around them, so a shape is
+// measured against the text of its own line.
+std::vector<int> shapesBeside(const Shapes &shapes, int label, int glyphHeight) {
     const int middle = shapes.list[label].box.center().y();
-    std::vector<int> strokes;
-    for (size_t other = 0; other < shapes.list.size(); ++other) {
+    std::vector<int> beside;
+    for (int other = 0; other < static_cast<int>(shapes.list.size()); ++other) {
         const QRect box = shapes.list[other].box;
-        if (static_cast<int>(other) != label && box.height() >= kMinBlobHeight * glyphHeight && box.top() <= middle &&
+        if (other != label && box.height() >= kMinBlobHeight * glyphHeight && box.top() <= middle &&
             box.bottom() >= middle)
-            strokes.push_back(thickness[other]);
+            beside.push_back(other);
     }
-    if (strokes.empty())
-        return std::nullopt;
-    std::nth_element(strokes.begin(), strokes.begin() + strokes.size() / 2, strokes.end());
-    return std::max(kMinSymbolStroke, strokes[strokes.size() / 2]);
+    return beside;
+}
+
+// A filled shape of about a capital letter's size and about as wide as high, as symbol glyphs are.
+bool isSymbolSized(const Shapes::Shape &shape, int glyphHeight) {
+    const QRect box = shape.box;
+    return isFilled(shape) && box.height() >= std::max<double>(kMinSymbolPixels, kMinSymbolHeight * glyphHeight) &&
+           box.height() <= kMaxSymbolHeight * glyphHeight && box.width() <= 2 * box.height() &&
+           box.height() <= 2 * box.width();
 }
 
 // A symbol glyph beside text (an emoji, an icon in the text's font: a speech bubble, a camera, a
-// lock, a gear): about a letter's size, mostly ink, and solid where the letters beside it are
-// strokes. The recognizer reads such glyphs as stray letters or signs.
+// lock, a gear) that is solid where the letters beside it are strokes (thinner than two pixels
+// they do not count: joints and anti-aliasing make them look thicker). The recognizer reads such
+// glyphs as stray letters or signs.
 bool isSolidSymbol(const Shapes &shapes, const std::vector<int> &thickness, int label, int glyphHeight) {
     const Shapes::Shape &shape = shapes.list[label];
-    const QRect box = shape.box;
-    if (!isFilled(shape) || box.height() < kMinBlobHeight * glyphHeight || box.height() > kMaxSymbolHeight * glyphHeight ||
-        box.width() > 2 * box.height() || box.height() > 2 * box.width() ||
-        thickness[label] < kSymbolSolidity * box.height())
+    if (!isSymbolSized(shape, glyphHeight) || thickness[label] < kSymbolSolidity * shape.box.height())
         return false;
-    const std::optional<int> stroke = strokeBeside(shapes, thickness, label, glyphHeight);
-    return stroke && thickness[label] >= kSymbolThickness * *stroke;
+    std::vector<int> strokes;
+    for (const int other : shapesBeside(shapes, label, glyphHeight))
+        strokes.push_back(thickness[other]);
+    return !strokes.empty() &&
+           thickness[label] >= kSymbolThickness * std::max(kMinSymbolStroke, median(strokes));
+}
+
+// For each shape, the share of its pixels that are strongly coloured.
+std::vector<double> colourfulShare(const Shapes &shapes, const QImage &chroma) {
+    std::vector<int> colourful(shapes.list.size());
+    for (int y = 0; y < chroma.height(); ++y) {
+        const uchar *line = chroma.constScanLine(y);
+        for (int x = 0; x < chroma.width(); ++x) {
+            const int label = shapes.labels[static_cast<size_t>(y) * chroma.width() + x];
+            if (label >= 0 && line[x] >= kSymbolChroma)
+                ++colourful[label];
+        }
+    }
+    std::vector<double> shares(shapes.list.size());
+    for (size_t label = 0; label < shapes.list.size(); ++label)
+        shares[label] = colourful[label] / static_cast<double>(shapes.list[label].pixels);
+    return shares;
+}
+
+// The colour emoji beside text that is not coloured like them: shapes of strongly coloured pixels,
+// of a symbol's size, that hold all the ink they touch (the inside of a letter on a coloured
+// panel is held by the letter). Their boxes, each with a pixel around it.
+QList<QRect> colourSymbols(const Shapes &glyphs, const QImage &chroma, int glyphHeight) {
+    const int width = chroma.width();
+    InkMask colourMask{width, chroma.height(), std::vector<uint8_t>(static_cast<size_t>(width) * chroma.height())};
+    for (int y = 0; y < chroma.height(); ++y) {
+        const uchar *line = chroma.constScanLine(y);
+        for (int x = 0; x < width; ++x)
+            colourMask.bits[static_cast<size_t>(y) * width + x] = line[x] >= kSymbolChroma;
+    }
+    const std::vector<double> colourful = colourfulShare(glyphs, chroma);
+    QList<QRect> symbols;
+    for (const Shapes::Shape &shape : inkShapes(colourMask).list) {
+        if (!isSymbolSized(shape, glyphHeight))
+            continue;
+        const QRect box = shape.box.adjusted(-1, -1, 1, 1);
+        const int middle = box.center().y();
+        bool holdsItsInk = true;
+        std::vector<double> beside;
+        for (int label = 0; label < static_cast<int>(glyphs.list.size()) && holdsItsInk; ++label) {
+            const QRect glyph = glyphs.list[label].box;
+            if (glyph.intersects(box))
+                holdsItsInk = box.contains(glyph);
+            else if (glyph.height() >= kMinBlobHeight * glyphHeight && glyph.top() <= middle &&
+                     glyph.bottom() >= middle)
+                beside.push_back(colourful[label]);
+        }
+        if (holdsItsInk && !beside.empty() && median(beside) < kColourfulSymbol)
+            symbols.append(box);
+    }
+    return symbols;
 }
 
 // A dot or a small icon that stands apart: a solid convex blob, about as wide as high, not much
@@ -760,6 +846,9 @@ std::optional<std::pair<int, int>> columnGutter(const InkMask &mask, const QList
 // lines of one column never run into those of the other.
 class Preparation {
 public:
+    // `chroma`: how colourful each pixel of the whole image is.
+    explicit Preparation(QImage chroma) : m_chroma(std::move(chroma)) {}
+
     QList<PreparedPiece> pieces;
 
     // `gray` is the region, `offset` where it lies in the original image. A column cut out of a
@@ -779,7 +868,7 @@ public:
             clearCornerRemnants(gray, background);
             mask = inkMask(gray, background);
         }
-        if (takeOutShapes(gray, background))
+        if (takeOutShapes(gray, background, m_chroma.copy(QRect(offset, gray.size()))))
             mask = inkMask(gray, background);
         if (std::count(mask.bits.begin(), mask.bits.end(), 1) > kMaxInkShare * mask.bits.size())
             return addPage(untouched, untouchedOffset, edge.level);
@@ -794,6 +883,7 @@ public:
     }
 
 private:
+    QImage m_chroma;
     int m_line = 0;
     int m_columns = -1;  // the text in columns that the pieces now added belong to
     int m_nextColumns = 0;
@@ -812,7 +902,8 @@ private:
     // Brings the text of filled panels (dialogs, cards, code blocks, bubbles, buttons) onto the
     // background, panels inside panels too, and paints over outlines and over lone dots and
     // icons, so that what is left is text on the background. Returns whether it changed anything.
-    static bool takeOutShapes(QImage &gray, int background) {
+    // `chroma` says how colourful the region's pixels are.
+    static bool takeOutShapes(QImage &gray, int background, const QImage &chroma) {
         bool changed = false;
         for (int pass = 0; pass < kMaxNesting; ++pass) {
             const InkMask mask = inkMask(gray, background, kShapeContrastShare);
@@ -841,10 +932,17 @@ private:
         const int glyphHeight = std::max(kMinBlobSide, typicalShapeHeight(glyphs));
         const std::vector<int> thickness = shapeThickness(glyphMask, glyphs);
         for (int label = 0; label < static_cast<int>(glyphs.list.size()); ++label) {
-            if (isLoneBlob(glyphMask, glyphs, label, glyphHeight) || isSolidSymbol(glyphs, thickness, label, glyphHeight)) {
+            if (isLoneBlob(glyphMask, glyphs, label, glyphHeight) ||
+                isSolidSymbol(glyphs, thickness, label, glyphHeight)) {
                 paintShape(gray, glyphs, label, background);
                 changed = true;
             }
+        }
+        for (const QRect &symbol : colourSymbols(glyphs, chroma, glyphHeight)) {
+            const QRect inside = symbol.intersected(gray.rect());
+            for (int y = inside.top(); y <= inside.bottom(); ++y)
+                std::fill_n(gray.scanLine(y) + inside.left(), inside.width(), static_cast<uchar>(background));
+            changed = true;
         }
         return changed;
     }
@@ -909,8 +1007,9 @@ QRectF PreparedPiece::toOriginal(const QRectF &pieceRect) const {
 QList<PreparedPiece> prepareScreenImage(const QImage &image) {
     if (image.isNull() || image.width() < 2 || image.height() < 2)
         return {};
-    Preparation preparation;
-    preparation.prepare(opaqueGray(image), QPoint(0, 0), std::nullopt, 0);
+    const QImage colour = opaqueColour(image);
+    Preparation preparation(chromaOf(colour));
+    preparation.prepare(colour.convertToFormat(QImage::Format_Grayscale8), QPoint(0, 0), std::nullopt, 0);
     return preparation.pieces;
 }
 
