@@ -24,7 +24,9 @@ using RecognisedLine = std::pair<QRectF, TextCandidate>;
 // Every thread that runs an engine calls it first.
 void runTesseractSingleThreaded();
 
-// The non-blank text lines of the engine's last recognition, in its reading order.
+// The non-blank text lines of the engine's last recognition, in its reading order. A word at a
+// line's start or end that the engine reads unsurely as one or two letters, digits or signs other
+// than those of text is a symbol glyph (an emoji, an icon) it took for letters: it is left out.
 QList<RecognisedLine> recognisedLines(tesseract::TessBaseAPI &engine);
 
 // The text of a page whose blocks and lines the engine's last recognition found itself: one entry

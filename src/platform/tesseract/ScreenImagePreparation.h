@@ -44,8 +44,9 @@ struct PreparedPiece {
 //   joined to their line, and a band much taller than the others stays a block;
 // - filled panels (dialogs, cards, code blocks, chat bubbles, buttons) have their text drawn
 //   straight onto the background, so that it lines up with the text around them; outlines around
-//   text (buttons, text fields, a menu's border) and dots and icons that stand apart are painted
-//   over;
+//   text (buttons, text fields, a menu's border), dots and icons that stand apart, and symbol
+//   glyphs beside text (colour emoji beside text that is not coloured like them, symbols that are
+//   solid where the letters of their line are strokes) are painted over;
 // - a text whose lines continue on both sides of a wide gutter is in columns: each column is
 //   prepared on its own, and its pieces are marked to be read column by column;
 // - a line is cut where a gap much wider than its height separates its parts (a form's label and
