@@ -88,7 +88,8 @@ bool sideBySide(const QRectF &a, const QRectF &b) {
 }
 
 // The non-blank lines of the last recognition, and the boxes of the blocks that hold them.
-QList<RecognisedLine> linesAndBlocks(tesseract::TessBaseAPI &engine, QList<QRectF> *blocks) {
+QList<RecognisedLine> linesAndBlocks(tesseract::TessBaseAPI &engine, UnsureEdgeWords edgeWords,
+                                     QList<QRectF> *blocks) {
     QList<RecognisedLine> lines;
     const std::unique_ptr<tesseract::ResultIterator> iterator(engine.GetIterator());
     if (!iterator || iterator->Empty(tesseract::RIL_TEXTLINE))
@@ -107,7 +108,8 @@ QList<RecognisedLine> linesAndBlocks(tesseract::TessBaseAPI &engine, QList<QRect
             text.chop(1);
         if (text.trimmed().isEmpty())
             continue;
-        text = withoutStraySymbols(text, wordsOfLine(*iterator));
+        if (edgeWords == UnsureEdgeWords::DropAsSymbols)
+            text = withoutStraySymbols(text, wordsOfLine(*iterator));
         blockHasText = true;
         const float confidence = std::clamp(iterator->Confidence(tesseract::RIL_TEXTLINE) / 100.0f, 0.0f, 1.0f);
         lines.append({boxAt(*iterator, tesseract::RIL_TEXTLINE), {text, confidence}});
@@ -119,11 +121,13 @@ QList<RecognisedLine> linesAndBlocks(tesseract::TessBaseAPI &engine, QList<QRect
 
 }  // namespace
 
-QList<RecognisedLine> recognisedLines(tesseract::TessBaseAPI &engine) { return linesAndBlocks(engine, nullptr); }
+QList<RecognisedLine> recognisedLines(tesseract::TessBaseAPI &engine, UnsureEdgeWords edgeWords) {
+    return linesAndBlocks(engine, edgeWords, nullptr);
+}
 
 QList<RecognisedLine> recognisedPage(tesseract::TessBaseAPI &engine) {
     QList<QRectF> blocks;
-    QList<RecognisedLine> lines = linesAndBlocks(engine, &blocks);
+    QList<RecognisedLine> lines = linesAndBlocks(engine, UnsureEdgeWords::Keep, &blocks);
     bool inColumns = false;
     for (qsizetype i = 0; i < blocks.size() && !inColumns; ++i) {
         for (qsizetype j = i + 1; j < blocks.size() && !inColumns; ++j)

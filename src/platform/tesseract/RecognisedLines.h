@@ -24,10 +24,15 @@ using RecognisedLine = std::pair<QRectF, TextCandidate>;
 // Every thread that runs an engine calls it first.
 void runTesseractSingleThreaded();
 
-// The non-blank text lines of the engine's last recognition, in its reading order. A word at a
-// line's start or end that the engine reads unsurely as one or two letters, digits or signs other
-// than those of text is a symbol glyph (an emoji, an icon) it took for letters: it is left out.
-QList<RecognisedLine> recognisedLines(tesseract::TessBaseAPI &engine);
+// A word at a line's start or end that the engine reads unsurely as one or two letters, digits or
+// signs other than those of text (dashes, operators, brackets, quotes, underscores): on a clean
+// screen line, which the engine reads surely, it is a symbol glyph (an emoji, an icon) that it took
+// for letters; in a photo or a scan it may well be a word.
+enum class UnsureEdgeWords { Keep, DropAsSymbols };
+
+// The non-blank text lines of the engine's last recognition, in its reading order.
+QList<RecognisedLine> recognisedLines(tesseract::TessBaseAPI &engine,
+                                      UnsureEdgeWords edgeWords = UnsureEdgeWords::Keep);
 
 // The text of a page whose blocks and lines the engine's last recognition found itself: one entry
 // per line where its blocks lie one above the other; where some of them lie side by side (columns,

@@ -167,7 +167,10 @@ std::optional<PieceReading> recognizePiece(tesseract::TessBaseAPI &api, const Pr
     if (api.Recognize(nullptr) != 0)
         return std::nullopt;
     PieceReading reading;
-    const QList<RecognisedLine> lines = piece.layout == PieceLayout::Page ? recognisedPage(api) : recognisedLines(api);
+    // Line and block pieces are cut from a plain background; a page may be a photo.
+    const QList<RecognisedLine> lines = piece.layout == PieceLayout::Page
+                                            ? recognisedPage(api)
+                                            : recognisedLines(api, UnsureEdgeWords::DropAsSymbols);
     for (const auto &[box, candidate] : lines)
         reading.lines.append({piece.toOriginal(box), candidate});
     if (!reading.lines.isEmpty()) {
