@@ -43,8 +43,9 @@ QList<Word> wordsOfLine(const tesseract::ResultIterator &line) {
 // Signs of text: dashes, operators, brackets, quotes, bullets, underscores. A word with one of them
 // is text the engine misread (code, a list), not a symbol glyph.
 bool isTextSign(QChar c) {
-    // With the typographic dashes, bullets and quotes.
-    static const QString signs = QStringLiteral("-=+*/\\|<>()[]{}\"'#_\u2013\u2014\u2022\u00b7\u2018\u2019\u201c\u201d\u00ab\u00bb");
+    static const QString signs = QStringLiteral("-=+*/\\|<>()[]{}\"'#_") +
+                                 // The typographic dashes, bullets and quotes.
+                                 QStringLiteral("\u2013\u2014\u2022\u00b7\u2018\u2019\u201c\u201d\u00ab\u00bb");
     return signs.contains(c);
 }
 
