@@ -81,7 +81,7 @@ QRectF boxAt(const tesseract::ResultIterator &iterator, tesseract::PageIteratorL
 }
 
 // Whether two blocks stand next to each other: apart across, and sharing at least half of the
-// lower one's height.
+// shorter one's height.
 bool sideBySide(const QRectF &a, const QRectF &b) {
     const bool apart = a.right() <= b.left() || b.right() <= a.left();
     const double shared = std::min(a.bottom(), b.bottom()) - std::max(a.top(), b.top());
