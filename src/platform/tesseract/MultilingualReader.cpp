@@ -87,6 +87,38 @@ std::optional<Layout> analyseLayout(Engine &engine, const QImage &gray) {
     return std::nullopt;
 }
 
+// Where the first pass over a line of dark text on a light background ends: at a gap between glyphs
+// near `wanted` (before it if there is one in its second half), since a glyph cut in half lets the
+// models of other scripts take the whole start of the line for theirs; the whole line when it is
+// no wider or has no gap.
+int probeEnd(const QImage &gray, int wanted) {
+    if (wanted >= gray.width())
+        return gray.width();
+    const uchar background = gray.constScanLine(0)[0];
+    int darkest = background;
+    for (int y = 0; y < gray.height(); ++y) {
+        const uchar *line = gray.constScanLine(y);
+        darkest = std::min<int>(darkest, *std::min_element(line, line + gray.width()));
+    }
+    const int inkLevel = background - (background - darkest) / 4;
+    const auto blank = [&](int x) {
+        for (int y = 0; y < gray.height(); ++y) {
+            if (gray.constScanLine(y)[x] < inkLevel)
+                return false;
+        }
+        return true;
+    };
+    for (int x = wanted; x >= wanted / 2; --x) {
+        if (blank(x))
+            return x + 1;
+    }
+    for (int x = wanted + 1; x < gray.width(); ++x) {
+        if (blank(x))
+            return x + 1;
+    }
+    return gray.width();
+}
+
 // Transparent parts read as white, as they show in a viewer.
 QImage opaqueGray(const QImage &image) {
     if (!image.hasAlphaChannel())
@@ -160,11 +192,18 @@ struct MultilingualReader::Impl {
         }
     }
 
-    // The layout of the image as the engine of the languages finds it; nothing for an empty image or
-    // one without a text line.
-    std::variant<std::optional<Layout>, RecognitionError> layoutOf(const QImage &gray, const QString &languages) {
+    // The layout of the image as the engine of the languages finds it (a line known beforehand is
+    // probed at its start, its margin included); nothing for an empty image or one without a text
+    // line.
+    std::variant<std::optional<Layout>, RecognitionError> layoutOf(const QImage &gray, const QString &languages,
+                                                                   ImageLayout known) {
         if (gray.isNull() || gray.width() < 1 || gray.height() < 1)
             return std::nullopt;
+        if (known == ImageLayout::OneLine) {
+            // The margin is about half the line's height on either side.
+            const int probeWidth = probeEnd(gray, kProbeWidthInLineHeights * gray.height() / 2);
+            return Layout{tesseract::PSM_SINGLE_LINE, QRect(0, 0, probeWidth, gray.height())};
+        }
         const auto engine = engineFor(languages);
         if (const auto *error = std::get_if<RecognitionError>(&engine))
             return *error;
@@ -275,14 +314,15 @@ MultilingualReader::MultilingualReader(QString tessdataDir) : m_impl(std::make_u
 
 MultilingualReader::~MultilingualReader() = default;
 
-ReadResult MultilingualReader::read(const QImage &image, Fallback fallback, const QString &expectedLanguages) {
+ReadResult MultilingualReader::read(const QImage &image, Fallback fallback, const QString &expectedLanguages,
+                                   ImageLayout knownLayout) {
     std::lock_guard lock(m_impl->mutex);
     runTesseractSingleThreaded();
     const QImage gray = opaqueGray(image);
     // Most images are in a Latin script: their reading engine loads while the script finder does.
     if (fallback == AllLanguagesWhenUnsure)
         m_impl->preloadEngines({scriptProbeLanguages(), scriptReadings(TextScript::Latin).first()});
-    const auto layout = m_impl->layoutOf(gray, scriptProbeLanguages());
+    const auto layout = m_impl->layoutOf(gray, scriptProbeLanguages(), knownLayout);
     if (const auto *error = std::get_if<RecognitionError>(&layout))
         return *error;
     if (!std::get<std::optional<Layout>>(layout))
@@ -306,14 +346,14 @@ ReadResult MultilingualReader::read(const QImage &image, Fallback fallback, cons
     return result;
 }
 
-ReadResult MultilingualReader::read(const QImage &image, TextScript script) {
+ReadResult MultilingualReader::read(const QImage &image, TextScript script, ImageLayout knownLayout) {
     std::lock_guard lock(m_impl->mutex);
     runTesseractSingleThreaded();
     const QImage gray = opaqueGray(image);
     const QStringList readings =
         script == TextScript::Latin ? QStringList{screenLatinLanguages()} : scriptReadings(script);
     // The script's own engine finds the layout: the script finder need not load.
-    const auto layout = m_impl->layoutOf(gray, readings.first());
+    const auto layout = m_impl->layoutOf(gray, readings.first(), knownLayout);
     if (const auto *error = std::get_if<RecognitionError>(&layout))
         return *error;
     if (!std::get<std::optional<Layout>>(layout))

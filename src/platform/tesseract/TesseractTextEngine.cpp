@@ -309,8 +309,11 @@ struct TesseractTextEngine::Impl {
     // `lastLanguages` are tried first and become the languages that won.
     std::optional<RecognitionError> readInLanguage(const PreparedPiece &piece, PieceReading &english,
                                                    QString &lastLanguages) {
-        auto result = english.script ? languages->read(piece.image, *english.script)
-                                     : languages->read(piece.image, MultilingualReader::ScriptOnly, lastLanguages);
+        const auto layout = piece.layout == PieceLayout::Line ? MultilingualReader::ImageLayout::OneLine
+                                                              : MultilingualReader::ImageLayout::Unknown;
+        auto result = english.script
+                          ? languages->read(piece.image, *english.script, layout)
+                          : languages->read(piece.image, MultilingualReader::ScriptOnly, lastLanguages, layout);
         languageModelsUsed();
         if (const auto *error = std::get_if<RecognitionError>(&result))
             return *error;
