@@ -112,8 +112,9 @@ QStringList scriptReadings(TextScript script) {
 
 QString screenLatinLanguages() {
     QStringList languages = languagesOf(TextScript::Latin);
-    languages.removeOne(QStringLiteral("ita"));
-    languages.removeOne(QStringLiteral("eng"));
+    for (const QString &moved : {QStringLiteral("ita"), QStringLiteral("eng"), QStringLiteral("vie")})
+        languages.removeOne(moved);
+    languages.prepend(QStringLiteral("vie"));
     languages.append(QStringLiteral("eng"));
     return languages.join(QLatin1Char('+'));
 }

@@ -296,8 +296,9 @@ struct MultilingualReader::Impl {
                 readings.append(allTesseractLanguages());
         }
         // Vietnamese reads best with its own model first; the other Latin languages share its
-        // letters, so a Latin reading with Vietnamese letters is replaced by that one.
-        if (script == TextScript::Latin &&
+        // letters, so a Latin reading with Vietnamese letters is replaced by that one (unless
+        // Vietnamese was first already).
+        if (script == TextScript::Latin && !best.languages.startsWith(QLatin1String("vie")) &&
             countScripts(joinedText(best.lines)).vietnameseMarks >= kVietnameseMarks) {
             auto reading = read(vietnameseFirstLatinLanguages(), gray, mode);
             if (const auto *error = std::get_if<RecognitionError>(&reading))

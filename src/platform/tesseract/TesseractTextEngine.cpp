@@ -49,6 +49,12 @@ constexpr int kSureEnglishLine = 60;
 // outside the English dictionary.
 constexpr int kForeignWords = 2;
 constexpr double kForeignWordShare = 0.3;
+// A line of at most this many plain words is read in the Latin languages as well when one of its
+// lower-case words is outside the dictionary: labels are a few short words.
+constexpr int kShortLineWords = 4;
+// From this many words that look like Cyrillic read as Latin, when they are at least half of the
+// words, the line is read in the script a script finder finds.
+constexpr int kLookAlikeWords = 2;
 // The reading in the language of a script that a script finder found replaces the English one when
 // it is at least this much more confident (0..100).
 constexpr int kLanguageReadingMargin = 3;
@@ -114,8 +120,11 @@ bool readsAsCode(tesseract::ResultIterator *words) {
 
 // English reads text of other scripts unsurely. Latin text in other languages it reads surely but
 // with letters it rarely reads (German "Größe" as "Gréße") or as plain words outside its
-// dictionary (Vietnamese "Tạo thư mục" as "Tao thu muc"). Code and names are full of words outside
-// the dictionary too, but those carry digits, underscores or capitals inside.
+// dictionary (Vietnamese "Tạo thư mục mới" as "Tao thu muc mdi", where only "muc" is outside).
+// Code and names are full of words outside the dictionary too, but those carry digits,
+// underscores or capitals inside, and names start with a capital. Cyrillic it may read surely as
+// Latin look-alikes: a small Cyrillic в, н, к, м or т becomes a capital inside a word
+// ("KpacHoro" for "красного"), and з a digit ("Ha3Ba" for "Назва").
 std::optional<TextScript> scriptToReadIn(tesseract::TessBaseAPI &api, int confidence, bool &plainEnglish) {
     plainEnglish = false;
     const std::unique_ptr<tesseract::ResultIterator> words(api.GetIterator());
@@ -123,7 +132,8 @@ std::optional<TextScript> scriptToReadIn(tesseract::TessBaseAPI &api, int confid
         plainEnglish = readsAsCode(words.get());
         return std::nullopt;
     }
-    int plainWords = 0, foreignWords = 0;
+    static const QRegularExpression lookAlike(QStringLiteral("[a-z][BHKMT]|[A-Za-z][0-9][a-z]"));
+    int letterWords = 0, lookAlikeWords = 0, plainWords = 0, foreignWords = 0, lowerCaseForeignWords = 0;
     if (words && !words->Empty(tesseract::RIL_WORD)) {
         do {
             const std::unique_ptr<char[]> utf8(words->GetUTF8Text(tesseract::RIL_WORD));
@@ -132,17 +142,28 @@ std::optional<TextScript> scriptToReadIn(tesseract::TessBaseAPI &api, int confid
                 return TextScript::Latin;
             while (!word.isEmpty() && !word.back().isLetter())
                 word.chop(1);
+            if (std::any_of(word.begin(), word.end(), [](QChar c) { return c.isLetter(); })) {
+                ++letterWords;
+                if (word.contains(lookAlike))
+                    ++lookAlikeWords;
+            }
             const bool plain = word.size() >= 2 && std::all_of(word.begin() + 1, word.end(), [](QChar c) {
                                    return c >= QLatin1Char('a') && c <= QLatin1Char('z');
                                }) && word.front().isLetter();
             if (!plain)
                 continue;
             ++plainWords;
-            if (!words->WordIsFromDictionary())
+            if (!words->WordIsFromDictionary()) {
                 ++foreignWords;
+                if (word.front().isLower())
+                    ++lowerCaseForeignWords;
+            }
         } while (words->Next(tesseract::RIL_WORD));
     }
-    if (foreignWords >= kForeignWords && foreignWords >= kForeignWordShare * plainWords)
+    if (lookAlikeWords >= kLookAlikeWords && 2 * lookAlikeWords >= letterWords)
+        return std::nullopt;
+    if ((foreignWords >= kForeignWords && foreignWords >= kForeignWordShare * plainWords) ||
+        (plainWords <= kShortLineWords && lowerCaseForeignWords > 0))
         return TextScript::Latin;
     plainEnglish = true;
     return std::nullopt;
