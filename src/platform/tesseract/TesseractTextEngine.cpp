@@ -53,7 +53,7 @@ constexpr double kForeignWordShare = 0.3;
 // lower-case words is outside the dictionary: labels are a few short words.
 constexpr int kShortLineWords = 4;
 // From this many words that look like Cyrillic read as Latin, when they are at least half of the
-// words, the line is read in the script a script finder finds.
+// words (or from one beside foreign words), the line is read in the script a script finder finds.
 constexpr int kLookAlikeWords = 2;
 // The reading in the language of a script that a script finder found replaces the English one when
 // it is at least this much more confident (0..100).
@@ -132,7 +132,7 @@ std::optional<TextScript> scriptToReadIn(tesseract::TessBaseAPI &api, int confid
         plainEnglish = readsAsCode(words.get());
         return std::nullopt;
     }
-    static const QRegularExpression lookAlike(QStringLiteral("[a-z][BHKMT]|[A-Za-z][0-9][a-z]"));
+    static const QRegularExpression lookAlike(QStringLiteral("[a-z][BHKMT]|[A-Za-z][0-9][A-Za-z]"));
     int letterWords = 0, lookAlikeWords = 0, plainWords = 0, foreignWords = 0, lowerCaseForeignWords = 0;
     if (words && !words->Empty(tesseract::RIL_WORD)) {
         do {
@@ -163,8 +163,12 @@ std::optional<TextScript> scriptToReadIn(tesseract::TessBaseAPI &api, int confid
     if (lookAlikeWords >= kLookAlikeWords && 2 * lookAlikeWords >= letterWords)
         return std::nullopt;
     if ((foreignWords >= kForeignWords && foreignWords >= kForeignWordShare * plainWords) ||
-        (plainWords <= kShortLineWords && lowerCaseForeignWords > 0))
+        (plainWords <= kShortLineWords && lowerCaseForeignWords > 0)) {
+        // Foreign words beside a look-alike are Cyrillic ones read as Latin ("Ha3Ba rpynu").
+        if (lookAlikeWords > 0)
+            return std::nullopt;
         return TextScript::Latin;
+    }
     plainEnglish = true;
     return std::nullopt;
 }
