@@ -36,9 +36,12 @@ constexpr int kVietnameseMarks = 2;
 // is asked for, and is taken at once when it is in the languages the caller expected.
 constexpr int kSureReading = 85;
 // A later reading of a script replaces the earlier, preferred one only when it is this much more
-// confident (0..100): traditional Chinese reads simplified characters as their traditional forms
-// with about the same confidence, and English takes short words of other scripts for its own.
+// confident (0..100): English takes short words of other scripts for its own.
 constexpr int kPreferenceMargin = 8;
+// ... but traditional Chinese replaces simplified from a smaller margin: each model reads the
+// other form's text as its own form, a little less confidently (mostly by 2 to 30), and the
+// characters both forms share read alike.
+constexpr int kChineseFormMargin = 1;
 
 using Engine = tesseract::TessBaseAPI;
 using ReadResult = std::variant<std::optional<LanguageReading>, RecognitionError>;
@@ -253,6 +256,14 @@ struct MultilingualReader::Impl {
         auto reading = read(scriptProbeLanguages(), gray, tesseract::PSM_SINGLE_BLOCK, layout.probeArea);
         if (const auto *error = std::get_if<RecognitionError>(&reading))
             return *error;
+        // Now and then the start of a line reads as nothing at all (Arabic cut between two words):
+        // the whole image is read then.
+        if (joinedText(std::get<Reading>(reading).lines).trimmed().isEmpty() &&
+            layout.probeArea != QRect(QPoint(0, 0), gray.size())) {
+            reading = read(scriptProbeLanguages(), gray, tesseract::PSM_SINGLE_BLOCK);
+            if (const auto *error = std::get_if<RecognitionError>(&reading))
+                return *error;
+        }
         const Reading &probe = std::get<Reading>(reading);
         const ScriptCount count = countScripts(joinedText(probe.lines));
         // Numbers and signs only: the models of any script read them.
@@ -285,10 +296,12 @@ struct MultilingualReader::Impl {
             auto reading = read(readings[i], gray, mode);
             if (const auto *error = std::get_if<RecognitionError>(&reading))
                 return *error;
-            const int needed = best.confidence < 0 ? 0 : best.confidence + kPreferenceMargin;
+            const int margin = script == TextScript::Han ? kChineseFormMargin : kPreferenceMargin;
+            const int needed = best.confidence < 0 ? 0 : best.confidence + margin;
             if (std::get<Reading>(reading).confidence > needed)
                 best = std::move(std::get<Reading>(reading));
-            if (!allWhenUnsure && best.confidence >= kSureReading)
+            // Each form of Chinese reads the other's text surely: both read it.
+            if (!allWhenUnsure && best.confidence >= kSureReading && script != TextScript::Han)
                 break;
             // A poor reading in the script that was found says the script was misjudged.
             if (i == readings.size() - 1 && best.confidence < kPlausibleReading && allWhenUnsure &&
