@@ -109,10 +109,12 @@ bool readsAsCode(tesseract::ResultIterator *words) {
         const QString word = utf8 ? QString::fromUtf8(utf8.get()) : QString();
         if (std::any_of(word.begin(), word.end(), [](QChar c) { return c.unicode() >= 0x80 && c.isLetter(); }))
             return false;
-        if (std::none_of(word.begin(), word.end(), [](QChar c) { return c.isLetter(); }))
+        // The underscores before an identifier that English read as a word of their own ("__ THROW").
+        const bool underscores = word.size() >= 2 && word.count(QLatin1Char('_')) == word.size();
+        if (!underscores && std::none_of(word.begin(), word.end(), [](QChar c) { return c.isLetter(); }))
             continue;
         ++letterWords;
-        if (word.contains(codeWord))
+        if (underscores || word.contains(codeWord))
             ++codeWords;
     } while (words->Next(tesseract::RIL_WORD));
     return letterWords > 0 && 2 * codeWords >= letterWords;
@@ -133,6 +135,9 @@ std::optional<TextScript> scriptToReadIn(tesseract::TessBaseAPI &api, int confid
         return std::nullopt;
     }
     static const QRegularExpression lookAlike(QStringLiteral("[a-z][BHKMT]|[A-Za-z][0-9][A-Za-z]"));
+    // Signs of code, where identifiers look like both.
+    static const QRegularExpression codeSign(QStringLiteral(R"([_()*;=#{}<>/\\[\]|&])"));
+    bool codeSigns = false;
     int letterWords = 0, lookAlikeWords = 0, plainWords = 0, foreignWords = 0, lowerCaseForeignWords = 0;
     if (words && !words->Empty(tesseract::RIL_WORD)) {
         do {
@@ -140,6 +145,7 @@ std::optional<TextScript> scriptToReadIn(tesseract::TessBaseAPI &api, int confid
             QString word = utf8 ? QString::fromUtf8(utf8.get()) : QString();
             if (std::any_of(word.begin(), word.end(), [](QChar c) { return c.unicode() >= 0x80 && c.isLetter(); }))
                 return TextScript::Latin;
+            codeSigns = codeSigns || word.contains(codeSign);
             while (!word.isEmpty() && !word.back().isLetter())
                 word.chop(1);
             if (std::any_of(word.begin(), word.end(), [](QChar c) { return c.isLetter(); })) {
@@ -160,12 +166,12 @@ std::optional<TextScript> scriptToReadIn(tesseract::TessBaseAPI &api, int confid
             }
         } while (words->Next(tesseract::RIL_WORD));
     }
-    if (lookAlikeWords >= kLookAlikeWords && 2 * lookAlikeWords >= letterWords)
+    if (!codeSigns && lookAlikeWords >= kLookAlikeWords && 2 * lookAlikeWords >= letterWords)
         return std::nullopt;
     if ((foreignWords >= kForeignWords && foreignWords >= kForeignWordShare * plainWords) ||
-        (plainWords <= kShortLineWords && lowerCaseForeignWords > 0)) {
+        (!codeSigns && plainWords <= kShortLineWords && lowerCaseForeignWords > 0)) {
         // Foreign words beside a look-alike are Cyrillic ones read as Latin ("Ha3Ba rpynu").
-        if (lookAlikeWords > 0)
+        if (!codeSigns && lookAlikeWords > 0)
             return std::nullopt;
         return TextScript::Latin;
     }
