@@ -452,35 +452,47 @@ bool isConvex(const Shapes &shapes, int label, int imageWidth) {
     return true;
 }
 
-// The height that most glyph shapes reach, the three-quarter mark of their heights (`rows`: of the
-// shapes that lie within them): about the height of a letter, above the dots, accents and marks
-// that are shapes of their own (in Arabic there are more dots than letters).
-int glyphHeight(const Shapes &shapes, const std::optional<Band> &rows = std::nullopt) {
+// The typical height of the shapes that are not solid blobs: about the height of a lowercase
+// letter (in Arabic the dots of the letters outnumber them).
+int typicalShapeHeight(const Shapes &shapes) {
     std::vector<int> heights;
     for (const Shapes::Shape &shape : shapes.list) {
-        if (!rows || (shape.box.top() >= rows->top && shape.box.bottom() <= rows->bottom))
+        if (!isFilled(shape))
+            heights.push_back(shape.box.height());
+    }
+    if (heights.empty()) {
+        for (const Shapes::Shape &shape : shapes.list)
             heights.push_back(shape.box.height());
     }
     if (heights.empty())
         return 0;
-    const auto mark = heights.begin() + heights.size() * 3 / 4;
-    std::nth_element(heights.begin(), mark, heights.end());
-    return *mark;
+    std::nth_element(heights.begin(), heights.begin() + heights.size() / 2, heights.end());
+    return heights[heights.size() / 2];
 }
 
-// Whether the band holds lines that touch: it is far higher than most of the glyphs inside it.
+// Whether the band holds lines that touch: it is far higher than most of the glyph shapes inside it
+// (the three-quarter mark of their heights, above the dots, accents and marks that are shapes of
+// their own).
 bool holdsTouchingLines(const Shapes &shapes, const Band &band) {
-    const int height = glyphHeight(shapes, band);
-    return height > 0 && band.height() >= kTouchingLinesGlyphFactor * height;
+    std::vector<int> heights;
+    for (const Shapes::Shape &shape : shapes.list) {
+        if (shape.box.top() >= band.top && shape.box.bottom() <= band.bottom)
+            heights.push_back(shape.box.height());
+    }
+    if (heights.empty())
+        return false;
+    const auto mark = heights.begin() + heights.size() * 3 / 4;
+    std::nth_element(heights.begin(), mark, heights.end());
+    return band.height() >= kTouchingLinesGlyphFactor * *mark;
 }
 
 // A dot or a small icon that stands apart: a solid convex blob, about as wide as high, not much
 // lower than a letter (full stops, the dots of an i or a colon are) and with no ink close to its
 // left.
-bool isLoneBlob(const InkMask &mask, const Shapes &shapes, int label, int letterHeight) {
+bool isLoneBlob(const InkMask &mask, const Shapes &shapes, int label, int glyphHeight) {
     const Shapes::Shape &shape = shapes.list[label];
     const QRect box = shape.box;
-    if (!isFilled(shape) || box.height() < kMinBlobHeight * letterHeight || box.width() > 2 * box.height() ||
+    if (!isFilled(shape) || box.height() < kMinBlobHeight * glyphHeight || box.width() > 2 * box.height() ||
         box.height() > 2 * box.width() || !isConvex(shapes, label, mask.width))
         return false;
     const QRect left = QRect(box.left() - box.width(), box.top(), box.width(), box.height())
@@ -792,9 +804,9 @@ private:
         // Dots and icons are told from glyphs by the glyphs' own outlines.
         const InkMask glyphMask = inkMask(gray, background);
         const Shapes glyphs = inkShapes(glyphMask);
-        const int letterHeight = std::max(kMinBlobSide, glyphHeight(glyphs));
+        const int glyphHeight = std::max(kMinBlobSide, typicalShapeHeight(glyphs));
         for (int label = 0; label < static_cast<int>(glyphs.list.size()); ++label) {
-            if (isLoneBlob(glyphMask, glyphs, label, letterHeight)) {
+            if (isLoneBlob(glyphMask, glyphs, label, glyphHeight)) {
                 paintShape(gray, glyphs, label, background);
                 changed = true;
             }
