@@ -38,9 +38,9 @@ constexpr int kSureReading = 85;
 // A later reading of a script replaces the earlier, preferred one only when it is this much more
 // confident (0..100): English takes short words of other scripts for its own.
 constexpr int kPreferenceMargin = 8;
-// ... but traditional Chinese replaces simplified from a smaller margin: each model reads the
-// other form's text as its own form, a little less confidently (mostly by 2 to 30), and the
-// characters both forms share read alike.
+// ... but on the lines of a screen traditional Chinese replaces simplified from a smaller margin:
+// each model reads the other form's text as its own form, a little less confidently (mostly by 2
+// to 30), and the characters both forms share read alike.
 constexpr int kChineseFormMargin = 1;
 
 using Engine = tesseract::TessBaseAPI;
@@ -296,7 +296,7 @@ struct MultilingualReader::Impl {
             auto reading = read(readings[i], gray, mode);
             if (const auto *error = std::get_if<RecognitionError>(&reading))
                 return *error;
-            const int margin = script == TextScript::Han ? kChineseFormMargin : kPreferenceMargin;
+            const int margin = script == TextScript::Han && !allWhenUnsure ? kChineseFormMargin : kPreferenceMargin;
             const int needed = best.confidence < 0 ? 0 : best.confidence + margin;
             if (std::get<Reading>(reading).confidence > needed)
                 best = std::move(std::get<Reading>(reading));
