@@ -452,18 +452,17 @@ bool isConvex(const Shapes &shapes, int label, int imageWidth) {
     return true;
 }
 
-// The typical height of the shapes that are not solid blobs: about the height of a lowercase
-// letter (in Arabic the dots of the letters outnumber them).
+// The typical height of the shapes: about the height of a lowercase letter. Where solid blobs are
+// most of the shapes (the dots of Arabic letters outnumber the letters), of the other shapes.
 int typicalShapeHeight(const Shapes &shapes) {
-    std::vector<int> heights;
+    std::vector<int> heights, outlinedHeights;
     for (const Shapes::Shape &shape : shapes.list) {
+        heights.push_back(shape.box.height());
         if (!isFilled(shape))
-            heights.push_back(shape.box.height());
+            outlinedHeights.push_back(shape.box.height());
     }
-    if (heights.empty()) {
-        for (const Shapes::Shape &shape : shapes.list)
-            heights.push_back(shape.box.height());
-    }
+    if (!outlinedHeights.empty() && 2 * outlinedHeights.size() < heights.size())
+        heights.swap(outlinedHeights);
     if (heights.empty())
         return 0;
     std::nth_element(heights.begin(), heights.begin() + heights.size() / 2, heights.end());

@@ -179,6 +179,15 @@ std::optional<TextScript> scriptToReadIn(tesseract::TessBaseAPI &api, int confid
     return std::nullopt;
 }
 
+// Whether any of the lines holds a letter or a digit: the models of other scripts read the remnants
+// of an outline as dots and dashes, surely, where English reads nothing.
+bool holdsLetters(const QList<RecognisedLine> &lines) {
+    return std::any_of(lines.begin(), lines.end(), [](const RecognisedLine &line) {
+        return std::any_of(line.second.string.begin(), line.second.string.end(),
+                           [](QChar c) { return c.isLetterOrNumber(); });
+    });
+}
+
 // The lines English reads in a prepared piece; nothing when the engine fails on it.
 std::optional<PieceReading> recognizePiece(tesseract::TessBaseAPI &api, const PreparedPiece &piece) {
     switch (piece.layout) {
@@ -352,7 +361,7 @@ struct TesseractTextEngine::Impl {
         // Latin languages that English's own doubtful reading pointed to win unless they are clearly
         // less confident.
         const int margin = english.script == TextScript::Latin ? -kLanguageReadingMargin : kLanguageReadingMargin;
-        if (!reading || reading->confidence < english.confidence + margin)
+        if (!reading || reading->confidence < english.confidence + margin || !holdsLetters(reading->lines))
             return std::nullopt;
         english.lines.clear();
         for (const auto &[box, candidate] : reading->lines)
