@@ -507,6 +507,8 @@ private slots:
         QTest::newRow("Thai with Latin") << QStringLiteral("ปุ่ม Caps Lock ติดอยู่") << int(TextScript::Thai);
         QTest::newRow("Japanese with kanji") << QStringLiteral("不正なファイル名です") << int(TextScript::Japanese);
         QTest::newRow("Chinese") << QStringLiteral("大写锁定已打开") << int(TextScript::Han);
+        QTest::newRow("Chinese with Latin names")
+            << QStringLiteral("此 GtkAction 所关联的 GtkActionGroup") << int(TextScript::Han);
         QTest::newRow("Korean") << QStringLiteral("새 폴더") << int(TextScript::Hangul);
         QTest::newRow("Arabic") << QStringLiteral("اسم ملف غير صالح") << int(TextScript::Arabic);
         QTest::newRow("digits only") << QStringLiteral("12:45 - 3.5") << -1;

@@ -106,6 +106,31 @@ private slots:
                               {"Contraseña incorrecta", 15, {10, 92}}};
         QTest::newRow("Chinese above English") << QList<TextRun>{{"创建新的文件夹", 16, {10, 26}, chinese},
                                                                  {"Clear history", 15, {10, 60}}};
+        // English reads these surely as plain words, with one outside its dictionary ("Tao thu
+        // muc mdi"), or with letters of other Latin languages ("Häy dät tên ngän hon").
+        QTest::newRow("Vietnamese label") << QList<TextRun>{{"Tạo thư mục mới", 15, {10, 24}}};
+        // The marks above and below the letters join lines set close together into one band.
+        QTest::newRow("Vietnamese lines set close together")
+            << QList<TextRun>{{"Có nên hiển thị mục thanh công cụ", 15, {10, 22}},
+                              {"Đệm cần chèn dưới ô điều khiển.", 15, {10, 39}}, {"Tên duy nhất", 15, {10, 70}}};
+        QTest::newRow("Vietnamese below English")
+            << QList<TextRun>{{"Open the window", 15, {10, 24}}, {"Hãy đặt tên ngắn hơn.", 15, {10, 58}}};
+        // English reads Cyrillic surely as Latin look-alikes ("KpacHoro", "Ha3Ba rpynu").
+        QTest::newRow("Cyrillic that English reads as Latin")
+            << QList<TextRun>{{"ready to print", 15, {10, 24}}, {"Количество красного оттенка в цвете.", 15, {10, 58}},
+                              {"Назва групи дій.", 15, {10, 92}}};
+        // Layout analysis cut the marks above Thai letters into a line of their own.
+        QTest::newRow("Thai line")
+            << QList<TextRun>{{"คลิกที่หลอดดูดสี แล้วคลิกสีที่ใหนก็ได้บนจอ", 15, {10, 28}, "Noto Sans Thai"}};
+        // The dots of Arabic letters were painted over as dots that stand apart.
+        QTest::newRow("Arabic with its dots")
+            << QList<TextRun>{{"تلميحة لهذه العملية.", 26, {10, 40}, "Noto Sans Arabic"}};
+        // Simplified Chinese reads traditional characters surely, and the Latin names in a Chinese
+        // line made it Latin.
+        QTest::newRow("traditional Chinese")
+            << QList<TextRun>{{"當工具列呈垂直顯示時", 15, {10, 26}, "Noto Sans CJK TC"}};
+        QTest::newRow("Chinese with Latin names")
+            << QList<TextRun>{{"GtkAction 所关联的 GtkActionGroup", 15, {10, 26}, chinese}};
     }
     void readsEachLineInItsLanguage() {
         QFETCH(QList<TextRun>, lines);

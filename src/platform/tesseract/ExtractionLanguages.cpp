@@ -12,6 +12,8 @@ namespace {
 constexpr double kNonLatinShare = 0.25;
 // Below this share of the letters the leading script is not trusted.
 constexpr double kLeadingShare = 0.6;
+// What a Han, kana or Hangul character counts for, in letters.
+constexpr int kSyllableWeight = 2;
 
 std::optional<TextScript> scriptOf(char32_t c) {
     switch (QChar::script(c)) {
@@ -79,15 +81,23 @@ std::optional<TextScript> ScriptCount::dominantScript() const {
         adjusted[index(TextScript::Japanese)] += adjusted[index(TextScript::Han)];
         adjusted[index(TextScript::Han)] = 0;
     }
+    // A Han, kana or Hangul character is a syllable or a word: it weighs as much as a few Latin
+    // letters, so that Chinese with Latin names in it ("此 GtkAction 所关联的 GtkActionGroup")
+    // stays Chinese.
+    int weightedLetters = letters;
+    for (const TextScript syllabic : {TextScript::Han, TextScript::Japanese, TextScript::Hangul}) {
+        weightedLetters += (kSyllableWeight - 1) * adjusted[index(syllabic)];
+        adjusted[index(syllabic)] *= kSyllableWeight;
+    }
     int best = -1;
     for (int i = 0; i < 7; ++i) {
         if (i != index(TextScript::Latin) && (best < 0 || adjusted[i] > adjusted[best]))
             best = i;
     }
-    const int nonLatinLetters = letters - latin;
-    if (adjusted[best] >= kNonLatinShare * letters && adjusted[best] >= kLeadingShare * nonLatinLetters)
+    const int nonLatinLetters = weightedLetters - latin;
+    if (adjusted[best] >= kNonLatinShare * weightedLetters && adjusted[best] >= kLeadingShare * nonLatinLetters)
         return static_cast<TextScript>(best);
-    if (latin >= kLeadingShare * letters)
+    if (latin >= kLeadingShare * weightedLetters)
         return TextScript::Latin;
     return std::nullopt;
 }
@@ -112,8 +122,9 @@ QStringList scriptReadings(TextScript script) {
 
 QString screenLatinLanguages() {
     QStringList languages = languagesOf(TextScript::Latin);
-    languages.removeOne(QStringLiteral("ita"));
-    languages.removeOne(QStringLiteral("eng"));
+    for (const QString &moved : {QStringLiteral("ita"), QStringLiteral("eng"), QStringLiteral("vie")})
+        languages.removeOne(moved);
+    languages.prepend(QStringLiteral("vie"));
     languages.append(QStringLiteral("eng"));
     return languages.join(QLatin1Char('+'));
 }

@@ -50,10 +50,13 @@ ScriptCount countScripts(const QString &text);
 // read with and without English as well: Latin words inside such text are common, and those
 // models misread them, but English alone misreads short labels.
 QStringList scriptReadings(TextScript script);
-// The Latin languages without Italian and with English last, for screen lines known to be Latin
-// that English read badly: on the short lines of a screen the Italian model takes German words
-// for Italian ones ("Größe" for "Gròbe") and wins them (the French, Spanish and Portuguese models
-// have the Italian letters), and English first keeps its own reading of a word ("ausgewahlt").
+// The Latin languages without Italian, with Vietnamese first and English last, for screen lines
+// known to be Latin that English read badly: on the short lines of a screen the Italian model
+// takes German words for Italian ones ("Größe" for "Gròbe") and wins them (the French, Spanish and
+// Portuguese models have the Italian letters), English first keeps its own reading of a word
+// ("ausgewahlt"), and any other first reads the Vietnamese letters as its own ("Häy dät" for
+// "Hãy đặt") and the German model before the Spanish and Portuguese ones reads their accents as
+// umlauts ("acciön"); the Vietnamese model has all their letters and reads them as well.
 QString screenLatinLanguages();
 // The Latin languages with Vietnamese first, for Latin text with Vietnamese letters.
 QString vietnameseFirstLatinLanguages();

@@ -36,9 +36,12 @@ constexpr int kVietnameseMarks = 2;
 // is asked for, and is taken at once when it is in the languages the caller expected.
 constexpr int kSureReading = 85;
 // A later reading of a script replaces the earlier, preferred one only when it is this much more
-// confident (0..100): traditional Chinese reads simplified characters as their traditional forms
-// with about the same confidence, and English takes short words of other scripts for its own.
+// confident (0..100): English takes short words of other scripts for its own.
 constexpr int kPreferenceMargin = 8;
+// ... but on the lines of a screen traditional Chinese replaces simplified from a smaller margin:
+// each model reads the other form's text as its own form, a little less confidently (mostly by 2
+// to 30), and the characters both forms share read alike.
+constexpr int kChineseFormMargin = 1;
 
 using Engine = tesseract::TessBaseAPI;
 using ReadResult = std::variant<std::optional<LanguageReading>, RecognitionError>;
@@ -85,6 +88,38 @@ std::optional<Layout> analyseLayout(Engine &engine, const QImage &gray) {
     }
     engine.Clear();
     return std::nullopt;
+}
+
+// Where the first pass over a line of dark text on a light background ends: at a gap between glyphs
+// near `wanted` (before it if there is one in its second half), since a glyph cut in half lets the
+// models of other scripts take the whole start of the line for theirs; the whole line when it is
+// no wider or has no gap.
+int probeEnd(const QImage &gray, int wanted) {
+    if (wanted >= gray.width())
+        return gray.width();
+    const uchar background = gray.constScanLine(0)[0];
+    int darkest = background;
+    for (int y = 0; y < gray.height(); ++y) {
+        const uchar *line = gray.constScanLine(y);
+        darkest = std::min<int>(darkest, *std::min_element(line, line + gray.width()));
+    }
+    const int inkLevel = background - (background - darkest) / 4;
+    const auto blank = [&](int x) {
+        for (int y = 0; y < gray.height(); ++y) {
+            if (gray.constScanLine(y)[x] < inkLevel)
+                return false;
+        }
+        return true;
+    };
+    for (int x = wanted; x >= wanted / 2; --x) {
+        if (blank(x))
+            return x + 1;
+    }
+    for (int x = wanted + 1; x < gray.width(); ++x) {
+        if (blank(x))
+            return x + 1;
+    }
+    return gray.width();
 }
 
 // Transparent parts read as white, as they show in a viewer.
@@ -160,11 +195,18 @@ struct MultilingualReader::Impl {
         }
     }
 
-    // The layout of the image as the engine of the languages finds it; nothing for an empty image or
-    // one without a text line.
-    std::variant<std::optional<Layout>, RecognitionError> layoutOf(const QImage &gray, const QString &languages) {
+    // The layout of the image as the engine of the languages finds it (a line known beforehand is
+    // probed at its start, its margin included); nothing for an empty image or one without a text
+    // line.
+    std::variant<std::optional<Layout>, RecognitionError> layoutOf(const QImage &gray, const QString &languages,
+                                                                   ImageLayout known) {
         if (gray.isNull() || gray.width() < 1 || gray.height() < 1)
             return std::nullopt;
+        if (known == ImageLayout::OneLine) {
+            // The margin is about half the line's height on either side.
+            const int probeWidth = probeEnd(gray, kProbeWidthInLineHeights * gray.height() / 2);
+            return Layout{tesseract::PSM_SINGLE_LINE, QRect(0, 0, probeWidth, gray.height())};
+        }
         const auto engine = engineFor(languages);
         if (const auto *error = std::get_if<RecognitionError>(&engine))
             return *error;
@@ -214,6 +256,14 @@ struct MultilingualReader::Impl {
         auto reading = read(scriptProbeLanguages(), gray, tesseract::PSM_SINGLE_BLOCK, layout.probeArea);
         if (const auto *error = std::get_if<RecognitionError>(&reading))
             return *error;
+        // Now and then the start of a line reads as nothing at all (Arabic cut between two words):
+        // the whole image is read then.
+        if (joinedText(std::get<Reading>(reading).lines).trimmed().isEmpty() &&
+            layout.probeArea != QRect(QPoint(0, 0), gray.size())) {
+            reading = read(scriptProbeLanguages(), gray, tesseract::PSM_SINGLE_BLOCK);
+            if (const auto *error = std::get_if<RecognitionError>(&reading))
+                return *error;
+        }
         const Reading &probe = std::get<Reading>(reading);
         const ScriptCount count = countScripts(joinedText(probe.lines));
         // Numbers and signs only: the models of any script read them.
@@ -246,10 +296,12 @@ struct MultilingualReader::Impl {
             auto reading = read(readings[i], gray, mode);
             if (const auto *error = std::get_if<RecognitionError>(&reading))
                 return *error;
-            const int needed = best.confidence < 0 ? 0 : best.confidence + kPreferenceMargin;
+            const int margin = script == TextScript::Han && !allWhenUnsure ? kChineseFormMargin : kPreferenceMargin;
+            const int needed = best.confidence < 0 ? 0 : best.confidence + margin;
             if (std::get<Reading>(reading).confidence > needed)
                 best = std::move(std::get<Reading>(reading));
-            if (!allWhenUnsure && best.confidence >= kSureReading)
+            // Each form of Chinese reads the other's text surely: both read it.
+            if (!allWhenUnsure && best.confidence >= kSureReading && script != TextScript::Han)
                 break;
             // A poor reading in the script that was found says the script was misjudged.
             if (i == readings.size() - 1 && best.confidence < kPlausibleReading && allWhenUnsure &&
@@ -257,8 +309,9 @@ struct MultilingualReader::Impl {
                 readings.append(allTesseractLanguages());
         }
         // Vietnamese reads best with its own model first; the other Latin languages share its
-        // letters, so a Latin reading with Vietnamese letters is replaced by that one.
-        if (script == TextScript::Latin &&
+        // letters, so a Latin reading with Vietnamese letters is replaced by that one (unless
+        // Vietnamese was first already).
+        if (script == TextScript::Latin && !best.languages.startsWith(QLatin1String("vie")) &&
             countScripts(joinedText(best.lines)).vietnameseMarks >= kVietnameseMarks) {
             auto reading = read(vietnameseFirstLatinLanguages(), gray, mode);
             if (const auto *error = std::get_if<RecognitionError>(&reading))
@@ -275,14 +328,15 @@ MultilingualReader::MultilingualReader(QString tessdataDir) : m_impl(std::make_u
 
 MultilingualReader::~MultilingualReader() = default;
 
-ReadResult MultilingualReader::read(const QImage &image, Fallback fallback, const QString &expectedLanguages) {
+ReadResult MultilingualReader::read(const QImage &image, Fallback fallback, const QString &expectedLanguages,
+                                   ImageLayout knownLayout) {
     std::lock_guard lock(m_impl->mutex);
     runTesseractSingleThreaded();
     const QImage gray = opaqueGray(image);
     // Most images are in a Latin script: their reading engine loads while the script finder does.
     if (fallback == AllLanguagesWhenUnsure)
         m_impl->preloadEngines({scriptProbeLanguages(), scriptReadings(TextScript::Latin).first()});
-    const auto layout = m_impl->layoutOf(gray, scriptProbeLanguages());
+    const auto layout = m_impl->layoutOf(gray, scriptProbeLanguages(), knownLayout);
     if (const auto *error = std::get_if<RecognitionError>(&layout))
         return *error;
     if (!std::get<std::optional<Layout>>(layout))
@@ -306,14 +360,14 @@ ReadResult MultilingualReader::read(const QImage &image, Fallback fallback, cons
     return result;
 }
 
-ReadResult MultilingualReader::read(const QImage &image, TextScript script) {
+ReadResult MultilingualReader::read(const QImage &image, TextScript script, ImageLayout knownLayout) {
     std::lock_guard lock(m_impl->mutex);
     runTesseractSingleThreaded();
     const QImage gray = opaqueGray(image);
     const QStringList readings =
         script == TextScript::Latin ? QStringList{screenLatinLanguages()} : scriptReadings(script);
     // The script's own engine finds the layout: the script finder need not load.
-    const auto layout = m_impl->layoutOf(gray, readings.first());
+    const auto layout = m_impl->layoutOf(gray, readings.first(), knownLayout);
     if (const auto *error = std::get_if<RecognitionError>(&layout))
         return *error;
     if (!std::get<std::optional<Layout>>(layout))

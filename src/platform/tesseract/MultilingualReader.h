@@ -37,15 +37,23 @@ public:
         AllLanguagesWhenUnsure,  // the 15 languages read the image as well
         ScriptOnly,              // nothing more: no reading without a script
     };
+    // What the caller knows of the image's layout.
+    enum class ImageLayout {
+        Unknown,  // layout analysis finds the blocks and lines
+        OneLine,  // one text line with a margin around it (a prepared piece of a capture): layout
+                  // analysis would cut the marks above Thai and Korean letters into lines of their own
+    };
     // Thread-safe; one image at a time. Nothing when the image has no text line (or, ScriptOnly,
     // when no script leads). `expectedLanguages` (those of the previous line, say) read first, and
     // a sure reading in them skips the script finder; ScriptOnly also stops at the first sure
     // reading of the script.
     std::variant<std::optional<LanguageReading>, RecognitionError> read(const QImage &image, Fallback fallback,
-                                                                        const QString &expectedLanguages = {});
+                                                                        const QString &expectedLanguages = {},
+                                                                        ImageLayout layout = ImageLayout::Unknown);
     // The screen image read in the languages of a script known beforehand (Latin without Italian,
     // see screenLatinLanguages); no script finder.
-    std::variant<std::optional<LanguageReading>, RecognitionError> read(const QImage &image, TextScript script);
+    std::variant<std::optional<LanguageReading>, RecognitionError> read(const QImage &image, TextScript script,
+                                                                        ImageLayout layout = ImageLayout::Unknown);
     // Unloads every engine; the next image loads what it needs again. False when none was loaded.
     bool releaseEngines();
 

@@ -41,6 +41,10 @@ constexpr double kOutlineSearchDepth = 0.4;
 constexpr double kRuleCoverage = 0.5;
 // A band this much taller than the typical line holds several lines that touch.
 constexpr double kBlockHeightFactor = 1.8;
+// A band at least this many times as high as most of its glyphs holds lines that touch (the marks
+// above and below Vietnamese letters join lines set close together); one line with its accents,
+// descenders or Thai vowel marks stays within about 2.3 times.
+constexpr double kTouchingLinesGlyphFactor = 3.0;
 // A gap this many line heights wide separates parts of a line that can be read on their own.
 constexpr int kPartGapFactor = 2;
 // A connected shape whose box is at least this much ink is filled (a panel, a bubble, an icon, a
@@ -481,11 +485,17 @@ bool isConvex(const Shapes &shapes, int label, int imageWidth) {
     return true;
 }
 
-// The typical height of the shapes: about the height of a lowercase letter.
+// The typical height of the shapes: about the height of a lowercase letter. Where solid blobs are
+// most of the shapes (the dots of Arabic letters outnumber the letters), of the other shapes.
 int typicalShapeHeight(const Shapes &shapes) {
-    std::vector<int> heights;
-    for (const Shapes::Shape &shape : shapes.list)
+    std::vector<int> heights, outlinedHeights;
+    for (const Shapes::Shape &shape : shapes.list) {
         heights.push_back(shape.box.height());
+        if (!isFilled(shape))
+            outlinedHeights.push_back(shape.box.height());
+    }
+    if (!outlinedHeights.empty() && 2 * outlinedHeights.size() < heights.size())
+        heights.swap(outlinedHeights);
     if (heights.empty())
         return 0;
     std::nth_element(heights.begin(), heights.begin() + heights.size() / 2, heights.end());
@@ -604,6 +614,22 @@ QList<QRect> colourSymbols(const Shapes &glyphs, const QImage &chroma, int glyph
             symbols.append(box);
     }
     return symbols;
+}
+
+// Whether the band holds lines that touch: it is far higher than most of the glyph shapes inside it
+// (the three-quarter mark of their heights, above the dots, accents and marks that are shapes of
+// their own).
+bool holdsTouchingLines(const Shapes &shapes, const Band &band) {
+    std::vector<int> heights;
+    for (const Shapes::Shape &shape : shapes.list) {
+        if (shape.box.top() >= band.top && shape.box.bottom() <= band.bottom)
+            heights.push_back(shape.box.height());
+    }
+    if (heights.empty())
+        return false;
+    const auto mark = heights.begin() + heights.size() * 3 / 4;
+    std::nth_element(heights.begin(), mark, heights.end());
+    return band.height() >= kTouchingLinesGlyphFactor * *mark;
 }
 
 // A dot or a small icon that stands apart: a solid convex blob, about as wide as high, not much
@@ -974,9 +1000,13 @@ private:
             }
             ++m_line;
         };
-        const auto isLine = [&](const Band &band) { return band.height() <= typical * kBlockHeightFactor; };
+        const Shapes shapes = inkShapes(mask);
+        const auto isLine = [&](const Band &band) {
+            return (bands.size() == 1 || band.height() <= typical * kBlockHeightFactor) &&
+                   !holdsTouchingLines(shapes, band);
+        };
         for (const Band &band : bands) {
-            if (bands.size() == 1 || isLine(band)) {
+            if (isLine(band)) {
                 addLine(band, 0, mask.width - 1);
                 continue;
             }

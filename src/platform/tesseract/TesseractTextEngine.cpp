@@ -49,6 +49,12 @@ constexpr int kSureEnglishLine = 60;
 // outside the English dictionary.
 constexpr int kForeignWords = 2;
 constexpr double kForeignWordShare = 0.3;
+// A line of at most this many plain words is read in the Latin languages as well when one of its
+// lower-case words is outside the dictionary: labels are a few short words.
+constexpr int kShortLineWords = 4;
+// From this many words that look like Cyrillic read as Latin, when they are at least half of the
+// words (or from one beside foreign words), the line is read in the script a script finder finds.
+constexpr int kLookAlikeWords = 2;
 // The reading in the language of a script that a script finder found replaces the English one when
 // it is at least this much more confident (0..100).
 constexpr int kLanguageReadingMargin = 3;
@@ -103,10 +109,12 @@ bool readsAsCode(tesseract::ResultIterator *words) {
         const QString word = utf8 ? QString::fromUtf8(utf8.get()) : QString();
         if (std::any_of(word.begin(), word.end(), [](QChar c) { return c.unicode() >= 0x80 && c.isLetter(); }))
             return false;
-        if (std::none_of(word.begin(), word.end(), [](QChar c) { return c.isLetter(); }))
+        // The underscores before an identifier that English read as a word of their own ("__ THROW").
+        const bool underscores = word.size() >= 2 && word.count(QLatin1Char('_')) == word.size();
+        if (!underscores && std::none_of(word.begin(), word.end(), [](QChar c) { return c.isLetter(); }))
             continue;
         ++letterWords;
-        if (word.contains(codeWord))
+        if (underscores || word.contains(codeWord))
             ++codeWords;
     } while (words->Next(tesseract::RIL_WORD));
     return letterWords > 0 && 2 * codeWords >= letterWords;
@@ -114,8 +122,11 @@ bool readsAsCode(tesseract::ResultIterator *words) {
 
 // English reads text of other scripts unsurely. Latin text in other languages it reads surely but
 // with letters it rarely reads (German "Größe" as "Gréße") or as plain words outside its
-// dictionary (Vietnamese "Tạo thư mục" as "Tao thu muc"). Code and names are full of words outside
-// the dictionary too, but those carry digits, underscores or capitals inside.
+// dictionary (Vietnamese "Tạo thư mục mới" as "Tao thu muc mdi", where only "muc" is outside).
+// Code and names are full of words outside the dictionary too, but those carry digits,
+// underscores or capitals inside, and names start with a capital. Cyrillic it may read surely as
+// Latin look-alikes: a small Cyrillic в, н, к, м or т becomes a capital inside a word
+// ("KpacHoro" for "красного"), and з a digit ("Ha3Ba" for "Назва").
 std::optional<TextScript> scriptToReadIn(tesseract::TessBaseAPI &api, int confidence, bool &plainEnglish) {
     plainEnglish = false;
     const std::unique_ptr<tesseract::ResultIterator> words(api.GetIterator());
@@ -123,29 +134,58 @@ std::optional<TextScript> scriptToReadIn(tesseract::TessBaseAPI &api, int confid
         plainEnglish = readsAsCode(words.get());
         return std::nullopt;
     }
-    int plainWords = 0, foreignWords = 0;
+    static const QRegularExpression lookAlike(QStringLiteral("[a-z][BHKMT]|[A-Za-z][0-9][A-Za-z]"));
+    // Signs of code, where identifiers look like both.
+    static const QRegularExpression codeSign(QStringLiteral(R"([_()*;=#{}<>/\\[\]|&])"));
+    bool codeSigns = false;
+    int letterWords = 0, lookAlikeWords = 0, plainWords = 0, foreignWords = 0, lowerCaseForeignWords = 0;
     if (words && !words->Empty(tesseract::RIL_WORD)) {
         do {
             const std::unique_ptr<char[]> utf8(words->GetUTF8Text(tesseract::RIL_WORD));
             QString word = utf8 ? QString::fromUtf8(utf8.get()) : QString();
             if (std::any_of(word.begin(), word.end(), [](QChar c) { return c.unicode() >= 0x80 && c.isLetter(); }))
                 return TextScript::Latin;
+            codeSigns = codeSigns || word.contains(codeSign);
             while (!word.isEmpty() && !word.back().isLetter())
                 word.chop(1);
+            if (std::any_of(word.begin(), word.end(), [](QChar c) { return c.isLetter(); })) {
+                ++letterWords;
+                if (word.contains(lookAlike))
+                    ++lookAlikeWords;
+            }
             const bool plain = word.size() >= 2 && std::all_of(word.begin() + 1, word.end(), [](QChar c) {
                                    return c >= QLatin1Char('a') && c <= QLatin1Char('z');
                                }) && word.front().isLetter();
             if (!plain)
                 continue;
             ++plainWords;
-            if (!words->WordIsFromDictionary())
+            if (!words->WordIsFromDictionary()) {
                 ++foreignWords;
+                if (word.front().isLower())
+                    ++lowerCaseForeignWords;
+            }
         } while (words->Next(tesseract::RIL_WORD));
     }
-    if (foreignWords >= kForeignWords && foreignWords >= kForeignWordShare * plainWords)
+    if (!codeSigns && lookAlikeWords >= kLookAlikeWords && 2 * lookAlikeWords >= letterWords)
+        return std::nullopt;
+    if ((foreignWords >= kForeignWords && foreignWords >= kForeignWordShare * plainWords) ||
+        (!codeSigns && plainWords <= kShortLineWords && lowerCaseForeignWords > 0)) {
+        // Foreign words beside a look-alike are Cyrillic ones read as Latin ("Ha3Ba rpynu").
+        if (!codeSigns && lookAlikeWords > 0)
+            return std::nullopt;
         return TextScript::Latin;
+    }
     plainEnglish = true;
     return std::nullopt;
+}
+
+// Whether any of the lines holds a letter or a digit: the models of other scripts read the remnants
+// of an outline as dots and dashes, surely, where English reads nothing.
+bool holdsLetters(const QList<RecognisedLine> &lines) {
+    return std::any_of(lines.begin(), lines.end(), [](const RecognisedLine &line) {
+        return std::any_of(line.second.string.begin(), line.second.string.end(),
+                           [](QChar c) { return c.isLetterOrNumber(); });
+    });
 }
 
 // The lines English reads in a prepared piece; nothing when the engine fails on it.
@@ -313,8 +353,11 @@ struct TesseractTextEngine::Impl {
     // `lastLanguages` are tried first and become the languages that won.
     std::optional<RecognitionError> readInLanguage(const PreparedPiece &piece, PieceReading &english,
                                                    QString &lastLanguages) {
-        auto result = english.script ? languages->read(piece.image, *english.script)
-                                     : languages->read(piece.image, MultilingualReader::ScriptOnly, lastLanguages);
+        const auto layout = piece.layout == PieceLayout::Line ? MultilingualReader::ImageLayout::OneLine
+                                                              : MultilingualReader::ImageLayout::Unknown;
+        auto result = english.script
+                          ? languages->read(piece.image, *english.script, layout)
+                          : languages->read(piece.image, MultilingualReader::ScriptOnly, lastLanguages, layout);
         languageModelsUsed();
         if (const auto *error = std::get_if<RecognitionError>(&result))
             return *error;
@@ -322,7 +365,7 @@ struct TesseractTextEngine::Impl {
         // Latin languages that English's own doubtful reading pointed to win unless they are clearly
         // less confident.
         const int margin = english.script == TextScript::Latin ? -kLanguageReadingMargin : kLanguageReadingMargin;
-        if (!reading || reading->confidence < english.confidence + margin)
+        if (!reading || reading->confidence < english.confidence + margin || !holdsLetters(reading->lines))
             return std::nullopt;
         english.lines.clear();
         for (const auto &[box, candidate] : reading->lines)
