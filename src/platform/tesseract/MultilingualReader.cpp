@@ -26,8 +26,9 @@ constexpr int kMinProbeLineHeight = 6;
 // Reading engines kept loaded besides the script finder; each takes 10 to 220 MB, and a user
 // mostly reads one or two scripts.
 constexpr int kKeptReadingEngines = 3;
-// A first pass over a one-line image less confident than this (0..100) is unsure of the script.
-constexpr int kSureLabelProbe = 80;
+// The languages whose readings of the start of the first line are the most confident read the
+// whole image, this many of them.
+constexpr std::size_t kCandidateLanguages = 2;
 // A reading less confident than this (0..100) lets all 15 languages read the image as well.
 constexpr int kPlausibleReading = 60;
 // From this many Vietnamese letters on, Latin text is read again with Vietnamese first.
@@ -111,12 +112,14 @@ using Reading = LanguageReading;
 }  // namespace
 
 struct MultilingualReader::Impl {
+    using Loaded = std::variant<std::unique_ptr<Engine>, RecognitionError>;
+
     QString tessdataDir;
     mutable std::mutex mutex;
     std::map<QString, std::unique_ptr<Engine>> engines;  // by their language list
-    QStringList recentlyUsed;                           // the engines' language lists, latest first
+    QStringList recentlyUsed;                           // the multi-language engines' lists, latest first
 
-    std::variant<std::unique_ptr<Engine>, RecognitionError> loadEngine(const QString &languages) const {
+    Loaded loadEngine(const QString &languages) const {
         std::vector<std::string> names = {"debug_file"};
         std::vector<std::string> values = {"/dev/null"};
         auto engine = std::make_unique<Engine>();
@@ -127,53 +130,50 @@ struct MultilingualReader::Impl {
         return engine;
     }
 
-    std::variant<Engine *, RecognitionError> engineFor(const QString &languages) {
-        recentlyUsed.removeOne(languages);
-        recentlyUsed.prepend(languages);
-        auto found = engines.find(languages);
-        if (found != engines.end())
-            return found->second.get();
-        auto loaded = loadEngine(languages);
+    // Loading is CPU-bound and an engine loads its models one after the other, so engines load on
+    // threads of their own.
+    std::future<Loaded> startLoading(const QString &languages) const {
+        return std::async(std::launch::async, [this, languages] {
+            runTesseractSingleThreaded();
+            return loadEngine(languages);
+        });
+    }
+
+    std::optional<RecognitionError> keep(const QString &languages, Loaded loaded) {
         if (auto *error = std::get_if<RecognitionError>(&loaded))
             return *error;
-        return engines.emplace(languages, std::move(std::get<std::unique_ptr<Engine>>(loaded))).first->second.get();
+        engines.emplace(languages, std::move(std::get<std::unique_ptr<Engine>>(loaded)));
+        return std::nullopt;
     }
 
-    // Loads the engines of the language lists that are not loaded yet, each on a thread of its own:
-    // an engine's models load one after the other, and the Latin languages alone take about as
-    // long as the script finder. A failure shows when the engine is asked for.
-    void preloadEngines(const QStringList &languageLists) {
-        std::vector<std::pair<QString, std::future<std::variant<std::unique_ptr<Engine>, RecognitionError>>>> loads;
+    // Loads the engines of the language lists that are not loaded yet, all at once.
+    std::optional<RecognitionError> loadEngines(const QStringList &languageLists) {
+        std::vector<std::pair<QString, std::future<Loaded>>> loads;
         for (const QString &languages : languageLists) {
             if (!engines.count(languages))
-                loads.emplace_back(languages, std::async(std::launch::async, [this, languages] {
-                                       runTesseractSingleThreaded();
-                                       return loadEngine(languages);
-                                   }));
+                loads.emplace_back(languages, startLoading(languages));
         }
+        std::optional<RecognitionError> failure;
         for (auto &[languages, load] : loads) {
-            auto loaded = load.get();
-            if (auto *engine = std::get_if<std::unique_ptr<Engine>>(&loaded)) {
-                engines.emplace(languages, std::move(*engine));
-                recentlyUsed.append(languages);
-            }
+            if (auto error = keep(languages, load.get()); error && !failure)
+                failure = std::move(error);
         }
+        return failure;
     }
 
-    // The layout of the image as the engine of the languages finds it; nothing for an empty image or
-    // one without a text line.
-    std::variant<std::optional<Layout>, RecognitionError> layoutOf(const QImage &gray, const QString &languages) {
-        if (gray.isNull() || gray.width() < 1 || gray.height() < 1)
-            return std::nullopt;
-        const auto engine = engineFor(languages);
-        if (const auto *error = std::get_if<RecognitionError>(&engine))
+    std::variant<Engine *, RecognitionError> engineFor(const QString &languages) {
+        if (languages.contains(QLatin1Char('+'))) {
+            recentlyUsed.removeOne(languages);
+            recentlyUsed.prepend(languages);
+        }
+        if (const auto error = loadEngines({languages}))
             return *error;
-        return analyseLayout(*std::get<Engine *>(engine), gray);
+        return engines.at(languages).get();
     }
 
-    // Unloads the engines beyond the most recently used ones; the script finder stays.
+    // Unloads the multi-language engines beyond the most recently used ones; the engines of one
+    // language each find the script and are kept until all are released.
     void unloadUnusedEngines() {
-        recentlyUsed.removeOne(scriptProbeLanguages());
         if (recentlyUsed.size() <= kKeptReadingEngines)
             return;
         while (recentlyUsed.size() > kKeptReadingEngines)
@@ -188,7 +188,12 @@ struct MultilingualReader::Impl {
         const auto found = engineFor(languages);
         if (const auto *error = std::get_if<RecognitionError>(&found))
             return *error;
-        Engine &engine = *std::get<Engine *>(found);
+        return readWith(*std::get<Engine *>(found), languages, gray, mode, area);
+    }
+
+    static std::variant<Reading, RecognitionError> readWith(Engine &engine, const QString &languages,
+                                                            const QImage &gray, tesseract::PageSegMode mode,
+                                                            const std::optional<QRect> &area) {
         engine.SetPageSegMode(mode);
         engine.SetImage(gray.constBits(), gray.width(), gray.height(), 1, static_cast<int>(gray.bytesPerLine()));
         if (area)
@@ -202,59 +207,123 @@ struct MultilingualReader::Impl {
         return reading;
     }
 
-    // The script of the text, from one engine with a model for every script reading the start of
-    // the first line: it picks the best-fitting model word by word, and the script that most
-    // letters of its reading are in wins. A short label gives it few words to choose by: when it
-    // reads one unsurely, all 15 languages read the label as well.
-    struct ScriptFinding {
-        std::optional<TextScript> script;  // none: no script clearly leads
-        bool unsure = false;
-    };
-    std::variant<ScriptFinding, RecognitionError> findScript(const QImage &gray, const Layout &layout) {
-        auto reading = read(scriptProbeLanguages(), gray, tesseract::PSM_SINGLE_BLOCK, layout.probeArea);
-        if (const auto *error = std::get_if<RecognitionError>(&reading))
+    // The readings of the image (or the area of it) by each of the language lists, all at once on
+    // threads of their own; the most confident first, the earlier list first among equals.
+    std::variant<std::vector<Reading>, RecognitionError> readEach(const QStringList &languageLists,
+                                                                 const QImage &gray, tesseract::PageSegMode mode,
+                                                                 const std::optional<QRect> &area = std::nullopt) {
+        if (const auto error = loadEngines(languageLists))
             return *error;
-        const Reading &probe = std::get<Reading>(reading);
-        const ScriptCount count = countScripts(joinedText(probe.lines));
-        // Numbers and signs only: the models of any script read them.
-        if (count.letters == 0)
-            return ScriptFinding{TextScript::Latin};
-        return ScriptFinding{count.dominantScript(),
-                             layout.mode == tesseract::PSM_SINGLE_LINE && probe.confidence < kSureLabelProbe};
+        std::vector<std::future<std::variant<Reading, RecognitionError>>> runs;
+        for (const QString &languages : languageLists) {
+            runs.push_back(std::async(std::launch::async, [&, engine = engines.at(languages).get(), languages] {
+                runTesseractSingleThreaded();
+                return readWith(*engine, languages, gray, mode, area);
+            }));
+        }
+        std::vector<Reading> readings;
+        std::optional<RecognitionError> failure;
+        for (auto &run : runs) {
+            auto reading = run.get();
+            if (auto *error = std::get_if<RecognitionError>(&reading))
+                failure = std::move(*error);
+            else
+                readings.push_back(std::move(std::get<Reading>(reading)));
+        }
+        if (failure)
+            return *failure;
+        std::stable_sort(readings.begin(), readings.end(),
+                         [](const Reading &a, const Reading &b) { return a.confidence > b.confidence; });
+        return readings;
     }
 
-    // The readings of the script in their order of preference (all 15 languages at the end when
-    // the script is unsure or its readings are poor, alone without a script); a later reading
-    // replaces an earlier one only when it is clearly more confident.
-    // `readings` replaces the script's own ones when given.
-    ReadResult readText(const ScriptFinding &finding, const QImage &gray, tesseract::PageSegMode mode,
-                        Fallback fallback, QStringList readings = {}) {
-        const std::optional<TextScript> &script = finding.script;
-        const bool allWhenUnsure = fallback == AllLanguagesWhenUnsure;
-        if (!script && !allWhenUnsure)
+    // The layout of the image as the engine of the language finds it; nothing for an empty image
+    // or one without a text line.
+    std::variant<std::optional<Layout>, RecognitionError> layoutOf(const QImage &gray, const QString &languages) {
+        if (gray.isNull() || gray.width() < 1 || gray.height() < 1)
             return std::nullopt;
-        if (readings.isEmpty() && script)
-            readings = scriptReadings(*script);
-        if ((!script || finding.unsure) && allWhenUnsure)
-            readings.append(allTesseractLanguages());
+        const auto engine = engineFor(languages);
+        if (const auto *error = std::get_if<RecognitionError>(&engine))
+            return *error;
+        return analyseLayout(*std::get<Engine *>(engine), gray);
+    }
+
+    // An image in any of the 15 languages. Each language's model alone reads the start of the first
+    // line; the most confident of these readings tells the language far better than one engine
+    // with many models, which picks a model word by word and so mixes the languages of a script.
+    // The languages of the most confident ones then read the whole image, and the most confident
+    // reading wins; Latin words inside text of other scripts get a reading with English too. A
+    // poor reading lets every language read the whole image.
+    ReadResult readInAnyLanguage(const QImage &gray, const Layout &layout) {
+        const QStringList all = extractionLanguages();
+        auto probed = readEach(all, gray, tesseract::PSM_SINGLE_BLOCK, layout.probeArea);
+        if (const auto *error = std::get_if<RecognitionError>(&probed))
+            return *error;
+        const std::vector<Reading> &probes = std::get<std::vector<Reading>>(probed);
+        QStringList candidates = languagesOfTheSameScript(probes.front().languages);
+        for (std::size_t i = 0; i < probes.size() && i < kCandidateLanguages; ++i) {
+            if (!candidates.contains(probes[i].languages))
+                candidates.append(probes[i].languages);
+        }
+        QStringList others = all;
+        for (const QString &candidate : candidates)
+            others.removeOne(candidate);
+        // The English pair of the likeliest language loads while the candidates read.
+        std::optional<std::pair<QString, std::future<Loaded>>> pairLoad;
+        if (const auto pair = withEnglish(candidates.first()); pair && !engines.count(*pair))
+            pairLoad.emplace(*pair, startLoading(*pair));
+        auto read = readEach(candidates, gray, layout.mode);
+        if (pairLoad) {
+            if (auto error = keep(pairLoad->first, pairLoad->second.get()))
+                return *error;
+        }
+        if (const auto *error = std::get_if<RecognitionError>(&read))
+            return *error;
+        Reading best = std::move(std::get<std::vector<Reading>>(read).front());
+        if (const auto pair = withEnglish(best.languages)) {
+            auto reading = this->read(*pair, gray, layout.mode);
+            if (const auto *error = std::get_if<RecognitionError>(&reading))
+                return *error;
+            if (std::get<Reading>(reading).confidence > best.confidence)
+                best = std::move(std::get<Reading>(reading));
+        }
+        if (best.confidence < kPlausibleReading && !others.isEmpty()) {
+            auto rest = readEach(others, gray, layout.mode);
+            if (const auto *error = std::get_if<RecognitionError>(&rest))
+                return *error;
+            if (Reading &other = std::get<std::vector<Reading>>(rest).front(); other.confidence > best.confidence)
+                best = std::move(other);
+        }
+        return std::optional<Reading>(std::move(best));
+    }
+
+    // The script of a screen line, from each model of the script finder reading the start of its
+    // first line: the script of the most confident reading, nothing when no script clearly leads.
+    std::variant<std::optional<TextScript>, RecognitionError> findScript(const QImage &gray, const Layout &layout) {
+        auto probed = readEach(scriptProbeLanguages(), gray, tesseract::PSM_SINGLE_BLOCK, layout.probeArea);
+        if (const auto *error = std::get_if<RecognitionError>(&probed))
+            return *error;
+        const ScriptCount count = countScripts(joinedText(std::get<std::vector<Reading>>(probed).front().lines));
+        // Numbers and signs only: the models of any script read them.
+        if (count.letters == 0)
+            return TextScript::Latin;
+        return count.dominantScript();
+    }
+
+    // The readings of the script in their order of preference, until one is sure; a later reading
+    // replaces an earlier one only when it is clearly more confident.
+    ReadResult readText(TextScript script, const QImage &gray, tesseract::PageSegMode mode,
+                        const QStringList &readings) {
         Reading best;
-        for (qsizetype i = 0; i < readings.size(); ++i) {
-            // A sure reading in the found script leaves nothing for all 15 to win, and loading
-            // them costs as much as the rest of a first extraction together.
-            if (readings[i] == allTesseractLanguages() && best.confidence >= kSureReading)
-                break;
-            auto reading = read(readings[i], gray, mode);
+        for (const QString &languages : readings) {
+            auto reading = read(languages, gray, mode);
             if (const auto *error = std::get_if<RecognitionError>(&reading))
                 return *error;
             const int needed = best.confidence < 0 ? 0 : best.confidence + kPreferenceMargin;
             if (std::get<Reading>(reading).confidence > needed)
                 best = std::move(std::get<Reading>(reading));
-            if (!allWhenUnsure && best.confidence >= kSureReading)
+            if (best.confidence >= kSureReading)
                 break;
-            // A poor reading in the script that was found says the script was misjudged.
-            if (i == readings.size() - 1 && best.confidence < kPlausibleReading && allWhenUnsure &&
-                !readings.contains(allTesseractLanguages()))
-                readings.append(allTesseractLanguages());
         }
         // Vietnamese reads best with its own model first; the other Latin languages share its
         // letters, so a Latin reading with Vietnamese letters is replaced by that one.
@@ -279,18 +348,17 @@ ReadResult MultilingualReader::read(const QImage &image, Fallback fallback, cons
     std::lock_guard lock(m_impl->mutex);
     runTesseractSingleThreaded();
     const QImage gray = opaqueGray(image);
-    // Most images are in a Latin script: their reading engine loads while the script finder does.
-    if (fallback == AllLanguagesWhenUnsure)
-        m_impl->preloadEngines({scriptProbeLanguages(), scriptReadings(TextScript::Latin).first()});
-    const auto layout = m_impl->layoutOf(gray, scriptProbeLanguages());
-    if (const auto *error = std::get_if<RecognitionError>(&layout))
+    const QStringList finder = fallback == AllLanguagesWhenUnsure ? extractionLanguages() : scriptProbeLanguages();
+    if (const auto error = m_impl->loadEngines(finder))
         return *error;
-    if (!std::get<std::optional<Layout>>(layout))
+    const auto found = m_impl->layoutOf(gray, finder.first());
+    if (const auto *error = std::get_if<RecognitionError>(&found))
+        return *error;
+    const std::optional<Layout> &layout = std::get<std::optional<Layout>>(found);
+    if (!layout)
         return std::nullopt;
-    const tesseract::PageSegMode mode = std::get<std::optional<Layout>>(layout)->mode;
-    ReadResult result;
     if (!expectedLanguages.isEmpty()) {
-        auto reading = m_impl->read(expectedLanguages, gray, mode);
+        auto reading = m_impl->read(expectedLanguages, gray, layout->mode);
         if (const auto *error = std::get_if<RecognitionError>(&reading))
             return *error;
         if (std::get<Reading>(reading).confidence >= kSureReading) {
@@ -298,10 +366,18 @@ ReadResult MultilingualReader::read(const QImage &image, Fallback fallback, cons
             return std::optional<Reading>(std::move(std::get<Reading>(reading)));
         }
     }
-    const auto script = m_impl->findScript(gray, *std::get<std::optional<Layout>>(layout));
-    if (const auto *error = std::get_if<RecognitionError>(&script))
-        return *error;
-    result = m_impl->readText(std::get<Impl::ScriptFinding>(script), gray, mode, fallback);
+    ReadResult result;
+    if (fallback == AllLanguagesWhenUnsure) {
+        result = m_impl->readInAnyLanguage(gray, *layout);
+    } else {
+        const auto script = m_impl->findScript(gray, *layout);
+        if (const auto *error = std::get_if<RecognitionError>(&script))
+            return *error;
+        if (const std::optional<TextScript> &found = std::get<std::optional<TextScript>>(script))
+            result = m_impl->readText(*found, gray, layout->mode, scriptReadings(*found));
+        else
+            result = std::nullopt;
+    }
     m_impl->unloadUnusedEngines();
     return result;
 }
@@ -318,8 +394,8 @@ ReadResult MultilingualReader::read(const QImage &image, TextScript script) {
         return *error;
     if (!std::get<std::optional<Layout>>(layout))
         return std::nullopt;
-    ReadResult result = m_impl->readText(Impl::ScriptFinding{script}, gray,
-                                         std::get<std::optional<Layout>>(layout)->mode, ScriptOnly, readings);
+    ReadResult result =
+        m_impl->readText(script, gray, std::get<std::optional<Layout>>(layout)->mode, readings);
     m_impl->unloadUnusedEngines();
     return result;
 }
