@@ -67,9 +67,9 @@ QStringList extractionLanguages();
 QString allTesseractLanguages();
 // The languages of the script of the language, itself included, in the settings' order.
 QStringList languagesOfTheSameScript(const QString &tesseractLanguage);
-// The language with English, for the languages whose models misread the Latin words that their
-// text often carries (Cyrillic, Korean, Thai, Arabic); nothing for the others, whose models have
-// the Latin letters.
+// The language with English ("ukr+eng"), for the scripts whose models misread the Latin words
+// that their text often carries (Cyrillic, Korean, Thai, Arabic); nothing for the others, whose
+// models have the Latin letters.
 std::optional<QString> withEnglish(const QString &tesseractLanguage);
 
 }  // namespace inklift

@@ -19,17 +19,22 @@ namespace inklift {
 
 namespace {
 
-// The first pass reads the start of the first line, this many line heights wide.
-constexpr int kProbeWidthInLineHeights = 14;
+// The first pass reads the start of the first lines, this many of them and this many line heights
+// wide.
+constexpr int kProbeLines = 3;
+constexpr int kProbeWidthInLineHeights = 30;
 // Lines lower than this (in pixels) are not probed.
 constexpr int kMinProbeLineHeight = 6;
-// Reading engines kept loaded besides the script finder; each takes 10 to 220 MB, and a user
-// mostly reads one or two scripts.
+// Engines with several models kept loaded besides those of one model each: a user mostly reads
+// one or two scripts.
 constexpr int kKeptReadingEngines = 3;
-// The languages whose readings of the start of the first line are the most confident read the
-// whole image, this many of them.
-constexpr std::size_t kCandidateLanguages = 2;
-// A reading less confident than this (0..100) lets all 15 languages read the image as well.
+// The most confident languages on the start of the first lines that read the whole image: this
+// many, from the scripts of this many of the most confident. Two scripts, since the models of a
+// script other than the text's now and then read a short start more confidently; three languages
+// of them, since the start of a Latin text tells its language less surely than the whole does.
+constexpr std::size_t kCandidateScripts = 2;
+constexpr qsizetype kCandidateLanguages = 3;
+// A reading less confident than this (0..100) lets the other languages read the image as well.
 constexpr int kPlausibleReading = 60;
 // From this many Vietnamese letters on, Latin text is read again with Vietnamese first.
 constexpr int kVietnameseMarks = 2;
@@ -44,9 +49,9 @@ constexpr int kPreferenceMargin = 8;
 using Engine = tesseract::TessBaseAPI;
 using ReadResult = std::variant<std::optional<LanguageReading>, RecognitionError>;
 
-// What layout analysis alone finds: how to read the page, and the start of its first text line
-// (with a margin), which the first pass reads, since a few words tell the script as well as a
-// page does.
+// What layout analysis alone finds: how to read the page, and the start of its first text lines
+// (with a margin), which the first pass reads, since a few words tell the script about as well as
+// a page does.
 struct Layout {
     tesseract::PageSegMode mode = tesseract::PSM_AUTO;
     QRect probeArea;
@@ -64,21 +69,24 @@ std::optional<Layout> analyseLayout(Engine &engine, const QImage &gray) {
         if (!iterator || iterator->Empty(tesseract::RIL_TEXTLINE))
             continue;
         Layout layout{mode, image};
-        int lines = 0;
-        bool probeFound = false;
+        QRect probe;
+        int lines = 0, probedLines = 0;
         do {
             ++lines;
             int left = 0, top = 0, right = 0, bottom = 0;
             // Slivers of a line (a stroke that analysis split off) are no place to probe.
-            if (probeFound || !iterator->BoundingBox(tesseract::RIL_TEXTLINE, &left, &top, &right, &bottom) ||
+            if (probedLines == kProbeLines ||
+                !iterator->BoundingBox(tesseract::RIL_TEXTLINE, &left, &top, &right, &bottom) ||
                 bottom - top < kMinProbeLineHeight || 2 * (right - left) < bottom - top)
                 continue;
             const int lineHeight = bottom - top;
             const int margin = std::max(4, lineHeight / 4);
             const QRect line(left, top, std::min(right - left, kProbeWidthInLineHeights * lineHeight), lineHeight);
-            layout.probeArea = line.adjusted(-margin, -margin, margin, margin).intersected(image);
-            probeFound = true;
+            probe |= line.adjusted(-margin, -margin, margin, margin).intersected(image);
+            ++probedLines;
         } while (iterator->Next(tesseract::RIL_TEXTLINE));
+        if (probedLines > 0)
+            layout.probeArea = probe;
         if (lines == 1)
             layout.mode = tesseract::PSM_SINGLE_LINE;
         engine.Clear();
@@ -161,25 +169,56 @@ struct MultilingualReader::Impl {
         return failure;
     }
 
-    std::variant<Engine *, RecognitionError> engineFor(const QString &languages) {
+    void markUsed(const QString &languages) {
         if (languages.contains(QLatin1Char('+'))) {
             recentlyUsed.removeOne(languages);
             recentlyUsed.prepend(languages);
         }
+    }
+
+    std::variant<Engine *, RecognitionError> engineFor(const QString &languages) {
+        markUsed(languages);
         if (const auto error = loadEngines({languages}))
             return *error;
         return engines.at(languages).get();
     }
 
-    // Unloads the multi-language engines beyond the most recently used ones; the engines of one
-    // language each find the script and are kept until all are released.
-    void unloadUnusedEngines() {
-        if (recentlyUsed.size() <= kKeptReadingEngines)
-            return;
-        while (recentlyUsed.size() > kKeptReadingEngines)
-            engines.erase(recentlyUsed.takeLast());
-        malloc_trim(0);  // hands the freed models back to the system
+    // Unloads the engines of the language lists, each on a thread of its own (freeing a model
+    // takes about a third of the time loading it did), then hands their memory back to the system:
+    // the dictionaries that Tesseract keeps for later engines of the same language too.
+    void unloadEngines(const QStringList &languageLists) {
+        std::vector<std::future<void>> unloads;
+        for (const QString &languages : languageLists) {
+            const auto found = engines.find(languages);
+            if (found == engines.end())
+                continue;
+            unloads.push_back(std::async(std::launch::async, [engine = std::move(found->second)]() mutable {
+                engine.reset();
+            }));
+            engines.erase(found);
+            recentlyUsed.removeOne(languages);
+        }
+        for (auto &unload : unloads)
+            unload.get();
+        Engine::ClearPersistentCache();
+        malloc_trim(0);
     }
+
+    void unloadAllEngines() {
+        QStringList loaded;
+        for (const auto &[languages, engine] : engines)
+            loaded.append(languages);
+        unloadEngines(loaded);
+    }
+
+    // Unloads the engines with several models beyond the most recently used ones; those of one
+    // model each find the language of every image and stay until all are released.
+    void unloadUnusedEngines() {
+        if (recentlyUsed.size() > kKeptReadingEngines)
+            unloadEngines(recentlyUsed.mid(kKeptReadingEngines));
+    }
+
+    ~Impl() { unloadAllEngines(); }
 
     // Reads the image (or the area of it) with the languages.
     std::variant<Reading, RecognitionError> read(const QString &languages, const QImage &gray,
@@ -216,6 +255,7 @@ struct MultilingualReader::Impl {
             return *error;
         std::vector<std::future<std::variant<Reading, RecognitionError>>> runs;
         for (const QString &languages : languageLists) {
+            markUsed(languages);
             runs.push_back(std::async(std::launch::async, [&, engine = engines.at(languages).get(), languages] {
                 runTesseractSingleThreaded();
                 return readWith(*engine, languages, gray, mode, area);
@@ -248,45 +288,35 @@ struct MultilingualReader::Impl {
         return analyseLayout(*std::get<Engine *>(engine), gray);
     }
 
-    // An image in any of the 15 languages. Each language's model alone reads the start of the first
-    // line; the most confident of these readings tells the language far better than one engine
-    // with many models, which picks a model word by word and so mixes the languages of a script.
-    // The languages of the most confident ones then read the whole image, and the most confident
-    // reading wins; Latin words inside text of other scripts get a reading with English too. A
-    // poor reading lets every language read the whole image.
+    // An image in any of the 15 languages: each language's model alone reads the start of the
+    // first lines, the likeliest languages then read the whole image (those of Cyrillic, Korean,
+    // Thai and Arabic with English too, for the Latin words in such text), and the most confident
+    // reading wins. A poor one lets the other languages read the image as well.
     ReadResult readInAnyLanguage(const QImage &gray, const Layout &layout) {
         const QStringList all = extractionLanguages();
         auto probed = readEach(all, gray, tesseract::PSM_SINGLE_BLOCK, layout.probeArea);
         if (const auto *error = std::get_if<RecognitionError>(&probed))
             return *error;
         const std::vector<Reading> &probes = std::get<std::vector<Reading>>(probed);
-        QStringList candidates = languagesOfTheSameScript(probes.front().languages);
-        for (std::size_t i = 0; i < probes.size() && i < kCandidateLanguages; ++i) {
-            if (!candidates.contains(probes[i].languages))
-                candidates.append(probes[i].languages);
+        QStringList likelyScripts;  // the languages of the scripts of the most confident readings
+        for (std::size_t i = 0; i < probes.size() && i < kCandidateScripts; ++i)
+            likelyScripts += languagesOfTheSameScript(probes[i].languages);
+        QStringList candidates;
+        for (const Reading &probe : probes) {
+            if (likelyScripts.contains(probe.languages) && candidates.size() < kCandidateLanguages)
+                candidates.append(probe.languages);
         }
         QStringList others = all;
         for (const QString &candidate : candidates)
             others.removeOne(candidate);
-        // The English pair of the likeliest language loads while the candidates read.
-        std::optional<std::pair<QString, std::future<Loaded>>> pairLoad;
-        if (const auto pair = withEnglish(candidates.first()); pair && !engines.count(*pair))
-            pairLoad.emplace(*pair, startLoading(*pair));
-        auto read = readEach(candidates, gray, layout.mode);
-        if (pairLoad) {
-            if (auto error = keep(pairLoad->first, pairLoad->second.get()))
-                return *error;
+        for (const QString &language : QStringList(candidates)) {
+            if (const auto pair = withEnglish(language))
+                candidates.append(*pair);
         }
+        auto read = readEach(candidates, gray, layout.mode);
         if (const auto *error = std::get_if<RecognitionError>(&read))
             return *error;
         Reading best = std::move(std::get<std::vector<Reading>>(read).front());
-        if (const auto pair = withEnglish(best.languages)) {
-            auto reading = this->read(*pair, gray, layout.mode);
-            if (const auto *error = std::get_if<RecognitionError>(&reading))
-                return *error;
-            if (std::get<Reading>(reading).confidence > best.confidence)
-                best = std::move(std::get<Reading>(reading));
-        }
         if (best.confidence < kPlausibleReading && !others.isEmpty()) {
             auto rest = readEach(others, gray, layout.mode);
             if (const auto *error = std::get_if<RecognitionError>(&rest))
@@ -404,9 +434,7 @@ bool MultilingualReader::releaseEngines() {
     std::lock_guard lock(m_impl->mutex);
     if (m_impl->engines.empty())
         return false;
-    m_impl->engines.clear();
-    m_impl->recentlyUsed.clear();
-    malloc_trim(0);
+    m_impl->unloadAllEngines();
     return true;
 }
 
