@@ -154,13 +154,19 @@ struct MultilingualReader::Impl {
         return std::nullopt;
     }
 
-    // Loads the engines of the language lists that are not loaded yet, all at once.
+    // Loads the engines of the language lists that are not loaded yet, all at once; a single one
+    // on the calling thread, whose heap the reader's engines mostly share.
     std::optional<RecognitionError> loadEngines(const QStringList &languageLists) {
-        std::vector<std::pair<QString, std::future<Loaded>>> loads;
+        QStringList missing;
         for (const QString &languages : languageLists) {
             if (!engines.count(languages))
-                loads.emplace_back(languages, startLoading(languages));
+                missing.append(languages);
         }
+        if (missing.size() == 1)
+            return keep(missing.first(), loadEngine(missing.first()));
+        std::vector<std::pair<QString, std::future<Loaded>>> loads;
+        for (const QString &languages : missing)
+            loads.emplace_back(languages, startLoading(languages));
         std::optional<RecognitionError> failure;
         for (auto &[languages, load] : loads) {
             if (auto error = keep(languages, load.get()); error && !failure)
@@ -183,10 +189,9 @@ struct MultilingualReader::Impl {
         return engines.at(languages).get();
     }
 
-    // Unloads the engines of the language lists, each on a thread of its own (freeing a model
-    // takes about a third of the time loading it did), then hands their memory back to the system:
-    // the dictionaries that Tesseract keeps for later engines of the same language too.
-    void unloadEngines(const QStringList &languageLists) {
+    // Unloads the engines of the language lists, each on a thread of its own: freeing a model takes
+    // a good part of the time loading it did.
+    void destroyEngines(const QStringList &languageLists) {
         std::vector<std::future<void>> unloads;
         for (const QString &languages : languageLists) {
             const auto found = engines.find(languages);
@@ -200,15 +205,19 @@ struct MultilingualReader::Impl {
         }
         for (auto &unload : unloads)
             unload.get();
-        Engine::ClearPersistentCache();
+    }
+
+    // ... and hands their memory back to the system.
+    void unloadEngines(const QStringList &languageLists) {
+        destroyEngines(languageLists);
         malloc_trim(0);
     }
 
-    void unloadAllEngines() {
+    QStringList loadedLanguageLists() const {
         QStringList loaded;
         for (const auto &[languages, engine] : engines)
             loaded.append(languages);
-        unloadEngines(loaded);
+        return loaded;
     }
 
     // Unloads the engines with several models beyond the most recently used ones; those of one
@@ -218,7 +227,7 @@ struct MultilingualReader::Impl {
             unloadEngines(recentlyUsed.mid(kKeptReadingEngines));
     }
 
-    ~Impl() { unloadAllEngines(); }
+    ~Impl() { destroyEngines(loadedLanguageLists()); }
 
     // Reads the image (or the area of it) with the languages.
     std::variant<Reading, RecognitionError> read(const QString &languages, const QImage &gray,
@@ -434,7 +443,7 @@ bool MultilingualReader::releaseEngines() {
     std::lock_guard lock(m_impl->mutex);
     if (m_impl->engines.empty())
         return false;
-    m_impl->unloadAllEngines();
+    m_impl->unloadEngines(m_impl->loadedLanguageLists());
     return true;
 }
 
