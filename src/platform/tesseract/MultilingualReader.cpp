@@ -34,6 +34,12 @@ constexpr int kKeptReadingEngines = 3;
 // of them, since the start of a Latin text tells its language less surely than the whole does.
 constexpr std::size_t kCandidateScripts = 2;
 constexpr qsizetype kCandidateLanguages = 3;
+// Traditional Chinese reads simplified characters as their traditional forms a few points more
+// confidently now and then; its reading of an image wins over the simplified one only when it is
+// this much more confident (0..100).
+constexpr char kTraditionalChinese[] = "chi_tra";
+constexpr char kSimplifiedChinese[] = "chi_sim";
+constexpr int kTraditionalChineseMargin = 5;
 // A reading less confident than this (0..100) lets the other languages read the image as well.
 constexpr int kPlausibleReading = 60;
 // From this many Vietnamese letters on, Latin text is read again with Vietnamese first.
@@ -325,7 +331,15 @@ struct MultilingualReader::Impl {
         auto read = readEach(candidates, gray, layout.mode);
         if (const auto *error = std::get_if<RecognitionError>(&read))
             return *error;
-        Reading best = std::move(std::get<std::vector<Reading>>(read).front());
+        std::vector<Reading> &readings = std::get<std::vector<Reading>>(read);
+        Reading best = std::move(readings.front());
+        if (best.languages == QLatin1String(kTraditionalChinese)) {
+            for (Reading &reading : readings) {
+                if (reading.languages == QLatin1String(kSimplifiedChinese) &&
+                    reading.confidence + kTraditionalChineseMargin > best.confidence)
+                    best = std::move(reading);
+            }
+        }
         if (best.confidence < kPlausibleReading && !others.isEmpty()) {
             auto rest = readEach(others, gray, layout.mode);
             if (const auto *error = std::get_if<RecognitionError>(&rest))
