@@ -146,8 +146,6 @@ QStringList extractionLanguages() {
     return languages;
 }
 
-QString allTesseractLanguages() { return extractionLanguages().join(QLatin1Char('+')); }
-
 QStringList languagesOfTheSameScript(const QString &tesseractLanguage) {
     const std::optional<TextScript> script = scriptOfLanguage(tesseractLanguage);
     return script ? languagesOf(*script) : QStringList{tesseractLanguage};

@@ -63,8 +63,6 @@ QString vietnameseFirstLatinLanguages();
 QStringList scriptProbeLanguages();
 // The 15 Tesseract languages, each alone, in the settings' order.
 QStringList extractionLanguages();
-// All 15 in one list ("eng+fra+..."), in the settings' order.
-QString allTesseractLanguages();
 // The languages of the script of the language, itself included, in the settings' order.
 QStringList languagesOfTheSameScript(const QString &tesseractLanguage);
 // The language with English ("ukr+eng"), for the scripts whose models misread the Latin words

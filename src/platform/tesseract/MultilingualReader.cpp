@@ -351,7 +351,7 @@ struct MultilingualReader::Impl {
     }
 
     // The script of a screen line, from each model of the script finder reading the start of its
-    // first line: the script of the most confident reading, nothing when no script clearly leads.
+    // first lines: the script of the most confident reading, nothing when no script clearly leads.
     std::variant<std::optional<TextScript>, RecognitionError> findScript(const QImage &gray, const Layout &layout) {
         auto probed = readEach(scriptProbeLanguages(), gray, tesseract::PSM_SINGLE_BLOCK, layout.probeArea);
         if (const auto *error = std::get_if<RecognitionError>(&probed))
