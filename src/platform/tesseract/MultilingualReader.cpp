@@ -160,16 +160,24 @@ struct MultilingualReader::Impl {
         return std::nullopt;
     }
 
-    // Loads the engines of the language lists that are not loaded yet, all at once; a single one
-    // on the calling thread, whose heap the reader's engines mostly share.
-    std::optional<RecognitionError> loadEngines(const QStringList &languageLists) {
+    // Loads the engines of the language lists that are not loaded yet: side by side, or one after
+    // the other on the calling thread. An engine loaded on a thread of its own leaves about a
+    // megabyte in that thread's heap once it is released.
+    enum class Loading { SideBySide, OneAfterAnother };
+    std::optional<RecognitionError> loadEngines(const QStringList &languageLists,
+                                                Loading loading = Loading::SideBySide) {
         QStringList missing;
         for (const QString &languages : languageLists) {
             if (!engines.count(languages))
                 missing.append(languages);
         }
-        if (missing.size() == 1)
-            return keep(missing.first(), loadEngine(missing.first()));
+        if (missing.size() == 1 || loading == Loading::OneAfterAnother) {
+            for (const QString &languages : missing) {
+                if (auto error = keep(languages, loadEngine(languages)))
+                    return error;
+            }
+            return std::nullopt;
+        }
         std::vector<std::pair<QString, std::future<Loaded>>> loads;
         for (const QString &languages : missing)
             loads.emplace_back(languages, startLoading(languages));
@@ -402,7 +410,11 @@ ReadResult MultilingualReader::read(const QImage &image, Fallback fallback, cons
     runTesseractSingleThreaded();
     const QImage gray = opaqueGray(image);
     const QStringList finder = fallback == AllLanguagesWhenUnsure ? extractionLanguages() : scriptProbeLanguages();
-    if (const auto error = m_impl->loadEngines(finder))
+    // A capture's script finder loads one model after the other: the app's memory once the models
+    // are released counts for more than the half second the first such capture gains otherwise.
+    if (const auto error = m_impl->loadEngines(finder, fallback == AllLanguagesWhenUnsure
+                                                           ? Impl::Loading::SideBySide
+                                                           : Impl::Loading::OneAfterAnother))
         return *error;
     const auto found = m_impl->layoutOf(gray, finder.first());
     if (const auto *error = std::get_if<RecognitionError>(&found))

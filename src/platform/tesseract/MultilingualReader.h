@@ -28,8 +28,8 @@ struct LanguageReading {
 // and Arabic with English, for the Latin words in such text) read the whole image, and the most
 // confident reading wins; a poor one lets every other language read the image too. Models of one
 // script read together mix its languages word by word, so the single models read better too. For
-// a screen line, the script finder's models (one per script) tell the script by their most
-// confident reading, and that script's engines read it (see scriptReadings). The engines load on
+// a screen line, the script finder's models (one per script, loaded one after the other) tell the
+// script by their most confident reading, and that script's engines read it (see scriptReadings). The engines load on
 // first use and stay until `releaseEngines`; of the engines with several models, at most three.
 class MultilingualReader {
 public:
