@@ -22,15 +22,16 @@ struct LanguageReading {
 // Reads text in any of the 15 extraction languages; image extraction reads whole images with it,
 // and a capture the lines that English does not read well. Tesseract loads a model in a time that
 // grows with the model, and an engine with several models loads them one after the other; so the
-// reader finds the language with engines of one model each, all loaded at once on threads of their
-// own, and reading side by side. Each reads the start of the first lines; for an image, the
-// languages of the scripts of the two most confident readings (and those of Cyrillic, Korean, Thai
-// and Arabic with English, for the Latin words in such text) read the whole image, and the most
-// confident reading wins; a poor one lets every other language read the image too. Models of one
-// script read together mix its languages word by word, so the single models read better too. For
-// a screen line, the script finder's models (one per script, loaded one after the other) tell the
-// script by their most confident reading, and that script's engines read it (see scriptReadings). The engines load on
-// first use and stay until `releaseEngines`; of the engines with several models, at most three.
+// reader finds the language with engines of one model each, which read side by side, each on a
+// thread of its own. For an image, the engines of all 15 languages load at once and each reads the
+// start of the first lines; the most confident languages of the two likeliest scripts (and those
+// of Cyrillic, Korean, Thai and Arabic with English, for the Latin words in such text) read the
+// whole image, and the most confident reading wins; a poor one lets the other languages read the
+// image too. Models of one script read together mix its languages word by word, so the single
+// models also read better. For a screen line, the script finder's models (one per script, loaded
+// one after the other) tell the script by their most confident reading, and that script's engines
+// read it (see scriptReadings). The engines load on first use and stay until `releaseEngines`; of
+// the engines with several models, at most three.
 class MultilingualReader {
 public:
     explicit MultilingualReader(QString tessdataDir);
