@@ -55,7 +55,11 @@ int main(int argc, char *argv[]) {
     QElapsedTimer load;
     load.start();
     engine.warmUp();
-    engine.recognize(QImage(8, 8, QImage::Format_RGB32), inklift::RecognitionProfile::ScreenCapture);
+    // A blank image: left uninitialised, its pixels now and then read as text in another script,
+    // and the idle figure then holds that script's models.
+    QImage blank(8, 8, QImage::Format_RGB32);
+    blank.fill(Qt::white);
+    engine.recognize(blank, inklift::RecognitionProfile::ScreenCapture);
     std::printf("load_ms %.1f\n", milliseconds(load));
     std::printf("rss_idle_mib %.1f\n", residentMiB());
     std::printf("label_warm_ms %.2f\n", medianRecognitionMs(engine, label, 15));

@@ -481,7 +481,8 @@ private slots:
     void languageTableMapsTheFifteenLanguages() {
         const QStringList tags = {"en-US", "fr-FR", "it-IT", "de-DE", "es-ES", "pt-BR", "zh-Hans", "zh-Hant",
                                   "ko-KR", "ja-JP", "ru-RU", "uk-UA", "th-TH", "vi-VT", "ar-SA"};
-        const QString expected = QStringLiteral("eng+fra+ita+deu+spa+por+chi_sim+chi_tra+kor+jpn+rus+ukr+tha+vie+ara");
+        const QStringList expected = {"eng", "fra", "ita", "deu", "spa", "por", "chi_sim", "chi_tra",
+                                      "kor", "jpn", "rus", "ukr", "tha", "vie", "ara"};
         QStringList actualTags;
         for (const ExtractionLanguage &language : kExtractionLanguages) {
             actualTags.append(QLatin1String(language.tag));
@@ -490,7 +491,7 @@ private slots:
             QVERIFY2(QFile::exists(data), qPrintable(data));
         }
         QCOMPARE(actualTags, tags);
-        QCOMPARE(allTesseractLanguages(), expected);
+        QCOMPARE(extractionLanguages(), expected);
         QCOMPARE(scriptReadings(TextScript::Latin), QStringList{"eng+fra+ita+deu+spa+por+vie"});
         QCOMPARE(vietnameseFirstLatinLanguages(), QStringLiteral("vie+eng+fra+ita+deu+spa+por"));
         QCOMPARE(scriptReadings(TextScript::Cyrillic), (QStringList{"rus+ukr", "rus+ukr+eng"}));

@@ -54,6 +54,14 @@ QStringList languagesOf(TextScript script) {
     return languages;
 }
 
+std::optional<TextScript> scriptOfLanguage(const QString &tesseractLanguage) {
+    for (const ExtractionLanguage &language : kExtractionLanguages) {
+        if (tesseractLanguage == QLatin1String(language.tesseractLanguage))
+            return language.script;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 ScriptCount countScripts(const QString &text) {
@@ -136,13 +144,37 @@ QString vietnameseFirstLatinLanguages() {
     return languages.join(QLatin1Char('+'));
 }
 
-QString scriptProbeLanguages() { return QStringLiteral("vie+rus+chi_tra+chi_sim+jpn+kor+tha+ara+ukr"); }
+QStringList scriptProbeLanguages() {
+    return {QStringLiteral("vie"), QStringLiteral("rus"), QStringLiteral("chi_tra"), QStringLiteral("chi_sim"),
+            QStringLiteral("jpn"), QStringLiteral("kor"), QStringLiteral("tha"), QStringLiteral("ara"),
+            QStringLiteral("ukr")};
+}
 
-QString allTesseractLanguages() {
+QStringList extractionLanguages() {
     QStringList languages;
     for (const ExtractionLanguage &language : kExtractionLanguages)
         languages.append(QLatin1String(language.tesseractLanguage));
-    return languages.join(QLatin1Char('+'));
+    return languages;
+}
+
+QStringList languagesOfTheSameScript(const QString &tesseractLanguage) {
+    const std::optional<TextScript> script = scriptOfLanguage(tesseractLanguage);
+    return script ? languagesOf(*script) : QStringList{tesseractLanguage};
+}
+
+std::optional<QString> withEnglish(const QString &tesseractLanguage) {
+    switch (scriptOfLanguage(tesseractLanguage).value_or(TextScript::Latin)) {
+    case TextScript::Cyrillic:
+    case TextScript::Hangul:
+    case TextScript::Thai:
+    case TextScript::Arabic:
+        return tesseractLanguage + QStringLiteral("+eng");
+    case TextScript::Latin:
+    case TextScript::Han:
+    case TextScript::Japanese:
+        break;
+    }
+    return std::nullopt;
 }
 
 }  // namespace inklift

@@ -61,10 +61,16 @@ QString screenLatinLanguages();
 // The Latin languages with Vietnamese first, for Latin text with Vietnamese letters.
 QString vietnameseFirstLatinLanguages();
 // One model of every script (both Chinese forms), Vietnamese for Latin since it has all the
-// Latin letters of the others, and Ukrainian last besides Russian, whose model reads short
-// Ukrainian labels as another script: the engine that finds the script of a text.
-QString scriptProbeLanguages();
-// All 15, in the settings' order.
-QString allTesseractLanguages();
+// Latin letters of the others, and Ukrainian besides Russian, whose model reads short Ukrainian
+// labels as another script: the engines that find the script of a screen line.
+QStringList scriptProbeLanguages();
+// The 15 Tesseract languages, each alone, in the settings' order.
+QStringList extractionLanguages();
+// The languages of the script of the language, itself included, in the settings' order.
+QStringList languagesOfTheSameScript(const QString &tesseractLanguage);
+// The language with English ("ukr+eng"), for the scripts whose models misread the Latin words
+// that their text often carries (Cyrillic, Korean, Thai, Arabic); nothing for the others, whose
+// models have the Latin letters.
+std::optional<QString> withEnglish(const QString &tesseractLanguage);
 
 }  // namespace inklift

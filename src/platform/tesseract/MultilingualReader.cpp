@@ -19,16 +19,30 @@ namespace inklift {
 
 namespace {
 
-// The first pass reads the start of the first line, this many line heights wide.
-constexpr int kProbeWidthInLineHeights = 14;
+// The first pass reads the start of the first lines, this many of them and this many line heights
+// wide.
+constexpr int kProbeLines = 3;
+constexpr int kProbeWidthInLineHeights = 30;
+// A line of a capture, known beforehand, is probed at its start this many line heights wide.
+constexpr int kLineProbeWidthInLineHeights = 14;
 // Lines lower than this (in pixels) are not probed.
 constexpr int kMinProbeLineHeight = 6;
-// Reading engines kept loaded besides the script finder; each takes 10 to 220 MB, and a user
-// mostly reads one or two scripts.
+// Engines with several models kept loaded besides those of one model each: a user mostly reads
+// one or two scripts.
 constexpr int kKeptReadingEngines = 3;
-// A first pass over a one-line image less confident than this (0..100) is unsure of the script.
-constexpr int kSureLabelProbe = 80;
-// A reading less confident than this (0..100) lets all 15 languages read the image as well.
+// The most confident languages on the start of the first lines that read the whole image: this
+// many, from the scripts of this many of the most confident. Two scripts, since the models of a
+// script other than the text's now and then read a short start more confidently; three languages
+// of them, since the start of a Latin text tells its language less surely than the whole does.
+constexpr std::size_t kCandidateScripts = 2;
+constexpr qsizetype kCandidateLanguages = 3;
+// Traditional Chinese reads simplified characters as their traditional forms a few points more
+// confidently now and then; its reading of an image wins over the simplified one only when it is
+// this much more confident (0..100).
+constexpr char kTraditionalChinese[] = "chi_tra";
+constexpr char kSimplifiedChinese[] = "chi_sim";
+constexpr int kTraditionalChineseMargin = 5;
+// A reading less confident than this (0..100) lets the other languages read the image as well.
 constexpr int kPlausibleReading = 60;
 // From this many Vietnamese letters on, Latin text is read again with Vietnamese first.
 constexpr int kVietnameseMarks = 2;
@@ -46,9 +60,9 @@ constexpr int kChineseFormMargin = 1;
 using Engine = tesseract::TessBaseAPI;
 using ReadResult = std::variant<std::optional<LanguageReading>, RecognitionError>;
 
-// What layout analysis alone finds: how to read the page, and the start of its first text line
-// (with a margin), which the first pass reads, since a few words tell the script as well as a
-// page does.
+// What layout analysis alone finds: how to read the page, and the start of its first text lines
+// (with a margin), which the first pass reads, since a few words tell the script about as well as
+// a page does.
 struct Layout {
     tesseract::PageSegMode mode = tesseract::PSM_AUTO;
     QRect probeArea;
@@ -66,21 +80,24 @@ std::optional<Layout> analyseLayout(Engine &engine, const QImage &gray) {
         if (!iterator || iterator->Empty(tesseract::RIL_TEXTLINE))
             continue;
         Layout layout{mode, image};
-        int lines = 0;
-        bool probeFound = false;
+        QRect probe;
+        int lines = 0, probedLines = 0;
         do {
             ++lines;
             int left = 0, top = 0, right = 0, bottom = 0;
             // Slivers of a line (a stroke that analysis split off) are no place to probe.
-            if (probeFound || !iterator->BoundingBox(tesseract::RIL_TEXTLINE, &left, &top, &right, &bottom) ||
+            if (probedLines == kProbeLines ||
+                !iterator->BoundingBox(tesseract::RIL_TEXTLINE, &left, &top, &right, &bottom) ||
                 bottom - top < kMinProbeLineHeight || 2 * (right - left) < bottom - top)
                 continue;
             const int lineHeight = bottom - top;
             const int margin = std::max(4, lineHeight / 4);
             const QRect line(left, top, std::min(right - left, kProbeWidthInLineHeights * lineHeight), lineHeight);
-            layout.probeArea = line.adjusted(-margin, -margin, margin, margin).intersected(image);
-            probeFound = true;
+            probe |= line.adjusted(-margin, -margin, margin, margin).intersected(image);
+            ++probedLines;
         } while (iterator->Next(tesseract::RIL_TEXTLINE));
+        if (probedLines > 0)
+            layout.probeArea = probe;
         if (lines == 1)
             layout.mode = tesseract::PSM_SINGLE_LINE;
         engine.Clear();
@@ -146,12 +163,14 @@ using Reading = LanguageReading;
 }  // namespace
 
 struct MultilingualReader::Impl {
+    using Loaded = std::variant<std::unique_ptr<Engine>, RecognitionError>;
+
     QString tessdataDir;
     mutable std::mutex mutex;
     std::map<QString, std::unique_ptr<Engine>> engines;  // by their language list
-    QStringList recentlyUsed;                           // the engines' language lists, latest first
+    QStringList recentlyUsed;                           // the multi-language engines' lists, latest first
 
-    std::variant<std::unique_ptr<Engine>, RecognitionError> loadEngine(const QString &languages) const {
+    Loaded loadEngine(const QString &languages) const {
         std::vector<std::string> names = {"debug_file"};
         std::vector<std::string> values = {"/dev/null"};
         auto engine = std::make_unique<Engine>();
@@ -162,66 +181,104 @@ struct MultilingualReader::Impl {
         return engine;
     }
 
-    std::variant<Engine *, RecognitionError> engineFor(const QString &languages) {
-        recentlyUsed.removeOne(languages);
-        recentlyUsed.prepend(languages);
-        auto found = engines.find(languages);
-        if (found != engines.end())
-            return found->second.get();
-        auto loaded = loadEngine(languages);
+    // Loading is CPU-bound and an engine loads its models one after the other, so engines load on
+    // threads of their own.
+    std::future<Loaded> startLoading(const QString &languages) const {
+        return std::async(std::launch::async, [this, languages] {
+            runTesseractSingleThreaded();
+            return loadEngine(languages);
+        });
+    }
+
+    std::optional<RecognitionError> keep(const QString &languages, Loaded loaded) {
         if (auto *error = std::get_if<RecognitionError>(&loaded))
             return *error;
-        return engines.emplace(languages, std::move(std::get<std::unique_ptr<Engine>>(loaded))).first->second.get();
+        engines.emplace(languages, std::move(std::get<std::unique_ptr<Engine>>(loaded)));
+        return std::nullopt;
     }
 
-    // Loads the engines of the language lists that are not loaded yet, each on a thread of its own:
-    // an engine's models load one after the other, and the Latin languages alone take about as
-    // long as the script finder. A failure shows when the engine is asked for.
-    void preloadEngines(const QStringList &languageLists) {
-        std::vector<std::pair<QString, std::future<std::variant<std::unique_ptr<Engine>, RecognitionError>>>> loads;
+    // Loads the engines of the language lists that are not loaded yet: side by side, or one after
+    // the other on the calling thread. An engine loaded on a thread of its own leaves about a
+    // megabyte in that thread's heap once it is released.
+    enum class Loading { SideBySide, OneAfterAnother };
+    std::optional<RecognitionError> loadEngines(const QStringList &languageLists,
+                                                Loading loading = Loading::SideBySide) {
+        QStringList missing;
         for (const QString &languages : languageLists) {
             if (!engines.count(languages))
-                loads.emplace_back(languages, std::async(std::launch::async, [this, languages] {
-                                       runTesseractSingleThreaded();
-                                       return loadEngine(languages);
-                                   }));
+                missing.append(languages);
         }
-        for (auto &[languages, load] : loads) {
-            auto loaded = load.get();
-            if (auto *engine = std::get_if<std::unique_ptr<Engine>>(&loaded)) {
-                engines.emplace(languages, std::move(*engine));
-                recentlyUsed.append(languages);
+        if (missing.size() == 1 || loading == Loading::OneAfterAnother) {
+            for (const QString &languages : missing) {
+                if (auto error = keep(languages, loadEngine(languages)))
+                    return error;
             }
-        }
-    }
-
-    // The layout of the image as the engine of the languages finds it (a line known beforehand is
-    // probed at its start, its margin included); nothing for an empty image or one without a text
-    // line.
-    std::variant<std::optional<Layout>, RecognitionError> layoutOf(const QImage &gray, const QString &languages,
-                                                                   ImageLayout known) {
-        if (gray.isNull() || gray.width() < 1 || gray.height() < 1)
             return std::nullopt;
-        if (known == ImageLayout::OneLine) {
-            // The margin is about half the line's height on either side.
-            const int probeWidth = probeEnd(gray, kProbeWidthInLineHeights * gray.height() / 2);
-            return Layout{tesseract::PSM_SINGLE_LINE, QRect(0, 0, probeWidth, gray.height())};
         }
-        const auto engine = engineFor(languages);
-        if (const auto *error = std::get_if<RecognitionError>(&engine))
-            return *error;
-        return analyseLayout(*std::get<Engine *>(engine), gray);
+        std::vector<std::pair<QString, std::future<Loaded>>> loads;
+        for (const QString &languages : missing)
+            loads.emplace_back(languages, startLoading(languages));
+        std::optional<RecognitionError> failure;
+        for (auto &[languages, load] : loads) {
+            if (auto error = keep(languages, load.get()); error && !failure)
+                failure = std::move(error);
+        }
+        return failure;
     }
 
-    // Unloads the engines beyond the most recently used ones; the script finder stays.
-    void unloadUnusedEngines() {
-        recentlyUsed.removeOne(scriptProbeLanguages());
-        if (recentlyUsed.size() <= kKeptReadingEngines)
-            return;
-        while (recentlyUsed.size() > kKeptReadingEngines)
-            engines.erase(recentlyUsed.takeLast());
-        malloc_trim(0);  // hands the freed models back to the system
+    void markUsed(const QString &languages) {
+        if (languages.contains(QLatin1Char('+'))) {
+            recentlyUsed.removeOne(languages);
+            recentlyUsed.prepend(languages);
+        }
     }
+
+    std::variant<Engine *, RecognitionError> engineFor(const QString &languages) {
+        markUsed(languages);
+        if (const auto error = loadEngines({languages}))
+            return *error;
+        return engines.at(languages).get();
+    }
+
+    // Unloads the engines of the language lists, each on a thread of its own: freeing a model takes
+    // a good part of the time loading it did.
+    void destroyEngines(const QStringList &languageLists) {
+        std::vector<std::future<void>> unloads;
+        for (const QString &languages : languageLists) {
+            const auto found = engines.find(languages);
+            if (found == engines.end())
+                continue;
+            unloads.push_back(std::async(std::launch::async, [engine = std::move(found->second)]() mutable {
+                engine.reset();
+            }));
+            engines.erase(found);
+            recentlyUsed.removeOne(languages);
+        }
+        for (auto &unload : unloads)
+            unload.get();
+    }
+
+    // ... and hands their memory back to the system.
+    void unloadEngines(const QStringList &languageLists) {
+        destroyEngines(languageLists);
+        malloc_trim(0);
+    }
+
+    QStringList loadedLanguageLists() const {
+        QStringList loaded;
+        for (const auto &[languages, engine] : engines)
+            loaded.append(languages);
+        return loaded;
+    }
+
+    // Unloads the engines with several models beyond the most recently used ones; those of one
+    // model each find the language of every image and stay until all are released.
+    void unloadUnusedEngines() {
+        if (recentlyUsed.size() > kKeptReadingEngines)
+            unloadEngines(recentlyUsed.mid(kKeptReadingEngines));
+    }
+
+    ~Impl() { destroyEngines(loadedLanguageLists()); }
 
     // Reads the image (or the area of it) with the languages.
     std::variant<Reading, RecognitionError> read(const QString &languages, const QImage &gray,
@@ -230,7 +287,12 @@ struct MultilingualReader::Impl {
         const auto found = engineFor(languages);
         if (const auto *error = std::get_if<RecognitionError>(&found))
             return *error;
-        Engine &engine = *std::get<Engine *>(found);
+        return readWith(*std::get<Engine *>(found), languages, gray, mode, area);
+    }
+
+    static std::variant<Reading, RecognitionError> readWith(Engine &engine, const QString &languages,
+                                                            const QImage &gray, tesseract::PageSegMode mode,
+                                                            const std::optional<QRect> &area) {
         engine.SetPageSegMode(mode);
         engine.SetImage(gray.constBits(), gray.width(), gray.height(), 1, static_cast<int>(gray.bytesPerLine()));
         if (area)
@@ -244,69 +306,139 @@ struct MultilingualReader::Impl {
         return reading;
     }
 
-    // The script of the text, from one engine with a model for every script reading the start of
-    // the first line: it picks the best-fitting model word by word, and the script that most
-    // letters of its reading are in wins. A short label gives it few words to choose by: when it
-    // reads one unsurely, all 15 languages read the label as well.
-    struct ScriptFinding {
-        std::optional<TextScript> script;  // none: no script clearly leads
-        bool unsure = false;
-    };
-    std::variant<ScriptFinding, RecognitionError> findScript(const QImage &gray, const Layout &layout) {
-        auto reading = read(scriptProbeLanguages(), gray, tesseract::PSM_SINGLE_BLOCK, layout.probeArea);
-        if (const auto *error = std::get_if<RecognitionError>(&reading))
+    // The readings of the image (or the area of it) by each of the language lists, all at once on
+    // threads of their own; the most confident first, the earlier list first among equals.
+    std::variant<std::vector<Reading>, RecognitionError> readEach(const QStringList &languageLists,
+                                                                 const QImage &gray, tesseract::PageSegMode mode,
+                                                                 const std::optional<QRect> &area = std::nullopt) {
+        if (const auto error = loadEngines(languageLists))
+            return *error;
+        std::vector<std::future<std::variant<Reading, RecognitionError>>> runs;
+        for (const QString &languages : languageLists) {
+            markUsed(languages);
+            runs.push_back(std::async(std::launch::async, [&, engine = engines.at(languages).get(), languages] {
+                runTesseractSingleThreaded();
+                return readWith(*engine, languages, gray, mode, area);
+            }));
+        }
+        std::vector<Reading> readings;
+        std::optional<RecognitionError> failure;
+        for (auto &run : runs) {
+            auto reading = run.get();
+            if (auto *error = std::get_if<RecognitionError>(&reading))
+                failure = std::move(*error);
+            else
+                readings.push_back(std::move(std::get<Reading>(reading)));
+        }
+        if (failure)
+            return *failure;
+        std::stable_sort(readings.begin(), readings.end(),
+                         [](const Reading &a, const Reading &b) { return a.confidence > b.confidence; });
+        return readings;
+    }
+
+    // The layout of the image as the engine of the language finds it (a line known beforehand is
+    // probed at its start, its margin included); nothing for an empty image or one without a text
+    // line.
+    std::variant<std::optional<Layout>, RecognitionError> layoutOf(const QImage &gray, const QString &languages,
+                                                                   ImageLayout known) {
+        if (gray.isNull() || gray.width() < 1 || gray.height() < 1)
+            return std::nullopt;
+        if (known == ImageLayout::OneLine) {
+            // The margin is about half the line's height on either side.
+            const int probeWidth = probeEnd(gray, kLineProbeWidthInLineHeights * gray.height() / 2);
+            return Layout{tesseract::PSM_SINGLE_LINE, QRect(0, 0, probeWidth, gray.height())};
+        }
+        const auto engine = engineFor(languages);
+        if (const auto *error = std::get_if<RecognitionError>(&engine))
+            return *error;
+        return analyseLayout(*std::get<Engine *>(engine), gray);
+    }
+
+    // An image in any of the 15 languages: each language's model alone reads the start of the
+    // first lines, the likeliest languages then read the whole image (those of Cyrillic, Korean,
+    // Thai and Arabic with English too, for the Latin words in such text), and the most confident
+    // reading wins. A poor one lets the other languages read the image as well.
+    ReadResult readInAnyLanguage(const QImage &gray, const Layout &layout) {
+        const QStringList all = extractionLanguages();
+        auto probed = readEach(all, gray, tesseract::PSM_SINGLE_BLOCK, layout.probeArea);
+        if (const auto *error = std::get_if<RecognitionError>(&probed))
+            return *error;
+        const std::vector<Reading> &probes = std::get<std::vector<Reading>>(probed);
+        QStringList likelyScripts;  // the languages of the scripts of the most confident readings
+        for (std::size_t i = 0; i < probes.size() && i < kCandidateScripts; ++i)
+            likelyScripts += languagesOfTheSameScript(probes[i].languages);
+        QStringList candidates;
+        for (const Reading &probe : probes) {
+            if (likelyScripts.contains(probe.languages) && candidates.size() < kCandidateLanguages)
+                candidates.append(probe.languages);
+        }
+        QStringList others = all;
+        for (const QString &candidate : candidates)
+            others.removeOne(candidate);
+        for (const QString &language : QStringList(candidates)) {
+            if (const auto pair = withEnglish(language))
+                candidates.append(*pair);
+        }
+        auto read = readEach(candidates, gray, layout.mode);
+        if (const auto *error = std::get_if<RecognitionError>(&read))
+            return *error;
+        std::vector<Reading> &readings = std::get<std::vector<Reading>>(read);
+        Reading best = std::move(readings.front());
+        if (best.languages == QLatin1String(kTraditionalChinese)) {
+            for (Reading &reading : readings) {
+                if (reading.languages == QLatin1String(kSimplifiedChinese) &&
+                    reading.confidence + kTraditionalChineseMargin > best.confidence)
+                    best = std::move(reading);
+            }
+        }
+        if (best.confidence < kPlausibleReading && !others.isEmpty()) {
+            auto rest = readEach(others, gray, layout.mode);
+            if (const auto *error = std::get_if<RecognitionError>(&rest))
+                return *error;
+            if (Reading &other = std::get<std::vector<Reading>>(rest).front(); other.confidence > best.confidence)
+                best = std::move(other);
+        }
+        return std::optional<Reading>(std::move(best));
+    }
+
+    // The script of a screen line, from each model of the script finder reading the start of its
+    // first lines: the script of the most confident reading, nothing when no script clearly leads.
+    std::variant<std::optional<TextScript>, RecognitionError> findScript(const QImage &gray, const Layout &layout) {
+        auto probed = readEach(scriptProbeLanguages(), gray, tesseract::PSM_SINGLE_BLOCK, layout.probeArea);
+        if (const auto *error = std::get_if<RecognitionError>(&probed))
             return *error;
         // Now and then the start of a line reads as nothing at all (Arabic cut between two words):
         // the whole image is read then.
-        if (joinedText(std::get<Reading>(reading).lines).trimmed().isEmpty() &&
+        if (joinedText(std::get<std::vector<Reading>>(probed).front().lines).trimmed().isEmpty() &&
             layout.probeArea != QRect(QPoint(0, 0), gray.size())) {
-            reading = read(scriptProbeLanguages(), gray, tesseract::PSM_SINGLE_BLOCK);
-            if (const auto *error = std::get_if<RecognitionError>(&reading))
+            probed = readEach(scriptProbeLanguages(), gray, tesseract::PSM_SINGLE_BLOCK);
+            if (const auto *error = std::get_if<RecognitionError>(&probed))
                 return *error;
         }
-        const Reading &probe = std::get<Reading>(reading);
-        const ScriptCount count = countScripts(joinedText(probe.lines));
+        const ScriptCount count = countScripts(joinedText(std::get<std::vector<Reading>>(probed).front().lines));
         // Numbers and signs only: the models of any script read them.
         if (count.letters == 0)
-            return ScriptFinding{TextScript::Latin};
-        return ScriptFinding{count.dominantScript(),
-                             layout.mode == tesseract::PSM_SINGLE_LINE && probe.confidence < kSureLabelProbe};
+            return TextScript::Latin;
+        return count.dominantScript();
     }
 
-    // The readings of the script in their order of preference (all 15 languages at the end when
-    // the script is unsure or its readings are poor, alone without a script); a later reading
+    // The readings of the script in their order of preference, until one is sure; a later reading
     // replaces an earlier one only when it is clearly more confident.
-    // `readings` replaces the script's own ones when given.
-    ReadResult readText(const ScriptFinding &finding, const QImage &gray, tesseract::PageSegMode mode,
-                        Fallback fallback, QStringList readings = {}) {
-        const std::optional<TextScript> &script = finding.script;
-        const bool allWhenUnsure = fallback == AllLanguagesWhenUnsure;
-        if (!script && !allWhenUnsure)
-            return std::nullopt;
-        if (readings.isEmpty() && script)
-            readings = scriptReadings(*script);
-        if ((!script || finding.unsure) && allWhenUnsure)
-            readings.append(allTesseractLanguages());
+    ReadResult readText(TextScript script, const QImage &gray, tesseract::PageSegMode mode,
+                        const QStringList &readings) {
         Reading best;
-        for (qsizetype i = 0; i < readings.size(); ++i) {
-            // A sure reading in the found script leaves nothing for all 15 to win, and loading
-            // them costs as much as the rest of a first extraction together.
-            if (readings[i] == allTesseractLanguages() && best.confidence >= kSureReading)
-                break;
-            auto reading = read(readings[i], gray, mode);
+        for (const QString &languages : readings) {
+            auto reading = read(languages, gray, mode);
             if (const auto *error = std::get_if<RecognitionError>(&reading))
                 return *error;
-            const int margin = script == TextScript::Han && !allWhenUnsure ? kChineseFormMargin : kPreferenceMargin;
+            const int margin = script == TextScript::Han ? kChineseFormMargin : kPreferenceMargin;
             const int needed = best.confidence < 0 ? 0 : best.confidence + margin;
             if (std::get<Reading>(reading).confidence > needed)
                 best = std::move(std::get<Reading>(reading));
             // Each form of Chinese reads the other's text surely: both read it.
-            if (!allWhenUnsure && best.confidence >= kSureReading && script != TextScript::Han)
+            if (best.confidence >= kSureReading && script != TextScript::Han)
                 break;
-            // A poor reading in the script that was found says the script was misjudged.
-            if (i == readings.size() - 1 && best.confidence < kPlausibleReading && allWhenUnsure &&
-                !readings.contains(allTesseractLanguages()))
-                readings.append(allTesseractLanguages());
         }
         // Vietnamese reads best with its own model first; the other Latin languages share its
         // letters, so a Latin reading with Vietnamese letters is replaced by that one (unless
@@ -333,18 +465,21 @@ ReadResult MultilingualReader::read(const QImage &image, Fallback fallback, cons
     std::lock_guard lock(m_impl->mutex);
     runTesseractSingleThreaded();
     const QImage gray = opaqueGray(image);
-    // Most images are in a Latin script: their reading engine loads while the script finder does.
-    if (fallback == AllLanguagesWhenUnsure)
-        m_impl->preloadEngines({scriptProbeLanguages(), scriptReadings(TextScript::Latin).first()});
-    const auto layout = m_impl->layoutOf(gray, scriptProbeLanguages(), knownLayout);
-    if (const auto *error = std::get_if<RecognitionError>(&layout))
+    const QStringList finder = fallback == AllLanguagesWhenUnsure ? extractionLanguages() : scriptProbeLanguages();
+    // A capture's script finder loads one model after the other: the app's memory once the models
+    // are released counts for more than the half second the first such capture gains otherwise.
+    if (const auto error = m_impl->loadEngines(finder, fallback == AllLanguagesWhenUnsure
+                                                           ? Impl::Loading::SideBySide
+                                                           : Impl::Loading::OneAfterAnother))
         return *error;
-    if (!std::get<std::optional<Layout>>(layout))
+    const auto found = m_impl->layoutOf(gray, finder.first(), knownLayout);
+    if (const auto *error = std::get_if<RecognitionError>(&found))
+        return *error;
+    const std::optional<Layout> &layout = std::get<std::optional<Layout>>(found);
+    if (!layout)
         return std::nullopt;
-    const tesseract::PageSegMode mode = std::get<std::optional<Layout>>(layout)->mode;
-    ReadResult result;
     if (!expectedLanguages.isEmpty()) {
-        auto reading = m_impl->read(expectedLanguages, gray, mode);
+        auto reading = m_impl->read(expectedLanguages, gray, layout->mode);
         if (const auto *error = std::get_if<RecognitionError>(&reading))
             return *error;
         if (std::get<Reading>(reading).confidence >= kSureReading) {
@@ -352,10 +487,18 @@ ReadResult MultilingualReader::read(const QImage &image, Fallback fallback, cons
             return std::optional<Reading>(std::move(std::get<Reading>(reading)));
         }
     }
-    const auto script = m_impl->findScript(gray, *std::get<std::optional<Layout>>(layout));
-    if (const auto *error = std::get_if<RecognitionError>(&script))
-        return *error;
-    result = m_impl->readText(std::get<Impl::ScriptFinding>(script), gray, mode, fallback);
+    ReadResult result;
+    if (fallback == AllLanguagesWhenUnsure) {
+        result = m_impl->readInAnyLanguage(gray, *layout);
+    } else {
+        const auto script = m_impl->findScript(gray, *layout);
+        if (const auto *error = std::get_if<RecognitionError>(&script))
+            return *error;
+        if (const std::optional<TextScript> &found = std::get<std::optional<TextScript>>(script))
+            result = m_impl->readText(*found, gray, layout->mode, scriptReadings(*found));
+        else
+            result = std::nullopt;
+    }
     m_impl->unloadUnusedEngines();
     return result;
 }
@@ -372,8 +515,8 @@ ReadResult MultilingualReader::read(const QImage &image, TextScript script, Imag
         return *error;
     if (!std::get<std::optional<Layout>>(layout))
         return std::nullopt;
-    ReadResult result = m_impl->readText(Impl::ScriptFinding{script}, gray,
-                                         std::get<std::optional<Layout>>(layout)->mode, ScriptOnly, readings);
+    ReadResult result =
+        m_impl->readText(script, gray, std::get<std::optional<Layout>>(layout)->mode, readings);
     m_impl->unloadUnusedEngines();
     return result;
 }
@@ -382,9 +525,7 @@ bool MultilingualReader::releaseEngines() {
     std::lock_guard lock(m_impl->mutex);
     if (m_impl->engines.empty())
         return false;
-    m_impl->engines.clear();
-    m_impl->recentlyUsed.clear();
-    malloc_trim(0);
+    m_impl->unloadEngines(m_impl->loadedLanguageLists());
     return true;
 }
 

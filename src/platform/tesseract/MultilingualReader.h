@@ -20,22 +20,27 @@ struct LanguageReading {
 };
 
 // Reads text in any of the 15 extraction languages; image extraction reads whole images with it,
-// and a capture the lines that English does not read well. Running all their models on every
-// image is slow and lets the models of other scripts misread words, so a first pass reads the
-// start of the first line with one engine holding a model per script and takes the script that
-// most letters of its reading are in; then only that script's languages read the whole image. A
-// first pass without a clear script (letters of several scripts, an unsure short label) or a poor
-// reading in the found script hands the image to all 15 at once (when the caller asks for it). The engines are loaded on first
-// use and kept until `releaseEngines`, at most three reading engines besides the script finder.
+// and a capture the lines that English does not read well. Tesseract loads a model in a time that
+// grows with the model, and an engine with several models loads them one after the other; so the
+// reader finds the language with engines of one model each, which read side by side, each on a
+// thread of its own. For an image, the engines of all 15 languages load at once and each reads the
+// start of the first lines; the most confident languages of the two likeliest scripts (and those
+// of Cyrillic, Korean, Thai and Arabic with English, for the Latin words in such text) read the
+// whole image, and the most confident reading wins; a poor one lets the other languages read the
+// image too. Models of one script read together mix its languages word by word, so the single
+// models also read better. For a screen line, the script finder's models (one per script, loaded
+// one after the other) tell the script by their most confident reading, and that script's engines
+// read it (see scriptReadings). The engines load on first use and stay until `releaseEngines`; of
+// the engines with several models, at most three.
 class MultilingualReader {
 public:
     explicit MultilingualReader(QString tessdataDir);
     ~MultilingualReader();
 
-    // What an unclear script or a poor reading in the found one leads to.
+    // How far the search for the language goes.
     enum Fallback {
-        AllLanguagesWhenUnsure,  // the 15 languages read the image as well
-        ScriptOnly,              // nothing more: no reading without a script
+        AllLanguagesWhenUnsure,  // any of the 15 languages, all of them when the likeliest read poorly
+        ScriptOnly,              // the script finder's script only: no reading without a script
     };
     // What the caller knows of the image's layout.
     enum class ImageLayout {
