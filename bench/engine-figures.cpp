@@ -3,7 +3,8 @@
 // of LABEL and PARAGRAPH (median of several runs), and the resident memory before loading, with
 // the engine loaded and idle, and after a recognition of SCREEN (a full-screen capture). With
 // OTHER (text in another script), also the memory after capturing it and after its models are
-// released (as the engine does after a quiet minute).
+// released (as the engine does after a quiet minute), then after extracting its text from the image
+// and after that release.
 
 #include "ProcessStatus.h"
 #include "platform/tesseract/TesseractTextEngine.h"
@@ -78,6 +79,10 @@ int main(int argc, char *argv[]) {
         std::printf("rss_after_other_mib %.1f\n", residentMiB());
         engine.releaseLanguageModels();
         std::printf("rss_after_release_mib %.1f\n", residentMiB());
+        engine.recognize(other, inklift::RecognitionProfile::ImageExtraction);
+        std::printf("rss_after_extraction_mib %.1f\n", residentMiB());
+        engine.releaseLanguageModels();
+        std::printf("rss_after_extraction_release_mib %.1f\n", residentMiB());
     }
     return 0;
 }
