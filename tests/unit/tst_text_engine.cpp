@@ -113,6 +113,11 @@ private slots:
         QTest::newRow("Vietnamese lines set close together")
             << QList<TextRun>{{"Có nên hiển thị mục thanh công cụ", 15, {10, 22}},
                               {"Đệm cần chèn dưới ô điều khiển.", 15, {10, 39}}, {"Tên duy nhất", 15, {10, 70}}};
+        // An accent reaching up into the line above joins the two lines into one band, which the
+        // other languages then read as one line.
+        QTest::newRow("French lines that touch")
+            << QList<TextRun>{{"La marge à ménager au dessus de l'élément graphique.", 13, {10, 20}},
+                              {"À utiliser dans la boîte « À propos ».", 13, {10, 33}}};
         QTest::newRow("Vietnamese below English")
             << QList<TextRun>{{"Open the window", 15, {10, 24}}, {"Hãy đặt tên ngắn hơn.", 15, {10, 58}}};
         // English reads Cyrillic surely as Latin look-alikes ("KpacHoro", "Ha3Ba rpynu").

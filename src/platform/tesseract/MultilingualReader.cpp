@@ -66,7 +66,28 @@ using ReadResult = std::variant<std::optional<LanguageReading>, RecognitionError
 struct Layout {
     tesseract::PageSegMode mode = tesseract::PSM_AUTO;
     QRect probeArea;
+    int stackedLines = 0;  // rows of lines at least half as high as the highest, one above the other
 };
+
+// How many rows the lines of at least half the highest one's height make: a line whose middle is
+// more than half that height below the row above starts a new one. The pieces analysis cuts one
+// line into sit side by side in one row; the rows of marks it cuts off Thai and Korean lines are
+// lower.
+int stackedRows(std::vector<std::pair<int, int>> lineSpans) {
+    int highest = 0;
+    for (const auto &[top, bottom] : lineSpans)
+        highest = std::max(highest, bottom - top);
+    std::sort(lineSpans.begin(), lineSpans.end());
+    int rows = 0, rowMiddle = 0;
+    for (const auto &[top, bottom] : lineSpans) {
+        const int middle = (top + bottom) / 2;
+        if (2 * (bottom - top) < highest || (rows > 0 && 2 * (middle - rowMiddle) <= highest))
+            continue;
+        ++rows;
+        rowMiddle = middle;
+    }
+    return rows;
+}
 
 // Full page analysis finds columns and blocks but takes short labels for pictures; a page in which
 // it finds no text is read as one block, and a page of one line as a line. Nothing when even the
@@ -82,9 +103,12 @@ std::optional<Layout> analyseLayout(Engine &engine, const QImage &gray) {
         Layout layout{mode, image};
         QRect probe;
         int lines = 0, probedLines = 0;
+        std::vector<std::pair<int, int>> lineSpans;  // top and bottom
         do {
             ++lines;
             int left = 0, top = 0, right = 0, bottom = 0;
+            if (iterator->BoundingBox(tesseract::RIL_TEXTLINE, &left, &top, &right, &bottom))
+                lineSpans.emplace_back(top, bottom);
             // Slivers of a line (a stroke that analysis split off) are no place to probe.
             if (probedLines == kProbeLines ||
                 !iterator->BoundingBox(tesseract::RIL_TEXTLINE, &left, &top, &right, &bottom) ||
@@ -98,6 +122,7 @@ std::optional<Layout> analyseLayout(Engine &engine, const QImage &gray) {
         } while (iterator->Next(tesseract::RIL_TEXTLINE));
         if (probedLines > 0)
             layout.probeArea = probe;
+        layout.stackedLines = stackedRows(lineSpans);
         if (lines == 1)
             layout.mode = tesseract::PSM_SINGLE_LINE;
         engine.Clear();
@@ -344,15 +369,18 @@ struct MultilingualReader::Impl {
                                                                    ImageLayout known) {
         if (gray.isNull() || gray.width() < 1 || gray.height() < 1)
             return std::nullopt;
-        if (known == ImageLayout::OneLine) {
+        const auto engine = engineFor(languages);
+        if (const auto *error = std::get_if<RecognitionError>(&engine))
+            return *error;
+        std::optional<Layout> analysed = analyseLayout(*std::get<Engine *>(engine), gray);
+        // What the caller took for one line may be two that touch (an accent reaching up into the
+        // line above).
+        if (known == ImageLayout::OneLine && !(analysed && analysed->stackedLines > 1)) {
             // The margin is about half the line's height on either side.
             const int probeWidth = probeEnd(gray, kLineProbeWidthInLineHeights * gray.height() / 2);
             return Layout{tesseract::PSM_SINGLE_LINE, QRect(0, 0, probeWidth, gray.height())};
         }
-        const auto engine = engineFor(languages);
-        if (const auto *error = std::get_if<RecognitionError>(&engine))
-            return *error;
-        return analyseLayout(*std::get<Engine *>(engine), gray);
+        return analysed;
     }
 
     // An image in any of the 15 languages: each language's model alone reads the start of the
