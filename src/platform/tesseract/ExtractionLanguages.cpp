@@ -54,6 +54,23 @@ QStringList languagesOf(TextScript script) {
     return languages;
 }
 
+// Whether the models of the script misread the Latin words that its text often carries, so that
+// its text is read with English as well.
+bool alsoReadWithEnglish(TextScript script) {
+    switch (script) {
+    case TextScript::Cyrillic:
+    case TextScript::Hangul:
+    case TextScript::Thai:
+    case TextScript::Arabic:
+        return true;
+    case TextScript::Latin:
+    case TextScript::Han:
+    case TextScript::Japanese:
+        break;
+    }
+    return false;
+}
+
 std::optional<TextScript> scriptOfLanguage(const QString &tesseractLanguage) {
     for (const ExtractionLanguage &language : kExtractionLanguages) {
         if (tesseractLanguage == QLatin1String(language.tesseractLanguage))
@@ -112,20 +129,12 @@ std::optional<TextScript> ScriptCount::dominantScript() const {
 
 QStringList scriptReadings(TextScript script) {
     const QStringList languages = languagesOf(script);
-    switch (script) {
-    case TextScript::Latin:
-    case TextScript::Japanese:
-        return {languages.join(QLatin1Char('+'))};
-    case TextScript::Han:
+    if (script == TextScript::Han)
         return languages;
-    case TextScript::Cyrillic:
-    case TextScript::Hangul:
-    case TextScript::Thai:
-    case TextScript::Arabic:
-        break;
-    }
     const QString own = languages.join(QLatin1Char('+'));
-    return {own, own + QStringLiteral("+eng")};
+    if (alsoReadWithEnglish(script))
+        return {own, own + QStringLiteral("+eng")};
+    return {own};
 }
 
 QString screenLatinLanguages() {
@@ -163,17 +172,8 @@ QStringList languagesOfTheSameScript(const QString &tesseractLanguage) {
 }
 
 std::optional<QString> withEnglish(const QString &tesseractLanguage) {
-    switch (scriptOfLanguage(tesseractLanguage).value_or(TextScript::Latin)) {
-    case TextScript::Cyrillic:
-    case TextScript::Hangul:
-    case TextScript::Thai:
-    case TextScript::Arabic:
+    if (alsoReadWithEnglish(scriptOfLanguage(tesseractLanguage).value_or(TextScript::Latin)))
         return tesseractLanguage + QStringLiteral("+eng");
-    case TextScript::Latin:
-    case TextScript::Han:
-    case TextScript::Japanese:
-        break;
-    }
     return std::nullopt;
 }
 
