@@ -553,11 +553,7 @@ bool MultilingualReader::releaseEngines() {
     std::lock_guard lock(m_impl->mutex);
     if (m_impl->engines.empty())
         return false;
-    m_impl->destroyEngines(m_impl->loadedLanguageLists());
-    // Tesseract keeps every dictionary it loaded in a cache of its own, even once no engine uses
-    // it; those of the released languages go too (the English engines keep theirs).
-    tesseract::TessBaseAPI::ClearPersistentCache();
-    malloc_trim(0);
+    m_impl->unloadEngines(m_impl->loadedLanguageLists());
     return true;
 }
 
