@@ -231,8 +231,8 @@ std::optional<QRect> outlineInterior(const InkMask &mask) {
 // Paints the background over ink that touches the image's edge within `reachX` of its left and
 // right ends or within `reachY` of its top and bottom: what is left of an outline or of the
 // surround once the image was cut to the inside of a shape.
-void clearEdgeInk(QImage &gray, int background, int reachX, int reachY) {
-    const InkMask mask = inkMask(gray, background);
+void clearEdgeInk(QImage &gray, int background, int reachX, int reachY, double share = kInkContrastShare) {
+    const InkMask mask = inkMask(gray, background, share);
     const int w = mask.width, h = mask.height;
     std::vector<uint8_t> seen(mask.bits.size());
     std::vector<QPoint> stack;
@@ -269,9 +269,12 @@ void clearEdgeInk(QImage &gray, int background, int reachX, int reachY) {
     }
 }
 
-// What is left of rounded outline corners once the straight strokes are cut away.
+// What is left of rounded outline corners once the straight strokes are cut away. The corners are
+// followed from the cut along their fainter anti-aliased rim: inside a filled button the fill is
+// the background, and against it the rim where a corner meets the cut is too faint to be ink,
+// while the middle of the corner's stroke is not.
 void clearCornerRemnants(QImage &gray, int background) {
-    clearEdgeInk(gray, background, std::max(2, gray.width() / 4), std::max(2, gray.height() / 3));
+    clearEdgeInk(gray, background, std::max(2, gray.width() / 4), std::max(2, gray.height() / 3), kShapeContrastShare);
 }
 
 // The 8-connected shapes of ink, each with its box and its number of pixels.
