@@ -127,6 +127,17 @@ private slots:
                     })
             << QStringLiteral("Trailing backslash Open Save copy");
 
+        // The top stroke of the wider button ran across half the image, and the two outlines
+        // were cut away as one: the sides between them stayed, and the labels came apart letter
+        // by letter.
+        QTest::newRow("outlined buttons side by side, one wider than half of them")
+            << draw({336, 44}, white,
+                    [&](QPainter &p) {
+                        button(p, QRect(8, 6, 130, 32), QStringLiteral("Set DNS servers"), white, grey, black);
+                        button(p, QRect(144, 6, 184, 32), QStringLiteral("Find More in Software"), white, grey, black);
+                    })
+            << QStringLiteral("Set DNS servers Find More in Software");
+
         // Inside a light grey button the fill is the background, against which the faint outer
         // rim of the rounded corners is no ink: the corners' darker middles stayed as text, and
         // the label came apart word by word.

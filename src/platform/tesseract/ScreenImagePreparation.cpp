@@ -164,9 +164,9 @@ InkMask inkMask(const QImage &gray, int background, double share = kInkContrastS
     return mask;
 }
 
-int longestRowRun(const InkMask &mask, int y) {
+int longestRowRun(const InkMask &mask, int y, int left, int right) {
     int best = 0, run = 0;
-    for (int x = 0; x < mask.width; ++x) {
+    for (int x = left; x <= right; ++x) {
         run = mask.at(x, y) ? run + 1 : 0;
         best = std::max(best, run);
     }
@@ -209,7 +209,7 @@ std::optional<QRect> outlineInterior(const InkMask &mask) {
         return std::nullopt;
     std::vector<bool> ruleRows(mask.height);
     for (int y = 0; y < mask.height; ++y)
-        ruleRows[y] = longestRowRun(mask, y) >= mask.width * kRuleCoverage;
+        ruleRows[y] = longestRowRun(mask, y, 0, mask.width - 1) >= mask.width * kRuleCoverage;
     const auto top = innerEdgeOfRule(ruleRows, false);
     const auto bottom = innerEdgeOfRule(ruleRows, true);
     if (!top || !bottom || *bottom - *top < 4)
@@ -225,6 +225,14 @@ std::optional<QRect> outlineInterior(const InkMask &mask) {
     const QRect interior(QPoint(*left, *top), QPoint(*right, *bottom));
     if (interior.width() < 8 || interior.height() < 6)
         return std::nullopt;
+    // The top and bottom strokes of one outline run from side to side, less its rounded corners
+    // (whose radius is at most half its height). Those of outlines side by side (a toolbar's
+    // buttons) do not: each is taken away as a shape of its own.
+    const int straight = interior.width() - interior.height();
+    for (const int strokeRow : {*top - 1, *bottom + 1}) {
+        if (longestRowRun(mask, strokeRow, interior.left(), interior.right()) < straight)
+            return std::nullopt;
+    }
     return interior;
 }
 
@@ -697,12 +705,12 @@ void clearHorizontalRules(QImage &gray, const InkMask &mask, int background) {
         return;
     int y = 0;
     while (y < mask.height) {
-        if (longestRowRun(mask, y) < mask.width * kRuleCoverage) {
+        if (longestRowRun(mask, y, 0, mask.width - 1) < mask.width * kRuleCoverage) {
             ++y;
             continue;
         }
         int end = y;
-        while (end < mask.height && longestRowRun(mask, end) >= mask.width * kRuleCoverage)
+        while (end < mask.height && longestRowRun(mask, end, 0, mask.width - 1) >= mask.width * kRuleCoverage)
             ++end;
         if (end - y <= kMaxRuleThickness) {
             for (int row = y; row < end; ++row)
