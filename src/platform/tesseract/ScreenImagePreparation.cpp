@@ -644,20 +644,24 @@ bool holdsTouchingLines(const Shapes &shapes, const Band &band) {
 }
 
 // A dot or a small icon that stands apart: a solid convex blob, about as wide as high, not much
-// lower than a letter (full stops, the dots of an i or a colon are) and with no ink close to its
-// left.
+// lower than a letter (full stops, the dots of an i or a colon are), with no ink close to its
+// left and none right next to it on its right (a small "r" that starts a word is as solid and
+// convex, and runs into the letter after it).
 bool isLoneBlob(const InkMask &mask, const Shapes &shapes, int label, int glyphHeight) {
     const Shapes::Shape &shape = shapes.list[label];
     const QRect box = shape.box;
     if (!isFilled(shape) || box.height() < kMinBlobHeight * glyphHeight || box.width() > 2 * box.height() ||
         box.height() > 2 * box.width() || !isConvex(shapes, label, mask.width))
         return false;
-    const QRect left = QRect(box.left() - box.width(), box.top(), box.width(), box.height())
-                           .intersected(QRect(0, 0, mask.width, mask.height));
-    for (int y = left.top(); y <= left.bottom(); ++y) {
-        for (int x = left.left(); x <= left.right(); ++x) {
-            if (mask.at(x, y))
-                return false;
+    const QRect image(0, 0, mask.width, mask.height);
+    const QRect left = QRect(box.left() - box.width(), box.top(), box.width(), box.height()).intersected(image);
+    const QRect right = QRect(box.right() + 1, box.top(), std::max(1, box.width() / 2), box.height()).intersected(image);
+    for (const QRect &side : {left, right}) {
+        for (int y = side.top(); y <= side.bottom(); ++y) {
+            for (int x = side.left(); x <= side.right(); ++x) {
+                if (mask.at(x, y))
+                    return false;
+            }
         }
     }
     return true;
