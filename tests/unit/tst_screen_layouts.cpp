@@ -40,10 +40,11 @@ void text(QPainter &painter, QPoint baseline, const QString &line, const QFont &
     painter.drawText(baseline, line);
 }
 
-void button(QPainter &painter, const QRect &rect, const QString &label, QColor fill, QColor border, QColor ink) {
+void button(QPainter &painter, const QRect &rect, const QString &label, QColor fill, QColor border, QColor ink,
+            int radius = 4) {
     painter.setPen(border.isValid() ? QPen(border, 1) : QPen(Qt::NoPen));
     painter.setBrush(fill);
-    painter.drawRoundedRect(QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
+    painter.drawRoundedRect(QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
     painter.setFont(font(14));
     painter.setPen(ink);
     painter.drawText(rect, Qt::AlignCenter, label);
@@ -125,6 +126,27 @@ private slots:
                         button(p, QRect(252, 6, 100, 32), QStringLiteral("Save copy"), white, grey, black);
                     })
             << QStringLiteral("Trailing backslash Open Save copy");
+
+        // The top stroke of the wider button ran across half the image, and the two outlines
+        // were cut away as one: the sides between them stayed, and the labels came apart letter
+        // by letter.
+        QTest::newRow("outlined buttons side by side, one wider than half of them")
+            << draw({336, 44}, white,
+                    [&](QPainter &p) {
+                        button(p, QRect(8, 6, 130, 32), QStringLiteral("Set DNS servers"), white, grey, black);
+                        button(p, QRect(144, 6, 184, 32), QStringLiteral("Find More in Software"), white, grey, black);
+                    })
+            << QStringLiteral("Set DNS servers Find More in Software");
+
+        // Inside a light grey button the fill is the background, against which the faint outer
+        // rim of the rounded corners is no ink: the corners' darker middles stayed as text, and
+        // the label came apart word by word.
+        QTest::newRow("filled button with round corners")
+            << draw({110, 44}, white,
+                    [&](QPainter &p) {
+                        button(p, QRect(6, 6, 96, 32), QStringLiteral("Copy URL"), QColor(0xf0f0f0), grey, black, 8);
+                    })
+            << QStringLiteral("Copy URL");
 
         QTest::newRow("form rows with outlined fields")
             << draw({340, 90}, white,

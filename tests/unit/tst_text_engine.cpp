@@ -73,6 +73,11 @@ private slots:
                                             << QStringList{"Remove history"};
         QTest::newRow("label inside a button outline")
             << renderText({110, 40}, {{"Cancel", 14, {28, 25}}}, light, black, true) << QStringList{"Cancel"};
+        // A small "r" that starts a word is a solid convex blob with a space on its left, as a dot
+        // that stands apart is: it used to be painted over.
+        QTest::newRow("small word starting with r")
+            << renderText({200, 32}, {{"Two finger swipe right", 12, {8, 22}, "Noto Sans"}}, light, black)
+            << QStringList{"Two finger swipe right"};
         QTest::newRow("custom word") << renderText({200, 36}, {{"Kubernetes", 16, {10, 24}}}, light, black)
                                      << QStringList{"Kubernetes"};
         QTest::newRow("two lines") << renderText({300, 70}, {{"Copy the text", 16, {10, 26}},

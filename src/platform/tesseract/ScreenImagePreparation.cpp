@@ -164,9 +164,9 @@ InkMask inkMask(const QImage &gray, int background, double share = kInkContrastS
     return mask;
 }
 
-int longestRowRun(const InkMask &mask, int y) {
+int longestRowRun(const InkMask &mask, int y, int left, int right) {
     int best = 0, run = 0;
-    for (int x = 0; x < mask.width; ++x) {
+    for (int x = left; x <= right; ++x) {
         run = mask.at(x, y) ? run + 1 : 0;
         best = std::max(best, run);
     }
@@ -209,7 +209,7 @@ std::optional<QRect> outlineInterior(const InkMask &mask) {
         return std::nullopt;
     std::vector<bool> ruleRows(mask.height);
     for (int y = 0; y < mask.height; ++y)
-        ruleRows[y] = longestRowRun(mask, y) >= mask.width * kRuleCoverage;
+        ruleRows[y] = longestRowRun(mask, y, 0, mask.width - 1) >= mask.width * kRuleCoverage;
     const auto top = innerEdgeOfRule(ruleRows, false);
     const auto bottom = innerEdgeOfRule(ruleRows, true);
     if (!top || !bottom || *bottom - *top < 4)
@@ -225,14 +225,22 @@ std::optional<QRect> outlineInterior(const InkMask &mask) {
     const QRect interior(QPoint(*left, *top), QPoint(*right, *bottom));
     if (interior.width() < 8 || interior.height() < 6)
         return std::nullopt;
+    // The top and bottom strokes of one outline run from side to side, less its rounded corners
+    // (whose radius is at most half its height). Those of outlines side by side (a toolbar's
+    // buttons) do not: each is taken away as a shape of its own.
+    const int straight = interior.width() - interior.height();
+    for (const int strokeRow : {*top - 1, *bottom + 1}) {
+        if (longestRowRun(mask, strokeRow, interior.left(), interior.right()) < straight)
+            return std::nullopt;
+    }
     return interior;
 }
 
 // Paints the background over ink that touches the image's edge within `reachX` of its left and
 // right ends or within `reachY` of its top and bottom: what is left of an outline or of the
 // surround once the image was cut to the inside of a shape.
-void clearEdgeInk(QImage &gray, int background, int reachX, int reachY) {
-    const InkMask mask = inkMask(gray, background);
+void clearEdgeInk(QImage &gray, int background, int reachX, int reachY, double share = kInkContrastShare) {
+    const InkMask mask = inkMask(gray, background, share);
     const int w = mask.width, h = mask.height;
     std::vector<uint8_t> seen(mask.bits.size());
     std::vector<QPoint> stack;
@@ -269,9 +277,12 @@ void clearEdgeInk(QImage &gray, int background, int reachX, int reachY) {
     }
 }
 
-// What is left of rounded outline corners once the straight strokes are cut away.
+// What is left of rounded outline corners once the straight strokes are cut away. The corners are
+// followed from the cut along their fainter anti-aliased rim: inside a filled button the fill is
+// the background, and against it the rim where a corner meets the cut is too faint to be ink,
+// while the middle of the corner's stroke is not.
 void clearCornerRemnants(QImage &gray, int background) {
-    clearEdgeInk(gray, background, std::max(2, gray.width() / 4), std::max(2, gray.height() / 3));
+    clearEdgeInk(gray, background, std::max(2, gray.width() / 4), std::max(2, gray.height() / 3), kShapeContrastShare);
 }
 
 // The 8-connected shapes of ink, each with its box and its number of pixels.
@@ -633,20 +644,24 @@ bool holdsTouchingLines(const Shapes &shapes, const Band &band) {
 }
 
 // A dot or a small icon that stands apart: a solid convex blob, about as wide as high, not much
-// lower than a letter (full stops, the dots of an i or a colon are) and with no ink close to its
-// left.
+// lower than a letter (full stops, the dots of an i or a colon are), with no ink close to its
+// left and none right next to it on its right (a small "r" that starts a word is as solid and
+// convex, and runs into the letter after it).
 bool isLoneBlob(const InkMask &mask, const Shapes &shapes, int label, int glyphHeight) {
     const Shapes::Shape &shape = shapes.list[label];
     const QRect box = shape.box;
     if (!isFilled(shape) || box.height() < kMinBlobHeight * glyphHeight || box.width() > 2 * box.height() ||
         box.height() > 2 * box.width() || !isConvex(shapes, label, mask.width))
         return false;
-    const QRect left = QRect(box.left() - box.width(), box.top(), box.width(), box.height())
-                           .intersected(QRect(0, 0, mask.width, mask.height));
-    for (int y = left.top(); y <= left.bottom(); ++y) {
-        for (int x = left.left(); x <= left.right(); ++x) {
-            if (mask.at(x, y))
-                return false;
+    const QRect image(0, 0, mask.width, mask.height);
+    const QRect left = QRect(box.left() - box.width(), box.top(), box.width(), box.height()).intersected(image);
+    const QRect right = QRect(box.right() + 1, box.top(), std::max(1, box.width() / 2), box.height()).intersected(image);
+    for (const QRect &side : {left, right}) {
+        for (int y = side.top(); y <= side.bottom(); ++y) {
+            for (int x = side.left(); x <= side.right(); ++x) {
+                if (mask.at(x, y))
+                    return false;
+            }
         }
     }
     return true;
@@ -694,12 +709,12 @@ void clearHorizontalRules(QImage &gray, const InkMask &mask, int background) {
         return;
     int y = 0;
     while (y < mask.height) {
-        if (longestRowRun(mask, y) < mask.width * kRuleCoverage) {
+        if (longestRowRun(mask, y, 0, mask.width - 1) < mask.width * kRuleCoverage) {
             ++y;
             continue;
         }
         int end = y;
-        while (end < mask.height && longestRowRun(mask, end) >= mask.width * kRuleCoverage)
+        while (end < mask.height && longestRowRun(mask, end, 0, mask.width - 1) >= mask.width * kRuleCoverage)
             ++end;
         if (end - y <= kMaxRuleThickness) {
             for (int row = y; row < end; ++row)
