@@ -110,6 +110,7 @@ Sources loadSources(int half) {
     for (const QString &catalog : kCatalogs[half]) {
         for (QString original : catalogOriginals(QStringLiteral("/usr/share/locale/de/LC_MESSAGES/%1.mo").arg(catalog))) {
             original.remove(QLatin1Char('_'));  // mnemonic marks
+            original = original.trimmed();  // a message that ends a line is shown without its line break
             if (original.size() >= 3 && original.size() <= 28 && labelShape.match(original).hasMatch())
                 sources.labels.append(original);
         }
