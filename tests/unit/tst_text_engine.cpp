@@ -118,6 +118,11 @@ private slots:
         QTest::newRow("French lines that touch")
             << QList<TextRun>{{"La marge à ménager au dessus de l'élément graphique.", 13, {10, 20}},
                               {"À utiliser dans la boîte « À propos ».", 13, {10, 33}}};
+        // ... and lines set closer together than layout analysis tells apart, which line mode then
+        // reads poorly as one line.
+        QTest::newRow("French lines set closer together")
+            << QList<TextRun>{{"La marge à ménager au dessus de l'élément.", 13, {10, 15}, "Noto Sans"},
+                              {"dans la boîte de dialogue « À propos ».", 13, {10, 27}, "Noto Sans"}};
         QTest::newRow("Vietnamese below English")
             << QList<TextRun>{{"Open the window", 15, {10, 24}}, {"Hãy đặt tên ngắn hơn.", 15, {10, 58}}};
         // English reads Cyrillic surely as Latin look-alikes ("KpacHoro", "Ha3Ba rpynu").

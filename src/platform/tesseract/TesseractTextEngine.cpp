@@ -65,6 +65,9 @@ constexpr double kDoubtfulLookAlikeShare = 0.25;
 // The reading in the language of a script that a script finder found replaces the English one when
 // it is at least this much more confident (0..100).
 constexpr int kLanguageReadingMargin = 3;
+// Where English reads nothing, the reading in another language is kept from this confidence on
+// (0..100): the models of other scripts read the remnants of a symbol as letters, unsurely.
+constexpr int kReadingWhereEnglishReadsNothing = 60;
 
 using RecognitionResult = std::variant<QList<TextObservation>, RecognitionError>;
 using Job = std::function<void(tesseract::TessBaseAPI &)>;
@@ -238,6 +241,9 @@ std::optional<PieceReading> recognizePiece(tesseract::TessBaseAPI &api, const Pr
     if (!reading.lines.isEmpty()) {
         reading.confidence = api.MeanTextConf();
         reading.script = scriptToReadIn(api, reading.confidence, reading.plainEnglish);
+    } else {
+        // English reads some Arabic lines as nothing at all.
+        reading.plainEnglish = false;
     }
     return reading;
 }
@@ -387,7 +393,8 @@ struct TesseractTextEngine::Impl {
         // Latin languages that English's own doubtful reading pointed to win unless they are clearly
         // less confident.
         const int margin = english.script == TextScript::Latin ? -kLanguageReadingMargin : kLanguageReadingMargin;
-        if (!reading || reading->confidence < english.confidence + margin || !holdsLetters(reading->lines))
+        const int needed = english.lines.isEmpty() ? kReadingWhereEnglishReadsNothing : english.confidence + margin;
+        if (!reading || reading->confidence < needed || !holdsLetters(reading->lines))
             return std::nullopt;
         english.lines.clear();
         for (const auto &[box, candidate] : reading->lines)
