@@ -130,13 +130,15 @@ private slots:
             << QList<TextRun>{{"ready to print", 15, {10, 24}}, {"Количество красного оттенка в цвете.", 15, {10, 58}},
                               {"Назва групи дій.", 15, {10, 92}}};
         // ... with mixed case inside most words ("KpatKaa MeTKa", "KONbopy"), in one of the two
-        // words of a label that English reads less surely than its own, or with a letter of
-        // another Latin language ("3eNéHoro").
+        // words of a label that English reads less surely than its own, beside parentheses, or with
+        // a letter of another Latin language ("3eNéHoro").
         QTest::newRow("Cyrillic look-alikes in mixed case")
             << QList<TextRun>{{"Краткая метка, которая может быть", 15, {10, 24}},
                               {"Клацніть на піпетці, а потім по кольору", 15, {10, 58}}};
         QTest::newRow("Cyrillic labels with one look-alike")
             << QList<TextRun>{{"Тема указателя", 15, {10, 24}}, {"Напрям тексту", 15, {10, 58}}};
+        QTest::newRow("Cyrillic look-alikes beside parentheses")
+            << QList<TextRun>{{"Клацніть на піпетці (а потім по кольору)", 15, {10, 24}}};
         QTest::newRow("Cyrillic look-alikes with an accent")
             << QList<TextRun>{{"Количество зелёного оттенка в цвете.", 15, {10, 24}}};
         // Layout analysis cut the marks above Thai letters into a line of their own.

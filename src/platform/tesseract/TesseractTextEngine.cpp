@@ -151,9 +151,11 @@ std::optional<TextScript> scriptToReadIn(tesseract::TessBaseAPI &api, int confid
     // "botões" read as "botGes"): any capital after a small letter, a small letter after two
     // capitals (but a plural of capitals, "URLs").
     static const QRegularExpression mixedCase(QStringLiteral("[a-z][A-Z]|[A-Z]{2}(?!s$)[a-z]"));
-    // Signs of code, where identifiers look like both.
-    static const QRegularExpression codeSign(QStringLiteral(R"([_()*;=#{}<>/\\[\]|&])"));
-    bool codeSigns = false, otherLatinLetters = false;
+    // Signs of code, where identifiers look like both; parentheses are such signs too, but prose
+    // has them as well, and look-alikes beside them are Cyrillic ("06'eKT GtkAction (ana").
+    static const QRegularExpression codeSign(QStringLiteral(R"([_*;=#{}<>/\\[\]|&])"));
+    static const QRegularExpression parenthesis(QStringLiteral("[()]"));
+    bool codeSigns = false, parentheses = false, otherLatinLetters = false;
     int letterWords = 0, cyrillicShapeWords = 0, lookAlikeWords = 0;
     int plainWords = 0, foreignWords = 0, lowerCaseForeignWords = 0;
     if (words && !words->Empty(tesseract::RIL_WORD)) {
@@ -164,6 +166,7 @@ std::optional<TextScript> scriptToReadIn(tesseract::TessBaseAPI &api, int confid
                                     return c.unicode() >= 0x80 && c.isLetter();
                                 });
             codeSigns = codeSigns || word.contains(codeSign);
+            parentheses = parentheses || word.contains(parenthesis);
             while (!word.isEmpty() && !word.back().isLetter())
                 word.chop(1);
             if (std::any_of(word.begin(), word.end(), [](QChar c) { return c.isLetter(); })) {
@@ -193,6 +196,7 @@ std::optional<TextScript> scriptToReadIn(tesseract::TessBaseAPI &api, int confid
         return std::nullopt;
     if (otherLatinLetters)
         return TextScript::Latin;
+    codeSigns = codeSigns || parentheses;
     if ((foreignWords >= kForeignWords && foreignWords >= kForeignWordShare * plainWords) ||
         (!codeSigns && plainWords <= kShortLineWords && lowerCaseForeignWords > 0)) {
         // Foreign words beside a look-alike are Cyrillic ones read as Latin ("Ha3Ba rpynu").
