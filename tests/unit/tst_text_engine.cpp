@@ -123,12 +123,29 @@ private slots:
         QTest::newRow("French lines that touch")
             << QList<TextRun>{{"La marge à ménager au dessus de l'élément graphique.", 13, {10, 20}},
                               {"À utiliser dans la boîte « À propos ».", 13, {10, 33}}};
+        // ... and lines set closer together than layout analysis tells apart, which line mode then
+        // reads poorly as one line.
+        QTest::newRow("French lines set closer together")
+            << QList<TextRun>{{"La marge à ménager au dessus de l'élément.", 13, {10, 15}, "Noto Sans"},
+                              {"dans la boîte de dialogue « À propos ».", 13, {10, 27}, "Noto Sans"}};
         QTest::newRow("Vietnamese below English")
             << QList<TextRun>{{"Open the window", 15, {10, 24}}, {"Hãy đặt tên ngắn hơn.", 15, {10, 58}}};
         // English reads Cyrillic surely as Latin look-alikes ("KpacHoro", "Ha3Ba rpynu").
         QTest::newRow("Cyrillic that English reads as Latin")
             << QList<TextRun>{{"ready to print", 15, {10, 24}}, {"Количество красного оттенка в цвете.", 15, {10, 58}},
                               {"Назва групи дій.", 15, {10, 92}}};
+        // ... with mixed case inside most words ("KpatKaa MeTKa", "KONbopy"), in one of the two
+        // words of a label that English reads less surely than its own, beside parentheses, or with
+        // a letter of another Latin language ("3eNéHoro").
+        QTest::newRow("Cyrillic look-alikes in mixed case")
+            << QList<TextRun>{{"Краткая метка, которая может быть", 15, {10, 24}},
+                              {"Клацніть на піпетці, а потім по кольору", 15, {10, 58}}};
+        QTest::newRow("Cyrillic labels with one look-alike")
+            << QList<TextRun>{{"Тема указателя", 15, {10, 24}}, {"Напрям тексту", 15, {10, 58}}};
+        QTest::newRow("Cyrillic look-alikes beside parentheses")
+            << QList<TextRun>{{"Клацніть на піпетці (а потім по кольору)", 15, {10, 24}}};
+        QTest::newRow("Cyrillic look-alikes with an accent")
+            << QList<TextRun>{{"Количество зелёного оттенка в цвете.", 15, {10, 24}}};
         // Layout analysis cut the marks above Thai letters into a line of their own.
         QTest::newRow("Thai line")
             << QList<TextRun>{{"คลิกที่หลอดดูดสี แล้วคลิกสีที่ใหนก็ได้บนจอ", 15, {10, 28}, "Noto Sans Thai"}};

@@ -46,6 +46,11 @@ constexpr int kTraditionalChineseMargin = 5;
 constexpr int kPlausibleReading = 60;
 // From this many Vietnamese letters on, Latin text is read again with Vietnamese first.
 constexpr int kVietnameseMarks = 2;
+// The reading of a screen line in the script that the script finder ranked second replaces that of
+// the first when it is more confident and at least this confident (0..100): the Thai model reads
+// the start of Arabic lines more confidently than the Arabic one now and then, but it reads other
+// scripts less confidently than this, and their own models read them about as confidently as Thai.
+constexpr int kSecondScriptReading = 80;
 // A reading at least this confident (0..100) ends the search when no fallback to all 15 languages
 // is asked for, and is taken at once when it is in the languages the caller expected.
 constexpr int kSureReading = 85;
@@ -430,9 +435,10 @@ struct MultilingualReader::Impl {
         return std::optional<Reading>(std::move(best));
     }
 
-    // The script of a screen line, from each model of the script finder reading the start of its
-    // first lines: the script of the most confident reading, nothing when no script clearly leads.
-    std::variant<std::optional<TextScript>, RecognitionError> findScript(const QImage &gray, const Layout &layout) {
+    // The likeliest scripts of a screen line, from each model of the script finder reading the
+    // start of its first lines: the script of the most confident reading, then that of the most
+    // confident reading in another script; none when no script clearly leads.
+    std::variant<std::vector<TextScript>, RecognitionError> findScripts(const QImage &gray, const Layout &layout) {
         auto probed = readEach(scriptProbeLanguages(), gray, tesseract::PSM_SINGLE_BLOCK, layout.probeArea);
         if (const auto *error = std::get_if<RecognitionError>(&probed))
             return *error;
@@ -444,11 +450,23 @@ struct MultilingualReader::Impl {
             if (const auto *error = std::get_if<RecognitionError>(&probed))
                 return *error;
         }
-        const ScriptCount count = countScripts(joinedText(std::get<std::vector<Reading>>(probed).front().lines));
+        const std::vector<Reading> &probes = std::get<std::vector<Reading>>(probed);
+        const ScriptCount count = countScripts(joinedText(probes.front().lines));
         // Numbers and signs only: the models of any script read them.
         if (count.letters == 0)
-            return TextScript::Latin;
-        return count.dominantScript();
+            return std::vector<TextScript>{TextScript::Latin};
+        const std::optional<TextScript> leading = count.dominantScript();
+        if (!leading)
+            return std::vector<TextScript>{};
+        std::vector<TextScript> scripts{*leading};
+        for (std::size_t i = 1; i < probes.size(); ++i) {
+            const std::optional<TextScript> other = countScripts(joinedText(probes[i].lines)).dominantScript();
+            if (other && *other != *leading) {
+                scripts.push_back(*other);
+                break;
+            }
+        }
+        return scripts;
     }
 
     // The readings of the script in their order of preference, until one is sure; a later reading
@@ -477,6 +495,17 @@ struct MultilingualReader::Impl {
             if (const auto *error = std::get_if<RecognitionError>(&reading))
                 return *error;
             best = std::move(std::get<Reading>(reading));
+        }
+        // What line mode reads poorly may be two lines set closer together than layout analysis
+        // tells apart, and now and then it reads an Arabic line as nothing at all: block mode reads
+        // it as well, and the more confident reading wins.
+        if (mode == tesseract::PSM_SINGLE_LINE && best.confidence < kPlausibleReading) {
+            auto reading = read(best.languages.isEmpty() ? readings.first() : best.languages, gray,
+                                tesseract::PSM_SINGLE_BLOCK);
+            if (const auto *error = std::get_if<RecognitionError>(&reading))
+                return *error;
+            if (std::get<Reading>(reading).confidence > best.confidence)
+                best = std::move(std::get<Reading>(reading));
         }
         return std::optional<Reading>(std::move(best));
     }
@@ -519,13 +548,23 @@ ReadResult MultilingualReader::read(const QImage &image, Fallback fallback, cons
     if (fallback == AllLanguagesWhenUnsure) {
         result = m_impl->readInAnyLanguage(gray, *layout);
     } else {
-        const auto script = m_impl->findScript(gray, *layout);
-        if (const auto *error = std::get_if<RecognitionError>(&script))
+        const auto scripts = m_impl->findScripts(gray, *layout);
+        if (const auto *error = std::get_if<RecognitionError>(&scripts))
             return *error;
-        if (const std::optional<TextScript> &found = std::get<std::optional<TextScript>>(script))
-            result = m_impl->readText(*found, gray, layout->mode, scriptReadings(*found));
-        else
-            result = std::nullopt;
+        // The second script reads the line only when the first does not read it surely.
+        std::optional<Reading> best;
+        for (const TextScript script : std::get<std::vector<TextScript>>(scripts)) {
+            if (best && best->confidence >= kSureReading)
+                break;
+            auto reading = m_impl->readText(script, gray, layout->mode, scriptReadings(script));
+            if (std::holds_alternative<RecognitionError>(reading))
+                return reading;
+            std::optional<Reading> &other = std::get<std::optional<Reading>>(reading);
+            if (other && (!best || (other->confidence > best->confidence &&
+                                    other->confidence >= kSecondScriptReading)))
+                best = std::move(other);
+        }
+        result = std::move(best);
     }
     m_impl->unloadUnusedEngines();
     return result;

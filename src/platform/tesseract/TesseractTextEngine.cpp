@@ -52,12 +52,22 @@ constexpr double kForeignWordShare = 0.3;
 // A line of at most this many plain words is read in the Latin languages as well when one of its
 // lower-case words is outside the dictionary: labels are a few short words.
 constexpr int kShortLineWords = 4;
-// From this many words that look like Cyrillic read as Latin, when they are at least half of the
-// words (or from one beside foreign words), the line is read in the script a script finder finds.
+// A line is read in the script a script finder finds when words that look like Cyrillic read as
+// Latin are at least half of its words: from this many of them, or from one when English reads the
+// line less surely than this (0..100; it reads its own words in the 90s)...
 constexpr int kLookAlikeWords = 2;
+constexpr int kSureLookAlikeLine = 90;
+// ... or when they are this share of its words, from kLookAlikeWords on, and English reads it less
+// surely than this: Cyrillic capitals read as Latin ones ("KHONOK" for "кнопок") look like English
+// acronyms. One look-alike beside foreign words is enough as well.
+constexpr int kDoubtfulLookAlikeLine = 80;
+constexpr double kDoubtfulLookAlikeShare = 0.25;
 // The reading in the language of a script that a script finder found replaces the English one when
 // it is at least this much more confident (0..100).
 constexpr int kLanguageReadingMargin = 3;
+// Where English reads nothing, the reading in another language is kept from this confidence on
+// (0..100): the models of other scripts read the remnants of a symbol as letters, unsurely.
+constexpr int kReadingWhereEnglishReadsNothing = 60;
 
 using RecognitionResult = std::variant<QList<TextObservation>, RecognitionError>;
 using Job = std::function<void(tesseract::TessBaseAPI &)>;
@@ -125,8 +135,9 @@ bool readsAsCode(tesseract::ResultIterator *words) {
 // dictionary (Vietnamese "Tạo thư mục mới" as "Tao thu muc mdi", where only "muc" is outside).
 // Code and names are full of words outside the dictionary too, but those carry digits,
 // underscores or capitals inside, and names start with a capital. Cyrillic it may read surely as
-// Latin look-alikes: a small Cyrillic в, н, к, м or т becomes a capital inside a word
-// ("KpacHoro" for "красного"), and з a digit ("Ha3Ba" for "Назва").
+// Latin look-alikes: a small Cyrillic в, н, к, м, т, п or и becomes a capital inside a word
+// ("KpacHoro" for "красного", "KONbopy" for "кольору"), and з a digit ("Ha3Ba" for "Назва"); now
+// and then with a letter of another Latin language among them ("3eNéHoro" for "зелёного").
 std::optional<TextScript> scriptToReadIn(tesseract::TessBaseAPI &api, int confidence, bool &plainEnglish) {
     plainEnglish = false;
     const std::unique_ptr<tesseract::ResultIterator> words(api.GetIterator());
@@ -134,24 +145,35 @@ std::optional<TextScript> scriptToReadIn(tesseract::TessBaseAPI &api, int confid
         plainEnglish = readsAsCode(words.get());
         return std::nullopt;
     }
-    static const QRegularExpression lookAlike(QStringLiteral("[a-z][BHKMT]|[A-Za-z][0-9][A-Za-z]"));
-    // Signs of code, where identifiers look like both.
-    static const QRegularExpression codeSign(QStringLiteral(R"([_()*;=#{}<>/\\[\]|&])"));
-    bool codeSigns = false;
-    int letterWords = 0, lookAlikeWords = 0, plainWords = 0, foreignWords = 0, lowerCaseForeignWords = 0;
+    // A capital of a small Cyrillic letter's shape after a small letter, or a digit between letters.
+    static const QRegularExpression cyrillicShape(QStringLiteral("[a-z][BHKMT]|[A-Za-z][0-9][A-Za-z]"));
+    // Mixed case inside a word is a look-alike too, but Latin names have it as well ("GtkAction",
+    // "botões" read as "botGes"): any capital after a small letter, a small letter after two
+    // capitals (but a plural of capitals, "URLs").
+    static const QRegularExpression mixedCase(QStringLiteral("[a-z][A-Z]|[A-Z]{2}(?!s$)[a-z]"));
+    // Signs of code, where identifiers look like both; parentheses are such signs too, but prose
+    // has them as well, and look-alikes beside them are Cyrillic ("06'eKT GtkAction (ana").
+    static const QRegularExpression codeSign(QStringLiteral(R"([_*;=#{}<>/\\[\]|&])"));
+    static const QRegularExpression parenthesis(QStringLiteral("[()]"));
+    bool codeSigns = false, parentheses = false, otherLatinLetters = false;
+    int letterWords = 0, cyrillicShapeWords = 0, lookAlikeWords = 0;
+    int plainWords = 0, foreignWords = 0, lowerCaseForeignWords = 0;
     if (words && !words->Empty(tesseract::RIL_WORD)) {
         do {
             const std::unique_ptr<char[]> utf8(words->GetUTF8Text(tesseract::RIL_WORD));
             QString word = utf8 ? QString::fromUtf8(utf8.get()) : QString();
-            if (std::any_of(word.begin(), word.end(), [](QChar c) { return c.unicode() >= 0x80 && c.isLetter(); }))
-                return TextScript::Latin;
+            otherLatinLetters = otherLatinLetters || std::any_of(word.begin(), word.end(), [](QChar c) {
+                                    return c.unicode() >= 0x80 && c.isLetter();
+                                });
             codeSigns = codeSigns || word.contains(codeSign);
+            parentheses = parentheses || word.contains(parenthesis);
             while (!word.isEmpty() && !word.back().isLetter())
                 word.chop(1);
             if (std::any_of(word.begin(), word.end(), [](QChar c) { return c.isLetter(); })) {
                 ++letterWords;
-                if (word.contains(lookAlike))
-                    ++lookAlikeWords;
+                const bool shaped = word.contains(cyrillicShape);
+                cyrillicShapeWords += shaped;
+                lookAlikeWords += shaped || word.contains(mixedCase);
             }
             const bool plain = word.size() >= 2 && std::all_of(word.begin() + 1, word.end(), [](QChar c) {
                                    return c >= QLatin1Char('a') && c <= QLatin1Char('z');
@@ -166,12 +188,19 @@ std::optional<TextScript> scriptToReadIn(tesseract::TessBaseAPI &api, int confid
             }
         } while (words->Next(tesseract::RIL_WORD));
     }
-    if (!codeSigns && lookAlikeWords >= kLookAlikeWords && 2 * lookAlikeWords >= letterWords)
+    const bool halfLookAlike = 2 * lookAlikeWords >= letterWords &&
+                               (lookAlikeWords >= kLookAlikeWords || confidence < kSureLookAlikeLine);
+    const bool doubtfulLookAlike = confidence < kDoubtfulLookAlikeLine && lookAlikeWords >= kLookAlikeWords &&
+                                   lookAlikeWords >= kDoubtfulLookAlikeShare * letterWords;
+    if (!codeSigns && lookAlikeWords > 0 && (halfLookAlike || doubtfulLookAlike))
         return std::nullopt;
+    if (otherLatinLetters)
+        return TextScript::Latin;
+    codeSigns = codeSigns || parentheses;
     if ((foreignWords >= kForeignWords && foreignWords >= kForeignWordShare * plainWords) ||
         (!codeSigns && plainWords <= kShortLineWords && lowerCaseForeignWords > 0)) {
         // Foreign words beside a look-alike are Cyrillic ones read as Latin ("Ha3Ba rpynu").
-        if (!codeSigns && lookAlikeWords > 0)
+        if (!codeSigns && cyrillicShapeWords > 0)
             return std::nullopt;
         return TextScript::Latin;
     }
@@ -216,6 +245,9 @@ std::optional<PieceReading> recognizePiece(tesseract::TessBaseAPI &api, const Pr
     if (!reading.lines.isEmpty()) {
         reading.confidence = api.MeanTextConf();
         reading.script = scriptToReadIn(api, reading.confidence, reading.plainEnglish);
+    } else {
+        // English reads some Arabic lines as nothing at all.
+        reading.plainEnglish = false;
     }
     return reading;
 }
@@ -365,7 +397,8 @@ struct TesseractTextEngine::Impl {
         // Latin languages that English's own doubtful reading pointed to win unless they are clearly
         // less confident.
         const int margin = english.script == TextScript::Latin ? -kLanguageReadingMargin : kLanguageReadingMargin;
-        if (!reading || reading->confidence < english.confidence + margin || !holdsLetters(reading->lines))
+        const int needed = english.lines.isEmpty() ? kReadingWhereEnglishReadsNothing : english.confidence + margin;
+        if (!reading || reading->confidence < needed || !holdsLetters(reading->lines))
             return std::nullopt;
         english.lines.clear();
         for (const auto &[box, candidate] : reading->lines)
