@@ -78,10 +78,13 @@ int main(int argc, char *argv[]) {
         std::printf("other_first_ms %.1f\n", milliseconds(first));
         std::printf("rss_after_other_mib %.1f\n", residentMiB());
         engine.releaseLanguageModels();
+        // Releasing ends the English engines too and loads them again in the background.
+        engine.recognize(blank, inklift::RecognitionProfile::ScreenCapture);
         std::printf("rss_after_release_mib %.1f\n", residentMiB());
         engine.recognize(other, inklift::RecognitionProfile::ImageExtraction);
         std::printf("rss_after_extraction_mib %.1f\n", residentMiB());
         engine.releaseLanguageModels();
+        engine.recognize(blank, inklift::RecognitionProfile::ScreenCapture);
         std::printf("rss_after_extraction_release_mib %.1f\n", residentMiB());
     }
     return 0;

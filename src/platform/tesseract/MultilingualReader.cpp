@@ -1,5 +1,6 @@
 #include "platform/tesseract/MultilingualReader.h"
 
+#include "platform/tesseract/CountedEngine.h"
 #include "platform/tesseract/ExtractionLanguages.h"
 #include "platform/tesseract/RecognisedLines.h"
 
@@ -198,7 +199,7 @@ struct MultilingualReader::Impl {
     Loaded loadEngine(const QString &languages) const {
         std::vector<std::string> names = {"debug_file"};
         std::vector<std::string> values = {"/dev/null"};
-        auto engine = std::make_unique<Engine>();
+        std::unique_ptr<Engine> engine = std::make_unique<CountedEngine>();
         if (engine->Init(tessdataDir.toLocal8Bit().constData(), languages.toLatin1().constData(),
                          tesseract::OEM_LSTM_ONLY, nullptr, 0, &names, &values, false) != 0)
             return RecognitionError{
