@@ -4,7 +4,7 @@
 // the engine loaded and idle, and after a recognition of SCREEN (a full-screen capture). With
 // OTHER (text in another script), also the memory after capturing it and after its models are
 // released (as the engine does after a quiet minute), then after extracting its text from the image
-// and after that release.
+// and after that release, and the warm time of PARAGRAPH then.
 
 #include "ProcessStatus.h"
 #include "platform/tesseract/TesseractTextEngine.h"
@@ -86,6 +86,7 @@ int main(int argc, char *argv[]) {
         engine.releaseLanguageModels();
         engine.recognize(blank, inklift::RecognitionProfile::ScreenCapture);
         std::printf("rss_after_extraction_release_mib %.1f\n", residentMiB());
+        std::printf("paragraph_warm_after_release_ms %.2f\n", medianRecognitionMs(engine, paragraph, 9));
     }
     return 0;
 }
