@@ -328,11 +328,11 @@ struct TesseractTextEngine::Impl {
         return true;
     }
 
-    // Unloads the language models. Their dictionaries would stay in Tesseract's dictionary cache, and
-    // the heaps of the threads that loaded them keep pieces of them in pages that cannot go back to
-    // the system while the English engines' allocations sit beside them; so the English engines end
-    // too, the cache is emptied and the heaps trimmed, and the English engines load again (in about a
-    // tenth of a second; a capture meanwhile waits for them).
+    // Unloads the language models. Their dictionaries would stay in Tesseract's dictionary cache,
+    // which can only be emptied while no engine lives; so the English engines end too, the cache is
+    // emptied, the heaps are trimmed (the English engines' heaps also give back what earlier
+    // captures left scattered in them), and the English engines load again, in about a tenth of a
+    // second (a capture meanwhile waits for them).
     void releaseLanguageModels() {
         std::unique_lock exclusive(recognitions);
         if (!languages->releaseEngines())
