@@ -484,6 +484,10 @@ struct MultilingualReader::Impl {
 };
 
 MultilingualReader::MultilingualReader(QString tessdataDir) : m_impl(std::make_unique<Impl>()) {
+    // Tesseract makes its dictionary cache, a static object, on first use and destroys it at exit.
+    // Made before the reader, it outlives it (a static reader too): engines that end after the
+    // cache free their dictionaries in freed memory.
+    dropCachedDictionariesIfNoEngineLives();
     m_impl->tessdataDir = std::move(tessdataDir);
 }
 
