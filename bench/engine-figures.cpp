@@ -4,7 +4,8 @@
 // the engine loaded and idle, and after a recognition of SCREEN (a full-screen capture). With
 // OTHER (text in another script), also the memory after capturing it and after its models are
 // released (as the engine does after a quiet minute), then after extracting its text from the image
-// and after that release.
+// and after that release (with the time it takes until the English engines are loaded again), and
+// the warm time of PARAGRAPH then.
 
 #include "ProcessStatus.h"
 #include "platform/tesseract/TesseractTextEngine.h"
@@ -78,11 +79,18 @@ int main(int argc, char *argv[]) {
         std::printf("other_first_ms %.1f\n", milliseconds(first));
         std::printf("rss_after_other_mib %.1f\n", residentMiB());
         engine.releaseLanguageModels();
+        // Releasing ends the English engines too and loads them again in the background.
+        engine.recognize(blank, inklift::RecognitionProfile::ScreenCapture);
         std::printf("rss_after_release_mib %.1f\n", residentMiB());
         engine.recognize(other, inklift::RecognitionProfile::ImageExtraction);
         std::printf("rss_after_extraction_mib %.1f\n", residentMiB());
+        QElapsedTimer release;
+        release.start();
         engine.releaseLanguageModels();
+        engine.recognize(blank, inklift::RecognitionProfile::ScreenCapture);
+        std::printf("extraction_release_ms %.1f\n", milliseconds(release));
         std::printf("rss_after_extraction_release_mib %.1f\n", residentMiB());
+        std::printf("paragraph_warm_after_release_ms %.2f\n", medianRecognitionMs(engine, paragraph, 9));
     }
     return 0;
 }

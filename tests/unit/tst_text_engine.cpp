@@ -1,3 +1,4 @@
+#include "platform/tesseract/CountedEngine.h"
 #include "platform/tesseract/TesseractTextEngine.h"
 
 #include <QFile>
@@ -5,6 +6,10 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <chrono>
+#include <thread>
+#include <vector>
 
 using namespace inklift;
 
@@ -242,6 +247,38 @@ private slots:
         QImage blank(300, 200, QImage::Format_RGB32);
         blank.fill(0x2b2b2b);
         QVERIFY(recognized(m_engine, blank).isEmpty());
+    }
+
+    // Releasing the other languages' models ends the English engines too and loads them again, also
+    // while captures go on in another thread: each capture reads as before, and none waits forever.
+    void releasingTheLanguageModelsDuringCaptures() {
+        const QImage image = renderText({420, 70}, {{"Check for updates", 15, {10, 24}}, {"Создать новую папку", 15, {10, 58}}},
+                                        Qt::white, QColor(0x202020));
+        const QStringList expected = {"Check for updates", "Создать новую папку"};
+        std::vector<QStringList> read(12);
+        std::thread capturing([&] {
+            for (QStringList &lines : read) {
+                const auto result = m_engine.recognize(image, RecognitionProfile::ScreenCapture);
+                if (const auto *observations = std::get_if<QList<TextObservation>>(&result))
+                    lines = texts(*observations);
+            }
+        });
+        for (std::size_t i = 0; i < read.size(); ++i) {
+            m_engine.releaseLanguageModels();
+            std::this_thread::sleep_for(std::chrono::milliseconds(40));
+        }
+        capturing.join();
+        for (const QStringList &lines : read)
+            QCOMPARE(lines, expected);
+    }
+
+    // Tesseract's dictionary cache is not emptied under a live engine: the engine would free its
+    // dictionaries a second time when it ends.
+    void dictionariesOfLiveEnginesStay() {
+        const QImage image = renderText({420, 36}, {{"Создать новую папку", 15, {10, 24}}}, Qt::white, QColor(0x202020));
+        QCOMPARE(texts(recognized(m_engine, image)), QStringList{"Создать новую папку"});
+        QVERIFY(!dropCachedDictionariesIfNoEngineLives());
+        QCOMPARE(texts(recognized(m_engine, image)), QStringList{"Создать новую папку"});
     }
 
     void unusableLanguageFileIsAnErrorNamingIt_data() {

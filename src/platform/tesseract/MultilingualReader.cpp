@@ -1,5 +1,6 @@
 #include "platform/tesseract/MultilingualReader.h"
 
+#include "platform/tesseract/CountedEngine.h"
 #include "platform/tesseract/ExtractionLanguages.h"
 #include "platform/tesseract/RecognisedLines.h"
 
@@ -203,7 +204,7 @@ struct MultilingualReader::Impl {
     Loaded loadEngine(const QString &languages) const {
         std::vector<std::string> names = {"debug_file"};
         std::vector<std::string> values = {"/dev/null"};
-        auto engine = std::make_unique<Engine>();
+        std::unique_ptr<Engine> engine = std::make_unique<CountedEngine>();
         if (engine->Init(tessdataDir.toLocal8Bit().constData(), languages.toLatin1().constData(),
                          tesseract::OEM_LSTM_ONLY, nullptr, 0, &names, &values, false) != 0)
             return RecognitionError{
@@ -512,6 +513,10 @@ struct MultilingualReader::Impl {
 };
 
 MultilingualReader::MultilingualReader(QString tessdataDir) : m_impl(std::make_unique<Impl>()) {
+    // Tesseract makes its dictionary cache, a static object, on first use and destroys it at exit.
+    // Made before the reader, it outlives it (a static reader too): engines that end after the
+    // cache free their dictionaries in freed memory.
+    dropCachedDictionariesIfNoEngineLives();
     m_impl->tessdataDir = std::move(tessdataDir);
 }
 

@@ -1,5 +1,6 @@
 #include "platform/tesseract/TesseractTextEngine.h"
 
+#include "platform/tesseract/CountedEngine.h"
 #include "platform/tesseract/ExtractionLanguages.h"
 #include "platform/tesseract/MultilingualReader.h"
 #include "platform/tesseract/RecognisedLines.h"
@@ -21,6 +22,7 @@
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <shared_mutex>
 #include <thread>
 #include <vector>
 
@@ -87,7 +89,7 @@ std::variant<std::unique_ptr<tesseract::TessBaseAPI>, QString> loadEngine(const 
         names.emplace_back("user_words_file");
         values.push_back(userWordsPath.toStdString());
     }
-    auto api = std::make_unique<tesseract::TessBaseAPI>();
+    std::unique_ptr<tesseract::TessBaseAPI> api = std::make_unique<CountedEngine>();
     if (api->Init(tessdataDir.toLocal8Bit().constData(), kScreenLanguage, tesseract::OEM_LSTM_ONLY, nullptr, 0,
                   &names, &values, false) != 0)
         return QStringLiteral("The language data file %1 could not be loaded").arg(languageFile);
@@ -260,16 +262,20 @@ struct TesseractTextEngine::Impl {
     std::optional<MultilingualReader> languages;
     int workerCount = 1;
 
+    // Held shared by each recognition, exclusively while the engines are released.
+    std::shared_mutex recognitions;
     std::mutex mutex;
     std::condition_variable changed;
     bool started = false;
     bool stopping = false;
+    bool endingWorkers = false;  // the workers end their engines once the queued jobs are done
     int loadedWorkers = 0;
     int failedWorkers = 0;
     QString loadError;
     std::unique_ptr<QTemporaryFile> userWords;
     std::deque<Job> jobs;
-    std::vector<std::thread> threads;
+    std::vector<std::thread> workers;
+    std::thread releaser;
     // When the language models are released, unless they are used again before.
     std::optional<std::chrono::steady_clock::time_point> releaseDue;
 
@@ -311,7 +317,7 @@ struct TesseractTextEngine::Impl {
             Job job;
             {
                 std::unique_lock lock(mutex);
-                changed.wait(lock, [this] { return stopping || !jobs.empty(); });
+                changed.wait(lock, [this] { return stopping || endingWorkers || !jobs.empty(); });
                 if (jobs.empty())
                     return;
                 job = std::move(jobs.front());
@@ -329,7 +335,45 @@ struct TesseractTextEngine::Impl {
         started = true;
         const QString userWordsPath = writeUserWords();
         for (int i = 0; i < workerCount; ++i)
-            threads.emplace_back([this, userWordsPath] { workerMain(userWordsPath); });
+            workers.emplace_back([this, userWordsPath] { workerMain(userWordsPath); });
+    }
+
+    // Ends the workers and their engines; true when they had been started (and the engine is not
+    // being destroyed), so that start() loads them again.
+    bool endWorkers() {
+        std::vector<std::thread> ending;
+        {
+            std::lock_guard lock(mutex);
+            if (!started || stopping)
+                return false;
+            endingWorkers = true;
+            ending.swap(workers);
+        }
+        changed.notify_all();
+        for (std::thread &worker : ending)
+            worker.join();
+        std::lock_guard lock(mutex);
+        endingWorkers = false;
+        started = false;
+        loadedWorkers = failedWorkers = 0;
+        loadError.clear();
+        return true;
+    }
+
+    // Unloads the language models. Their dictionaries would stay in Tesseract's dictionary cache,
+    // which can only be emptied while no engine lives; so the English engines end too, the cache is
+    // emptied, the heaps are trimmed (the English engines' heaps also give back what earlier
+    // captures left scattered in them), and the English engines load again, in about a tenth of a
+    // second (a capture meanwhile waits for them).
+    void releaseLanguageModels() {
+        std::unique_lock exclusive(recognitions);
+        if (!languages->releaseEngines())
+            return;
+        const bool restart = endWorkers();
+        dropCachedDictionariesIfNoEngineLives();
+        malloc_trim(0);
+        if (restart)
+            start();
     }
 
     // Waits for the loading; an error when no engine could be loaded.
@@ -428,7 +472,7 @@ struct TesseractTextEngine::Impl {
             if (changed.wait_until(lock, due) == std::cv_status::timeout && releaseDue == due) {
                 releaseDue.reset();
                 lock.unlock();
-                languages->releaseEngines();
+                releaseLanguageModels();
                 lock.lock();
             }
         }
@@ -464,7 +508,7 @@ TesseractTextEngine::TesseractTextEngine(QString tessdataDir, int workerCount) :
     mallopt(M_MMAP_THRESHOLD, kOwnMappingSize);
     m_impl->tessdataDir = std::move(tessdataDir);
     m_impl->languages.emplace(m_impl->tessdataDir);
-    m_impl->threads.emplace_back([impl = m_impl.get()] { impl->releaserMain(); });
+    m_impl->releaser = std::thread([impl = m_impl.get()] { impl->releaserMain(); });
     m_impl->workerCount =
         workerCount > 0 ? workerCount : std::clamp(QThread::idealThreadCount(), 1, kMaxWorkers);
 }
@@ -475,8 +519,10 @@ TesseractTextEngine::~TesseractTextEngine() {
         m_impl->stopping = true;
     }
     m_impl->changed.notify_all();
-    for (std::thread &thread : m_impl->threads)
-        thread.join();
+    // The releaser first: a release under way ends and starts the workers.
+    m_impl->releaser.join();
+    for (std::thread &worker : m_impl->workers)
+        worker.join();
 }
 
 QString TesseractTextEngine::defaultTessdataDir() {
@@ -487,6 +533,7 @@ QString TesseractTextEngine::defaultTessdataDir() {
 void TesseractTextEngine::warmUp() { m_impl->start(); }
 
 RecognitionResult TesseractTextEngine::recognize(const QImage &image, RecognitionProfile profile) {
+    std::shared_lock recognition(m_impl->recognitions);
     switch (profile) {
     case RecognitionProfile::ImageExtraction:
         return recognizeExtractionText(image);
@@ -501,7 +548,7 @@ void TesseractTextEngine::releaseLanguageModels() {
         std::lock_guard lock(m_impl->mutex);
         m_impl->releaseDue.reset();
     }
-    m_impl->languages->releaseEngines();
+    m_impl->releaseLanguageModels();
 }
 
 RecognitionResult TesseractTextEngine::recognizeExtractionText(const QImage &image) {
