@@ -414,18 +414,28 @@ struct MultilingualReader::Impl {
             if (const auto pair = withEnglish(language))
                 candidates.append(*pair);
         }
-        // English reads the image beside them in any case, for its second opinion on the words.
+        // English gives its second opinion on the words of another language's Latin or Cyrillic
+        // reading (see below): where a candidate is of those scripts, English reads the image
+        // beside them.
         const QString english = QLatin1String(kEnglish);
-        const bool englishIsCandidate = candidates.contains(english);
-        auto read = readEach(englishIsCandidate ? candidates : candidates + QStringList{english}, gray, layout.mode);
+        const auto takesEnglishsOpinion = [](const QString &languages) {
+            const std::optional<TextScript> script = scriptOfLanguages(languages);
+            return script == TextScript::Latin || script == TextScript::Cyrillic;
+        };
+        const bool englishReadsBeside = !candidates.contains(english) &&
+                                        std::any_of(candidates.begin(), candidates.end(), takesEnglishsOpinion);
+        auto read = readEach(englishReadsBeside ? candidates + QStringList{english} : candidates, gray, layout.mode);
         if (const auto *error = std::get_if<RecognitionError>(&read))
             return *error;
         std::vector<Reading> &readings = std::get<std::vector<Reading>>(read);
-        const auto englishAt = std::find_if(readings.begin(), readings.end(),
-                                            [&](const Reading &reading) { return reading.languages == english; });
-        const Reading englishReading = *englishAt;
-        if (!englishIsCandidate)
-            readings.erase(englishAt);
+        std::optional<Reading> englishReading;
+        if (const auto englishAt = std::find_if(readings.begin(), readings.end(),
+                                                [&](const Reading &reading) { return reading.languages == english; });
+            englishAt != readings.end()) {
+            englishReading = *englishAt;
+            if (englishReadsBeside)
+                readings.erase(englishAt);
+        }
         // The readings stay for their second opinion below.
         Reading best = readings.front();
         if (best.languages == QLatin1String(kTraditionalChinese)) {
@@ -442,18 +452,17 @@ struct MultilingualReader::Impl {
             if (Reading &other = std::get<std::vector<Reading>>(rest).front(); other.confidence > best.confidence)
                 best = std::move(other);
         }
-        // English gives its second opinion on the words of another language's Latin or Cyrillic
-        // reading, the next most confident Latin language on English's. The words of the other
-        // scripts English reads as Latin letters now and then, surely.
-        const std::optional<TextScript> script = scriptOfLanguages(best.languages);
+        // The next most confident Latin language gives its opinion on English's reading. The words
+        // of the scripts other than Latin and Cyrillic English reads as Latin letters now and
+        // then, surely.
         const Reading *secondOpinion = nullptr;
         if (best.languages == english) {
             const auto runnerUp = std::find_if(readings.begin(), readings.end(), [&](const Reading &reading) {
                 return reading.languages != english && scriptOfLanguages(reading.languages) == TextScript::Latin;
             });
             secondOpinion = runnerUp == readings.end() ? nullptr : &*runnerUp;
-        } else if (script == TextScript::Latin || script == TextScript::Cyrillic) {
-            secondOpinion = &englishReading;
+        } else if (englishReading && takesEnglishsOpinion(best.languages)) {
+            secondOpinion = &*englishReading;
         }
         if (secondOpinion)
             takeSurerWords(best.lines, best.words, secondOpinion->words);
