@@ -500,6 +500,71 @@ private slots:
         QCOMPARE(scriptReadings(TextScript::Arabic), (QStringList{"ara", "ara+eng"}));
     }
 
+    // A reading's word gives way to another reading's word in the same place where that one is
+    // surer: "Anzahl der <word> um" with the word at x 100..160 in both readings.
+    void takesSurerWordsOfAnotherReading_data() {
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<double>("confidence");
+        QTest::addColumn<bool>("inDictionary");
+        QTest::addColumn<QString>("other");
+        QTest::addColumn<double>("otherConfidence");
+        QTest::addColumn<bool>("splitByOther");  // the other reading found two words there
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("unknown word, other surer") << "intomo" << 56.0 << false << "intorno" << 88.0 << false
+                                                   << "intorno";
+        QTest::newRow("Latin name in Cyrillic") << "СТК+" << 88.2 << false << "GTK+" << 89.1 << false << "GTK+";
+        QTest::newRow("unknown word, other a guess too") << "прокселементи" << 0.0 << false << "NpoKcl-eneMeHTH"
+                                                         << 47.3 << false << "прокселементи";
+        QTest::newRow("unknown word, other less sure") << "habiltada." << 89.0 << false << "habilitada." << 75.6
+                                                       << false << "habiltada.";
+        QTest::newRow("dictionary word, other letters") << "Il" << 47.6 << true << "II" << 69.3 << false << "Il";
+        QTest::newRow("dictionary word, other script") << "на" << 80.7 << true << "Ha" << 93.1 << false << "на";
+        QTest::newRow("dictionary word, signs around it") << "(TRUE)" << 77.5 << true << "(TRUE)," << 93.3 << false
+                                                          << "(TRUE),";
+        QTest::newRow("dictionary word, accents") << "fur" << 78.3 << true << "für" << 90.0 << false << "für";
+        QTest::newRow("accented letters lost") << "ĐÚNG" << 60.0 << false << "DUNG" << 95.0 << false << "ĐÚNG";
+        QTest::newRow("accented letter changed") << "Menüproxys" << 80.0 << false << "Menúproxys" << 90.0 << false
+                                                 << "Menüproxys";
+        QTest::newRow("other reading split the place") << "intomo" << 56.0 << false << "intorno" << 88.0 << true
+                                                       << "intomo";
+    }
+    void takesSurerWordsOfAnotherReading() {
+        QFETCH(QString, word);
+        QFETCH(double, confidence);
+        QFETCH(bool, inDictionary);
+        QFETCH(QString, other);
+        QFETCH(double, otherConfidence);
+        QFETCH(bool, splitByOther);
+        QFETCH(QString, expected);
+        const auto lineOf = [](const QString &middle, float middleConfidence, bool middleInDictionary) {
+            return LineWords{{QRectF(0, 0, 60, 12), "Anzahl", 95, true},
+                             {QRectF(65, 0, 30, 12), "der", 95, true},
+                             {QRectF(100, 0, 60, 12), middle, middleConfidence, middleInDictionary},
+                             {QRectF(165, 0, 25, 12), "um", 95, true}};
+        };
+        LineWords otherLine = lineOf(other, float(otherConfidence), false);
+        // The other reading misreads the words beside it, less surely.
+        otherLine[1].text = "dor";
+        otherLine[3] = {QRectF(165, 0, 25, 12), "urn", 90, false};
+        if (splitByOther) {
+            otherLine[2].box = QRectF(100, 0, 28, 12);
+            otherLine.insert(3, {QRectF(132, 0, 28, 12), other, float(otherConfidence), false});
+        }
+        QList<LineWords> words{lineOf(word, float(confidence), inDictionary)};
+        QList<RecognisedLine> lines{{QRectF(0, 0, 190, 12), {"Anzahl der " + word + " um", 0.9f}}};
+        takeSurerWords(lines, words, {otherLine});
+        QCOMPARE(lines.first().second.string, "Anzahl der " + expected + " um");
+        QCOMPARE(words.first()[2].text, expected);
+    }
+
+    // A line that is not its words one space apart (stray symbols dropped) keeps its text.
+    void keepsALineThatIsNotItsWords() {
+        QList<LineWords> words{{{QRectF(0, 0, 10, 12), "®", 20, false}, {QRectF(15, 0, 60, 12), "intomo", 56, false}}};
+        QList<RecognisedLine> lines{{QRectF(0, 0, 75, 12), {"intomo", 0.6f}}};
+        takeSurerWords(lines, words, {{{QRectF(15, 0, 60, 12), "intorno", 88, false}}});
+        QCOMPARE(lines.first().second.string, QStringLiteral("intomo"));
+    }
+
     void scriptOfText_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("script");  // -1: no clear script

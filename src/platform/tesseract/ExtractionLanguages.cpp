@@ -171,6 +171,10 @@ QStringList languagesOfTheSameScript(const QString &tesseractLanguage) {
     return script ? languagesOf(*script) : QStringList{tesseractLanguage};
 }
 
+std::optional<TextScript> scriptOfLanguages(const QString &tesseractLanguages) {
+    return scriptOfLanguage(tesseractLanguages.section(QLatin1Char('+'), 0, 0));
+}
+
 std::optional<QString> withEnglish(const QString &tesseractLanguage) {
     if (alsoReadWithEnglish(scriptOfLanguage(tesseractLanguage).value_or(TextScript::Latin)))
         return tesseractLanguage + QStringLiteral("+eng");

@@ -68,6 +68,9 @@ QStringList scriptProbeLanguages();
 QStringList extractionLanguages();
 // The languages of the script of the language, itself included, in the settings' order.
 QStringList languagesOfTheSameScript(const QString &tesseractLanguage);
+// The script of a Tesseract language list: that of its first language (nothing for one of
+// another language).
+std::optional<TextScript> scriptOfLanguages(const QString &tesseractLanguages);
 // The language with English ("ukr+eng"), for the scripts whose models misread the Latin words
 // that their text often carries (Cyrillic, Korean, Thai, Arabic); nothing for the others, whose
 // models have the Latin letters.

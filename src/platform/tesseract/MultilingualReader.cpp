@@ -43,6 +43,7 @@ constexpr qsizetype kCandidateLanguages = 3;
 constexpr char kTraditionalChinese[] = "chi_tra";
 constexpr char kSimplifiedChinese[] = "chi_sim";
 constexpr int kTraditionalChineseMargin = 5;
+constexpr char kEnglish[] = "eng";
 // A reading less confident than this (0..100) lets the other languages read the image as well.
 constexpr int kPlausibleReading = 60;
 // From this many Vietnamese letters on, Latin text is read again with Vietnamese first.
@@ -332,7 +333,10 @@ struct MultilingualReader::Impl {
             engine.Clear();
             return RecognitionError{QStringLiteral("Tesseract could not recognise the image")};
         }
-        Reading reading{languages, recognisedLines(engine), engine.MeanTextConf()};
+        Reading reading;
+        reading.languages = languages;
+        reading.lines = recognisedLines(engine, UnsureEdgeWords::Keep, &reading.words);
+        reading.confidence = engine.MeanTextConf();
         engine.Clear();
         return reading;
     }
@@ -392,7 +396,9 @@ struct MultilingualReader::Impl {
     // An image in any of the 15 languages: each language's model alone reads the start of the
     // first lines, the likeliest languages then read the whole image (those of Cyrillic, Korean,
     // Thai and Arabic with English too, for the Latin words in such text), and the most confident
-    // reading wins. A poor one lets the other languages read the image as well.
+    // reading wins, with the words that English (for English text, the next Latin language) reads
+    // more surely in Latin and Cyrillic text. A poor one lets the other languages read the image
+    // as well.
     ReadResult readInAnyLanguage(const QImage &gray, const Layout &layout) {
         const QStringList all = extractionLanguages();
         auto probed = readEach(all, gray, tesseract::PSM_SINGLE_BLOCK, layout.probeArea);
@@ -414,16 +420,35 @@ struct MultilingualReader::Impl {
             if (const auto pair = withEnglish(language))
                 candidates.append(*pair);
         }
-        auto read = readEach(candidates, gray, layout.mode);
+        // English gives its second opinion on the words of another language's Latin or Cyrillic
+        // reading (see below): where a candidate is of those scripts, English reads the image
+        // beside them.
+        const QString english = QLatin1String(kEnglish);
+        const auto takesEnglishsOpinion = [](const QString &languages) {
+            const std::optional<TextScript> script = scriptOfLanguages(languages);
+            return script == TextScript::Latin || script == TextScript::Cyrillic;
+        };
+        const bool englishReadsBeside = !candidates.contains(english) &&
+                                        std::any_of(candidates.begin(), candidates.end(), takesEnglishsOpinion);
+        auto read = readEach(englishReadsBeside ? candidates + QStringList{english} : candidates, gray, layout.mode);
         if (const auto *error = std::get_if<RecognitionError>(&read))
             return *error;
         std::vector<Reading> &readings = std::get<std::vector<Reading>>(read);
-        Reading best = std::move(readings.front());
+        std::optional<Reading> englishReading;
+        if (const auto englishAt = std::find_if(readings.begin(), readings.end(),
+                                                [&](const Reading &reading) { return reading.languages == english; });
+            englishAt != readings.end()) {
+            englishReading = *englishAt;
+            if (englishReadsBeside)
+                readings.erase(englishAt);
+        }
+        // The readings stay for their second opinion below.
+        Reading best = readings.front();
         if (best.languages == QLatin1String(kTraditionalChinese)) {
-            for (Reading &reading : readings) {
+            for (const Reading &reading : readings) {
                 if (reading.languages == QLatin1String(kSimplifiedChinese) &&
                     reading.confidence + kTraditionalChineseMargin > best.confidence)
-                    best = std::move(reading);
+                    best = reading;
             }
         }
         if (best.confidence < kPlausibleReading && !others.isEmpty()) {
@@ -433,6 +458,20 @@ struct MultilingualReader::Impl {
             if (Reading &other = std::get<std::vector<Reading>>(rest).front(); other.confidence > best.confidence)
                 best = std::move(other);
         }
+        // The next most confident Latin language gives its opinion on English's reading. The words
+        // of the scripts other than Latin and Cyrillic English reads as Latin letters now and
+        // then, surely.
+        const Reading *secondOpinion = nullptr;
+        if (best.languages == english) {
+            const auto runnerUp = std::find_if(readings.begin(), readings.end(), [&](const Reading &reading) {
+                return reading.languages != english && scriptOfLanguages(reading.languages) == TextScript::Latin;
+            });
+            secondOpinion = runnerUp == readings.end() ? nullptr : &*runnerUp;
+        } else if (englishReading && takesEnglishsOpinion(best.languages)) {
+            secondOpinion = &*englishReading;
+        }
+        if (secondOpinion)
+            takeSurerWords(best.lines, best.words, secondOpinion->words);
         return std::optional<Reading>(std::move(best));
     }
 

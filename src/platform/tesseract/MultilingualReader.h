@@ -17,6 +17,7 @@ struct LanguageReading {
     QString languages;           // the Tesseract languages that read it ("rus+ukr")
     QList<RecognisedLine> lines;  // in the engine's reading order, boxes in the image's pixels
     int confidence = -1;         // mean word confidence, 0..100
+    QList<LineWords> words;      // the words of each of the lines
 };
 
 // Reads text in any of the 15 extraction languages; image extraction reads whole images with it,
@@ -26,12 +27,13 @@ struct LanguageReading {
 // thread of its own. For an image, the engines of all 15 languages load at once and each reads the
 // start of the first lines; the most confident languages of the two likeliest scripts (and those
 // of Cyrillic, Korean, Thai and Arabic with English, for the Latin words in such text) read the
-// whole image, and the most confident reading wins; a poor one lets the other languages read the
-// image too. Models of one script read together mix its languages word by word, so the single
-// models also read better. For a screen line, the script finder's models (one per script, loaded
-// one after the other) tell the script by their most confident reading, and that script's engines
-// read it (see scriptReadings). The engines load on first use and stay until `releaseEngines`; of
-// the engines with several models, at most three.
+// whole image, and the most confident reading wins, with the words that English (for English text,
+// the next Latin language) reads more surely in Latin and Cyrillic text (see takeSurerWords); a
+// poor one lets the other languages read the image too. Models of one script read together mix its languages word
+// by word, so the single models also read better. For a screen line, the script finder's models
+// (one per script, loaded one after the other) tell the script by their most confident reading,
+// and that script's engines read it (see scriptReadings). The engines load on first use and stay
+// until `releaseEngines`; of the engines with several models, at most three.
 class MultilingualReader {
 public:
     explicit MultilingualReader(QString tessdataDir);

@@ -24,18 +24,27 @@ constexpr int kMaxStraySymbolLength = 2;
 // that the engine took for letters or signs: text itself it reads surely.
 constexpr float kUnsureStraySymbol = 60;
 
-struct Word {
-    QString text;
-    float confidence = 0;
-};
+// A word of another reading stands in the same place as one of this reading when their boxes
+// share at least this part of their united area.
+constexpr double kSamePlace = 0.8;
+// A word of another reading less confident than this (0..100) is a guess as well: English reads a
+// Cyrillic word it cannot read as Latin letters that look alike ("NpoKcl-eneMeHTH").
+constexpr float kSureOtherWord = 60;
+
+QRectF boxAt(const tesseract::ResultIterator &iterator, tesseract::PageIteratorLevel level) {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    iterator.BoundingBox(level, &left, &top, &right, &bottom);
+    return QRectF(left, top, right - left, bottom - top);
+}
 
 // The words of the line the iterator is at.
-QList<Word> wordsOfLine(const tesseract::ResultIterator &line) {
+LineWords wordsOfLine(const tesseract::ResultIterator &line) {
     tesseract::ResultIterator word(line);
-    QList<Word> words;
+    LineWords words;
     do {
         const std::unique_ptr<char[]> utf8(word.GetUTF8Text(tesseract::RIL_WORD));
-        words.append({utf8 ? QString::fromUtf8(utf8.get()) : QString(), word.Confidence(tesseract::RIL_WORD)});
+        words.append({boxAt(word, tesseract::RIL_WORD), utf8 ? QString::fromUtf8(utf8.get()) : QString(),
+                      word.Confidence(tesseract::RIL_WORD), word.WordIsFromDictionary()});
     } while (!word.IsAtFinalElement(tesseract::RIL_TEXTLINE, tesseract::RIL_WORD) && word.Next(tesseract::RIL_WORD));
     return words;
 }
@@ -52,7 +61,7 @@ bool isTextSign(QChar c) {
 // Read as English, symbol glyphs come out as one or two plain ASCII letters, digits or other signs,
 // perhaps with a stop after them; a word with other letters is text of another language (a Chinese
 // character is a word of its own).
-bool isStraySymbol(const Word &word) {
+bool isStraySymbol(const RecognisedWord &word) {
     QString core = word.text;
     while (!core.isEmpty() && QStringLiteral(".,:;!?").contains(core.back()))
         core.chop(1);
@@ -62,7 +71,7 @@ bool isStraySymbol(const Word &word) {
 }
 
 // The text of a line without the stray symbols at its start and end; a line keeps one word.
-QString withoutStraySymbols(QString text, QList<Word> words) {
+QString withoutStraySymbols(QString text, LineWords words) {
     if (words.size() > 1 && isStraySymbol(words.first()) && text.startsWith(words.first().text)) {
         text = text.mid(words.first().text.size()).trimmed();
         words.removeFirst();
@@ -74,12 +83,6 @@ QString withoutStraySymbols(QString text, QList<Word> words) {
     return text;
 }
 
-QRectF boxAt(const tesseract::ResultIterator &iterator, tesseract::PageIteratorLevel level) {
-    int left = 0, top = 0, right = 0, bottom = 0;
-    iterator.BoundingBox(level, &left, &top, &right, &bottom);
-    return QRectF(left, top, right - left, bottom - top);
-}
-
 // Whether two blocks stand next to each other: apart across, and sharing at least half of the
 // shorter one's height.
 bool sideBySide(const QRectF &a, const QRectF &b) {
@@ -88,9 +91,10 @@ bool sideBySide(const QRectF &a, const QRectF &b) {
     return apart && shared >= std::min(a.height(), b.height()) / 2;
 }
 
-// The non-blank lines of the last recognition, and the boxes of the blocks that hold them.
+// The non-blank lines of the last recognition, the boxes of the blocks that hold them, and the
+// lines' words.
 QList<RecognisedLine> linesAndBlocks(tesseract::TessBaseAPI &engine, UnsureEdgeWords edgeWords,
-                                     QList<QRectF> *blocks) {
+                                     QList<QRectF> *blocks, QList<LineWords> *words = nullptr) {
     QList<RecognisedLine> lines;
     const std::unique_ptr<tesseract::ResultIterator> iterator(engine.GetIterator());
     if (!iterator || iterator->Empty(tesseract::RIL_TEXTLINE))
@@ -114,16 +118,85 @@ QList<RecognisedLine> linesAndBlocks(tesseract::TessBaseAPI &engine, UnsureEdgeW
         blockHasText = true;
         const float confidence = std::clamp(iterator->Confidence(tesseract::RIL_TEXTLINE) / 100.0f, 0.0f, 1.0f);
         lines.append({boxAt(*iterator, tesseract::RIL_TEXTLINE), {text, confidence}});
+        if (words)
+            words->append(wordsOfLine(*iterator));
     } while (iterator->Next(tesseract::RIL_TEXTLINE));
     if (blocks && !blockHasText && !blocks->isEmpty())
         blocks->removeLast();
     return lines;
 }
 
+// The part of the united area of the boxes that they share.
+double sharedPart(const QRectF &a, const QRectF &b) {
+    const QRectF shared = a.intersected(b);
+    const double united = a.width() * a.height() + b.width() * b.height() - shared.width() * shared.height();
+    return united > 0 ? shared.width() * shared.height() / united : 0;
+}
+
+// The one word of the other reading in the same place as `word`, if there is one.
+const RecognisedWord *wordInTheSamePlace(const RecognisedWord &word, const QList<LineWords> &otherWords) {
+    const RecognisedWord *found = nullptr;
+    for (const LineWords &line : otherWords) {
+        for (const RecognisedWord &other : line) {
+            if (sharedPart(word.box, other.box) < kSamePlace)
+                continue;
+            if (found)
+                return nullptr;
+            found = &other;
+        }
+    }
+    return found;
+}
+
+// The accented Latin letters of the text (Vietnamese ones included), sorted.
+QString accentedLatinLetters(const QString &text) {
+    QString letters;
+    for (const QChar c : text) {
+        if (c.unicode() >= 0x80 && c.isLetter() && c.script() == QChar::Script_Latin)
+            letters.append(c);
+    }
+    std::sort(letters.begin(), letters.end());
+    return letters;
+}
+
+// The letters and digits of the text without their accents.
+QString plainLettersAndDigits(const QString &text) {
+    QString kept;
+    for (const QChar c : text.normalized(QString::NormalizationForm_D)) {
+        if (c.isLetterOrNumber())
+            kept.append(c);
+    }
+    return kept;
+}
+
+// Whether the other reading's word in the place of this reading's word is the one to keep.
+bool isSurerWord(const RecognisedWord &other, const RecognisedWord &word) {
+    if (other.text.isEmpty() || other.text == word.text || other.confidence <= word.confidence ||
+        other.confidence < kSureOtherWord)
+        return false;
+    // Models without a letter read it as a plain one ("DUNG" for "ĐÚNG", "Menúproxys" for
+    // "Menüproxys"): a word keeps its accented letters.
+    const QString accented = accentedLatinLetters(word.text), otherAccented = accentedLatinLetters(other.text);
+    if (!std::includes(otherAccented.begin(), otherAccented.end(), accented.begin(), accented.end()))
+        return false;
+    // Another model takes short words of the language for its own ("Ha" for Russian "на", "II" for
+    // Italian "Il"): only the accents of a word of the language's dictionary ("fur" for "für") and
+    // the signs around it may change.
+    return !word.inDictionary || plainLettersAndDigits(other.text) == plainLettersAndDigits(word.text);
+}
+
+QString joinedWords(const LineWords &words) {
+    QStringList texts;
+    for (const RecognisedWord &word : words)
+        texts.append(word.text);
+    return texts.join(QLatin1Char(' '));
+}
+
 }  // namespace
 
-QList<RecognisedLine> recognisedLines(tesseract::TessBaseAPI &engine, UnsureEdgeWords edgeWords) {
-    return linesAndBlocks(engine, edgeWords, nullptr);
+QList<RecognisedLine> recognisedLines(tesseract::TessBaseAPI &engine, UnsureEdgeWords edgeWords,
+                                      QList<LineWords> *words) {
+    return linesAndBlocks(engine, edgeWords, nullptr, words);
 }
 
 QList<RecognisedLine> recognisedPage(tesseract::TessBaseAPI &engine) {
@@ -149,6 +222,19 @@ void extendLine(RecognisedLine &line, const RecognisedLine &more, QChar separato
                                               static_cast<double>(std::max<qsizetype>(1, before + added)));
     candidate.string += separator + more.second.string;
     box = box.united(more.first);
+}
+
+void takeSurerWords(QList<RecognisedLine> &lines, QList<LineWords> &words, const QList<LineWords> &otherWords) {
+    for (qsizetype i = 0; i < lines.size() && i < words.size(); ++i) {
+        QString &text = lines[i].second.string;
+        if (text != joinedWords(words[i]))
+            continue;
+        for (RecognisedWord &word : words[i]) {
+            if (const RecognisedWord *other = wordInTheSamePlace(word, otherWords); other && isSurerWord(*other, word))
+                word = *other;
+        }
+        text = joinedWords(words[i]);
+    }
 }
 
 }  // namespace inklift

@@ -17,6 +17,16 @@ namespace inklift {
 // reading with the line's confidence scaled to 0..1.
 using RecognisedLine = std::pair<QRectF, TextCandidate>;
 
+// A word of a recognised line: its box in the engine's image pixels, its confidence (0..100), and
+// whether the dictionary of the language that read it has it.
+struct RecognisedWord {
+    QRectF box;
+    QString text;
+    float confidence = 0;
+    bool inDictionary = false;
+};
+using LineWords = QList<RecognisedWord>;
+
 // Debian's Tesseract runs parts of every line on an OpenMP team. Recognition already runs in
 // parallel on worker threads, and the teams' spinning threads make each other (and a busy
 // machine) many times slower. OMP_THREAD_LIMIT only counts when set before the runtime loads, so
@@ -30,9 +40,11 @@ void runTesseractSingleThreaded();
 // for letters; in a photo or a scan it may well be a word.
 enum class UnsureEdgeWords { Keep, DropAsSymbols };
 
-// The non-blank text lines of the engine's last recognition, in its reading order.
+// The non-blank text lines of the engine's last recognition, in its reading order; with `words`,
+// also the words of each of them.
 QList<RecognisedLine> recognisedLines(tesseract::TessBaseAPI &engine,
-                                      UnsureEdgeWords edgeWords = UnsureEdgeWords::Keep);
+                                      UnsureEdgeWords edgeWords = UnsureEdgeWords::Keep,
+                                      QList<LineWords> *words = nullptr);
 
 // The text of a page whose blocks and lines the engine's last recognition found itself: one entry
 // per line where its blocks lie one above the other; where some of them lie side by side (columns,
@@ -43,5 +55,14 @@ QList<RecognisedLine> recognisedPage(tesseract::TessBaseAPI &engine);
 // `more` added to the end of `line` after `separator`: boxes united, confidences averaged over the
 // characters.
 void extendLine(RecognisedLine &line, const RecognisedLine &more, QChar separator);
+
+// The lines (and their `words`) of a reading with a word replaced by the one that another reading
+// of the same image (`otherWords`, its lines' words) finds in the same place, where that one is
+// the more confident: a model reads names, terms and words of other languages as letter sequences
+// of its own language ("intomo" for "intorno", Cyrillic "СТК+" for "GTK+"), where a model of
+// another language reads the letters themselves more surely. No word loses an accented letter,
+// and a word of its language's dictionary changes only its accents and the signs around it; a line
+// whose text is not its words one space apart is kept as it is.
+void takeSurerWords(QList<RecognisedLine> &lines, QList<LineWords> &words, const QList<LineWords> &otherWords);
 
 }  // namespace inklift
