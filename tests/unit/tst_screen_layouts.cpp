@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QtTest>
 
+#include <algorithm>
 #include <functional>
 
 using namespace inklift;
@@ -249,6 +250,21 @@ private slots:
         auto result = m_engine.recognize(image, RecognitionProfile::ScreenCapture);
         QVERIFY(std::holds_alternative<QList<TextObservation>>(result));
         QCOMPARE(joinCaptureObservations(std::get<QList<TextObservation>>(result)), expected);
+    }
+
+    // Python in a dark code block, as a capture of it: English read "self.stderr.close()" unsurely,
+    // and the Thai models' reading of it, Thai letters around digits and brackets, replaced it.
+    void readsCodeLinesInNoOtherScript() {
+        const QImage image(QFINDTESTDATA("fixtures/code-block-dark-theme.png"));
+        QVERIFY(!image.isNull());
+        auto result = m_engine.recognize(image, RecognitionProfile::ScreenCapture);
+        QVERIFY(std::holds_alternative<QList<TextObservation>>(result));
+        QStringList lines;
+        for (const TextObservation &observation : std::get<QList<TextObservation>>(result))
+            lines.append(observation.candidates.first().string);
+        const QString read = lines.join(QLatin1Char('\n'));
+        QVERIFY2(lines.contains(QStringLiteral("self.stderr.close()")), qPrintable(read));
+        QVERIFY2(std::all_of(read.begin(), read.end(), [](QChar c) { return c.unicode() < 0x80; }), qPrintable(read));
     }
 
     void joinsTheLinesOfThePieces_data() {

@@ -104,17 +104,30 @@ struct PieceReading {
     int confidence = 0;         // mean word confidence, 0..100
     bool plainEnglish = true;   // false: the piece is read in the language of its script as well
     std::optional<TextScript> script;  // that script when English's reading tells it
+    bool callsCode = false;  // most words are calls or assignments (see readsAsCode)
 };
 
-// Whether English's unsure reading is source code: most words that hold letters are identifiers
-// with underscores, preprocessor lines, statements ending in a semicolon, scoped names or paths, and
-// no letter is outside ASCII. English reads such lines unsurely, and the models of other scripts read
-// them no better.
-bool readsAsCode(tesseract::ResultIterator *words) {
+// Words of code: identifiers with underscores, preprocessor lines, statements ending in a
+// semicolon, scoped names, paths.
+const QRegularExpression &codeWord() {
+    static const QRegularExpression word(
+        QStringLiteral(R"(\w_|_\w|^#[a-z]{2,}|[\w)\]];$|\w::\w|\w->\w|[A-Za-z]/[A-Za-z])"));
+    return word;
+}
+
+// Calls ("self.stderr.close()") and assignments written without spaces: code too, but English's
+// unsure reading of other scripts now and then looks like them.
+const QRegularExpression &callWord() {
+    static const QRegularExpression word(QStringLiteral(R"(\w\(|\w=\w)"));
+    return word;
+}
+
+// Whether English's unsure reading is source code: most words that hold letters are words of code
+// as the pattern tells them, and no letter is outside ASCII. English reads such lines unsurely, and
+// the models of other scripts read them no better.
+bool readsAsCode(tesseract::ResultIterator *words, const QRegularExpression &codeWord) {
     if (!words || words->Empty(tesseract::RIL_WORD))
         return false;
-    static const QRegularExpression codeWord(
-        QStringLiteral(R"(\w_|_\w|^#[a-z]{2,}|[\w)\]];$|\w::\w|\w->\w|[A-Za-z]/[A-Za-z])"));
     int letterWords = 0, codeWords = 0;
     do {
         const std::unique_ptr<char[]> utf8(words->GetUTF8Text(tesseract::RIL_WORD));
@@ -144,7 +157,7 @@ std::optional<TextScript> scriptToReadIn(tesseract::TessBaseAPI &api, int confid
     plainEnglish = false;
     const std::unique_ptr<tesseract::ResultIterator> words(api.GetIterator());
     if (confidence < kSureEnglishLine) {
-        plainEnglish = readsAsCode(words.get());
+        plainEnglish = readsAsCode(words.get(), codeWord());
         return std::nullopt;
     }
     // A capital of a small Cyrillic letter's shape after a small letter, or a digit between letters.
@@ -219,6 +232,15 @@ bool holdsLetters(const QList<RecognisedLine> &lines) {
     });
 }
 
+// Whether the reading of another script puts its letters around ASCII digits or before an empty
+// pair of brackets ("ร6ใก้.ร1ส่6หท.610ร6()"): what its models make of a line of code.
+bool mixesLettersWithCode(const QList<RecognisedLine> &lines) {
+    static const QRegularExpression mixed(
+        QStringLiteral(R"((?![\x{0}-\x{7f}])\p{L}\p{M}*(?:[0-9]+(?![\x{0}-\x{7f}])\p{L}|\(\)))"));
+    return std::any_of(lines.begin(), lines.end(),
+                       [](const RecognisedLine &line) { return line.second.string.contains(mixed); });
+}
+
 // The lines English reads in a prepared piece; nothing when the engine fails on it.
 std::optional<PieceReading> recognizePiece(tesseract::TessBaseAPI &api, const PreparedPiece &piece) {
     switch (piece.layout) {
@@ -247,6 +269,10 @@ std::optional<PieceReading> recognizePiece(tesseract::TessBaseAPI &api, const Pr
     if (!reading.lines.isEmpty()) {
         reading.confidence = api.MeanTextConf();
         reading.script = scriptToReadIn(api, reading.confidence, reading.plainEnglish);
+        if (!reading.plainEnglish && reading.confidence < kSureEnglishLine) {
+            const std::unique_ptr<tesseract::ResultIterator> words(api.GetIterator());
+            reading.callsCode = readsAsCode(words.get(), callWord());
+        }
     } else {
         // English reads some Arabic lines as nothing at all.
         reading.plainEnglish = false;
@@ -442,7 +468,8 @@ struct TesseractTextEngine::Impl {
         // less confident.
         const int margin = english.script == TextScript::Latin ? -kLanguageReadingMargin : kLanguageReadingMargin;
         const int needed = english.lines.isEmpty() ? kReadingWhereEnglishReadsNothing : english.confidence + margin;
-        if (!reading || reading->confidence < needed || !holdsLetters(reading->lines))
+        if (!reading || reading->confidence < needed || !holdsLetters(reading->lines) ||
+            (english.callsCode && mixesLettersWithCode(reading->lines)))
             return std::nullopt;
         english.lines.clear();
         for (const auto &[box, candidate] : reading->lines)
