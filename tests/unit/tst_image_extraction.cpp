@@ -458,6 +458,18 @@ private slots:
         QCOMPARE(read.remove(QChar(0x200E)).remove(QChar(0x200F)).simplified(), text);
     }
 
+    // Full page analysis took most of this short paragraph in small type for a picture and left one
+    // line, which was then read as a line; the block it makes is read instead.
+    void readsAParagraphThatPageAnalysisTakesForAPicture() {
+        const QImage image(QFINDTESTDATA("fixtures/korean-paragraph-small-type.png"));
+        QVERIFY(!image.isNull());
+        QString read = recognizeExtractionText(realEngine(), image).value_or(QString());
+        read.remove(QLatin1Char(' '));
+        for (const char *line : {"임시파일을만들수없는경우일가능성이가장높습니다.삭제하면영구히잃어버리게됩",
+                                 "니다.도구모음단추에사용할짧은레이블."})
+            QVERIFY2(read.contains(QString::fromUtf8(line)), qPrintable(read));
+    }
+
     // Released extraction models load again for the next image.
     void readsAgainAfterReleasingItsModels() {
         const QImage image = textImage(QStringLiteral("Создать папку"), QStringLiteral("Noto Sans"));

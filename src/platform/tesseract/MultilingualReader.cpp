@@ -96,47 +96,64 @@ int stackedRows(std::vector<std::pair<int, int>> lineSpans) {
     return rows;
 }
 
-// Full page analysis finds columns and blocks but takes short labels for pictures; a page in which
-// it finds no text is read as one block, and a page of one line as a line. Nothing when even the
-// block finds no text line.
-std::optional<Layout> analyseLayout(Engine &engine, const QImage &gray) {
+// The layout that analysis in `mode` finds, with the number of text lines; nothing when it finds no
+// text line.
+std::optional<std::pair<Layout, int>> layoutIn(Engine &engine, const QImage &gray, tesseract::PageSegMode mode) {
     const QRect image(QPoint(0, 0), gray.size());
-    for (const tesseract::PageSegMode mode : {tesseract::PSM_AUTO, tesseract::PSM_SINGLE_BLOCK}) {
-        engine.SetPageSegMode(mode);
-        engine.SetImage(gray.constBits(), gray.width(), gray.height(), 1, static_cast<int>(gray.bytesPerLine()));
-        const std::unique_ptr<tesseract::PageIterator> iterator(engine.AnalyseLayout());
-        if (!iterator || iterator->Empty(tesseract::RIL_TEXTLINE))
-            continue;
-        Layout layout{mode, image};
-        QRect probe;
-        int lines = 0, probedLines = 0;
-        std::vector<std::pair<int, int>> lineSpans;  // top and bottom
-        do {
-            ++lines;
-            int left = 0, top = 0, right = 0, bottom = 0;
-            if (iterator->BoundingBox(tesseract::RIL_TEXTLINE, &left, &top, &right, &bottom))
-                lineSpans.emplace_back(top, bottom);
-            // Slivers of a line (a stroke that analysis split off) are no place to probe.
-            if (probedLines == kProbeLines ||
-                !iterator->BoundingBox(tesseract::RIL_TEXTLINE, &left, &top, &right, &bottom) ||
-                bottom - top < kMinProbeLineHeight || 2 * (right - left) < bottom - top)
-                continue;
-            const int lineHeight = bottom - top;
-            const int margin = std::max(4, lineHeight / 4);
-            const QRect line(left, top, std::min(right - left, kProbeWidthInLineHeights * lineHeight), lineHeight);
-            probe |= line.adjusted(-margin, -margin, margin, margin).intersected(image);
-            ++probedLines;
-        } while (iterator->Next(tesseract::RIL_TEXTLINE));
-        if (probedLines > 0)
-            layout.probeArea = probe;
-        layout.stackedLines = stackedRows(lineSpans);
-        if (lines == 1)
-            layout.mode = tesseract::PSM_SINGLE_LINE;
+    engine.SetPageSegMode(mode);
+    engine.SetImage(gray.constBits(), gray.width(), gray.height(), 1, static_cast<int>(gray.bytesPerLine()));
+    const std::unique_ptr<tesseract::PageIterator> iterator(engine.AnalyseLayout());
+    if (!iterator || iterator->Empty(tesseract::RIL_TEXTLINE)) {
         engine.Clear();
+        return std::nullopt;
+    }
+    Layout layout{mode, image};
+    QRect probe;
+    int lines = 0, probedLines = 0;
+    std::vector<std::pair<int, int>> lineSpans;  // top and bottom
+    do {
+        ++lines;
+        int left = 0, top = 0, right = 0, bottom = 0;
+        if (iterator->BoundingBox(tesseract::RIL_TEXTLINE, &left, &top, &right, &bottom))
+            lineSpans.emplace_back(top, bottom);
+        // Slivers of a line (a stroke that analysis split off) are no place to probe.
+        if (probedLines == kProbeLines ||
+            !iterator->BoundingBox(tesseract::RIL_TEXTLINE, &left, &top, &right, &bottom) ||
+            bottom - top < kMinProbeLineHeight || 2 * (right - left) < bottom - top)
+            continue;
+        const int lineHeight = bottom - top;
+        const int margin = std::max(4, lineHeight / 4);
+        const QRect line(left, top, std::min(right - left, kProbeWidthInLineHeights * lineHeight), lineHeight);
+        probe |= line.adjusted(-margin, -margin, margin, margin).intersected(image);
+        ++probedLines;
+    } while (iterator->Next(tesseract::RIL_TEXTLINE));
+    if (probedLines > 0)
+        layout.probeArea = probe;
+    layout.stackedLines = stackedRows(lineSpans);
+    engine.Clear();
+    return std::pair{layout, lines};
+}
+
+// Full page analysis finds columns and blocks but takes short labels for pictures; a page in which
+// it finds no text is read as one block, and a page of one line as a line. It also takes most of a
+// short paragraph for a picture now and then, leaving one line: where the block finds lines in
+// several rows, the page is read as that block. Nothing when even the block finds no text line.
+std::optional<Layout> analyseLayout(Engine &engine, const QImage &gray) {
+    const auto page = layoutIn(engine, gray, tesseract::PSM_AUTO);
+    if (page && page->second > 1)
+        return page->first;
+    const auto block = layoutIn(engine, gray, tesseract::PSM_SINGLE_BLOCK);
+    if (block && (!page || block->first.stackedLines > 1)) {
+        Layout layout = block->first;
+        if (block->second == 1)
+            layout.mode = tesseract::PSM_SINGLE_LINE;
         return layout;
     }
-    engine.Clear();
-    return std::nullopt;
+    if (!page)
+        return std::nullopt;
+    Layout line = page->first;
+    line.mode = tesseract::PSM_SINGLE_LINE;
+    return line;
 }
 
 // Where the first pass over a line of dark text on a light background ends: at a gap between glyphs
