@@ -254,15 +254,17 @@ private slots:
 
     // Python in a dark code block, as a capture of it: English read "self.stderr.close()" unsurely,
     // and the Thai models' reading of it, Thai letters around digits and brackets, replaced it.
+    // The underscores of the first line, closer to the second line's ascenders than to their own
+    // letters, went to the top of the second line's piece: the first line lost them, and the
+    // second was read at no confidence and dropped.
     void readsCodeLinesInNoOtherScript() {
         const QImage image(QFINDTESTDATA("fixtures/code-block-dark-theme.png"));
         QVERIFY(!image.isNull());
         auto result = m_engine.recognize(image, RecognitionProfile::ScreenCapture);
         QVERIFY(std::holds_alternative<QList<TextObservation>>(result));
-        QStringList lines;
-        for (const TextObservation &observation : std::get<QList<TextObservation>>(result))
-            lines.append(observation.candidates.first().string);
-        const QString read = lines.join(QLatin1Char('\n'));
+        const QString read = joinCaptureObservations(std::get<QList<TextObservation>>(result));
+        const QStringList lines = read.split(QLatin1Char('\n'));
+        QVERIFY2(lines.contains(QStringLiteral("stderr = self._stderr_buff")), qPrintable(read));
         QVERIFY2(lines.contains(QStringLiteral("self.stderr.close()")), qPrintable(read));
         QVERIFY2(std::all_of(read.begin(), read.end(), [](QChar c) { return c.unicode() < 0x80; }), qPrintable(read));
     }

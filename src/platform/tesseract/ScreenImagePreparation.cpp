@@ -763,9 +763,23 @@ int medianHeight(const QList<Band> &bands) {
     return heights[heights.size() / 2];
 }
 
+// Whether a band between columns `left` and `right` is a flat stroke (underscores, an underline)
+// rather than dots or accents: one of its rows holds a run of ink several times the band's height
+// and about half a line height long.
+bool isFlatStroke(const InkMask &mask, const Band &band, int left, int right, int typical) {
+    for (int y = band.top; y <= band.bottom; ++y) {
+        const int run = longestRowRun(mask, y, left, right);
+        if (run >= 3 * band.height() && run * 2 >= typical)
+            return true;
+    }
+    return false;
+}
+
 // Joins bands far lower than a text line (the dots of i and j, accents, a lone underscore) to the
-// line next to them when they stand close to it.
-void joinFragments(QList<Band> &bands) {
+// line next to them when they stand close to it. Underscores and underlines lie below the letters
+// of their own line, so a flat stroke close under a line joins it even when the next line's
+// ascenders come closer.
+void joinFragments(const InkMask &mask, int left, int right, QList<Band> &bands) {
     bool joined = true;
     while (joined && bands.size() > 1) {
         joined = false;
@@ -778,7 +792,9 @@ void joinFragments(QList<Band> &bands) {
             const int gapBelow = i + 1 < bands.size() ? bands[i + 1].top - bands[i].bottom - 1 : INT_MAX;
             if (std::min(gapAbove, gapBelow) > closeGap)
                 continue;
-            const qsizetype partner = gapAbove <= gapBelow ? i - 1 : i + 1;
+            const bool joinsAbove = gapAbove <= gapBelow ||
+                                    (gapAbove <= closeGap && isFlatStroke(mask, bands[i], left, right, typical));
+            const qsizetype partner = joinsAbove ? i - 1 : i + 1;
             bands[partner].top = std::min(bands[partner].top, bands[i].top);
             bands[partner].bottom = std::max(bands[partner].bottom, bands[i].bottom);
             bands.removeAt(i);
@@ -992,7 +1008,7 @@ private:
         QList<Band> bands = inkBands(mask, 0, mask.width - 1, 0, mask.height - 1);
         if (bands.isEmpty())
             return;
-        joinFragments(bands);
+        joinFragments(mask, 0, mask.width - 1, bands);
         const int typical = medianHeight(bands);
         if (nesting < kMaxNesting) {
             if (const auto gutter = columnGutter(mask, bands, typical)) {
@@ -1029,7 +1045,7 @@ private:
             // each column, and what still does not come apart as a block the engine splits itself.
             for (const auto &[left, right] : inkParts(mask, band, 0, mask.width - 1, kPartGapFactor * typical)) {
                 QList<Band> columnBands = inkBands(mask, left, right, band.top, band.bottom);
-                joinFragments(columnBands);
+                joinFragments(mask, left, right, columnBands);
                 for (const Band &columnBand : columnBands) {
                     if (isLine(columnBand)) {
                         addLine(columnBand, left, right);
