@@ -74,11 +74,14 @@ private slots:
         pattern.show();
         QVERIFY(QTest::qWaitForWindowExposed(&pattern));
         QScreen *screen = QGuiApplication::primaryScreen();
-        QImage reference;
+        const auto grabArea = [screen] {
+            return screen->grabWindow(0, 250, 240, 300, 100).toImage().convertToFormat(QImage::Format_RGB32);
+        };
+        // A compositor may still be painting the window when its first pixels show: the reference is
+        // the area once two grabs a moment apart agree.
+        QImage reference, previous;
         QTRY_VERIFY_WITH_TIMEOUT(
-            (reference = screen->grabWindow(0, 250, 240, 300, 100).toImage().convertToFormat(QImage::Format_RGB32),
-             reference.pixel(0, 0) != 0),
-            5000);
+            (previous = reference, reference = grabArea(), reference.pixel(0, 0) != 0 && reference == previous), 10000);
 
         MemoryStore store;
         SettingsManager settings(store);
