@@ -45,13 +45,23 @@ read -r TX TY TW TH <<<"$(win_geom "$(window_named capture-lines)")"
 LINE_H=$((TH / 6))
 
 # capture_line N : "Capture Text" from the menu and a drag over line N (0-based) of the terminal
-capture_line() {
-  open_menu || return 1
+try_capture_line() {
   log_mark
-  choose "Capture Text" || return 1
-  wait_until 5 overlay_shown || return 1
+  open_menu || { echo "capture of line $1: the menu did not open"; return 1; }
+  choose "Capture Text" || { echo "capture of line $1: Capture Text was not chosen"; return 1; }
+  wait_until 5 overlay_shown || { echo "capture of line $1: no overlay"; return 1; }
   drag $((TX + 2)) $((TY + LINE_H * $1 + 1)) $((TX + TW - 2)) $((TY + LINE_H * ($1 + 1) - 1))
-  wait_log "✅ Text recognition successful" 30 && wait_until 5 overlay_closed
+  wait_log "✅ Text recognition successful" 30 || { echo "capture of line $1: no text recognised"; return 1; }
+  wait_until 5 overlay_closed
+}
+# The menu is found and read with OCR, which misses now and then on a busy machine: a capture whose
+# menu step failed is tried once more, from a closed menu.
+capture_line() {
+  try_capture_line "$1" && return 0
+  [ "$(count_log '🎯 Starting capture')" = 0 ] || return 1
+  xdotool key Escape
+  wait_until 5 menu_closed
+  try_capture_line "$1"
 }
 
 check "a click on the tray icon opens the menu" open_menu
