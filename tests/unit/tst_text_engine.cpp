@@ -281,6 +281,21 @@ private slots:
         QCOMPARE(texts(recognized(m_engine, image)), QStringList{"Создать новую папку"});
     }
 
+    // Loading the engines writes nothing to the temporary folder, where a process killed while
+    // they load would leave it behind.
+    void loadingLeavesNoFileInTheTemporaryFolder() {
+        QTemporaryDir temporaryFolder;
+        const QByteArray previous = qgetenv("TMPDIR");
+        qputenv("TMPDIR", temporaryFolder.path().toLocal8Bit());
+        TesseractTextEngine engine;
+        engine.warmUp();
+        const QStringList whileLoading = QDir(temporaryFolder.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries);
+        qputenv("TMPDIR", previous);
+        QCOMPARE(whileLoading, QStringList());
+        QCOMPARE(texts(recognized(engine, renderText({200, 36}, {{"Kubernetes", 16, {10, 24}}}, Qt::white, Qt::black))),
+                 QStringList{"Kubernetes"});
+    }
+
     void unusableLanguageFileIsAnErrorNamingIt_data() {
         QTest::addColumn<QByteArray>("fileContent");  // empty: no file at all
         QTest::newRow("missing") << QByteArray();

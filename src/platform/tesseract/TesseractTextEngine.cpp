@@ -8,12 +8,13 @@
 
 #include <QFile>
 #include <QRegularExpression>
-#include <QTemporaryFile>
 #include <QThread>
 
 #include <tesseract/baseapi.h>
 
 #include <malloc.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -95,6 +96,42 @@ std::variant<std::unique_ptr<tesseract::TessBaseAPI>, QString> loadEngine(const 
         return QStringLiteral("The language data file %1 could not be loaded").arg(languageFile);
     return api;
 }
+
+// The custom words the engines load, in an anonymous memory file that the engines open by its
+// /proc path: nothing is written to the disk, and nothing is left behind by a killed process.
+class UserWordsFile {
+public:
+    UserWordsFile() = default;
+    UserWordsFile(const UserWordsFile &) = delete;
+    UserWordsFile &operator=(const UserWordsFile &) = delete;
+    ~UserWordsFile() { close(); }
+
+    // The path to give the engines, or empty when the file cannot be made (the engines then load
+    // without the custom words).
+    QString write() {
+        close();
+        m_descriptor = memfd_create("inklift-words", MFD_CLOEXEC);
+        if (m_descriptor < 0)
+            return {};
+        QByteArray words;
+        for (const char *word : kCustomWords)
+            words.append(word).append('\n');
+        if (::write(m_descriptor, words.constData(), words.size()) != words.size()) {
+            close();
+            return {};
+        }
+        return QStringLiteral("/proc/self/fd/%1").arg(m_descriptor);
+    }
+
+    void close() {
+        if (m_descriptor >= 0)
+            ::close(m_descriptor);
+        m_descriptor = -1;
+    }
+
+private:
+    int m_descriptor = -1;
+};
 
 using PieceLines = QList<PieceLine>;
 
@@ -298,7 +335,7 @@ struct TesseractTextEngine::Impl {
     int loadedWorkers = 0;
     int failedWorkers = 0;
     QString loadError;
-    std::unique_ptr<QTemporaryFile> userWords;
+    UserWordsFile userWords;
     std::deque<Job> jobs;
     std::vector<std::thread> workers;
     std::thread releaser;
@@ -306,18 +343,6 @@ struct TesseractTextEngine::Impl {
     std::optional<std::chrono::steady_clock::time_point> releaseDue;
 
     bool loadingDone() const { return loadedWorkers + failedWorkers == workerCount; }
-
-    QString writeUserWords() {
-        userWords = std::make_unique<QTemporaryFile>();
-        if (!userWords->open())
-            return {};
-        for (const char *word : kCustomWords) {
-            userWords->write(word);
-            userWords->write("\n");
-        }
-        userWords->flush();
-        return userWords->fileName();
-    }
 
     void workerMain(const QString &userWordsPath) {
         runTesseractSingleThreaded();
@@ -334,7 +359,7 @@ struct TesseractTextEngine::Impl {
                     loadError = std::get<QString>(loaded);
             }
             if (loadingDone())
-                userWords.reset();
+                userWords.close();
         }
         changed.notify_all();
         if (!api)
@@ -359,7 +384,7 @@ struct TesseractTextEngine::Impl {
         if (started)
             return;
         started = true;
-        const QString userWordsPath = writeUserWords();
+        const QString userWordsPath = userWords.write();
         for (int i = 0; i < workerCount; ++i)
             workers.emplace_back([this, userWordsPath] { workerMain(userWordsPath); });
     }
