@@ -25,6 +25,10 @@ constexpr int kMaxStraySymbolLength = 2;
 // that the engine took for letters or signs: text itself it reads surely.
 constexpr float kUnsureStraySymbol = 60;
 
+// A Hangul syllable is about as wide as high, and still at most this many times as wide as high
+// where analysis cut off its lower half.
+constexpr double kWidestSyllable = 2.5;
+
 // A word of another reading stands in the same place as one of this reading when their boxes
 // share at least this part of their united area.
 constexpr double kSamePlace = 0.8;
@@ -38,12 +42,13 @@ QRectF boxAt(const tesseract::ResultIterator &iterator, tesseract::PageIteratorL
     return QRectF(left, top, right - left, bottom - top);
 }
 
-// Whether the word is a word of Hangul syllables, at least two of them, with signs and digits
-// perhaps, but no other letters (nor the loose letters of the syllables). The Korean model reads
-// each character of Chinese text as a word of one syllable, surely but with no sure space around.
 bool isHangulSyllable(QChar c) { return c.unicode() >= 0xAC00 && c.unicode() <= 0xD7A3; }
 
-bool isHangulWord(const QString &text) {
+// Whether the word, in its box, is one of Hangul syllables: at least two of them, with signs and
+// digits perhaps, but no other letters (nor the loose letters of the syllables), and no wider than
+// its syllables make it. The Korean model reads each character of Chinese text as a word of one
+// syllable, surely but with no sure space around, and a row of dashes as flat syllables.
+bool isHangulWord(const QString &text, const QRectF &box) {
     int syllables = 0;
     for (const QChar c : text) {
         if (isHangulSyllable(c))
@@ -51,7 +56,7 @@ bool isHangulWord(const QString &text) {
         else if (c.isLetter())
             return false;
     }
-    return syllables >= 2;
+    return syllables >= 2 && box.width() <= kWidestSyllable * syllables * box.height();
 }
 
 // The confidence (0..100) of the least sure character of the word the iterator is at.
@@ -74,7 +79,7 @@ QString textAt(const tesseract::ResultIterator &iterator, tesseract::PageIterato
 // engine's confidence in it: a word of Hangul syllables counts as sure as its least sure character
 // (see readingConfidence).
 float confidenceRaise(const tesseract::ResultIterator &word, const QString &text) {
-    return isHangulWord(text) ? std::max(0.0f, leastSureCharacter(word) - word.Confidence(tesseract::RIL_WORD)) : 0;
+    return isHangulWord(text, boxAt(word, tesseract::RIL_WORD)) ? std::max(0.0f, leastSureCharacter(word) - word.Confidence(tesseract::RIL_WORD)) : 0;
 }
 
 // The mean raise of the words from the one the iterator is at on, to the end of the element of
@@ -266,7 +271,7 @@ int readingConfidence(tesseract::TessBaseAPI &engine) {
 bool holdsSureHangulWord(const QList<LineWords> &words, float sure) {
     return std::any_of(words.begin(), words.end(), [sure](const LineWords &line) {
         return std::any_of(line.begin(), line.end(), [sure](const RecognisedWord &word) {
-            return word.confidence >= sure && isHangulWord(word.text);
+            return word.confidence >= sure && isHangulWord(word.text, word.box);
         });
     });
 }
