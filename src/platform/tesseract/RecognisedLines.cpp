@@ -76,10 +76,12 @@ QString textAt(const tesseract::ResultIterator &iterator, tesseract::PageIterato
 }
 
 // How much surer (0..100) the word the iterator is at, which reads as `text`, counts than the
-// engine's confidence in it: a word of Hangul syllables counts as sure as its least sure character
-// (see readingConfidence).
+// engine's confidence in it: a word of Hangul syllables beside another in its line counts as sure
+// as its least sure character (see readingConfidence).
 float confidenceRaise(const tesseract::ResultIterator &word, const QString &text) {
-    return isHangulWord(text, boxAt(word, tesseract::RIL_WORD)) ? std::max(0.0f, leastSureCharacter(word) - word.Confidence(tesseract::RIL_WORD)) : 0;
+    const bool alone = word.IsAtBeginningOf(tesseract::RIL_TEXTLINE) &&
+                       word.IsAtFinalElement(tesseract::RIL_TEXTLINE, tesseract::RIL_WORD);
+    return !alone && isHangulWord(text, boxAt(word, tesseract::RIL_WORD)) ? std::max(0.0f, leastSureCharacter(word) - word.Confidence(tesseract::RIL_WORD)) : 0;
 }
 
 // The mean raise of the words from the one the iterator is at on, to the end of the element of
