@@ -458,16 +458,42 @@ private slots:
         QCOMPARE(read.remove(QChar(0x200E)).remove(QChar(0x200F)).simplified(), text);
     }
 
-    // Full page analysis took most of this short paragraph in small type for a picture and left one
-    // line, which was then read as a line; the block it makes is read instead.
-    void readsAParagraphThatPageAnalysisTakesForAPicture() {
-        const QImage image(QFINDTESTDATA("fixtures/korean-paragraph-small-type.png"));
+    // Korean that layout analysis cuts up wrongly, or that the models of other scripts read as
+    // junk more confidently than the Korean model reads it: each image reads with these pieces of
+    // text (spaces left out).
+    void readsKoreanThatAnalysisAndOtherScriptsMislead_data() {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<QStringList>("pieces");
+        // Full page analysis took most of this paragraph for a picture and left one line, which
+        // was then read as a line.
+        QTest::newRow("short paragraph taken for a picture")
+            << QStringLiteral("korean-paragraph-small-type.png")
+            << QStringList{"임시파일을만들수없는경우일가능성이가장높습니다.삭제하면영구히잃어버리게됩",
+                           "니다.도구모음단추에사용할짧은레이블."};
+        // ... took the first syllables of its lines for two columns of upright text.
+        QTest::newRow("paragraph whose first syllables make columns")
+            << QStringLiteral("korean-paragraph-first-syllables-in-columns.png")
+            << QStringList{"점안기를클릭하고,화면의어디든선택하고싶은색을골라서클릭하십시오.",
+                           "을색상표항목으로드래그해서저장한다음나중에사용할수있습니다."};
+        // ... cut this label into its two syllables, read apart as Thai.
+        QTest::newRow("label cut into syllables") << QStringLiteral("korean-label-cut-into-syllables.png") << QStringList{"인쇄"};
+        // The Korean model reads this label right, at 47, and Thai and Italian read it as junk at 60
+        // and 50.
+        QTest::newRow("label with unsure spaces") << QStringLiteral("korean-label-with-unsure-spaces.png") << QStringList{"바탕화면"};
+        // The Korean model alone reads the Latin words as junk; the Latin and Thai models were
+        // more confident.
+        QTest::newRow("label with Latin words")
+            << QStringLiteral("korean-label-with-latin-words.png") << QStringList{"CapsLock", "있습니다"};
+    }
+    void readsKoreanThatAnalysisAndOtherScriptsMislead() {
+        QFETCH(QString, fixture);
+        QFETCH(QStringList, pieces);
+        const QImage image(QFINDTESTDATA("fixtures/" + fixture));
         QVERIFY(!image.isNull());
         QString read = recognizeExtractionText(realEngine(), image).value_or(QString());
         read.remove(QLatin1Char(' '));
-        for (const char *line : {"임시파일을만들수없는경우일가능성이가장높습니다.삭제하면영구히잃어버리게됩",
-                                 "니다.도구모음단추에사용할짧은레이블."})
-            QVERIFY2(read.contains(QString::fromUtf8(line)), qPrintable(read));
+        for (const QString &piece : pieces)
+            QVERIFY2(read.contains(piece), qPrintable(read));
     }
 
     // Released extraction models load again for the next image.

@@ -1,3 +1,4 @@
+#include "capture/TextRecognition.h"
 #include "platform/tesseract/CountedEngine.h"
 #include "platform/tesseract/TesseractTextEngine.h"
 
@@ -177,6 +178,24 @@ private slots:
             expected.append(line.text);
         const QImage image = renderText({420, lines.last().baselineStart.y() + 14}, lines, Qt::white, QColor(0x202020));
         QCOMPARE(withoutSpaces(texts(recognized(m_engine, image))), withoutSpaces(expected));
+    }
+
+    // The Korean model is unsure of the spaces between the words of these labels, which it reads
+    // right, and the models of other scripts read them as junk more confidently than it does.
+    void readsKoreanThatOtherScriptsReadAsJunk_data() {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("dark on light") << QStringLiteral("korean-label-with-unsure-spaces.png")
+                                       << QStringLiteral("바탕 화면");
+        QTest::newRow("light on dark") << QStringLiteral("korean-label-light-on-dark.png")
+                                       << QStringLiteral("알 수 없음");
+    }
+    void readsKoreanThatOtherScriptsReadAsJunk() {
+        QFETCH(QString, fixture);
+        QFETCH(QString, expected);
+        const QImage image(QFINDTESTDATA("fixtures/" + fixture));
+        QVERIFY(!image.isNull());
+        QCOMPARE(joinCaptureObservations(recognized(m_engine, image)), expected);
     }
 
     // Boxes are fractions of the original image with the origin at its lower-left corner, also

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <future>
+#include <limits>
 #include <map>
 #include <mutex>
 
@@ -44,6 +45,7 @@ constexpr char kTraditionalChinese[] = "chi_tra";
 constexpr char kSimplifiedChinese[] = "chi_sim";
 constexpr int kTraditionalChineseMargin = 5;
 constexpr char kEnglish[] = "eng";
+constexpr char kKorean[] = "kor";
 // A reading less confident than this (0..100) lets the other languages read the image as well.
 constexpr int kPlausibleReading = 60;
 // From this many Vietnamese letters on, Latin text is read again with Vietnamese first.
@@ -74,6 +76,8 @@ struct Layout {
     tesseract::PageSegMode mode = tesseract::PSM_AUTO;
     QRect probeArea;
     int stackedLines = 0;  // rows of lines at least half as high as the highest, one above the other
+    bool oneRow = false;   // several lines, side by side
+    bool columnsBesideLines = false;  // lines upright, twice as high as wide and as the highest level line
 };
 
 // How many rows the lines of at least half the highest one's height make: a line whose middle is
@@ -96,6 +100,29 @@ int stackedRows(std::vector<std::pair<int, int>> lineSpans) {
     return rows;
 }
 
+// Whether the boxes are side by side in one row: some height crosses all of them.
+bool inOneRow(const std::vector<QRect> &boxes) {
+    int lowestTop = 0, highestBottom = std::numeric_limits<int>::max();
+    for (const QRect &box : boxes) {
+        lowestTop = std::max(lowestTop, box.top());
+        highestBottom = std::min(highestBottom, box.bottom());
+    }
+    return boxes.size() > 1 && lowestTop <= highestBottom;
+}
+
+// Whether some of the boxes stand upright, at least twice as high as wide and as the highest of the
+// others, which lie level.
+bool uprightBesideLevel(const std::vector<QRect> &boxes) {
+    int highestLevel = 0, highestUpright = 0;
+    for (const QRect &box : boxes) {
+        if (box.height() >= 2 * box.width())
+            highestUpright = std::max(highestUpright, box.height());
+        else if (box.width() > box.height())
+            highestLevel = std::max(highestLevel, box.height());
+    }
+    return highestLevel > 0 && highestUpright >= 2 * highestLevel;
+}
+
 // The layout that analysis in `mode` finds, with the number of text lines; nothing when it finds no
 // text line.
 std::optional<std::pair<Layout, int>> layoutIn(Engine &engine, const QImage &gray, tesseract::PageSegMode mode) {
@@ -107,43 +134,58 @@ std::optional<std::pair<Layout, int>> layoutIn(Engine &engine, const QImage &gra
         engine.Clear();
         return std::nullopt;
     }
-    Layout layout{mode, image};
-    QRect probe;
-    int lines = 0, probedLines = 0;
-    std::vector<std::pair<int, int>> lineSpans;  // top and bottom
+    int lines = 0;
+    std::vector<QRect> boxes;
     do {
         ++lines;
         int left = 0, top = 0, right = 0, bottom = 0;
         if (iterator->BoundingBox(tesseract::RIL_TEXTLINE, &left, &top, &right, &bottom))
-            lineSpans.emplace_back(top, bottom);
+            boxes.emplace_back(left, top, right - left, bottom - top);
+    } while (iterator->Next(tesseract::RIL_TEXTLINE));
+    engine.Clear();
+    Layout layout{mode, image};
+    layout.oneRow = inOneRow(boxes);
+    layout.columnsBesideLines = uprightBesideLevel(boxes);
+    // Analysis lists the pieces of a row in no particular order: the row starts at the left.
+    if (layout.oneRow)
+        std::sort(boxes.begin(), boxes.end(), [](const QRect &a, const QRect &b) { return a.left() < b.left(); });
+    QRect probe;
+    int probedLines = 0;
+    std::vector<std::pair<int, int>> lineSpans;  // top and bottom
+    for (const QRect &box : boxes) {
+        lineSpans.emplace_back(box.top(), box.top() + box.height());
         // Slivers of a line (a stroke that analysis split off) are no place to probe.
-        if (probedLines == kProbeLines ||
-            !iterator->BoundingBox(tesseract::RIL_TEXTLINE, &left, &top, &right, &bottom) ||
-            bottom - top < kMinProbeLineHeight || 2 * (right - left) < bottom - top)
+        if (probedLines == kProbeLines || box.height() < kMinProbeLineHeight || 2 * box.width() < box.height())
             continue;
-        const int lineHeight = bottom - top;
-        const int margin = std::max(4, lineHeight / 4);
-        const QRect line(left, top, std::min(right - left, kProbeWidthInLineHeights * lineHeight), lineHeight);
+        const int margin = std::max(4, box.height() / 4);
+        const QRect line(box.topLeft(), QSize(std::min(box.width(), kProbeWidthInLineHeights * box.height()),
+                                              box.height()));
         probe |= line.adjusted(-margin, -margin, margin, margin).intersected(image);
         ++probedLines;
-    } while (iterator->Next(tesseract::RIL_TEXTLINE));
+    }
     if (probedLines > 0)
         layout.probeArea = probe;
     layout.stackedLines = stackedRows(lineSpans);
-    engine.Clear();
     return std::pair{layout, lines};
 }
 
 // Full page analysis finds columns and blocks but takes short labels for pictures; a page in which
 // it finds no text is read as one block, and a page of one line as a line. It also takes most of a
 // short paragraph for a picture now and then, leaving one line: where the block finds lines in
-// several rows, the page is read as that block. Nothing when even the block finds no text line.
+// several rows, the page is read as that block, and so it is where analysis finds columns of
+// characters beside level lines: it takes the first syllables of the lines of a Korean paragraph,
+// set one above the other, for upright text. A page whose lines stand side by side in one row
+// is one line too: analysis cuts a line of Hangul into its words, even into syllables, which it
+// lists from right to left now and then, and the block cuts it into the tops and the bottoms of
+// its syllables. Nothing when even the block finds no text line.
 std::optional<Layout> analyseLayout(Engine &engine, const QImage &gray) {
     const auto page = layoutIn(engine, gray, tesseract::PSM_AUTO);
-    if (page && page->second > 1)
+    const bool oneRow = page && page->first.oneRow;
+    const bool severalLines = page && page->second > 1 && !oneRow;
+    if (severalLines && !page->first.columnsBesideLines)
         return page->first;
-    const auto block = layoutIn(engine, gray, tesseract::PSM_SINGLE_BLOCK);
-    if (block && (!page || block->first.stackedLines > 1)) {
+    if (const auto block = oneRow ? std::nullopt : layoutIn(engine, gray, tesseract::PSM_SINGLE_BLOCK);
+        block && (!page || block->first.stackedLines > 1)) {
         Layout layout = block->first;
         if (block->second == 1)
             layout.mode = tesseract::PSM_SINGLE_LINE;
@@ -151,6 +193,8 @@ std::optional<Layout> analyseLayout(Engine &engine, const QImage &gray) {
     }
     if (!page)
         return std::nullopt;
+    if (severalLines)
+        return page->first;
     Layout line = page->first;
     line.mode = tesseract::PSM_SINGLE_LINE;
     return line;
@@ -353,7 +397,7 @@ struct MultilingualReader::Impl {
         Reading reading;
         reading.languages = languages;
         reading.lines = recognisedLines(engine, UnsureEdgeWords::Keep, &reading.words);
-        reading.confidence = engine.MeanTextConf();
+        reading.confidence = readingConfidence(engine);
         engine.Clear();
         return reading;
     }
@@ -430,6 +474,14 @@ struct MultilingualReader::Impl {
             if (likelyScripts.contains(probe.languages) && candidates.size() < kCandidateLanguages)
                 candidates.append(probe.languages);
         }
+        // The Korean model reads the text of other scripts as digits, signs and words of one
+        // syllable: a word of several that it reads surely is Korean, however poorly it reads the
+        // rest (Latin words) and however surely other models read their junk.
+        const QString korean = QLatin1String(kKorean);
+        if (!candidates.contains(korean) && std::any_of(probes.begin(), probes.end(), [&](const Reading &probe) {
+                return probe.languages == korean && holdsSureHangulWord(probe.words, kSureReading);
+            }))
+            candidates.append(korean);
         QStringList others = all;
         for (const QString &candidate : candidates)
             others.removeOne(candidate);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 namespace inklift {
 
@@ -24,6 +25,10 @@ constexpr int kMaxStraySymbolLength = 2;
 // that the engine took for letters or signs: text itself it reads surely.
 constexpr float kUnsureStraySymbol = 60;
 
+// A Hangul syllable is about as wide as high, and still at most this many times as wide as high
+// where analysis cut off its lower half.
+constexpr double kWidestSyllable = 2.5;
+
 // A word of another reading stands in the same place as one of this reading when their boxes
 // share at least this part of their united area.
 constexpr double kSamePlace = 0.8;
@@ -37,14 +42,69 @@ QRectF boxAt(const tesseract::ResultIterator &iterator, tesseract::PageIteratorL
     return QRectF(left, top, right - left, bottom - top);
 }
 
+bool isHangulSyllable(QChar c) { return c.unicode() >= 0xAC00 && c.unicode() <= 0xD7A3; }
+
+// Whether the word, in its box, is one of Hangul syllables: at least two of them, with signs and
+// digits perhaps, but no other letters (nor the loose letters of the syllables), and no wider than
+// its syllables make it. The Korean model reads each character of Chinese text as a word of one
+// syllable, surely but with no sure space around, and a row of dashes as flat syllables.
+bool isHangulWord(const QString &text, const QRectF &box) {
+    int syllables = 0;
+    for (const QChar c : text) {
+        if (isHangulSyllable(c))
+            ++syllables;
+        else if (c.isLetter())
+            return false;
+    }
+    return syllables >= 2 && box.width() <= kWidestSyllable * syllables * box.height();
+}
+
+// The confidence (0..100) of the least sure character of the word the iterator is at.
+float leastSureCharacter(const tesseract::ResultIterator &word) {
+    tesseract::ResultIterator character(word);
+    float least = 100;
+    do {
+        least = std::min(least, character.Confidence(tesseract::RIL_SYMBOL));
+    } while (!character.IsAtFinalElement(tesseract::RIL_WORD, tesseract::RIL_SYMBOL) &&
+             character.Next(tesseract::RIL_SYMBOL));
+    return least;
+}
+
+QString textAt(const tesseract::ResultIterator &iterator, tesseract::PageIteratorLevel level) {
+    const std::unique_ptr<char[]> utf8(iterator.GetUTF8Text(level));
+    return utf8 ? QString::fromUtf8(utf8.get()) : QString();
+}
+
+// How much surer (0..100) the word the iterator is at, which reads as `text`, counts than the
+// engine's confidence in it: a word of Hangul syllables beside another in its line counts as sure
+// as its least sure character (see readingConfidence).
+float confidenceRaise(const tesseract::ResultIterator &word, const QString &text) {
+    const bool alone = word.IsAtBeginningOf(tesseract::RIL_TEXTLINE) &&
+                       word.IsAtFinalElement(tesseract::RIL_TEXTLINE, tesseract::RIL_WORD);
+    return !alone && isHangulWord(text, boxAt(word, tesseract::RIL_WORD)) ? std::max(0.0f, leastSureCharacter(word) - word.Confidence(tesseract::RIL_WORD)) : 0;
+}
+
+// The mean raise of the words from the one the iterator is at on, to the end of the element of
+// level `within` (its line) or of the page.
+float meanConfidenceRaise(const tesseract::ResultIterator &at, std::optional<tesseract::PageIteratorLevel> within) {
+    tesseract::ResultIterator word(at);
+    int words = 0;
+    double raised = 0;
+    do {
+        ++words;
+        raised += confidenceRaise(word, textAt(word, tesseract::RIL_WORD));
+    } while ((!within || !word.IsAtFinalElement(*within, tesseract::RIL_WORD)) && word.Next(tesseract::RIL_WORD));
+    return static_cast<float>(raised / words);
+}
+
 // The words of the line the iterator is at.
 LineWords wordsOfLine(const tesseract::ResultIterator &line) {
     tesseract::ResultIterator word(line);
     LineWords words;
     do {
-        const std::unique_ptr<char[]> utf8(word.GetUTF8Text(tesseract::RIL_WORD));
-        words.append({boxAt(word, tesseract::RIL_WORD), utf8 ? QString::fromUtf8(utf8.get()) : QString(),
-                      word.Confidence(tesseract::RIL_WORD), word.WordIsFromDictionary()});
+        const QString text = textAt(word, tesseract::RIL_WORD);
+        words.append({boxAt(word, tesseract::RIL_WORD), text,
+                      word.Confidence(tesseract::RIL_WORD) + confidenceRaise(word, text), word.WordIsFromDictionary()});
     } while (!word.IsAtFinalElement(tesseract::RIL_TEXTLINE, tesseract::RIL_WORD) && word.Next(tesseract::RIL_WORD));
     return words;
 }
@@ -107,8 +167,7 @@ QList<RecognisedLine> linesAndBlocks(tesseract::TessBaseAPI &engine, UnsureEdgeW
             blocks->append(boxAt(*iterator, tesseract::RIL_BLOCK));
             blockHasText = false;
         }
-        const std::unique_ptr<char[]> utf8(iterator->GetUTF8Text(tesseract::RIL_TEXTLINE));
-        QString text = utf8 ? QString::fromUtf8(utf8.get()) : QString();
+        QString text = textAt(*iterator, tesseract::RIL_TEXTLINE);
         while (text.endsWith(QLatin1Char('\n')))
             text.chop(1);
         if (text.trimmed().isEmpty())
@@ -116,7 +175,11 @@ QList<RecognisedLine> linesAndBlocks(tesseract::TessBaseAPI &engine, UnsureEdgeW
         if (edgeWords == UnsureEdgeWords::DropAsSymbols)
             text = withoutStraySymbols(text, wordsOfLine(*iterator));
         blockHasText = true;
-        const float confidence = std::clamp(iterator->Confidence(tesseract::RIL_TEXTLINE) / 100.0f, 0.0f, 1.0f);
+        const float raise = std::any_of(text.begin(), text.end(), isHangulSyllable)
+                                ? meanConfidenceRaise(*iterator, tesseract::RIL_TEXTLINE)
+                                : 0.0f;
+        const float confidence =
+            std::clamp((iterator->Confidence(tesseract::RIL_TEXTLINE) + raise) / 100.0f, 0.0f, 1.0f);
         lines.append({boxAt(*iterator, tesseract::RIL_TEXTLINE), {text, confidence}});
         if (words)
             words->append(wordsOfLine(*iterator));
@@ -197,6 +260,22 @@ QString joinedWords(const LineWords &words) {
 QList<RecognisedLine> recognisedLines(tesseract::TessBaseAPI &engine, UnsureEdgeWords edgeWords,
                                       QList<LineWords> *words) {
     return linesAndBlocks(engine, edgeWords, nullptr, words);
+}
+
+int readingConfidence(tesseract::TessBaseAPI &engine) {
+    const int mean = engine.MeanTextConf();
+    const std::unique_ptr<tesseract::ResultIterator> first(engine.GetIterator());
+    if (!first || first->Empty(tesseract::RIL_WORD))
+        return mean;
+    return mean + static_cast<int>(meanConfidenceRaise(*first, std::nullopt));
+}
+
+bool holdsSureHangulWord(const QList<LineWords> &words, float sure) {
+    return std::any_of(words.begin(), words.end(), [sure](const LineWords &line) {
+        return std::any_of(line.begin(), line.end(), [sure](const RecognisedWord &word) {
+            return word.confidence >= sure && isHangulWord(word.text, word.box);
+        });
+    });
 }
 
 QList<RecognisedLine> recognisedPage(tesseract::TessBaseAPI &engine) {

@@ -17,8 +17,9 @@ namespace inklift {
 // reading with the line's confidence scaled to 0..1.
 using RecognisedLine = std::pair<QRectF, TextCandidate>;
 
-// A word of a recognised line: its box in the engine's image pixels, its confidence (0..100), and
-// whether the dictionary of the language that read it has it.
+// A word of a recognised line: its box in the engine's image pixels, its confidence (0..100; see
+// readingConfidence for words of Hangul), and whether the dictionary of the language that read it
+// has it.
 struct RecognisedWord {
     QRectF box;
     QString text;
@@ -45,6 +46,17 @@ enum class UnsureEdgeWords { Keep, DropAsSymbols };
 QList<RecognisedLine> recognisedLines(tesseract::TessBaseAPI &engine,
                                       UnsureEdgeWords edgeWords = UnsureEdgeWords::Keep,
                                       QList<LineWords> *words = nullptr);
+
+// The mean confidence (0..100) of the words of the engine's last recognition, a word of Hangul
+// syllables counted at the confidence of its least sure character. The engine's confidence of a
+// word is also that of the spaces around it, and the Korean model is unsure of those between
+// Hangul words however surely it reads them ("바탕 화면", whose characters it reads at 99, at 47):
+// its readings would lose to the surer junk that the models of other scripts make of Hangul.
+int readingConfidence(tesseract::TessBaseAPI &engine);
+
+// Whether one of the words is of Hangul syllables (see readingConfidence), read at least `sure`
+// surely.
+bool holdsSureHangulWord(const QList<LineWords> &words, float sure);
 
 // The text of a page whose blocks and lines the engine's last recognition found itself: one entry
 // per line where its blocks lie one above the other; where some of them lie side by side (columns,
