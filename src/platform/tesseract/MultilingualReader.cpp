@@ -475,6 +475,16 @@ struct MultilingualReader::Impl {
             if (Reading &other = std::get<std::vector<Reading>>(rest).front(); other.confidence > best.confidence)
                 best = std::move(other);
         }
+        if (scriptOfLanguages(best.languages) == TextScript::Latin) {
+            QList<const QList<LineWords> *> otherReadings;
+            for (const Reading &reading : readings) {
+                if (reading.languages != best.languages)
+                    otherReadings.append(&reading.words);
+            }
+            if (englishReading && englishReadsBeside && best.languages != english)
+                otherReadings.append(&englishReading->words);
+            takeAccentsTheOthersAgree(best.lines, best.words, otherReadings);
+        }
         // The next most confident Latin language gives its opinion on English's reading. The words
         // of the scripts other than Latin and Cyrillic English reads as Latin letters now and
         // then, surely.
@@ -487,8 +497,12 @@ struct MultilingualReader::Impl {
         } else if (englishReading && takesEnglishsOpinion(best.languages)) {
             secondOpinion = &*englishReading;
         }
-        if (secondOpinion)
-            takeSurerWords(best.lines, best.words, secondOpinion->words);
+        if (secondOpinion) {
+            Engine &winner = *engines.at(best.languages);
+            takeSurerWords(best.lines, best.words, secondOpinion->words, [&winner](const QString &word) {
+                return winner.IsValidWord(word.toUtf8().constData()) != 0;
+            });
+        }
         return std::optional<Reading>(std::move(best));
     }
 

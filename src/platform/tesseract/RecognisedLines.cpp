@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace inklift {
 
@@ -30,6 +31,9 @@ constexpr double kSamePlace = 0.8;
 // A word of another reading less confident than this (0..100) is a guess as well: English reads a
 // Cyrillic word it cannot read as Latin letters that look alike ("NpoKcl-eneMeHTH").
 constexpr float kSureOtherWord = 60;
+// Letters that look alike ("rn" and "m", "cl" and "d") make a misread word this many letters apart
+// from the right one, at most.
+constexpr qsizetype kLookAlikeLetters = 2;
 
 QRectF boxAt(const tesseract::ResultIterator &iterator, tesseract::PageIteratorLevel level) {
     int left = 0, top = 0, right = 0, bottom = 0;
@@ -169,20 +173,56 @@ QString plainLettersAndDigits(const QString &text) {
     return kept;
 }
 
+// How many letters must be put in, left out or changed to turn one text into the other.
+qsizetype editDistance(const QString &a, const QString &b) {
+    std::vector<qsizetype> previous(b.size() + 1), current(b.size() + 1);
+    for (qsizetype j = 0; j <= b.size(); ++j)
+        previous[j] = j;
+    for (qsizetype i = 1; i <= a.size(); ++i) {
+        current[0] = i;
+        for (qsizetype j = 1; j <= b.size(); ++j)
+            current[j] = std::min({previous[j] + 1, current[j - 1] + 1, previous[j - 1] + (a[i - 1] != b[j - 1])});
+        std::swap(previous, current);
+    }
+    return previous[b.size()];
+}
+
 // Whether the other reading's word in the place of this reading's word is the one to keep.
-bool isSurerWord(const RecognisedWord &other, const RecognisedWord &word) {
-    if (other.text.isEmpty() || other.text == word.text || other.confidence <= word.confidence ||
-        other.confidence < kSureOtherWord)
+bool isSurerWord(const RecognisedWord &other, const RecognisedWord &word,
+                 const WordOfTheLanguage &isWordOfTheLanguage) {
+    if (other.text.isEmpty() || other.text == word.text)
         return false;
     // Models without a letter read it as a plain one ("DUNG" for "ĐÚNG", "Menúproxys" for
     // "Menüproxys"): a word keeps its accented letters.
     const QString accented = accentedLatinLetters(word.text), otherAccented = accentedLatinLetters(other.text);
     if (!std::includes(otherAccented.begin(), otherAccented.end(), accented.begin(), accented.end()))
         return false;
+    const QString letters = plainLettersAndDigits(word.text), otherLetters = plainLettersAndDigits(other.text);
+    // A model reads a word of its own language as letters that look alike now and then, surely
+    // ("intemo" for "interno"): where the language lacks the word and has the other reading's, a few
+    // letters apart, that one is taken however sure the other model was of it.
+    if (!word.inDictionary && isWordOfTheLanguage && editDistance(letters, otherLetters) <= kLookAlikeLetters &&
+        isWordOfTheLanguage(other.text))
+        return true;
+    if (other.confidence <= word.confidence || other.confidence < kSureOtherWord)
+        return false;
+    if (!word.inDictionary || otherLetters == letters)
+        return true;
     // Another model takes short words of the language for its own ("Ha" for Russian "на", "II" for
     // Italian "Il"): only the accents of a word of the language's dictionary ("fur" for "für") and
-    // the signs around it may change.
-    return !word.inDictionary || plainLettersAndDigits(other.text) == plainLettersAndDigits(word.text);
+    // the signs around it may change, and a word read unsurely may gain the letters the other
+    // reading finds before or after it, which its model dropped ("étiquette" for "L’étiquette").
+    return word.confidence < kSureOtherWord && otherLetters.size() > letters.size() &&
+           (otherLetters.endsWith(letters) || otherLetters.startsWith(letters));
+}
+
+// Whether the other word is the word with accents on letters that it reads plain ("active" for
+// "activé"), and no other change.
+bool gainsAccentsOnly(const RecognisedWord &other, const RecognisedWord &word) {
+    const QString accented = accentedLatinLetters(word.text), otherAccented = accentedLatinLetters(other.text);
+    return other.text.size() == word.text.size() && otherAccented.size() > accented.size() &&
+           std::includes(otherAccented.begin(), otherAccented.end(), accented.begin(), accented.end()) &&
+           plainLettersAndDigits(other.text) == plainLettersAndDigits(word.text);
 }
 
 QString joinedWords(const LineWords &words) {
@@ -190,6 +230,22 @@ QString joinedWords(const LineWords &words) {
     for (const RecognisedWord &word : words)
         texts.append(word.text);
     return texts.join(QLatin1Char(' '));
+}
+
+// The lines with each word replaced by the word `replacement` gives for it, if any; a line whose
+// text is not its words one space apart is kept as it is.
+void replaceWords(QList<RecognisedLine> &lines, QList<LineWords> &words,
+                  const std::function<const RecognisedWord *(const RecognisedWord &)> &replacement) {
+    for (qsizetype i = 0; i < lines.size() && i < words.size(); ++i) {
+        QString &text = lines[i].second.string;
+        if (text != joinedWords(words[i]))
+            continue;
+        for (RecognisedWord &word : words[i]) {
+            if (const RecognisedWord *other = replacement(word))
+                word = *other;
+        }
+        text = joinedWords(words[i]);
+    }
 }
 
 }  // namespace
@@ -224,17 +280,28 @@ void extendLine(RecognisedLine &line, const RecognisedLine &more, QChar separato
     box = box.united(more.first);
 }
 
-void takeSurerWords(QList<RecognisedLine> &lines, QList<LineWords> &words, const QList<LineWords> &otherWords) {
-    for (qsizetype i = 0; i < lines.size() && i < words.size(); ++i) {
-        QString &text = lines[i].second.string;
-        if (text != joinedWords(words[i]))
-            continue;
-        for (RecognisedWord &word : words[i]) {
-            if (const RecognisedWord *other = wordInTheSamePlace(word, otherWords); other && isSurerWord(*other, word))
-                word = *other;
+void takeSurerWords(QList<RecognisedLine> &lines, QList<LineWords> &words, const QList<LineWords> &otherWords,
+                    const WordOfTheLanguage &isWordOfTheLanguage) {
+    replaceWords(lines, words, [&](const RecognisedWord &word) {
+        const RecognisedWord *other = wordInTheSamePlace(word, otherWords);
+        return other && isSurerWord(*other, word, isWordOfTheLanguage) ? other : nullptr;
+    });
+}
+
+void takeAccentsTheOthersAgree(QList<RecognisedLine> &lines, QList<LineWords> &words,
+                               const QList<const QList<LineWords> *> &otherReadings) {
+    if (otherReadings.size() < 2)
+        return;
+    replaceWords(lines, words, [&](const RecognisedWord &word) -> const RecognisedWord * {
+        const RecognisedWord *agreed = nullptr;
+        for (const QList<LineWords> *reading : otherReadings) {
+            const RecognisedWord *other = wordInTheSamePlace(word, *reading);
+            if (!other || (agreed && other->text != agreed->text))
+                return nullptr;
+            agreed = other;
         }
-        text = joinedWords(words[i]);
-    }
+        return gainsAccentsOnly(*agreed, word) ? agreed : nullptr;
+    });
 }
 
 }  // namespace inklift
