@@ -414,8 +414,8 @@ struct MultilingualReader::Impl {
     // first lines, the likeliest languages then read the whole image (those of Cyrillic, Korean,
     // Thai and Arabic with English too, for the Latin words in such text), and the most confident
     // reading wins, with the words that English (for English text, the next Latin language) reads
-    // more surely in Latin and Cyrillic text. A poor one lets the other languages read the image
-    // as well.
+    // more surely in Latin and Cyrillic text, and in Latin text the accents that all the other
+    // readings find on its words. A poor one lets the other languages read the image as well.
     ReadResult readInAnyLanguage(const QImage &gray, const Layout &layout) {
         const QStringList all = extractionLanguages();
         auto probed = readEach(all, gray, tesseract::PSM_SINGLE_BLOCK, layout.probeArea);
