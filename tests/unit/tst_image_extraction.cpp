@@ -481,6 +481,8 @@ private slots:
         QTest::newRow("look-alike letters") << "spanish-look-alike-letters.png"
                                             << QStringLiteral("uso interno\\)\\.");
         QTest::newRow("accent") << "french-label-accent.png" << QStringLiteral("^Verr\\. maj\\. est activé$");
+        QTest::newRow("word the second opinion splits") << "portuguese-word-split.png"
+                                                        << QStringLiteral("^O item que você");
     }
     void mendsWordsTheMostConfidentReadingMisreads() {
         QFETCH(QString, fixture);
@@ -568,6 +570,8 @@ private slots:
                                                        << "intomo" << QStringList{};
         QTest::newRow("unknown word, the language has the other")
             << "intemo)." << 82.0 << false << "interno)." << 44.0 << false << "interno)." << QStringList{"interno)."};
+        QTest::newRow("signs, the language has the other's") << "»." << 93.0 << false << ">." << 83.0 << false << "»."
+                                                            << QStringList{">."};
         QTest::newRow("unknown word, the language has the other, letters apart")
             << "intemo" << 82.0 << false << "interior" << 44.0 << false << "intemo" << QStringList{"interior"};
         QTest::newRow("unsure dictionary word, letters before it") << "étiquette" << 44.0 << true << "Létiquette"
@@ -604,6 +608,33 @@ private slots:
                        [&](const QString &candidate) { return wordsOfTheLanguage.contains(candidate); });
         QCOMPARE(lines.first().second.string, "Anzahl der " + expected + " um");
         QCOMPARE(words.first()[2].text, expected);
+    }
+
+    // A word that the other reading reads as two, "O" and "item" for "Oitem" at x 7..42, gives way to
+    // both where they are the surer; it never gives way to a part of itself alone.
+    void takesBothWordsOfASplit_data() {
+        QTest::addColumn<bool>("inDictionary");
+        QTest::addColumn<double>("restConfidence");  // the other reading's "O"
+        QTest::addColumn<bool>("restRead");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("both surer") << false << 86.0 << true << "O item que";
+        QTest::newRow("the rest unsure") << false << 40.0 << true << "Oitem que";
+        QTest::newRow("dictionary word") << true << 86.0 << true << "Oitem que";
+        QTest::newRow("the rest not read") << false << 86.0 << false << "Oitem que";
+    }
+    void takesBothWordsOfASplit() {
+        QFETCH(bool, inDictionary);
+        QFETCH(double, restConfidence);
+        QFETCH(bool, restRead);
+        QFETCH(QString, expected);
+        QList<LineWords> words{{{QRectF(7, 10, 35, 9), "Oitem", 70, inDictionary},
+                                {QRectF(47, 12, 17, 10), "que", 97, true}}};
+        QList<RecognisedLine> lines{{QRectF(7, 10, 57, 12), {"Oitem que", 0.8f}}};
+        LineWords otherLine{{QRectF(7, 10, 35, 9), "item", 93, true}, {QRectF(47, 12, 17, 10), "que", 93, true}};
+        if (restRead)
+            otherLine.prepend({QRectF(3, 0, 8, 29), "O", float(restConfidence), false});
+        takeSurerWords(lines, words, {otherLine});
+        QCOMPARE(lines.first().second.string, expected);
     }
 
     // A word gains the accents that all the other readings (two at least) find in its place:

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace inklift {
@@ -200,9 +201,11 @@ bool isSurerWord(const RecognisedWord &other, const RecognisedWord &word,
     const QString letters = plainLettersAndDigits(word.text), otherLetters = plainLettersAndDigits(other.text);
     // A model reads a word of its own language as letters that look alike now and then, surely
     // ("intemo" for "interno"): where the language lacks the word and has the other reading's, a few
-    // letters apart, that one is taken however sure the other model was of it.
-    if (!word.inDictionary && isWordOfTheLanguage && editDistance(letters, otherLetters) <= kLookAlikeLetters &&
-        isWordOfTheLanguage(other.text))
+    // letters apart, that one is taken however sure the other model was of it. Signs alone and
+    // words of no more letters than that are no such word.
+    const auto longer = [](const QString &text) { return text.size() > kLookAlikeLetters; };
+    if (!word.inDictionary && isWordOfTheLanguage && longer(letters) && longer(otherLetters) &&
+        editDistance(letters, otherLetters) <= kLookAlikeLetters && isWordOfTheLanguage(other.text))
         return true;
     if (other.confidence <= word.confidence || other.confidence < kSureOtherWord)
         return false;
@@ -214,6 +217,30 @@ bool isSurerWord(const RecognisedWord &other, const RecognisedWord &word,
     // reading finds before or after it, which its model dropped ("étiquette" for "L’étiquette").
     return word.confidence < kSureOtherWord && otherLetters.size() > letters.size() &&
            (otherLetters.endsWith(letters) || otherLetters.startsWith(letters));
+}
+
+// The other reading's word (its letters a part of the word's at its start or end) together with
+// the word beside it in its line that reads the rest of the word's letters, where the other reading
+// split the word in two; nothing when it did not.
+std::optional<RecognisedWord> splitInTwo(const RecognisedWord &word, const RecognisedWord &other,
+                                         const QList<LineWords> &otherWords) {
+    const QString letters = plainLettersAndDigits(word.text), otherLetters = plainLettersAndDigits(other.text);
+    const auto joined = [](const RecognisedWord &first, const RecognisedWord &second) {
+        return RecognisedWord{first.box.united(second.box), first.text + QLatin1Char(' ') + second.text,
+                              std::min(first.confidence, second.confidence), false};
+    };
+    for (const LineWords &line : otherWords) {
+        for (qsizetype i = 0; i < line.size(); ++i) {
+            if (&line[i] != &other)
+                continue;
+            if (i > 0 && plainLettersAndDigits(line[i - 1].text) + otherLetters == letters)
+                return joined(line[i - 1], other);
+            if (i + 1 < line.size() && otherLetters + plainLettersAndDigits(line[i + 1].text) == letters)
+                return joined(other, line[i + 1]);
+            return std::nullopt;
+        }
+    }
+    return std::nullopt;
 }
 
 // Whether the other word is the word with accents on letters that it reads plain ("active" for
@@ -235,14 +262,14 @@ QString joinedWords(const LineWords &words) {
 // The lines with each word replaced by the word `replacement` gives for it, if any; a line whose
 // text is not its words one space apart is kept as it is.
 void replaceWords(QList<RecognisedLine> &lines, QList<LineWords> &words,
-                  const std::function<const RecognisedWord *(const RecognisedWord &)> &replacement) {
+                  const std::function<std::optional<RecognisedWord>(const RecognisedWord &)> &replacement) {
     for (qsizetype i = 0; i < lines.size() && i < words.size(); ++i) {
         QString &text = lines[i].second.string;
         if (text != joinedWords(words[i]))
             continue;
         for (RecognisedWord &word : words[i]) {
-            if (const RecognisedWord *other = replacement(word))
-                word = *other;
+            if (std::optional<RecognisedWord> other = replacement(word))
+                word = std::move(*other);
         }
         text = joinedWords(words[i]);
     }
@@ -282,9 +309,25 @@ void extendLine(RecognisedLine &line, const RecognisedLine &more, QChar separato
 
 void takeSurerWords(QList<RecognisedLine> &lines, QList<LineWords> &words, const QList<LineWords> &otherWords,
                     const WordOfTheLanguage &isWordOfTheLanguage) {
-    replaceWords(lines, words, [&](const RecognisedWord &word) {
+    replaceWords(lines, words, [&](const RecognisedWord &word) -> std::optional<RecognisedWord> {
         const RecognisedWord *other = wordInTheSamePlace(word, otherWords);
-        return other && isSurerWord(*other, word, isWordOfTheLanguage) ? other : nullptr;
+        if (!other)
+            return std::nullopt;
+        // A word keeps its letters, unless the other reading reads the rest of them as a word of
+        // their own beside it ("O" "item" for "Oitem"), both more surely.
+        const QString letters = plainLettersAndDigits(word.text), otherLetters = plainLettersAndDigits(other->text);
+        const bool dropsLetters =
+            otherLetters.size() < letters.size() && (letters.startsWith(otherLetters) || letters.endsWith(otherLetters));
+        if (dropsLetters) {
+            const std::optional<RecognisedWord> split = splitInTwo(word, *other, otherWords);
+            if (!word.inDictionary && split && split->confidence > word.confidence &&
+                split->confidence >= kSureOtherWord)
+                return split;
+            return std::nullopt;
+        }
+        if (isSurerWord(*other, word, isWordOfTheLanguage))
+            return *other;
+        return std::nullopt;
     });
 }
 
@@ -292,15 +335,17 @@ void takeAccentsTheOthersAgree(QList<RecognisedLine> &lines, QList<LineWords> &w
                                const QList<const QList<LineWords> *> &otherReadings) {
     if (otherReadings.size() < 2)
         return;
-    replaceWords(lines, words, [&](const RecognisedWord &word) -> const RecognisedWord * {
+    replaceWords(lines, words, [&](const RecognisedWord &word) -> std::optional<RecognisedWord> {
         const RecognisedWord *agreed = nullptr;
         for (const QList<LineWords> *reading : otherReadings) {
             const RecognisedWord *other = wordInTheSamePlace(word, *reading);
             if (!other || (agreed && other->text != agreed->text))
-                return nullptr;
+                return std::nullopt;
             agreed = other;
         }
-        return gainsAccentsOnly(*agreed, word) ? agreed : nullptr;
+        if (gainsAccentsOnly(*agreed, word))
+            return *agreed;
+        return std::nullopt;
     });
 }
 

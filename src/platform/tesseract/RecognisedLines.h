@@ -63,10 +63,12 @@ void extendLine(RecognisedLine &line, const RecognisedLine &more, QChar separato
 // of its own language ("intomo" for "intorno", Cyrillic "СТК+" for "GTK+"), where a model of
 // another language reads the letters themselves more surely. No word loses an accented letter,
 // and a word of its language's dictionary changes only its accents and the signs around it (or,
-// read unsurely, gains the letters the other reading finds at its start or end); a line whose text
-// is not its words one space apart is kept as it is. With `isWordOfTheLanguage` (whether the
-// dictionary of the reading's language has a word, signs around it allowed), a word the dictionary
-// lacks also gives way to another reading's word that it has, a few letters apart, however sure.
+// read unsurely, gains the letters the other reading finds at its start or end); no word gives way
+// to a part of itself, unless the other reading reads the rest as the word beside it ("O" "item"
+// for "Oitem"), and then to both. With `isWordOfTheLanguage` (whether the dictionary of the
+// reading's language has a word, signs around it allowed), a word the dictionary lacks also gives
+// way to another reading's word that it has, a few letters apart, however sure. A line whose text
+// is not its words one space apart is kept as it is.
 using WordOfTheLanguage = std::function<bool(const QString &)>;
 void takeSurerWords(QList<RecognisedLine> &lines, QList<LineWords> &words, const QList<LineWords> &otherWords,
                     const WordOfTheLanguage &isWordOfTheLanguage = {});
