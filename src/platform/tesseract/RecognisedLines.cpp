@@ -314,10 +314,11 @@ void takeSurerWords(QList<RecognisedLine> &lines, QList<LineWords> &words, const
         if (!other)
             return std::nullopt;
         // A word keeps its letters, unless the other reading reads the rest of them as a word of
-        // their own beside it ("O" "item" for "Oitem"), both more surely.
+        // their own beside it ("O" "item" for "Oitem"), both more surely. (Signs alone may stand
+        // for letters: a dash read as "l".)
         const QString letters = plainLettersAndDigits(word.text), otherLetters = plainLettersAndDigits(other->text);
-        const bool dropsLetters =
-            otherLetters.size() < letters.size() && (letters.startsWith(otherLetters) || letters.endsWith(otherLetters));
+        const bool dropsLetters = !otherLetters.isEmpty() && otherLetters.size() < letters.size() &&
+                                  (letters.startsWith(otherLetters) || letters.endsWith(otherLetters));
         if (dropsLetters) {
             const std::optional<RecognisedWord> split = splitInTwo(word, *other, otherWords);
             if (!word.inDictionary && split && split->confidence > word.confidence &&
