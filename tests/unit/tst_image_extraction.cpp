@@ -496,6 +496,29 @@ private slots:
             QVERIFY2(read.contains(piece), qPrintable(read));
     }
 
+    // The most confident language's reading loses words that the other readings read right: the
+    // elided article of a word it reads unsurely, letters that look alike in a word its
+    // dictionary lacks but has as the other reading reads it, an accent its language lacks.
+    void mendsWordsTheMostConfidentReadingMisreads_data() {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<QString>("expected");  // a pattern the text matches
+        QTest::newRow("elided article") << "french-elided-article.png"
+                                        << QStringLiteral("valide\\. L.?étiquette utilisée");
+        QTest::newRow("look-alike letters") << "spanish-look-alike-letters.png"
+                                            << QStringLiteral("uso interno\\)\\.");
+        QTest::newRow("accent") << "french-label-accent.png" << QStringLiteral("^Verr\\. maj\\. est activé$");
+        QTest::newRow("word the second opinion splits") << "portuguese-word-split.png"
+                                                        << QStringLiteral("^O item que você");
+    }
+    void mendsWordsTheMostConfidentReadingMisreads() {
+        QFETCH(QString, fixture);
+        QFETCH(QString, expected);
+        const QImage image(QFINDTESTDATA("fixtures/" + fixture));
+        QVERIFY(!image.isNull());
+        const QString read = recognizeExtractionText(realEngine(), image).value_or(QString()).trimmed();
+        QVERIFY2(read.contains(QRegularExpression(expected)), qPrintable(read));
+    }
+
     // Released extraction models load again for the next image.
     void readsAgainAfterReleasingItsModels() {
         const QImage image = textImage(QStringLiteral("Создать папку"), QStringLiteral("Noto Sans"));
@@ -548,23 +571,39 @@ private slots:
         QTest::addColumn<double>("otherConfidence");
         QTest::addColumn<bool>("splitByOther");  // the other reading found two words there
         QTest::addColumn<QString>("expected");
+        QTest::addColumn<QStringList>("wordsOfTheLanguage");  // those its dictionary has
         QTest::newRow("unknown word, other surer") << "intomo" << 56.0 << false << "intorno" << 88.0 << false
-                                                   << "intorno";
-        QTest::newRow("Latin name in Cyrillic") << "СТК+" << 88.2 << false << "GTK+" << 89.1 << false << "GTK+";
+                                                   << "intorno" << QStringList{};
+        QTest::newRow("Latin name in Cyrillic") << "СТК+" << 88.2 << false << "GTK+" << 89.1 << false << "GTK+"
+                                                << QStringList{};
         QTest::newRow("unknown word, other a guess too") << "прокселементи" << 0.0 << false << "NpoKcl-eneMeHTH"
-                                                         << 47.3 << false << "прокселементи";
+                                                         << 47.3 << false << "прокселементи" << QStringList{};
         QTest::newRow("unknown word, other less sure") << "habiltada." << 89.0 << false << "habilitada." << 75.6
-                                                       << false << "habiltada.";
-        QTest::newRow("dictionary word, other letters") << "Il" << 47.6 << true << "II" << 69.3 << false << "Il";
-        QTest::newRow("dictionary word, other script") << "на" << 80.7 << true << "Ha" << 93.1 << false << "на";
+                                                       << false << "habiltada." << QStringList{};
+        QTest::newRow("dictionary word, other letters") << "Il" << 47.6 << true << "II" << 69.3 << false << "Il"
+                                                        << QStringList{};
+        QTest::newRow("dictionary word, other script") << "на" << 80.7 << true << "Ha" << 93.1 << false << "на"
+                                                       << QStringList{};
         QTest::newRow("dictionary word, signs around it") << "(TRUE)" << 77.5 << true << "(TRUE)," << 93.3 << false
-                                                          << "(TRUE),";
-        QTest::newRow("dictionary word, accents") << "fur" << 78.3 << true << "für" << 90.0 << false << "für";
-        QTest::newRow("accented letters lost") << "ĐÚNG" << 60.0 << false << "DUNG" << 95.0 << false << "ĐÚNG";
+                                                          << "(TRUE)," << QStringList{};
+        QTest::newRow("dictionary word, accents") << "fur" << 78.3 << true << "für" << 90.0 << false << "für"
+                                                  << QStringList{};
+        QTest::newRow("accented letters lost") << "ĐÚNG" << 60.0 << false << "DUNG" << 95.0 << false << "ĐÚNG"
+                                               << QStringList{};
         QTest::newRow("accented letter changed") << "Menüproxys" << 80.0 << false << "Menúproxys" << 90.0 << false
-                                                 << "Menüproxys";
+                                                 << "Menüproxys" << QStringList{};
         QTest::newRow("other reading split the place") << "intomo" << 56.0 << false << "intorno" << 88.0 << true
-                                                       << "intomo";
+                                                       << "intomo" << QStringList{};
+        QTest::newRow("unknown word, the language has the other")
+            << "intemo)." << 82.0 << false << "interno)." << 44.0 << false << "interno)." << QStringList{"interno)."};
+        QTest::newRow("signs, the language has the other's") << "»." << 93.0 << false << ">." << 83.0 << false << "»."
+                                                            << QStringList{">."};
+        QTest::newRow("unknown word, the language has the other, letters apart")
+            << "intemo" << 82.0 << false << "interior" << 44.0 << false << "intemo" << QStringList{"interior"};
+        QTest::newRow("unsure dictionary word, letters before it") << "étiquette" << 44.0 << true << "Létiquette"
+                                                                  << 81.0 << false << "Létiquette" << QStringList{};
+        QTest::newRow("sure dictionary word, letters before it") << "étiquette" << 75.0 << true << "Létiquette"
+                                                                << 81.0 << false << "étiquette" << QStringList{};
     }
     void takesSurerWordsOfAnotherReading() {
         QFETCH(QString, word);
@@ -574,6 +613,7 @@ private slots:
         QFETCH(double, otherConfidence);
         QFETCH(bool, splitByOther);
         QFETCH(QString, expected);
+        QFETCH(QStringList, wordsOfTheLanguage);
         const auto lineOf = [](const QString &middle, float middleConfidence, bool middleInDictionary) {
             return LineWords{{QRectF(0, 0, 60, 12), "Anzahl", 95, true},
                              {QRectF(65, 0, 30, 12), "der", 95, true},
@@ -590,9 +630,72 @@ private slots:
         }
         QList<LineWords> words{lineOf(word, float(confidence), inDictionary)};
         QList<RecognisedLine> lines{{QRectF(0, 0, 190, 12), {"Anzahl der " + word + " um", 0.9f}}};
-        takeSurerWords(lines, words, {otherLine});
+        takeSurerWords(lines, words, {otherLine},
+                       [&](const QString &candidate) { return wordsOfTheLanguage.contains(candidate); });
         QCOMPARE(lines.first().second.string, "Anzahl der " + expected + " um");
         QCOMPARE(words.first()[2].text, expected);
+    }
+
+    // A word that the other reading reads as two, "O" and "item" for "Oitem" at x 7..42, gives way to
+    // both where they are the surer; it never gives way to a part of itself alone.
+    void takesBothWordsOfASplit_data() {
+        QTest::addColumn<bool>("inDictionary");
+        QTest::addColumn<double>("restConfidence");  // the other reading's "O"
+        QTest::addColumn<bool>("restRead");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("both surer") << false << 86.0 << true << "O item que";
+        QTest::newRow("the rest unsure") << false << 40.0 << true << "Oitem que";
+        QTest::newRow("dictionary word") << true << 86.0 << true << "Oitem que";
+        QTest::newRow("the rest not read") << false << 86.0 << false << "Oitem que";
+    }
+    void takesBothWordsOfASplit() {
+        QFETCH(bool, inDictionary);
+        QFETCH(double, restConfidence);
+        QFETCH(bool, restRead);
+        QFETCH(QString, expected);
+        QList<LineWords> words{{{QRectF(7, 10, 35, 9), "Oitem", 70, inDictionary},
+                                {QRectF(47, 12, 17, 10), "que", 97, true}}};
+        QList<RecognisedLine> lines{{QRectF(7, 10, 57, 12), {"Oitem que", 0.8f}}};
+        LineWords otherLine{{QRectF(7, 10, 35, 9), "item", 93, true}, {QRectF(47, 12, 17, 10), "que", 93, true}};
+        if (restRead)
+            otherLine.prepend({QRectF(3, 0, 8, 29), "O", float(restConfidence), false});
+        takeSurerWords(lines, words, {otherLine});
+        QCOMPARE(lines.first().second.string, expected);
+    }
+
+    // A word gains the accents that all the other readings (two at least) find in its place:
+    // "Verr. maj. est <word>" with the word at x 100..150.
+    void takesTheAccentsTheOthersAgree_data() {
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<QStringList>("others");  // each other reading's word in its place
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("all add an accent") << "active" << QStringList{"activé", "activé"} << "activé";
+        QTest::newRow("one other reading") << "active" << QStringList{"activé"} << "active";
+        QTest::newRow("others disagree") << "active" << QStringList{"activé", "activè"} << "active";
+        QTest::newRow("others change letters") << "intemo" << QStringList{"interno", "interno"} << "intemo";
+        QTest::newRow("others drop an accent") << "für" << QStringList{"fur", "fur"} << "für";
+        QTest::newRow("others change an accent") << "Größe" << QStringList{"Gróße", "Gróße"} << "Größe";
+    }
+    void takesTheAccentsTheOthersAgree() {
+        QFETCH(QString, word);
+        QFETCH(QStringList, others);
+        QFETCH(QString, expected);
+        const auto lineOf = [](const QString &last, float lastConfidence) {
+            return LineWords{{QRectF(0, 0, 40, 12), "Verr.", 92, false},
+                             {QRectF(45, 0, 35, 12), "maj.", 92, false},
+                             {QRectF(85, 0, 10, 12), "est", 95, true},
+                             {QRectF(100, 0, 50, 12), last, lastConfidence, true}};
+        };
+        QList<LineWords> words{lineOf(word, 95)};
+        QList<RecognisedLine> lines{{QRectF(0, 0, 150, 12), {"Verr. maj. est " + word, 0.93f}}};
+        QList<QList<LineWords>> otherReadings;
+        for (const QString &other : others)
+            otherReadings.append({lineOf(other, 85)});
+        QList<const QList<LineWords> *> readings;
+        for (const QList<LineWords> &reading : otherReadings)
+            readings.append(&reading);
+        takeAccentsTheOthersAgree(lines, words, readings);
+        QCOMPARE(lines.first().second.string, "Verr. maj. est " + expected);
     }
 
     // A line that is not its words one space apart (stray symbols dropped) keeps its text.

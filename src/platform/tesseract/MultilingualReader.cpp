@@ -458,8 +458,8 @@ struct MultilingualReader::Impl {
     // first lines, the likeliest languages then read the whole image (those of Cyrillic, Korean,
     // Thai and Arabic with English too, for the Latin words in such text), and the most confident
     // reading wins, with the words that English (for English text, the next Latin language) reads
-    // more surely in Latin and Cyrillic text. A poor one lets the other languages read the image
-    // as well.
+    // more surely in Latin and Cyrillic text, and in Latin text the accents that all the other
+    // readings find on its words. A poor one lets the other languages read the image as well.
     ReadResult readInAnyLanguage(const QImage &gray, const Layout &layout) {
         const QStringList all = extractionLanguages();
         auto probed = readEach(all, gray, tesseract::PSM_SINGLE_BLOCK, layout.probeArea);
@@ -527,6 +527,16 @@ struct MultilingualReader::Impl {
             if (Reading &other = std::get<std::vector<Reading>>(rest).front(); other.confidence > best.confidence)
                 best = std::move(other);
         }
+        if (scriptOfLanguages(best.languages) == TextScript::Latin) {
+            QList<const QList<LineWords> *> otherReadings;
+            for (const Reading &reading : readings) {
+                if (reading.languages != best.languages)
+                    otherReadings.append(&reading.words);
+            }
+            if (englishReading && englishReadsBeside && best.languages != english)
+                otherReadings.append(&englishReading->words);
+            takeAccentsTheOthersAgree(best.lines, best.words, otherReadings);
+        }
         // The next most confident Latin language gives its opinion on English's reading. The words
         // of the scripts other than Latin and Cyrillic English reads as Latin letters now and
         // then, surely.
@@ -539,8 +549,12 @@ struct MultilingualReader::Impl {
         } else if (englishReading && takesEnglishsOpinion(best.languages)) {
             secondOpinion = &*englishReading;
         }
-        if (secondOpinion)
-            takeSurerWords(best.lines, best.words, secondOpinion->words);
+        if (secondOpinion) {
+            Engine &winner = *engines.at(best.languages);
+            takeSurerWords(best.lines, best.words, secondOpinion->words, [&winner](const QString &word) {
+                return winner.IsValidWord(word.toUtf8().constData()) != 0;
+            });
+        }
         return std::optional<Reading>(std::move(best));
     }
 

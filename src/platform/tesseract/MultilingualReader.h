@@ -28,8 +28,9 @@ struct LanguageReading {
 // start of the first lines; the most confident languages of the two likeliest scripts (and those
 // of Cyrillic, Korean, Thai and Arabic with English, for the Latin words in such text) read the
 // whole image, and the most confident reading wins, with the words that English (for English text,
-// the next Latin language) reads more surely in Latin and Cyrillic text (see takeSurerWords); a
-// poor one lets the other languages read the image too. Models of one script read together mix its languages word
+// the next Latin language) reads more surely in Latin and Cyrillic text (see takeSurerWords) and,
+// in Latin text, the accents that all the other readings find on its words; a poor one lets the
+// other languages read the image too. Models of one script read together mix its languages word
 // by word, so the single models also read better. For a screen line, the script finder's models
 // (one per script, loaded one after the other) tell the script by their most confident reading,
 // and that script's engines read it (see scriptReadings). The engines load on first use and stay

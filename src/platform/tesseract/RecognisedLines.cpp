@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace inklift {
 
@@ -35,6 +36,9 @@ constexpr double kSamePlace = 0.8;
 // A word of another reading less confident than this (0..100) is a guess as well: English reads a
 // Cyrillic word it cannot read as Latin letters that look alike ("NpoKcl-eneMeHTH").
 constexpr float kSureOtherWord = 60;
+// Letters that look alike ("rn" and "m", "cl" and "d") make a misread word this many letters apart
+// from the right one, at most.
+constexpr qsizetype kLookAlikeLetters = 2;
 
 QRectF boxAt(const tesseract::ResultIterator &iterator, tesseract::PageIteratorLevel level) {
     int left = 0, top = 0, right = 0, bottom = 0;
@@ -232,20 +236,82 @@ QString plainLettersAndDigits(const QString &text) {
     return kept;
 }
 
+// How many letters must be put in, left out or changed to turn one text into the other.
+qsizetype editDistance(const QString &a, const QString &b) {
+    std::vector<qsizetype> previous(b.size() + 1), current(b.size() + 1);
+    for (qsizetype j = 0; j <= b.size(); ++j)
+        previous[j] = j;
+    for (qsizetype i = 1; i <= a.size(); ++i) {
+        current[0] = i;
+        for (qsizetype j = 1; j <= b.size(); ++j)
+            current[j] = std::min({previous[j] + 1, current[j - 1] + 1, previous[j - 1] + (a[i - 1] != b[j - 1])});
+        std::swap(previous, current);
+    }
+    return previous[b.size()];
+}
+
 // Whether the other reading's word in the place of this reading's word is the one to keep.
-bool isSurerWord(const RecognisedWord &other, const RecognisedWord &word) {
-    if (other.text.isEmpty() || other.text == word.text || other.confidence <= word.confidence ||
-        other.confidence < kSureOtherWord)
+bool isSurerWord(const RecognisedWord &other, const RecognisedWord &word,
+                 const WordOfTheLanguage &isWordOfTheLanguage) {
+    if (other.text.isEmpty() || other.text == word.text)
         return false;
     // Models without a letter read it as a plain one ("DUNG" for "ĐÚNG", "Menúproxys" for
     // "Menüproxys"): a word keeps its accented letters.
     const QString accented = accentedLatinLetters(word.text), otherAccented = accentedLatinLetters(other.text);
     if (!std::includes(otherAccented.begin(), otherAccented.end(), accented.begin(), accented.end()))
         return false;
+    const QString letters = plainLettersAndDigits(word.text), otherLetters = plainLettersAndDigits(other.text);
+    // A model reads a word of its own language as letters that look alike now and then, surely
+    // ("intemo" for "interno"): where the language lacks the word and has the other reading's, a few
+    // letters apart, that one is taken however sure the other model was of it. Signs alone and
+    // words of no more letters than that are no such word.
+    const auto longer = [](const QString &text) { return text.size() > kLookAlikeLetters; };
+    if (!word.inDictionary && isWordOfTheLanguage && longer(letters) && longer(otherLetters) &&
+        editDistance(letters, otherLetters) <= kLookAlikeLetters && isWordOfTheLanguage(other.text))
+        return true;
+    if (other.confidence <= word.confidence || other.confidence < kSureOtherWord)
+        return false;
+    if (!word.inDictionary || otherLetters == letters)
+        return true;
     // Another model takes short words of the language for its own ("Ha" for Russian "на", "II" for
     // Italian "Il"): only the accents of a word of the language's dictionary ("fur" for "für") and
-    // the signs around it may change.
-    return !word.inDictionary || plainLettersAndDigits(other.text) == plainLettersAndDigits(word.text);
+    // the signs around it may change, and a word read unsurely may gain the letters the other
+    // reading finds before or after it, which its model dropped ("étiquette" for "L’étiquette").
+    return word.confidence < kSureOtherWord && otherLetters.size() > letters.size() &&
+           (otherLetters.endsWith(letters) || otherLetters.startsWith(letters));
+}
+
+// The other reading's word (its letters a part of the word's at its start or end) together with
+// the word beside it in its line that reads the rest of the word's letters, where the other reading
+// split the word in two; nothing when it did not.
+std::optional<RecognisedWord> splitInTwo(const RecognisedWord &word, const RecognisedWord &other,
+                                         const QList<LineWords> &otherWords) {
+    const QString letters = plainLettersAndDigits(word.text), otherLetters = plainLettersAndDigits(other.text);
+    const auto joined = [](const RecognisedWord &first, const RecognisedWord &second) {
+        return RecognisedWord{first.box.united(second.box), first.text + QLatin1Char(' ') + second.text,
+                              std::min(first.confidence, second.confidence), false};
+    };
+    for (const LineWords &line : otherWords) {
+        for (qsizetype i = 0; i < line.size(); ++i) {
+            if (&line[i] != &other)
+                continue;
+            if (i > 0 && plainLettersAndDigits(line[i - 1].text) + otherLetters == letters)
+                return joined(line[i - 1], other);
+            if (i + 1 < line.size() && otherLetters + plainLettersAndDigits(line[i + 1].text) == letters)
+                return joined(other, line[i + 1]);
+            return std::nullopt;
+        }
+    }
+    return std::nullopt;
+}
+
+// Whether the other word is the word with accents on letters that it reads plain ("active" for
+// "activé"), and no other change.
+bool gainsAccentsOnly(const RecognisedWord &other, const RecognisedWord &word) {
+    const QString accented = accentedLatinLetters(word.text), otherAccented = accentedLatinLetters(other.text);
+    return other.text.size() == word.text.size() && otherAccented.size() > accented.size() &&
+           std::includes(otherAccented.begin(), otherAccented.end(), accented.begin(), accented.end()) &&
+           plainLettersAndDigits(other.text) == plainLettersAndDigits(word.text);
 }
 
 QString joinedWords(const LineWords &words) {
@@ -253,6 +319,22 @@ QString joinedWords(const LineWords &words) {
     for (const RecognisedWord &word : words)
         texts.append(word.text);
     return texts.join(QLatin1Char(' '));
+}
+
+// The lines with each word replaced by the word `replacement` gives for it, if any; a line whose
+// text is not its words one space apart is kept as it is.
+void replaceWords(QList<RecognisedLine> &lines, QList<LineWords> &words,
+                  const std::function<std::optional<RecognisedWord>(const RecognisedWord &)> &replacement) {
+    for (qsizetype i = 0; i < lines.size() && i < words.size(); ++i) {
+        QString &text = lines[i].second.string;
+        if (text != joinedWords(words[i]))
+            continue;
+        for (RecognisedWord &word : words[i]) {
+            if (std::optional<RecognisedWord> other = replacement(word))
+                word = std::move(*other);
+        }
+        text = joinedWords(words[i]);
+    }
 }
 
 }  // namespace
@@ -303,17 +385,47 @@ void extendLine(RecognisedLine &line, const RecognisedLine &more, QChar separato
     box = box.united(more.first);
 }
 
-void takeSurerWords(QList<RecognisedLine> &lines, QList<LineWords> &words, const QList<LineWords> &otherWords) {
-    for (qsizetype i = 0; i < lines.size() && i < words.size(); ++i) {
-        QString &text = lines[i].second.string;
-        if (text != joinedWords(words[i]))
-            continue;
-        for (RecognisedWord &word : words[i]) {
-            if (const RecognisedWord *other = wordInTheSamePlace(word, otherWords); other && isSurerWord(*other, word))
-                word = *other;
+void takeSurerWords(QList<RecognisedLine> &lines, QList<LineWords> &words, const QList<LineWords> &otherWords,
+                    const WordOfTheLanguage &isWordOfTheLanguage) {
+    replaceWords(lines, words, [&](const RecognisedWord &word) -> std::optional<RecognisedWord> {
+        const RecognisedWord *other = wordInTheSamePlace(word, otherWords);
+        if (!other)
+            return std::nullopt;
+        // A word keeps its letters, unless the other reading reads the rest of them as a word of
+        // their own beside it ("O" "item" for "Oitem"), both more surely. (Signs alone may stand
+        // for letters: a dash read as "l".)
+        const QString letters = plainLettersAndDigits(word.text), otherLetters = plainLettersAndDigits(other->text);
+        const bool dropsLetters = !otherLetters.isEmpty() && otherLetters.size() < letters.size() &&
+                                  (letters.startsWith(otherLetters) || letters.endsWith(otherLetters));
+        if (dropsLetters) {
+            const std::optional<RecognisedWord> split = splitInTwo(word, *other, otherWords);
+            if (!word.inDictionary && split && split->confidence > word.confidence &&
+                split->confidence >= kSureOtherWord)
+                return split;
+            return std::nullopt;
         }
-        text = joinedWords(words[i]);
-    }
+        if (isSurerWord(*other, word, isWordOfTheLanguage))
+            return *other;
+        return std::nullopt;
+    });
+}
+
+void takeAccentsTheOthersAgree(QList<RecognisedLine> &lines, QList<LineWords> &words,
+                               const QList<const QList<LineWords> *> &otherReadings) {
+    if (otherReadings.size() < 2)
+        return;
+    replaceWords(lines, words, [&](const RecognisedWord &word) -> std::optional<RecognisedWord> {
+        const RecognisedWord *agreed = nullptr;
+        for (const QList<LineWords> *reading : otherReadings) {
+            const RecognisedWord *other = wordInTheSamePlace(word, *reading);
+            if (!other || (agreed && other->text != agreed->text))
+                return std::nullopt;
+            agreed = other;
+        }
+        if (gainsAccentsOnly(*agreed, word))
+            return *agreed;
+        return std::nullopt;
+    });
 }
 
 }  // namespace inklift

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QRectF>
 
+#include <functional>
 #include <utility>
 
 namespace tesseract {
@@ -73,8 +74,23 @@ void extendLine(RecognisedLine &line, const RecognisedLine &more, QChar separato
 // the more confident: a model reads names, terms and words of other languages as letter sequences
 // of its own language ("intomo" for "intorno", Cyrillic "СТК+" for "GTK+"), where a model of
 // another language reads the letters themselves more surely. No word loses an accented letter,
-// and a word of its language's dictionary changes only its accents and the signs around it; a line
+// and a word of its language's dictionary changes only its accents and the signs around it (or,
+// read unsurely, gains the letters the other reading finds at its start or end); no word gives way
+// to a part of itself, unless the other reading reads the rest as the word beside it ("O" "item"
+// for "Oitem"), and then to both. With `isWordOfTheLanguage` (whether the dictionary of the
+// reading's language has a word, signs around it allowed), a word the dictionary lacks also gives
+// way to another reading's word that it has, a few letters apart, however sure. A line whose text
+// is not its words one space apart is kept as it is.
+using WordOfTheLanguage = std::function<bool(const QString &)>;
+void takeSurerWords(QList<RecognisedLine> &lines, QList<LineWords> &words, const QList<LineWords> &otherWords,
+                    const WordOfTheLanguage &isWordOfTheLanguage = {});
+
+// The lines (and their `words`) of a reading with a word replaced by the one that every one of
+// the other readings of the same image (at least two) finds in the same place where that one is
+// the same word with accents on letters that it reads plain: a model whose language lacks a letter
+// reads it as a plain one, however surely ("active" for French "activé" read as German). A line
 // whose text is not its words one space apart is kept as it is.
-void takeSurerWords(QList<RecognisedLine> &lines, QList<LineWords> &words, const QList<LineWords> &otherWords);
+void takeAccentsTheOthersAgree(QList<RecognisedLine> &lines, QList<LineWords> &words,
+                               const QList<const QList<LineWords> *> &otherReadings);
 
 }  // namespace inklift
