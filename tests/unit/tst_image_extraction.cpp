@@ -450,6 +450,7 @@ private slots:
         QTest::newRow("Korean") << QStringLiteral("새 폴더 만들기") << QStringLiteral("Noto Sans CJK KR");
         QTest::newRow("Arabic") << QStringLiteral("ترتيب الصفحات") << QStringLiteral("Noto Sans Arabic");
         QTest::newRow("Thai") << QStringLiteral("ชื่อแฟ้มผิดรูปแบบ") << QStringLiteral("Noto Sans Thai");
+        QTest::newRow("Thai with SARA AM") << QStringLiteral("กำหนดตำแหน่ง") << QStringLiteral("Noto Sans Thai");
     }
     void languagesOfEveryScriptAreRead() {
         QFETCH(QString, text);

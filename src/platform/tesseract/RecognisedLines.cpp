@@ -31,6 +31,12 @@ constexpr double kSamePlace = 0.8;
 // Cyrillic word it cannot read as Latin letters that look alike ("NpoKcl-eneMeHTH").
 constexpr float kSureOtherWord = 60;
 
+// The Thai model writes SARA AM as NIKHAHIT and SARA AA, the letter's compatibility decomposition;
+// Thai text is written and searched with the letter itself.
+QString withThaiSaraAm(QString text) {
+    return text.replace(QStringLiteral("\u0E4D\u0E32"), QStringLiteral("\u0E33"));
+}
+
 QRectF boxAt(const tesseract::ResultIterator &iterator, tesseract::PageIteratorLevel level) {
     int left = 0, top = 0, right = 0, bottom = 0;
     iterator.BoundingBox(level, &left, &top, &right, &bottom);
@@ -43,7 +49,7 @@ LineWords wordsOfLine(const tesseract::ResultIterator &line) {
     LineWords words;
     do {
         const std::unique_ptr<char[]> utf8(word.GetUTF8Text(tesseract::RIL_WORD));
-        words.append({boxAt(word, tesseract::RIL_WORD), utf8 ? QString::fromUtf8(utf8.get()) : QString(),
+        words.append({boxAt(word, tesseract::RIL_WORD), withThaiSaraAm(utf8 ? QString::fromUtf8(utf8.get()) : QString()),
                       word.Confidence(tesseract::RIL_WORD), word.WordIsFromDictionary()});
     } while (!word.IsAtFinalElement(tesseract::RIL_TEXTLINE, tesseract::RIL_WORD) && word.Next(tesseract::RIL_WORD));
     return words;
@@ -108,7 +114,7 @@ QList<RecognisedLine> linesAndBlocks(tesseract::TessBaseAPI &engine, UnsureEdgeW
             blockHasText = false;
         }
         const std::unique_ptr<char[]> utf8(iterator->GetUTF8Text(tesseract::RIL_TEXTLINE));
-        QString text = utf8 ? QString::fromUtf8(utf8.get()) : QString();
+        QString text = withThaiSaraAm(utf8 ? QString::fromUtf8(utf8.get()) : QString());
         while (text.endsWith(QLatin1Char('\n')))
             text.chop(1);
         if (text.trimmed().isEmpty())
