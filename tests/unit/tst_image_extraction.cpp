@@ -471,6 +471,22 @@ private slots:
             QVERIFY2(read.contains(QString::fromUtf8(line)), qPrintable(read));
     }
 
+    // Labels with Latin words inside, in the small type of a screen: the Thai model reads "Caps"
+    // as four Thai letters, fairly surely.
+    void readsLatinWordsInsideOtherScripts_data() {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("Thai") << "thai-label-with-latin-words.png" << QStringLiteral("ปุ่ม Caps Lock ติดอยู่");
+    }
+    void readsLatinWordsInsideOtherScripts() {
+        QFETCH(QString, fixture);
+        QFETCH(QString, text);
+        const QImage image(QFINDTESTDATA("fixtures/" + fixture));
+        QVERIFY(!image.isNull());
+        QString read = recognizeExtractionText(realEngine(), image).value_or(QString());
+        QCOMPARE(read.remove(QChar(0x200E)).remove(QChar(0x200F)).simplified(), text);
+    }
+
     // Released extraction models load again for the next image.
     void readsAgainAfterReleasingItsModels() {
         const QImage image = textImage(QStringLiteral("Создать папку"), QStringLiteral("Noto Sans"));
@@ -568,6 +584,43 @@ private slots:
         takeSurerWords(lines, words, {otherLine});
         QCOMPARE(lines.first().second.string, "Anzahl der " + expected + " um");
         QCOMPARE(words.first()[2].text, expected);
+    }
+
+    // A sure Latin word of a reading with English replaces the words of another script under it
+    // ("6ลฏร" for "Caps", at x 30..75), unless one of them is as sure or they are not one after the
+    // other in the line.
+    void takesLatinWordsOverOtherScripts_data() {
+        QTest::addColumn<double>("latinConfidence");
+        QTest::addColumn<double>("surestUnder");  // the confidence of the last word under it
+        QTest::addColumn<bool>("wordBetween");     // a word outside it stands between those under it
+        QTest::addColumn<bool>("replaced");
+        QTest::newRow("surer Latin word") << 96.7 << 92.7 << false << true;
+        QTest::newRow("word under it as sure") << 92.0 << 92.7 << false << false;
+        QTest::newRow("Latin word a guess") << 55.0 << 40.0 << false << false;
+        QTest::newRow("words under it apart") << 96.7 << 92.7 << true << false;
+    }
+    void takesLatinWordsOverOtherScripts() {
+        QFETCH(double, latinConfidence);
+        QFETCH(double, surestUnder);
+        QFETCH(bool, wordBetween);
+        QFETCH(bool, replaced);
+        LineWords line{{QRectF(0, 0, 25, 30), "ปุ่ม", 93, true},   {QRectF(33, 3, 6, 14), "6", 89.7f, false},
+                       {QRectF(42, 6, 8, 11), "ล", 84, true},      {QRectF(54, 6, 8, 16), "ฏ", 81.8f, false},
+                       {QRectF(64, 6, 7, 11), "ร", float(surestUnder), false},
+                       {QRectF(80, 2, 40, 15), "Lock", 93.3f, true}};
+        if (wordBetween)
+            line.move(5, 3);
+        QStringList texts;
+        for (const RecognisedWord &word : line)
+            texts.append(word.text);
+        const QString text = texts.join(QString());
+        QList<RecognisedLine> lines{{QRectF(0, 0, 120, 30), {text, 0.9f}}};
+        QList<LineWords> words{line};
+        const LineWords english{{QRectF(0, 0, 22, 20), "Uv", 39.2f, true},
+                                {QRectF(28, 3, 44, 19), "Caps", float(latinConfidence), true},
+                                {QRectF(80, 2, 40, 15), "Lock", 93.3f, true}};
+        takeLatinWords(lines, words, {english});
+        QCOMPARE(lines.first().second.string, replaced ? QStringLiteral("ปุ่ม Caps Lock") : text);
     }
 
     // A line that is not its words one space apart (stray symbols dropped) keeps its text.

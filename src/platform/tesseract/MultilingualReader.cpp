@@ -207,6 +207,8 @@ QString joinedText(const QList<RecognisedLine> &lines) {
     return text;
 }
 
+QString firstLanguage(const QString &tesseractLanguages) { return tesseractLanguages.section(QLatin1Char('+'), 0, 0); }
+
 using Reading = LanguageReading;
 
 }  // namespace
@@ -489,7 +491,23 @@ struct MultilingualReader::Impl {
         }
         if (secondOpinion)
             takeSurerWords(best.lines, best.words, secondOpinion->words);
+        else if (withEnglish(firstLanguage(best.languages)) && !takesEnglishsOpinion(best.languages))
+            takeLatinWords(best.lines, best.words, latinWordsBeside(best, readings, englishReading));
         return std::optional<Reading>(std::move(best));
+    }
+
+    // The words of the readings with English beside the reading in a script without Latin letters:
+    // that of its language with English, and English's own.
+    static QList<LineWords> latinWordsBeside(const Reading &reading, const std::vector<Reading> &readings,
+                                             const std::optional<Reading> &englishReading) {
+        QList<LineWords> words = englishReading ? englishReading->words : QList<LineWords>{};
+        const auto paired = std::find_if(readings.begin(), readings.end(), [&](const Reading &other) {
+            return other.languages != reading.languages &&
+                   other.languages == withEnglish(firstLanguage(reading.languages));
+        });
+        if (paired != readings.end())
+            words += paired->words;
+        return words;
     }
 
     // The likeliest scripts of a screen line, from each model of the script finder reading the

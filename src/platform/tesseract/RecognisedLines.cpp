@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 namespace inklift {
 
@@ -31,8 +32,9 @@ constexpr double kSamePlace = 0.8;
 // Cyrillic word it cannot read as Latin letters that look alike ("NpoKcl-eneMeHTH").
 constexpr float kSureOtherWord = 60;
 
-// The Thai model writes SARA AM as NIKHAHIT and SARA AA, the letter's compatibility decomposition;
-// Thai text is written and searched with the letter itself.
+// The Thai model writes SARA AM as NIKHAHIT and SARA AA, the letter's compatibility decomposition,
+// and now and then makes a word of each; Thai text is written and searched with the letter itself.
+constexpr char16_t kNikhahit = 0x0E4D, kSaraAa = 0x0E32;
 QString withThaiSaraAm(QString text) {
     return text.replace(QStringLiteral("\u0E4D\u0E32"), QStringLiteral("\u0E33"));
 }
@@ -49,9 +51,18 @@ LineWords wordsOfLine(const tesseract::ResultIterator &line) {
     LineWords words;
     do {
         const std::unique_ptr<char[]> utf8(word.GetUTF8Text(tesseract::RIL_WORD));
-        words.append({boxAt(word, tesseract::RIL_WORD), withThaiSaraAm(utf8 ? QString::fromUtf8(utf8.get()) : QString()),
-                      word.Confidence(tesseract::RIL_WORD), word.WordIsFromDictionary()});
+        RecognisedWord read{boxAt(word, tesseract::RIL_WORD), utf8 ? QString::fromUtf8(utf8.get()) : QString(),
+                            word.Confidence(tesseract::RIL_WORD), word.WordIsFromDictionary()};
+        if (!words.isEmpty() && words.last().text.endsWith(QChar(kNikhahit)) && read.text.startsWith(QChar(kSaraAa))) {
+            RecognisedWord &before = words.last();
+            before = {before.box.united(read.box), before.text + read.text,
+                      std::min(before.confidence, read.confidence), false};
+        } else {
+            words.append(read);
+        }
     } while (!word.IsAtFinalElement(tesseract::RIL_TEXTLINE, tesseract::RIL_WORD) && word.Next(tesseract::RIL_WORD));
+    for (RecognisedWord &read : words)
+        read.text = withThaiSaraAm(read.text);
     return words;
 }
 
@@ -191,6 +202,55 @@ bool isSurerWord(const RecognisedWord &other, const RecognisedWord &word) {
     return !word.inDictionary || plainLettersAndDigits(other.text) == plainLettersAndDigits(word.text);
 }
 
+// Whether the word has letters and they are all Latin.
+bool isLatinWord(const QString &text) {
+    bool latin = false;
+    for (const QChar c : text) {
+        if (!c.isLetter())
+            continue;
+        if (c.script() != QChar::Script_Latin)
+            return false;
+        latin = true;
+    }
+    return latin;
+}
+
+// Where each word of the line stands in its text, the words found one after the other with only
+// spaces between them; nothing when they cannot be.
+std::optional<QList<qsizetype>> wordStarts(const QString &text, const LineWords &words) {
+    QList<qsizetype> starts;
+    qsizetype end = 0;
+    for (const RecognisedWord &word : words) {
+        const qsizetype start = word.text.isEmpty() ? -1 : text.indexOf(word.text, end);
+        if (start < 0 || !text.mid(end, start - end).trimmed().isEmpty())
+            return std::nullopt;
+        starts.append(start);
+        end = start + word.text.size();
+    }
+    return starts;
+}
+
+// The words of the line (first and one past the last) that the Latin word stands over; nothing
+// when any of them is as sure as it, is Latin already, or when they are not one after the other.
+std::optional<std::pair<qsizetype, qsizetype>> wordsUnder(const RecognisedWord &latin, const LineWords &words) {
+    qsizetype first = -1, last = -1;
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        const QRectF &box = words[i].box;
+        const bool under = box.center().x() > latin.box.left() && box.center().x() < latin.box.right() &&
+                           box.top() < latin.box.bottom() && box.bottom() > latin.box.top();
+        if (!under)
+            continue;
+        if (words[i].confidence >= latin.confidence || isLatinWord(words[i].text) || (last >= 0 && last != i - 1))
+            return std::nullopt;
+        if (first < 0)
+            first = i;
+        last = i;
+    }
+    if (first < 0)
+        return std::nullopt;
+    return std::pair{first, last + 1};
+}
+
 QString joinedWords(const LineWords &words) {
     QStringList texts;
     for (const RecognisedWord &word : words)
@@ -240,6 +300,39 @@ void takeSurerWords(QList<RecognisedLine> &lines, QList<LineWords> &words, const
                 word = *other;
         }
         text = joinedWords(words[i]);
+    }
+}
+
+void takeLatinWords(QList<RecognisedLine> &lines, QList<LineWords> &words, const QList<LineWords> &otherWords) {
+    QList<RecognisedWord> latinWords;
+    for (const LineWords &line : otherWords) {
+        for (const RecognisedWord &word : line) {
+            if (word.confidence >= kSureOtherWord && isLatinWord(word.text))
+                latinWords.append(word);
+        }
+    }
+    // The surest first, where two would replace the same words.
+    std::stable_sort(latinWords.begin(), latinWords.end(),
+                     [](const RecognisedWord &a, const RecognisedWord &b) { return a.confidence > b.confidence; });
+    for (qsizetype i = 0; i < lines.size() && i < words.size(); ++i) {
+        QString &text = lines[i].second.string;
+        LineWords &lineWords = words[i];
+        for (const RecognisedWord &latin : latinWords) {
+            const auto starts = wordStarts(text, lineWords);
+            const auto under = wordsUnder(latin, lineWords);
+            if (!starts || !under)
+                continue;
+            const auto [first, end] = *under;
+            const qsizetype from = (*starts)[first];
+            const qsizetype to = (*starts)[end - 1] + lineWords[end - 1].text.size();
+            const bool spaceBefore = from > 0 && !text[from - 1].isSpace();
+            const bool spaceAfter = to < text.size() && !text[to].isSpace();
+            text.replace(from, to - from,
+                         (spaceBefore ? QStringLiteral(" ") : QString()) + latin.text +
+                             (spaceAfter ? QStringLiteral(" ") : QString()));
+            lineWords.remove(first, end - first);
+            lineWords.insert(first, latin);
+        }
     }
 }
 

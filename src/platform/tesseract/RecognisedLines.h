@@ -65,4 +65,12 @@ void extendLine(RecognisedLine &line, const RecognisedLine &more, QChar separato
 // whose text is not its words one space apart is kept as it is.
 void takeSurerWords(QList<RecognisedLine> &lines, QList<LineWords> &words, const QList<LineWords> &otherWords);
 
+// The lines (and their `words`) of a reading in a script without Latin letters with the Latin words
+// that a reading with English (`otherWords`) finds surely over words of that script: the Thai
+// model reads "Caps" as four Thai letters, each fairly surely, but less surely than English reads
+// the word. The words a Latin word replaces are those whose middle lies inside its box, each less
+// sure than it and one after the other in the line; a line whose words cannot be found in its
+// text one after the other is kept as it is.
+void takeLatinWords(QList<RecognisedLine> &lines, QList<LineWords> &words, const QList<LineWords> &otherWords);
+
 }  // namespace inklift
