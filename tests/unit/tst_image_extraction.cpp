@@ -472,11 +472,13 @@ private slots:
     }
 
     // Labels with Latin words inside, in the small type of a screen: the Thai model reads "Caps"
-    // as four Thai letters, fairly surely.
+    // as four Thai letters, fairly surely, and the Latin models read the whole Ukrainian label more
+    // surely than the Cyrillic ones, its Cyrillic word as Latin letters ("yBimkHeHo").
     void readsLatinWordsInsideOtherScripts_data() {
         QTest::addColumn<QString>("fixture");
         QTest::addColumn<QString>("text");
         QTest::newRow("Thai") << "thai-label-with-latin-words.png" << QStringLiteral("ปุ่ม Caps Lock ติดอยู่");
+        QTest::newRow("Ukrainian") << "ukrainian-label-with-latin-words.png" << QStringLiteral("Caps Lock увімкнено");
     }
     void readsLatinWordsInsideOtherScripts() {
         QFETCH(QString, fixture);

@@ -432,6 +432,20 @@ struct MultilingualReader::Impl {
             if (likelyScripts.contains(probe.languages) && candidates.size() < kCandidateLanguages)
                 candidates.append(probe.languages);
         }
+        // A script whose words a candidate misreads, beside those of its own script, is read as
+        // well: its most confident language (with English, where its models misread Latin words).
+        const auto misreadByACandidate = [&](const Reading &probe) {
+            return std::any_of(probes.begin(), probes.end(), [&](const Reading &candidate) {
+                return candidates.contains(candidate.languages) &&
+                       holdsWordsOfAnotherScript(candidate.words, probe.words);
+            });
+        };
+        for (const Reading &probe : probes) {
+            if (!likelyScripts.contains(probe.languages) && misreadByACandidate(probe)) {
+                likelyScripts += languagesOfTheSameScript(probe.languages);
+                candidates.append(probe.languages);
+            }
+        }
         QStringList others = all;
         for (const QString &candidate : candidates)
             others.removeOne(candidate);

@@ -1,5 +1,7 @@
 #include "platform/tesseract/RecognisedLines.h"
 
+#include "platform/tesseract/ExtractionLanguages.h"
+
 #include <tesseract/baseapi.h>
 
 #include <dlfcn.h>
@@ -149,6 +151,13 @@ double sharedPart(const QRectF &a, const QRectF &b) {
     const double united = a.width() * a.height() + b.width() * b.height() - shared.width() * shared.height();
     return united > 0 ? shared.width() * shared.height() / united : 0;
 }
+
+// A word of another model that it reads at least this surely (0..100) and finds in its dictionary
+// tells that its script is in the text...
+constexpr float kSureWordOfAnotherScript = 85;
+// ...when it has at least this many letters: short words of one script read as those of another
+// now and then.
+constexpr int kMinLettersOfAnotherScript = 3;
 
 // The one word of the other reading in the same place as `word`, if there is one.
 const RecognisedWord *wordInTheSamePlace(const RecognisedWord &word, const QList<LineWords> &otherWords) {
@@ -301,6 +310,22 @@ void takeSurerWords(QList<RecognisedLine> &lines, QList<LineWords> &words, const
         }
         text = joinedWords(words[i]);
     }
+}
+
+bool holdsWordsOfAnotherScript(const QList<LineWords> &words, const QList<LineWords> &otherWords) {
+    for (const LineWords &line : otherWords) {
+        for (const RecognisedWord &other : line) {
+            const ScriptCount otherCount = countScripts(other.text);
+            if (!other.inDictionary || other.confidence < kSureWordOfAnotherScript ||
+                otherCount.letters < kMinLettersOfAnotherScript)
+                continue;
+            const RecognisedWord *word = wordInTheSamePlace(other, words);
+            if (word && !word->inDictionary && word->confidence < other.confidence &&
+                countScripts(word->text).dominantScript() != otherCount.dominantScript())
+                return true;
+        }
+    }
+    return false;
 }
 
 void takeLatinWords(QList<RecognisedLine> &lines, QList<LineWords> &words, const QList<LineWords> &otherWords) {

@@ -65,6 +65,14 @@ void extendLine(RecognisedLine &line, const RecognisedLine &more, QChar separato
 // whose text is not its words one space apart is kept as it is.
 void takeSurerWords(QList<RecognisedLine> &lines, QList<LineWords> &words, const QList<LineWords> &otherWords);
 
+// Whether another model's reading of the same image (`otherWords`) holds a word of another script
+// than the word in the same place of this reading (`words`): a word of its dictionary that it
+// reads surely and more surely than this reading's word, which its dictionary lacks. Latin models
+// read a Cyrillic word after "Caps Lock" as Latin letters ("yBimkHeHo"), fairly surely, and the
+// Latin words more surely than the Cyrillic model misreads them: the other model's script is in
+// the text too.
+bool holdsWordsOfAnotherScript(const QList<LineWords> &words, const QList<LineWords> &otherWords);
+
 // The lines (and their `words`) of a reading in a script without Latin letters with the Latin words
 // that a reading with English (`otherWords`) finds surely over words of that script: the Thai
 // model reads "Caps" as four Thai letters, each fairly surely, but less surely than English reads
