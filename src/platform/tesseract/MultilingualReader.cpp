@@ -137,13 +137,16 @@ std::optional<std::pair<Layout, int>> layoutIn(Engine &engine, const QImage &gra
 // Full page analysis finds columns and blocks but takes short labels for pictures; a page in which
 // it finds no text is read as one block, and a page of one line as a line. It also takes most of a
 // short paragraph for a picture now and then, leaving one line: where the block finds lines in
-// several rows, the page is read as that block. Nothing when even the block finds no text line.
+// several rows, the page is read as that block. And it cuts a short label at the gaps between its
+// letters now and then, into lines side by side that read as signs: a page whose lines make one
+// row is read as the block finds it. Nothing when even the block finds no text line.
 std::optional<Layout> analyseLayout(Engine &engine, const QImage &gray) {
     const auto page = layoutIn(engine, gray, tesseract::PSM_AUTO);
-    if (page && page->second > 1)
+    const bool oneRowOfLines = page && page->second > 1 && page->first.stackedLines == 1;
+    if (page && page->second > 1 && !oneRowOfLines)
         return page->first;
     const auto block = layoutIn(engine, gray, tesseract::PSM_SINGLE_BLOCK);
-    if (block && (!page || block->first.stackedLines > 1)) {
+    if (block && (!page || oneRowOfLines || block->first.stackedLines > 1)) {
         Layout layout = block->first;
         if (block->second == 1)
             layout.mode = tesseract::PSM_SINGLE_LINE;
