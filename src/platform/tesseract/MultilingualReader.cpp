@@ -419,8 +419,9 @@ struct MultilingualReader::Impl {
     // first lines, the likeliest languages then read the whole image (those of Cyrillic, Korean,
     // Thai and Arabic with English too, for the Latin words in such text), and the most confident
     // reading wins, with the words that English (for English text, the next Latin language) reads
-    // more surely in Latin and Cyrillic text. A poor one lets the other languages read the image
-    // as well.
+    // more surely in Latin and Cyrillic text, and the Latin words that the readings with English
+    // find surely in Korean, Thai and Arabic text. A poor one lets the other languages read the
+    // image as well.
     ReadResult readInAnyLanguage(const QImage &gray, const Layout &layout) {
         const QStringList all = extractionLanguages();
         auto probed = readEach(all, gray, tesseract::PSM_SINGLE_BLOCK, layout.probeArea);
