@@ -471,20 +471,22 @@ private slots:
             QVERIFY2(read.contains(QString::fromUtf8(line)), qPrintable(read));
     }
 
-    // Labels in the small type of a screen. With Latin words inside: the Thai model reads "Caps" as
-    // four Thai letters, fairly surely, and the Latin models read the whole Ukrainian label more
-    // surely than the Cyrillic ones, its Cyrillic word as Latin letters ("yBimkHeHo"). Full page
-    // analysis cuts a short Thai label at the gaps between its letters into two lines side by side,
-    // which read as signs.
-    void readsLabelsInSmallType_data() {
+    // Crops of screen text. Labels with Latin words inside: the Thai model reads "Caps" as four
+    // Thai letters, fairly surely, and the Latin models read the whole Ukrainian label more surely
+    // than the Cyrillic ones, its Cyrillic word as Latin letters ("yBimkHeHo"). Full page analysis
+    // cuts a short Thai label at the gaps between its letters into two lines side by side, which
+    // read as signs, and the marks above a Thai line in large type off into a line of their own.
+    void readsScreenCrops_data() {
         QTest::addColumn<QString>("fixture");
         QTest::addColumn<QString>("text");
         QTest::newRow("Thai with Latin") << "thai-label-with-latin-words.png" << QStringLiteral("ปุ่ม Caps Lock ติดอยู่");
         QTest::newRow("Ukrainian with Latin") << "ukrainian-label-with-latin-words.png"
                                               << QStringLiteral("Caps Lock увімкнено");
         QTest::newRow("Thai cut at its gaps") << "thai-label-cut-at-its-gaps.png" << QStringLiteral("พิมพ์");
+        QTest::newRow("Thai marks cut off") << "thai-line-with-its-marks-cut-off.png"
+                                            << QStringLiteral("คุณต้องระบุชื่อแฟ้มที่ถูกต้อง ไอคอนสำเร็จรูปที่แสดงบนวิดเจ็ตที่แทนการ");
     }
-    void readsLabelsInSmallType() {
+    void readsScreenCrops() {
         QFETCH(QString, fixture);
         QFETCH(QString, text);
         const QImage image(QFINDTESTDATA("fixtures/" + fixture));

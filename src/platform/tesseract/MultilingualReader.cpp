@@ -358,6 +358,7 @@ struct MultilingualReader::Impl {
         Reading reading;
         reading.languages = languages;
         reading.lines = recognisedLines(engine, UnsureEdgeWords::Keep, &reading.words);
+        dropRowsOfMarks(reading.lines, reading.words);
         reading.confidence = engine.MeanTextConf();
         engine.Clear();
         return reading;

@@ -290,6 +290,24 @@ QList<RecognisedLine> recognisedPage(tesseract::TessBaseAPI &engine) {
     return {page};
 }
 
+void dropRowsOfMarks(QList<RecognisedLine> &lines, QList<LineWords> &words) {
+    const auto isRowOfMarks = [&](const QRectF &row) {
+        return std::any_of(lines.begin(), lines.end(), [&](const RecognisedLine &line) {
+            const QRectF &box = line.first;
+            const double shared = std::min(row.bottom(), box.bottom()) - std::max(row.top(), box.top());
+            return row.height() < box.height() && 2 * shared > row.height() && row.left() >= box.left() &&
+                   row.right() <= box.right();
+        });
+    };
+    for (qsizetype i = lines.size() - 1; i >= 0; --i) {
+        if (!isRowOfMarks(lines[i].first))
+            continue;
+        lines.removeAt(i);
+        if (i < words.size())
+            words.removeAt(i);
+    }
+}
+
 void extendLine(RecognisedLine &line, const RecognisedLine &more, QChar separator) {
     auto &[box, candidate] = line;
     const qsizetype before = candidate.string.size(), added = more.second.string.size();
