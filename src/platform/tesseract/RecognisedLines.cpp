@@ -152,6 +152,10 @@ double sharedPart(const QRectF &a, const QRectF &b) {
     return united > 0 ? shared.width() * shared.height() / united : 0;
 }
 
+// A row of marks cut off a line reads as signs, less surely than this (0..1); lines of text set
+// close together read more surely.
+constexpr float kUnsureRowOfMarks = 0.6f;
+
 // A word of another model that it reads at least this surely (0..100) and finds in its dictionary
 // tells that its script is in the text...
 constexpr float kSureWordOfAnotherScript = 85;
@@ -291,16 +295,18 @@ QList<RecognisedLine> recognisedPage(tesseract::TessBaseAPI &engine) {
 }
 
 void dropRowsOfMarks(QList<RecognisedLine> &lines, QList<LineWords> &words) {
-    const auto isRowOfMarks = [&](const QRectF &row) {
-        return std::any_of(lines.begin(), lines.end(), [&](const RecognisedLine &line) {
+    const auto isRowOfMarks = [&](const RecognisedLine &row) {
+        const QRectF &rowBox = row.first;
+        const auto holdsIt = [&](const RecognisedLine &line) {
             const QRectF &box = line.first;
-            const double shared = std::min(row.bottom(), box.bottom()) - std::max(row.top(), box.top());
-            return row.height() < box.height() && 2 * shared > row.height() && row.left() >= box.left() &&
-                   row.right() <= box.right();
-        });
+            const double shared = std::min(rowBox.bottom(), box.bottom()) - std::max(rowBox.top(), box.top());
+            return rowBox.height() < box.height() && 2 * shared > rowBox.height() && rowBox.left() >= box.left() &&
+                   rowBox.right() <= box.right();
+        };
+        return row.second.confidence < kUnsureRowOfMarks && std::any_of(lines.begin(), lines.end(), holdsIt);
     };
     for (qsizetype i = lines.size() - 1; i >= 0; --i) {
-        if (!isRowOfMarks(lines[i].first))
+        if (!isRowOfMarks(lines[i]))
             continue;
         lines.removeAt(i);
         if (i < words.size())

@@ -54,8 +54,8 @@ QList<RecognisedLine> recognisedPage(tesseract::TessBaseAPI &engine);
 
 // The lines (and their `words`, one list a line) without the rows of marks that layout analysis
 // cuts off a line now and then (the vowel and tone marks above a Thai line in large type, which
-// read as signs): a line lower than another, which shares most of its rows with that one and lies
-// within its width. The taller line's reading has the marks.
+// read as signs): an unsure line lower than another, which shares most of its rows with that one
+// and lies within its width. The taller line's reading has the marks.
 void dropRowsOfMarks(QList<RecognisedLine> &lines, QList<LineWords> &words);
 
 // `more` added to the end of `line` after `separator`: boxes united, confidences averaged over the
