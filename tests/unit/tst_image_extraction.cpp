@@ -450,6 +450,7 @@ private slots:
         QTest::newRow("Korean") << QStringLiteral("새 폴더 만들기") << QStringLiteral("Noto Sans CJK KR");
         QTest::newRow("Arabic") << QStringLiteral("ترتيب الصفحات") << QStringLiteral("Noto Sans Arabic");
         QTest::newRow("Thai") << QStringLiteral("ชื่อแฟ้มผิดรูปแบบ") << QStringLiteral("Noto Sans Thai");
+        QTest::newRow("Thai with SARA AM") << QStringLiteral("กำหนดตำแหน่ง") << QStringLiteral("Noto Sans Thai");
     }
     void languagesOfEveryScriptAreRead() {
         QFETCH(QString, text);
@@ -517,6 +518,30 @@ private slots:
         QVERIFY(!image.isNull());
         const QString read = recognizeExtractionText(realEngine(), image).value_or(QString()).trimmed();
         QVERIFY2(read.contains(QRegularExpression(expected)), qPrintable(read));
+    }
+
+    // Crops of screen text. Labels with Latin words inside: the Thai model reads "Caps" as four
+    // Thai letters, fairly surely, and the Latin models read the whole Ukrainian label more surely
+    // than the Cyrillic ones, its Cyrillic word as Latin letters ("yBimkHeHo"). Full page analysis
+    // cuts a short Thai label at the gaps between its letters into two lines side by side, which
+    // read as signs, and the marks above a Thai line in large type off into a line of their own.
+    void readsScreenCrops_data() {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("Thai with Latin") << "thai-label-with-latin-words.png" << QStringLiteral("ปุ่ม Caps Lock ติดอยู่");
+        QTest::newRow("Ukrainian with Latin") << "ukrainian-label-with-latin-words.png"
+                                              << QStringLiteral("Caps Lock увімкнено");
+        QTest::newRow("Thai cut at its gaps") << "thai-label-cut-at-its-gaps.png" << QStringLiteral("พิมพ์");
+        QTest::newRow("Thai marks cut off") << "thai-line-with-its-marks-cut-off.png"
+                                            << QStringLiteral("คุณต้องระบุชื่อแฟ้มที่ถูกต้อง ไอคอนสำเร็จรูปที่แสดงบนวิดเจ็ตที่แทนการ");
+    }
+    void readsScreenCrops() {
+        QFETCH(QString, fixture);
+        QFETCH(QString, text);
+        const QImage image(QFINDTESTDATA("fixtures/" + fixture));
+        QVERIFY(!image.isNull());
+        QString read = recognizeExtractionText(realEngine(), image).value_or(QString());
+        QCOMPARE(read.remove(QChar(0x200E)).remove(QChar(0x200F)).simplified(), text);
     }
 
     // Released extraction models load again for the next image.
@@ -696,6 +721,43 @@ private slots:
             readings.append(&reading);
         takeAccentsTheOthersAgree(lines, words, readings);
         QCOMPARE(lines.first().second.string, "Verr. maj. est " + expected);
+    }
+
+    // A sure Latin word of a reading with English replaces the words of another script under it
+    // ("6ลฏร" for "Caps", at x 30..75), unless one of them is as sure or they are not one after the
+    // other in the line.
+    void takesLatinWordsOverOtherScripts_data() {
+        QTest::addColumn<double>("latinConfidence");
+        QTest::addColumn<double>("surestUnder");  // the confidence of the last word under it
+        QTest::addColumn<bool>("wordBetween");     // a word outside it stands between those under it
+        QTest::addColumn<bool>("replaced");
+        QTest::newRow("surer Latin word") << 96.7 << 92.7 << false << true;
+        QTest::newRow("word under it as sure") << 92.0 << 92.7 << false << false;
+        QTest::newRow("Latin word a guess") << 55.0 << 40.0 << false << false;
+        QTest::newRow("words under it apart") << 96.7 << 92.7 << true << false;
+    }
+    void takesLatinWordsOverOtherScripts() {
+        QFETCH(double, latinConfidence);
+        QFETCH(double, surestUnder);
+        QFETCH(bool, wordBetween);
+        QFETCH(bool, replaced);
+        LineWords line{{QRectF(0, 0, 25, 30), "ปุ่ม", 93, true},   {QRectF(33, 3, 6, 14), "6", 89.7f, false},
+                       {QRectF(42, 6, 8, 11), "ล", 84, true},      {QRectF(54, 6, 8, 16), "ฏ", 81.8f, false},
+                       {QRectF(64, 6, 7, 11), "ร", float(surestUnder), false},
+                       {QRectF(80, 2, 40, 15), "Lock", 93.3f, true}};
+        if (wordBetween)
+            line.move(5, 3);
+        QStringList texts;
+        for (const RecognisedWord &word : line)
+            texts.append(word.text);
+        const QString text = texts.join(QString());
+        QList<RecognisedLine> lines{{QRectF(0, 0, 120, 30), {text, 0.9f}}};
+        QList<LineWords> words{line};
+        const LineWords english{{QRectF(0, 0, 22, 20), "Uv", 39.2f, true},
+                                {QRectF(28, 3, 44, 19), "Caps", float(latinConfidence), true},
+                                {QRectF(80, 2, 40, 15), "Lock", 93.3f, true}};
+        takeLatinWords(lines, words, {english});
+        QCOMPARE(lines.first().second.string, replaced ? QStringLiteral("ปุ่ม Caps Lock") : text);
     }
 
     // A line that is not its words one space apart (stray symbols dropped) keeps its text.

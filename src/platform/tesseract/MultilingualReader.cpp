@@ -176,8 +176,9 @@ std::optional<std::pair<Layout, int>> layoutIn(Engine &engine, const QImage &gra
 // characters beside level lines: it takes the first syllables of the lines of a Korean paragraph,
 // set one above the other, for upright text. A page whose lines stand side by side in one row
 // is one line too: analysis cuts a line of Hangul into its words, even into syllables, which it
-// lists from right to left now and then, and the block cuts it into the tops and the bottoms of
-// its syllables. Nothing when even the block finds no text line.
+// lists from right to left now and then, and a short Thai label at the gaps between its letters
+// (pieces that read as signs), and the block cuts Hangul into the tops and the bottoms of its
+// syllables. Nothing when even the block finds no text line.
 std::optional<Layout> analyseLayout(Engine &engine, const QImage &gray) {
     const auto page = layoutIn(engine, gray, tesseract::PSM_AUTO);
     const bool oneRow = page && page->first.oneRow;
@@ -250,6 +251,8 @@ QString joinedText(const QList<RecognisedLine> &lines) {
         text += candidate.string;
     return text;
 }
+
+QString firstLanguage(const QString &tesseractLanguages) { return tesseractLanguages.section(QLatin1Char('+'), 0, 0); }
 
 using Reading = LanguageReading;
 
@@ -397,6 +400,7 @@ struct MultilingualReader::Impl {
         Reading reading;
         reading.languages = languages;
         reading.lines = recognisedLines(engine, UnsureEdgeWords::Keep, &reading.words);
+        dropRowsOfMarks(reading.lines, reading.words);
         reading.confidence = readingConfidence(engine);
         engine.Clear();
         return reading;
@@ -410,7 +414,10 @@ struct MultilingualReader::Impl {
         if (const auto error = loadEngines(languageLists))
             return *error;
         std::vector<std::future<std::variant<Reading, RecognitionError>>> runs;
-        for (const QString &languages : languageLists) {
+        // An engine reads on one thread at a time: a list named twice is read once.
+        QStringList distinct = languageLists;
+        distinct.removeDuplicates();
+        for (const QString &languages : distinct) {
             markUsed(languages);
             runs.push_back(std::async(std::launch::async, [&, engine = engines.at(languages).get(), languages] {
                 runTesseractSingleThreaded();
@@ -458,8 +465,9 @@ struct MultilingualReader::Impl {
     // first lines, the likeliest languages then read the whole image (those of Cyrillic, Korean,
     // Thai and Arabic with English too, for the Latin words in such text), and the most confident
     // reading wins, with the words that English (for English text, the next Latin language) reads
-    // more surely in Latin and Cyrillic text, and in Latin text the accents that all the other
-    // readings find on its words. A poor one lets the other languages read the image as well.
+    // more surely in Latin and Cyrillic text, in Latin text the accents that all the other readings
+    // find on its words, and the Latin words that the readings with English find surely in Korean,
+    // Thai and Arabic text. A poor one lets the other languages read the image as well.
     ReadResult readInAnyLanguage(const QImage &gray, const Layout &layout) {
         const QStringList all = extractionLanguages();
         auto probed = readEach(all, gray, tesseract::PSM_SINGLE_BLOCK, layout.probeArea);
@@ -482,6 +490,21 @@ struct MultilingualReader::Impl {
                 return probe.languages == korean && holdsSureHangulWord(probe.words, kSureReading);
             }))
             candidates.append(korean);
+        // A script whose words a candidate misreads, beside those of its own script, is read as
+        // well: its most confident language (with English, where its models misread Latin words).
+        const auto misreadByACandidate = [&](const Reading &probe) {
+            return std::any_of(probes.begin(), probes.end(), [&](const Reading &candidate) {
+                return candidates.contains(candidate.languages) &&
+                       holdsWordsOfAnotherScript(candidate.words, probe.words);
+            });
+        };
+        for (const Reading &probe : probes) {
+            if (!likelyScripts.contains(probe.languages) && !candidates.contains(probe.languages) &&
+                misreadByACandidate(probe)) {
+                likelyScripts += languagesOfTheSameScript(probe.languages);
+                candidates.append(probe.languages);
+            }
+        }
         QStringList others = all;
         for (const QString &candidate : candidates)
             others.removeOne(candidate);
@@ -554,8 +577,24 @@ struct MultilingualReader::Impl {
             takeSurerWords(best.lines, best.words, secondOpinion->words, [&winner](const QString &word) {
                 return winner.IsValidWord(word.toUtf8().constData()) != 0;
             });
+        } else if (withEnglish(firstLanguage(best.languages)) && !takesEnglishsOpinion(best.languages)) {
+            takeLatinWords(best.lines, best.words, latinWordsBeside(best, readings, englishReading));
         }
         return std::optional<Reading>(std::move(best));
+    }
+
+    // The words of the readings with English beside the reading in a script without Latin letters:
+    // that of its language with English, and English's own.
+    static QList<LineWords> latinWordsBeside(const Reading &reading, const std::vector<Reading> &readings,
+                                             const std::optional<Reading> &englishReading) {
+        QList<LineWords> words = englishReading ? englishReading->words : QList<LineWords>{};
+        const auto paired = std::find_if(readings.begin(), readings.end(), [&](const Reading &other) {
+            return other.languages != reading.languages &&
+                   other.languages == withEnglish(firstLanguage(reading.languages));
+        });
+        if (paired != readings.end())
+            words += paired->words;
+        return words;
     }
 
     // The likeliest scripts of a screen line, from each model of the script finder reading the

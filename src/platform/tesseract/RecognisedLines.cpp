@@ -1,5 +1,7 @@
 #include "platform/tesseract/RecognisedLines.h"
 
+#include "platform/tesseract/ExtractionLanguages.h"
+
 #include <tesseract/baseapi.h>
 
 #include <dlfcn.h>
@@ -39,6 +41,13 @@ constexpr float kSureOtherWord = 60;
 // Letters that look alike ("rn" and "m", "cl" and "d") make a misread word this many letters apart
 // from the right one, at most.
 constexpr qsizetype kLookAlikeLetters = 2;
+
+// The Thai model writes SARA AM as NIKHAHIT and SARA AA, the letter's compatibility decomposition,
+// and now and then makes a word of each; Thai text is written and searched with the letter itself.
+constexpr char16_t kNikhahit = 0x0E4D, kSaraAa = 0x0E32;
+QString withThaiSaraAm(QString text) {
+    return text.replace(QStringLiteral("\u0E4D\u0E32"), QStringLiteral("\u0E33"));
+}
 
 QRectF boxAt(const tesseract::ResultIterator &iterator, tesseract::PageIteratorLevel level) {
     int left = 0, top = 0, right = 0, bottom = 0;
@@ -107,9 +116,19 @@ LineWords wordsOfLine(const tesseract::ResultIterator &line) {
     LineWords words;
     do {
         const QString text = textAt(word, tesseract::RIL_WORD);
-        words.append({boxAt(word, tesseract::RIL_WORD), text,
-                      word.Confidence(tesseract::RIL_WORD) + confidenceRaise(word, text), word.WordIsFromDictionary()});
+        RecognisedWord read{boxAt(word, tesseract::RIL_WORD), text,
+                            word.Confidence(tesseract::RIL_WORD) + confidenceRaise(word, text),
+                            word.WordIsFromDictionary()};
+        if (!words.isEmpty() && words.last().text.endsWith(QChar(kNikhahit)) && read.text.startsWith(QChar(kSaraAa))) {
+            RecognisedWord &before = words.last();
+            before = {before.box.united(read.box), before.text + read.text,
+                      std::min(before.confidence, read.confidence), false};
+        } else {
+            words.append(read);
+        }
     } while (!word.IsAtFinalElement(tesseract::RIL_TEXTLINE, tesseract::RIL_WORD) && word.Next(tesseract::RIL_WORD));
+    for (RecognisedWord &read : words)
+        read.text = withThaiSaraAm(read.text);
     return words;
 }
 
@@ -171,7 +190,7 @@ QList<RecognisedLine> linesAndBlocks(tesseract::TessBaseAPI &engine, UnsureEdgeW
             blocks->append(boxAt(*iterator, tesseract::RIL_BLOCK));
             blockHasText = false;
         }
-        QString text = textAt(*iterator, tesseract::RIL_TEXTLINE);
+        QString text = withThaiSaraAm(textAt(*iterator, tesseract::RIL_TEXTLINE));
         while (text.endsWith(QLatin1Char('\n')))
             text.chop(1);
         if (text.trimmed().isEmpty())
@@ -199,6 +218,17 @@ double sharedPart(const QRectF &a, const QRectF &b) {
     const double united = a.width() * a.height() + b.width() * b.height() - shared.width() * shared.height();
     return united > 0 ? shared.width() * shared.height() / united : 0;
 }
+
+// A row of marks cut off a line reads as signs, less surely than this (0..1); lines of text set
+// close together read more surely.
+constexpr float kUnsureRowOfMarks = 0.6f;
+
+// A word of another model that it reads at least this surely (0..100) and finds in its dictionary
+// tells that its script is in the text...
+constexpr float kSureWordOfAnotherScript = 85;
+// ...when it has at least this many letters: short words of one script read as those of another
+// now and then.
+constexpr int kMinLettersOfAnotherScript = 3;
 
 // The one word of the other reading in the same place as `word`, if there is one.
 const RecognisedWord *wordInTheSamePlace(const RecognisedWord &word, const QList<LineWords> &otherWords) {
@@ -314,6 +344,55 @@ bool gainsAccentsOnly(const RecognisedWord &other, const RecognisedWord &word) {
            plainLettersAndDigits(other.text) == plainLettersAndDigits(word.text);
 }
 
+// Whether the word has letters and they are all Latin.
+bool isLatinWord(const QString &text) {
+    bool latin = false;
+    for (const QChar c : text) {
+        if (!c.isLetter())
+            continue;
+        if (c.script() != QChar::Script_Latin)
+            return false;
+        latin = true;
+    }
+    return latin;
+}
+
+// Where each word of the line stands in its text, the words found one after the other with only
+// spaces between them; nothing when they cannot be.
+std::optional<QList<qsizetype>> wordStarts(const QString &text, const LineWords &words) {
+    QList<qsizetype> starts;
+    qsizetype end = 0;
+    for (const RecognisedWord &word : words) {
+        const qsizetype start = word.text.isEmpty() ? -1 : text.indexOf(word.text, end);
+        if (start < 0 || !text.mid(end, start - end).trimmed().isEmpty())
+            return std::nullopt;
+        starts.append(start);
+        end = start + word.text.size();
+    }
+    return starts;
+}
+
+// The words of the line (first and one past the last) that the Latin word stands over; nothing
+// when any of them is as sure as it, is Latin already, or when they are not one after the other.
+std::optional<std::pair<qsizetype, qsizetype>> wordsUnder(const RecognisedWord &latin, const LineWords &words) {
+    qsizetype first = -1, last = -1;
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        const QRectF &box = words[i].box;
+        const bool under = box.center().x() > latin.box.left() && box.center().x() < latin.box.right() &&
+                           box.top() < latin.box.bottom() && box.bottom() > latin.box.top();
+        if (!under)
+            continue;
+        if (words[i].confidence >= latin.confidence || isLatinWord(words[i].text) || (last >= 0 && last != i - 1))
+            return std::nullopt;
+        if (first < 0)
+            first = i;
+        last = i;
+    }
+    if (first < 0)
+        return std::nullopt;
+    return std::pair{first, last + 1};
+}
+
 QString joinedWords(const LineWords &words) {
     QStringList texts;
     for (const RecognisedWord &word : words)
@@ -376,6 +455,26 @@ QList<RecognisedLine> recognisedPage(tesseract::TessBaseAPI &engine) {
     return {page};
 }
 
+void dropRowsOfMarks(QList<RecognisedLine> &lines, QList<LineWords> &words) {
+    const auto isRowOfMarks = [&](const RecognisedLine &row) {
+        const QRectF &rowBox = row.first;
+        const auto holdsIt = [&](const RecognisedLine &line) {
+            const QRectF &box = line.first;
+            const double shared = std::min(rowBox.bottom(), box.bottom()) - std::max(rowBox.top(), box.top());
+            return rowBox.height() < box.height() && 2 * shared > rowBox.height() && rowBox.left() >= box.left() &&
+                   rowBox.right() <= box.right();
+        };
+        return row.second.confidence < kUnsureRowOfMarks && std::any_of(lines.begin(), lines.end(), holdsIt);
+    };
+    for (qsizetype i = lines.size() - 1; i >= 0; --i) {
+        if (!isRowOfMarks(lines[i]))
+            continue;
+        lines.removeAt(i);
+        if (i < words.size())
+            words.removeAt(i);
+    }
+}
+
 void extendLine(RecognisedLine &line, const RecognisedLine &more, QChar separator) {
     auto &[box, candidate] = line;
     const qsizetype before = candidate.string.size(), added = more.second.string.size();
@@ -426,6 +525,55 @@ void takeAccentsTheOthersAgree(QList<RecognisedLine> &lines, QList<LineWords> &w
             return *agreed;
         return std::nullopt;
     });
+}
+
+bool holdsWordsOfAnotherScript(const QList<LineWords> &words, const QList<LineWords> &otherWords) {
+    for (const LineWords &line : otherWords) {
+        for (const RecognisedWord &other : line) {
+            const ScriptCount otherCount = countScripts(other.text);
+            if (!other.inDictionary || other.confidence < kSureWordOfAnotherScript ||
+                otherCount.letters < kMinLettersOfAnotherScript)
+                continue;
+            const RecognisedWord *word = wordInTheSamePlace(other, words);
+            if (word && !word->inDictionary && word->confidence < other.confidence &&
+                countScripts(word->text).dominantScript() != otherCount.dominantScript())
+                return true;
+        }
+    }
+    return false;
+}
+
+void takeLatinWords(QList<RecognisedLine> &lines, QList<LineWords> &words, const QList<LineWords> &otherWords) {
+    QList<RecognisedWord> latinWords;
+    for (const LineWords &line : otherWords) {
+        for (const RecognisedWord &word : line) {
+            if (word.confidence >= kSureOtherWord && isLatinWord(word.text))
+                latinWords.append(word);
+        }
+    }
+    // The surest first, where two would replace the same words.
+    std::stable_sort(latinWords.begin(), latinWords.end(),
+                     [](const RecognisedWord &a, const RecognisedWord &b) { return a.confidence > b.confidence; });
+    for (qsizetype i = 0; i < lines.size() && i < words.size(); ++i) {
+        QString &text = lines[i].second.string;
+        LineWords &lineWords = words[i];
+        for (const RecognisedWord &latin : latinWords) {
+            const auto starts = wordStarts(text, lineWords);
+            const auto under = wordsUnder(latin, lineWords);
+            if (!starts || !under)
+                continue;
+            const auto [first, end] = *under;
+            const qsizetype from = (*starts)[first];
+            const qsizetype to = (*starts)[end - 1] + lineWords[end - 1].text.size();
+            const bool spaceBefore = from > 0 && !text[from - 1].isSpace();
+            const bool spaceAfter = to < text.size() && !text[to].isSpace();
+            text.replace(from, to - from,
+                         (spaceBefore ? QStringLiteral(" ") : QString()) + latin.text +
+                             (spaceAfter ? QStringLiteral(" ") : QString()));
+            lineWords.remove(first, end - first);
+            lineWords.insert(first, latin);
+        }
+    }
 }
 
 }  // namespace inklift

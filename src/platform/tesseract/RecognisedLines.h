@@ -65,6 +65,12 @@ bool holdsSureHangulWord(const QList<LineWords> &words, float sure);
 // after column, which sorting the lines by height would interleave.
 QList<RecognisedLine> recognisedPage(tesseract::TessBaseAPI &engine);
 
+// The lines (and their `words`, one list a line) without the rows of marks that layout analysis
+// cuts off a line now and then (the vowel and tone marks above a Thai line in large type, which
+// read as signs): an unsure line lower than another, which shares most of its rows with that one
+// and lies within its width. The taller line's reading has the marks.
+void dropRowsOfMarks(QList<RecognisedLine> &lines, QList<LineWords> &words);
+
 // `more` added to the end of `line` after `separator`: boxes united, confidences averaged over the
 // characters.
 void extendLine(RecognisedLine &line, const RecognisedLine &more, QChar separator);
@@ -92,5 +98,21 @@ void takeSurerWords(QList<RecognisedLine> &lines, QList<LineWords> &words, const
 // whose text is not its words one space apart is kept as it is.
 void takeAccentsTheOthersAgree(QList<RecognisedLine> &lines, QList<LineWords> &words,
                                const QList<const QList<LineWords> *> &otherReadings);
+
+// Whether another model's reading of the same image (`otherWords`) holds a word of another script
+// than the word in the same place of this reading (`words`): a word of its dictionary that it
+// reads surely and more surely than this reading's word, which its dictionary lacks. Latin models
+// read a Cyrillic word after "Caps Lock" as Latin letters ("yBimkHeHo"), fairly surely, and the
+// Latin words more surely than the Cyrillic model misreads them: the other model's script is in
+// the text too.
+bool holdsWordsOfAnotherScript(const QList<LineWords> &words, const QList<LineWords> &otherWords);
+
+// The lines (and their `words`) of a reading in a script without Latin letters with the Latin words
+// that a reading with English (`otherWords`) finds surely over words of that script: the Thai
+// model reads "Caps" as four Thai letters, each fairly surely, but less surely than English reads
+// the word. The words a Latin word replaces are those whose middle lies inside its box, each less
+// sure than it and one after the other in the line; a line whose words cannot be found in its
+// text one after the other is kept as it is.
+void takeLatinWords(QList<RecognisedLine> &lines, QList<LineWords> &words, const QList<LineWords> &otherWords);
 
 }  // namespace inklift
