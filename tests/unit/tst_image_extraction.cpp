@@ -544,6 +544,16 @@ private slots:
         QCOMPARE(read.remove(QChar(0x200E)).remove(QChar(0x200F)).simplified(), text);
     }
 
+    // The Thai model reads a Cyrillic label as plain Thai consonants, more surely than the Cyrillic
+    // models read it right; Thai text carries vowel and tone marks. (Russian and Ukrainian differ on
+    // the case of its first letter.)
+    void readsCyrillicThatTheThaiModelTakesForItsLetters() {
+        const QImage image(QFINDTESTDATA("fixtures/russian-label-read-as-thai-letters.png"));
+        QVERIFY(!image.isNull());
+        const QString read = recognizeExtractionText(realEngine(), image).value_or(QString());
+        QCOMPARE(read.simplified().toLower(), QStringLiteral("имя значка логотипа"));
+    }
+
     // Released extraction models load again for the next image.
     void readsAgainAfterReleasingItsModels() {
         const QImage image = textImage(QStringLiteral("Создать папку"), QStringLiteral("Noto Sans"));

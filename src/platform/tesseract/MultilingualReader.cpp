@@ -46,6 +46,8 @@ constexpr char kSimplifiedChinese[] = "chi_sim";
 constexpr int kTraditionalChineseMargin = 5;
 constexpr char kEnglish[] = "eng";
 constexpr char kKorean[] = "kor";
+// A reading of Thai letters without marks (see isUnmarkedThai) counts this many times less sure.
+constexpr int kUnmarkedThaiDoubt = 2;
 // A reading less confident than this (0..100) lets the other languages read the image as well.
 constexpr int kPlausibleReading = 60;
 // From this many Vietnamese letters on, Latin text is read again with Vietnamese first.
@@ -461,6 +463,18 @@ struct MultilingualReader::Impl {
         return analysed;
     }
 
+    // Readings of Thai letters without marks (see isUnmarkedThai) count less sure, the most
+    // confident first again. Only whole images: a screen line in small type loses its marks in the
+    // Thai model's reading now and then, and the script finder reads such lines.
+    static void doubtUnmarkedThai(std::vector<Reading> &readings) {
+        for (Reading &reading : readings) {
+            if (isUnmarkedThai(joinedText(reading.lines)))
+                reading.confidence /= kUnmarkedThaiDoubt;
+        }
+        std::stable_sort(readings.begin(), readings.end(),
+                         [](const Reading &a, const Reading &b) { return a.confidence > b.confidence; });
+    }
+
     // An image in any of the 15 languages: each language's model alone reads the start of the
     // first lines, the likeliest languages then read the whole image (those of Cyrillic, Korean,
     // Thai and Arabic with English too, for the Latin words in such text), and the most confident
@@ -473,7 +487,8 @@ struct MultilingualReader::Impl {
         auto probed = readEach(all, gray, tesseract::PSM_SINGLE_BLOCK, layout.probeArea);
         if (const auto *error = std::get_if<RecognitionError>(&probed))
             return *error;
-        const std::vector<Reading> &probes = std::get<std::vector<Reading>>(probed);
+        std::vector<Reading> &probes = std::get<std::vector<Reading>>(probed);
+        doubtUnmarkedThai(probes);
         QStringList likelyScripts;  // the languages of the scripts of the most confident readings
         for (std::size_t i = 0; i < probes.size() && i < kCandidateScripts; ++i)
             likelyScripts += languagesOfTheSameScript(probes[i].languages);
@@ -526,6 +541,7 @@ struct MultilingualReader::Impl {
         if (const auto *error = std::get_if<RecognitionError>(&read))
             return *error;
         std::vector<Reading> &readings = std::get<std::vector<Reading>>(read);
+        doubtUnmarkedThai(readings);
         std::optional<Reading> englishReading;
         if (const auto englishAt = std::find_if(readings.begin(), readings.end(),
                                                 [&](const Reading &reading) { return reading.languages == english; });

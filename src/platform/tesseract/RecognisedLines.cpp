@@ -41,6 +41,8 @@ constexpr float kSureOtherWord = 60;
 // Letters that look alike ("rn" and "m", "cl" and "d") make a misread word this many letters apart
 // from the right one, at most.
 constexpr qsizetype kLookAlikeLetters = 2;
+// Fewer Thai letters than this may well make real words without a mark ("ภาษาไทย").
+constexpr int kUnmarkedThaiLetters = 10;
 
 // The Thai model writes SARA AM as NIKHAHIT and SARA AA, the letter's compatibility decomposition,
 // and now and then makes a word of each; Thai text is written and searched with the letter itself.
@@ -437,6 +439,18 @@ bool holdsSureHangulWord(const QList<LineWords> &words, float sure) {
             return word.confidence >= sure && isHangulWord(word.text, word.box);
         });
     });
+}
+
+bool isUnmarkedThai(const QString &text) {
+    int letters = 0;
+    for (const QChar c : text) {
+        if (c.script() != QChar::Script_Thai)
+            continue;
+        if (c.isMark())
+            return false;
+        ++letters;
+    }
+    return letters >= kUnmarkedThaiLetters;
 }
 
 QList<RecognisedLine> recognisedPage(tesseract::TessBaseAPI &engine) {

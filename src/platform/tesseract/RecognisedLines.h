@@ -59,6 +59,11 @@ int readingConfidence(tesseract::TessBaseAPI &engine);
 // surely.
 bool holdsSureHangulWord(const QList<LineWords> &words, float sure);
 
+// Whether the text reads as Thai letters without a single vowel or tone mark above or below them,
+// ten letters or more: Thai words carry such marks, but the Thai model makes the glyphs of other
+// scripts into plain Thai consonants, fairly surely ("เหพต รหลนพล" for Cyrillic "Имя значка").
+bool isUnmarkedThai(const QString &text);
+
 // The text of a page whose blocks and lines the engine's last recognition found itself: one entry
 // per line where its blocks lie one above the other; where some of them lie side by side (columns,
 // windows next to each other), one entry with all its lines in the engine's reading order, column
