@@ -525,6 +525,8 @@ private slots:
     // than the Cyrillic ones, its Cyrillic word as Latin letters ("yBimkHeHo"). Full page analysis
     // cuts a short Thai label at the gaps between its letters into two lines side by side, which
     // read as signs, and the marks above a Thai line in large type off into a line of their own.
+    // The Ukrainian model reads a Russian label a little more surely than the Russian one, with a
+    // Ukrainian letter ("Понижаєт").
     void readsScreenCrops_data() {
         QTest::addColumn<QString>("fixture");
         QTest::addColumn<QString>("text");
@@ -534,6 +536,8 @@ private slots:
         QTest::newRow("Thai cut at its gaps") << "thai-label-cut-at-its-gaps.png" << QStringLiteral("พิมพ์");
         QTest::newRow("Thai marks cut off") << "thai-line-with-its-marks-cut-off.png"
                                             << QStringLiteral("คุณต้องระบุชื่อแฟ้มที่ถูกต้อง ไอคอนสำเร็จรูปที่แสดงบนวิดเจ็ตที่แทนการ");
+        QTest::newRow("Russian read with Ukrainian letters") << "russian-label-read-with-ukrainian-letters.png"
+                                                             << QStringLiteral("Понижает громкость");
     }
     void readsScreenCrops() {
         QFETCH(QString, fixture);

@@ -67,6 +67,10 @@ constexpr int kPreferenceMargin = 8;
 // each model reads the other form's text as its own form, a little less confidently (mostly by 2
 // to 30), and the characters both forms share read alike.
 constexpr int kChineseFormMargin = 1;
+// Of the whole-image readings of Cyrillic text, one at most this much less confident (0..100) than
+// the most confident replaces it when its dictionary knows more of its words (see
+// knowsMoreOfItsWords).
+constexpr int kCyrillicLanguageMargin = 5;
 
 using Engine = tesseract::TessBaseAPI;
 using ReadResult = std::variant<std::optional<LanguageReading>, RecognitionError>;
@@ -559,6 +563,8 @@ struct MultilingualReader::Impl {
                     best = reading;
             }
         }
+        if (scriptOfLanguages(best.languages) == TextScript::Cyrillic)
+            best = knowsMoreOfItsWords(best, readings);
         if (best.confidence < kPlausibleReading && !others.isEmpty()) {
             auto rest = readEach(others, gray, layout.mode);
             if (const auto *error = std::get_if<RecognitionError>(&rest))
@@ -597,6 +603,28 @@ struct MultilingualReader::Impl {
             takeLatinWords(best.lines, best.words, latinWordsBeside(best, readings, englishReading));
         }
         return std::optional<Reading>(std::move(best));
+    }
+
+    // Russian and Ukrainian share most of their letters, and each model reads the other's text
+    // about as confidently as its own, with a letter of its own here and there ("Понижаєт" for
+    // "Понижает"): the language whose dictionary knows more of the words of its reading is the
+    // text's, among the readings in the script of the most confident and nearly as confident.
+    static Reading knowsMoreOfItsWords(const Reading &best, const std::vector<Reading> &readings) {
+        const auto dictionaryWords = [](const Reading &reading) {
+            int known = 0;
+            for (const LineWords &line : reading.words)
+                known += static_cast<int>(std::count_if(line.begin(), line.end(),
+                                                        [](const RecognisedWord &word) { return word.inDictionary; }));
+            return known;
+        };
+        const Reading *likeliest = &best;
+        for (const Reading &reading : readings) {
+            if (reading.confidence + kCyrillicLanguageMargin >= best.confidence &&
+                scriptOfLanguages(reading.languages) == TextScript::Cyrillic &&
+                dictionaryWords(reading) > dictionaryWords(*likeliest))
+                likeliest = &reading;
+        }
+        return *likeliest;
     }
 
     // The words of the readings with English beside the reading in a script without Latin letters:
