@@ -528,15 +528,21 @@ struct MultilingualReader::Impl {
                 candidates.append(*pair);
         }
         // English gives its second opinion on the words of another language's Latin or Cyrillic
-        // reading (see below): where a candidate is of those scripts, English reads the image
-        // beside them.
+        // reading, and on the Latin words of a Chinese or Japanese one (see below): where a
+        // candidate is of those scripts, English reads the image beside them.
         const QString english = QLatin1String(kEnglish);
         const auto takesEnglishsOpinion = [](const QString &languages) {
             const std::optional<TextScript> script = scriptOfLanguages(languages);
             return script == TextScript::Latin || script == TextScript::Cyrillic;
         };
-        const bool englishReadsBeside = !candidates.contains(english) &&
-                                        std::any_of(candidates.begin(), candidates.end(), takesEnglishsOpinion);
+        const auto takesEnglishsLatinWords = [](const QString &languages) {
+            const std::optional<TextScript> script = scriptOfLanguages(languages);
+            return script == TextScript::Han || script == TextScript::Japanese;
+        };
+        const bool englishReadsBeside =
+            !candidates.contains(english) && std::any_of(candidates.begin(), candidates.end(), [&](const QString &c) {
+                return takesEnglishsOpinion(c) || takesEnglishsLatinWords(c);
+            });
         auto read = readEach(englishReadsBeside ? candidates + QStringList{english} : candidates, gray, layout.mode);
         if (const auto *error = std::get_if<RecognitionError>(&read))
             return *error;
@@ -594,7 +600,10 @@ struct MultilingualReader::Impl {
                 return winner.IsValidWord(word.toUtf8().constData()) != 0;
             });
         } else if (withEnglish(firstLanguage(best.languages)) && !takesEnglishsOpinion(best.languages)) {
-            takeLatinWords(best.lines, best.words, latinWordsBeside(best, readings, englishReading));
+            takeLatinWords(best.lines, best.words, latinWordsBeside(best, readings, englishReading),
+                           LatinWordsOver::WordsOfTheScript);
+        } else if (englishReading && takesEnglishsLatinWords(best.languages)) {
+            takeLatinWords(best.lines, best.words, englishReading->words, LatinWordsOver::LatinMisreads);
         }
         return std::optional<Reading>(std::move(best));
     }

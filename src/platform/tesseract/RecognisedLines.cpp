@@ -375,8 +375,10 @@ std::optional<QList<qsizetype>> wordStarts(const QString &text, const LineWords 
 }
 
 // The words of the line (first and one past the last) that the Latin word stands over; nothing
-// when any of them is as sure as it, is Latin already, or when they are not one after the other.
-std::optional<std::pair<qsizetype, qsizetype>> wordsUnder(const RecognisedWord &latin, const LineWords &words) {
+// when any of them is as sure as it, is not of the kind that it may replace, or when they are not
+// one after the other.
+std::optional<std::pair<qsizetype, qsizetype>> wordsUnder(const RecognisedWord &latin, const LineWords &words,
+                                                          LatinWordsOver replaced) {
     qsizetype first = -1, last = -1;
     for (qsizetype i = 0; i < words.size(); ++i) {
         const QRectF &box = words[i].box;
@@ -384,7 +386,11 @@ std::optional<std::pair<qsizetype, qsizetype>> wordsUnder(const RecognisedWord &
                            box.top() < latin.box.bottom() && box.bottom() > latin.box.top();
         if (!under)
             continue;
-        if (words[i].confidence >= latin.confidence || isLatinWord(words[i].text) || (last >= 0 && last != i - 1))
+        const bool replaceable =
+            replaced == LatinWordsOver::WordsOfTheScript
+                ? !isLatinWord(words[i].text)
+                : isLatinWord(words[i].text) && plainLettersAndDigits(words[i].text) != plainLettersAndDigits(latin.text);
+        if (words[i].confidence >= latin.confidence || !replaceable || (last >= 0 && last != i - 1))
             return std::nullopt;
         if (first < 0)
             first = i;
@@ -557,7 +563,8 @@ bool holdsWordsOfAnotherScript(const QList<LineWords> &words, const QList<LineWo
     return false;
 }
 
-void takeLatinWords(QList<RecognisedLine> &lines, QList<LineWords> &words, const QList<LineWords> &otherWords) {
+void takeLatinWords(QList<RecognisedLine> &lines, QList<LineWords> &words, const QList<LineWords> &otherWords,
+                    LatinWordsOver replaced) {
     QList<RecognisedWord> latinWords;
     for (const LineWords &line : otherWords) {
         for (const RecognisedWord &word : line) {
@@ -573,7 +580,7 @@ void takeLatinWords(QList<RecognisedLine> &lines, QList<LineWords> &words, const
         LineWords &lineWords = words[i];
         for (const RecognisedWord &latin : latinWords) {
             const auto starts = wordStarts(text, lineWords);
-            const auto under = wordsUnder(latin, lineWords);
+            const auto under = wordsUnder(latin, lineWords, replaced);
             if (!starts || !under)
                 continue;
             const auto [first, end] = *under;
