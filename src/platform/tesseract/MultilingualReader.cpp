@@ -480,8 +480,9 @@ struct MultilingualReader::Impl {
     // Thai and Arabic with English too, for the Latin words in such text), and the most confident
     // reading wins, with the words that English (for English text, the next Latin language) reads
     // more surely in Latin and Cyrillic text, in Latin text the accents that all the other readings
-    // find on its words, and the Latin words that the readings with English find surely in Korean,
-    // Thai and Arabic text. A poor one lets the other languages read the image as well.
+    // find on its words, the Latin words that the readings with English find surely in Korean,
+    // Thai and Arabic text, and English's over the Latin words that the Chinese and Japanese models
+    // misread. A poor one lets the other languages read the image as well.
     ReadResult readInAnyLanguage(const QImage &gray, const Layout &layout) {
         const QStringList all = extractionLanguages();
         auto probed = readEach(all, gray, tesseract::PSM_SINGLE_BLOCK, layout.probeArea);
