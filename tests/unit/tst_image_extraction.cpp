@@ -775,19 +775,25 @@ private slots:
 
     // In Japanese text English's Latin words replace only the Latin words that the Japanese model
     // misreads: not its kana, which English reads as Latin letters surely now and then, nor the
-    // Japanese signs beside a word that both read alike.
+    // Japanese signs beside a word that both read alike, nor a word of which English reads only a
+    // part, nor one where they differ only on l and I.
     void takesLatinWordsOverLatinMisreads() {
         const LineWords line{{QRectF(0, 0, 30, 20), "この", 95, true},
                              {QRectF(36, 0, 80, 20), "GtkAcion", 80, false},
                              {QRectF(122, 0, 12, 20), "と", 96, true},
-                             {QRectF(140, 0, 150, 20), "GtkActionGroup、", 85, false}};
-        QList<RecognisedLine> lines{{QRectF(0, 0, 290, 20), {"この GtkAcion と GtkActionGroup、", 0.9f}}};
+                             {QRectF(140, 0, 150, 20), "GtkActionGroup、", 85, false},
+                             {QRectF(296, 0, 90, 20), "Recentfles", 62, false},
+                             {QRectF(392, 0, 90, 20), "PrintDlgEx", 72, false}};
+        const QString text = QStringLiteral("この GtkAcion と GtkActionGroup、 Recentfles PrintDlgEx");
+        QList<RecognisedLine> lines{{QRectF(0, 0, 482, 20), {text, 0.9f}}};
         QList<LineWords> words{line};
         const LineWords english{{QRectF(0, 0, 30, 20), "TO", 97, true},
                                 {QRectF(36, 0, 80, 20), "GtkAction", 91, false},
-                                {QRectF(140, 0, 146, 20), "GtkActionGroup,", 92, false}};
+                                {QRectF(140, 0, 146, 20), "GtkActionGroup,", 92, false},
+                                {QRectF(296, 0, 54, 20), "Recent", 87, true},
+                                {QRectF(392, 0, 90, 20), "PrintDIgEx", 92, false}};
         takeLatinWords(lines, words, {english}, LatinWordsOver::LatinMisreads);
-        QCOMPARE(lines.first().second.string, QStringLiteral("この GtkAction と GtkActionGroup、"));
+        QCOMPARE(lines.first().second.string, QString(text).replace("GtkAcion", "GtkAction"));
     }
 
     // A line that is not its words one space apart (stray symbols dropped) keeps its text.
