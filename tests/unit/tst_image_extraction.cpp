@@ -499,7 +499,8 @@ private slots:
 
     // The most confident language's reading loses words that the other readings read right: the
     // elided article of a word it reads unsurely, letters that look alike in a word its
-    // dictionary lacks but has as the other reading reads it, an accent its language lacks.
+    // dictionary lacks but has as the other reading reads it, an accent its language lacks, a sign
+    // of a Latin word in Japanese text ("GTKt" for "GTK+").
     void mendsWordsTheMostConfidentReadingMisreads_data() {
         QTest::addColumn<QString>("fixture");
         QTest::addColumn<QString>("expected");  // a pattern the text matches
@@ -510,6 +511,8 @@ private slots:
         QTest::newRow("accent") << "french-label-accent.png" << QStringLiteral("^Verr\\. maj\\. est activé$");
         QTest::newRow("word the second opinion splits") << "portuguese-word-split.png"
                                                         << QStringLiteral("^O item que você");
+        QTest::newRow("Latin word in Japanese") << "japanese-line-with-latin-words.png"
+                                                << QStringLiteral("GtkActionGroup.*\\(GTK\\+ 内部$");
     }
     void mendsWordsTheMostConfidentReadingMisreads() {
         QFETCH(QString, fixture);
@@ -770,8 +773,31 @@ private slots:
         const LineWords english{{QRectF(0, 0, 22, 20), "Uv", 39.2f, true},
                                 {QRectF(28, 3, 44, 19), "Caps", float(latinConfidence), true},
                                 {QRectF(80, 2, 40, 15), "Lock", 93.3f, true}};
-        takeLatinWords(lines, words, {english});
+        takeLatinWords(lines, words, {english}, LatinWordsOver::WordsOfTheScript);
         QCOMPARE(lines.first().second.string, replaced ? QStringLiteral("ปุ่ม Caps Lock") : text);
+    }
+
+    // In Japanese text English's Latin words replace only the Latin words that the Japanese model
+    // misreads: not its kana, which English reads as Latin letters surely now and then, nor the
+    // Japanese signs beside a word that both read alike, nor a word of which English reads only a
+    // part, nor one where they differ only on l and I.
+    void takesLatinWordsOverLatinMisreads() {
+        const LineWords line{{QRectF(0, 0, 30, 20), "この", 95, true},
+                             {QRectF(36, 0, 80, 20), "GtkAcion", 80, false},
+                             {QRectF(122, 0, 12, 20), "と", 96, true},
+                             {QRectF(140, 0, 150, 20), "GtkActionGroup、", 85, false},
+                             {QRectF(296, 0, 90, 20), "Recentfles", 62, false},
+                             {QRectF(392, 0, 90, 20), "PrintDlgEx", 72, false}};
+        const QString text = QStringLiteral("この GtkAcion と GtkActionGroup、 Recentfles PrintDlgEx");
+        QList<RecognisedLine> lines{{QRectF(0, 0, 482, 20), {text, 0.9f}}};
+        QList<LineWords> words{line};
+        const LineWords english{{QRectF(0, 0, 30, 20), "TO", 97, true},
+                                {QRectF(36, 0, 80, 20), "GtkAction", 91, false},
+                                {QRectF(140, 0, 146, 20), "GtkActionGroup,", 92, false},
+                                {QRectF(296, 0, 54, 20), "Recent", 87, true},
+                                {QRectF(392, 0, 90, 20), "PrintDIgEx", 92, false}};
+        takeLatinWords(lines, words, {english}, LatinWordsOver::LatinMisreads);
+        QCOMPARE(lines.first().second.string, QString(text).replace("GtkAcion", "GtkAction"));
     }
 
     // A line that is not its words one space apart (stray symbols dropped) keeps its text.

@@ -484,8 +484,9 @@ struct MultilingualReader::Impl {
     // Thai and Arabic with English too, for the Latin words in such text), and the most confident
     // reading wins, with the words that English (for English text, the next Latin language) reads
     // more surely in Latin and Cyrillic text, in Latin text the accents that all the other readings
-    // find on its words, and the Latin words that the readings with English find surely in Korean,
-    // Thai and Arabic text. A poor one lets the other languages read the image as well.
+    // find on its words, the Latin words that the readings with English find surely in Korean,
+    // Thai and Arabic text, and English's over the Latin words that the Chinese and Japanese models
+    // misread. A poor one lets the other languages read the image as well.
     ReadResult readInAnyLanguage(const QImage &gray, const Layout &layout) {
         const QStringList all = extractionLanguages();
         auto probed = readEach(all, gray, tesseract::PSM_SINGLE_BLOCK, layout.probeArea);
@@ -532,15 +533,21 @@ struct MultilingualReader::Impl {
                 candidates.append(*pair);
         }
         // English gives its second opinion on the words of another language's Latin or Cyrillic
-        // reading (see below): where a candidate is of those scripts, English reads the image
-        // beside them.
+        // reading, and on the Latin words of a Chinese or Japanese one (see below): where a
+        // candidate is of those scripts, English reads the image beside them.
         const QString english = QLatin1String(kEnglish);
         const auto takesEnglishsOpinion = [](const QString &languages) {
             const std::optional<TextScript> script = scriptOfLanguages(languages);
             return script == TextScript::Latin || script == TextScript::Cyrillic;
         };
-        const bool englishReadsBeside = !candidates.contains(english) &&
-                                        std::any_of(candidates.begin(), candidates.end(), takesEnglishsOpinion);
+        const auto takesEnglishsLatinWords = [](const QString &languages) {
+            const std::optional<TextScript> script = scriptOfLanguages(languages);
+            return script == TextScript::Han || script == TextScript::Japanese;
+        };
+        const bool englishReadsBeside =
+            !candidates.contains(english) && std::any_of(candidates.begin(), candidates.end(), [&](const QString &c) {
+                return takesEnglishsOpinion(c) || takesEnglishsLatinWords(c);
+            });
         auto read = readEach(englishReadsBeside ? candidates + QStringList{english} : candidates, gray, layout.mode);
         if (const auto *error = std::get_if<RecognitionError>(&read))
             return *error;
@@ -600,7 +607,10 @@ struct MultilingualReader::Impl {
                 return winner.IsValidWord(word.toUtf8().constData()) != 0;
             });
         } else if (withEnglish(firstLanguage(best.languages)) && !takesEnglishsOpinion(best.languages)) {
-            takeLatinWords(best.lines, best.words, latinWordsBeside(best, readings, englishReading));
+            takeLatinWords(best.lines, best.words, latinWordsBeside(best, readings, englishReading),
+                           LatinWordsOver::WordsOfTheScript);
+        } else if (englishReading && takesEnglishsLatinWords(best.languages)) {
+            takeLatinWords(best.lines, best.words, englishReading->words, LatinWordsOver::LatinMisreads);
         }
         return std::optional<Reading>(std::move(best));
     }

@@ -31,7 +31,8 @@ struct LanguageReading {
 // most confident reading wins, with the words that English (for English text, the next Latin
 // language) reads more surely in Latin and Cyrillic text (see takeSurerWords), in Latin text the
 // accents that all the other readings find on its words, and the Latin words that readings with
-// English find surely in Korean, Thai and Arabic text (see takeLatinWords); a poor one lets the
+// English find surely in Korean, Thai and Arabic text, and English's own over the Latin words the
+// Chinese and Japanese models misread (see takeLatinWords); a poor one lets the
 // other languages read the image too. Models of one script read together mix its languages word
 // by word, so the single models also read better. For a screen line, the script finder's models
 // (one per script, loaded one after the other) tell the script by their most confident reading,

@@ -374,9 +374,27 @@ std::optional<QList<qsizetype>> wordStarts(const QString &text, const LineWords 
     return starts;
 }
 
+// The plain letters and digits of the text with capital I as small l: the two are alike in most
+// sans-serif type, and no model tells them apart more surely than another.
+QString lettersTellingIAndLAlike(const QString &text) {
+    return plainLettersAndDigits(text).replace(QLatin1Char('I'), QLatin1Char('l'));
+}
+
+// Whether the Latin word reads a misread Latin word of another model: other letters, not only I for
+// l, in about the same place (within a quarter of the Latin word's height on either side), so that
+// a word it reads only a part of ("Recent" of "Recentfles") keeps the letters it lacks.
+bool readsLatinMisread(const RecognisedWord &latin, const RecognisedWord &word) {
+    const qreal margin = latin.box.height() / 4;
+    return isLatinWord(word.text) && word.box.left() >= latin.box.left() - margin &&
+           word.box.right() <= latin.box.right() + margin &&
+           lettersTellingIAndLAlike(word.text) != lettersTellingIAndLAlike(latin.text);
+}
+
 // The words of the line (first and one past the last) that the Latin word stands over; nothing
-// when any of them is as sure as it, is Latin already, or when they are not one after the other.
-std::optional<std::pair<qsizetype, qsizetype>> wordsUnder(const RecognisedWord &latin, const LineWords &words) {
+// when any of them is as sure as it, is not of the kind that it may replace, or when they are not
+// one after the other.
+std::optional<std::pair<qsizetype, qsizetype>> wordsUnder(const RecognisedWord &latin, const LineWords &words,
+                                                          LatinWordsOver replaced) {
     qsizetype first = -1, last = -1;
     for (qsizetype i = 0; i < words.size(); ++i) {
         const QRectF &box = words[i].box;
@@ -384,7 +402,9 @@ std::optional<std::pair<qsizetype, qsizetype>> wordsUnder(const RecognisedWord &
                            box.top() < latin.box.bottom() && box.bottom() > latin.box.top();
         if (!under)
             continue;
-        if (words[i].confidence >= latin.confidence || isLatinWord(words[i].text) || (last >= 0 && last != i - 1))
+        const bool replaceable = replaced == LatinWordsOver::WordsOfTheScript ? !isLatinWord(words[i].text)
+                                                                              : readsLatinMisread(latin, words[i]);
+        if (words[i].confidence >= latin.confidence || !replaceable || (last >= 0 && last != i - 1))
             return std::nullopt;
         if (first < 0)
             first = i;
@@ -557,7 +577,8 @@ bool holdsWordsOfAnotherScript(const QList<LineWords> &words, const QList<LineWo
     return false;
 }
 
-void takeLatinWords(QList<RecognisedLine> &lines, QList<LineWords> &words, const QList<LineWords> &otherWords) {
+void takeLatinWords(QList<RecognisedLine> &lines, QList<LineWords> &words, const QList<LineWords> &otherWords,
+                    LatinWordsOver replaced) {
     QList<RecognisedWord> latinWords;
     for (const LineWords &line : otherWords) {
         for (const RecognisedWord &word : line) {
@@ -573,7 +594,7 @@ void takeLatinWords(QList<RecognisedLine> &lines, QList<LineWords> &words, const
         LineWords &lineWords = words[i];
         for (const RecognisedWord &latin : latinWords) {
             const auto starts = wordStarts(text, lineWords);
-            const auto under = wordsUnder(latin, lineWords);
+            const auto under = wordsUnder(latin, lineWords, replaced);
             if (!starts || !under)
                 continue;
             const auto [first, end] = *under;

@@ -112,12 +112,18 @@ void takeAccentsTheOthersAgree(QList<RecognisedLine> &lines, QList<LineWords> &w
 // the text too.
 bool holdsWordsOfAnotherScript(const QList<LineWords> &words, const QList<LineWords> &otherWords);
 
-// The lines (and their `words`) of a reading in a script without Latin letters with the Latin words
-// that a reading with English (`otherWords`) finds surely over words of that script: the Thai
-// model reads "Caps" as four Thai letters, each fairly surely, but less surely than English reads
-// the word. The words a Latin word replaces are those whose middle lies inside its box, each less
-// sure than it and one after the other in the line; a line whose words cannot be found in its
-// text one after the other is kept as it is.
-void takeLatinWords(QList<RecognisedLine> &lines, QList<LineWords> &words, const QList<LineWords> &otherWords);
+// What a Latin word of a reading with English replaces: words of the reading's script, in a script
+// without Latin letters (the Thai model reads "Caps" as four Thai letters, each fairly surely, but
+// less surely than English reads the word), or Latin words with other letters, in Chinese and
+// Japanese, whose models have Latin letters but misread them ("GtkAcion" for "GtkAction").
+enum class LatinWordsOver { WordsOfTheScript, LatinMisreads };
+
+// The lines (and their `words`) of a reading in a script other than Latin with the Latin words that
+// a reading with English (`otherWords`) finds surely over its words of the `replaced` kind. The
+// words a Latin word replaces are those whose middle lies inside its box, each less sure than it
+// and one after the other in the line; a line whose words cannot be found in its text one after
+// the other is kept as it is.
+void takeLatinWords(QList<RecognisedLine> &lines, QList<LineWords> &words, const QList<LineWords> &otherWords,
+                    LatinWordsOver replaced);
 
 }  // namespace inklift
