@@ -96,7 +96,9 @@ QString textAt(const tesseract::ResultIterator &iterator, tesseract::PageIterato
 float confidenceRaise(const tesseract::ResultIterator &word, const QString &text) {
     const bool alone = word.IsAtBeginningOf(tesseract::RIL_TEXTLINE) &&
                        word.IsAtFinalElement(tesseract::RIL_TEXTLINE, tesseract::RIL_WORD);
-    return !alone && isHangulWord(text, boxAt(word, tesseract::RIL_WORD)) ? std::max(0.0f, leastSureCharacter(word) - word.Confidence(tesseract::RIL_WORD)) : 0;
+    if (alone || !isHangulWord(text, boxAt(word, tesseract::RIL_WORD)))
+        return 0;
+    return std::max(0.0f, leastSureCharacter(word) - word.Confidence(tesseract::RIL_WORD));
 }
 
 // The mean raise of the words from the one the iterator is at on, to the end of the element of
