@@ -479,21 +479,14 @@ struct MultilingualReader::Impl {
                          [](const Reading &a, const Reading &b) { return a.confidence > b.confidence; });
     }
 
-    // An image in any of the 15 languages: each language's model alone reads the start of the
-    // first lines, the likeliest languages then read the whole image (those of Cyrillic, Korean,
-    // Thai and Arabic with English too, for the Latin words in such text), and the most confident
-    // reading wins, with the words that English (for English text, the next Latin language) reads
-    // more surely in Latin and Cyrillic text, in Latin text the accents that all the other readings
-    // find on its words, the Latin words that the readings with English find surely in Korean,
-    // Thai and Arabic text, and English's over the Latin words that the Chinese and Japanese models
-    // misread. A poor one lets the other languages read the image as well.
-    ReadResult readInAnyLanguage(const QImage &gray, const Layout &layout) {
-        const QStringList all = extractionLanguages();
-        auto probed = readEach(all, gray, tesseract::PSM_SINGLE_BLOCK, layout.probeArea);
-        if (const auto *error = std::get_if<RecognitionError>(&probed))
-            return *error;
-        std::vector<Reading> &probes = std::get<std::vector<Reading>>(probed);
-        doubtUnmarkedThai(probes);
+    // The languages that read a whole image, from the readings of the start of its first lines:
+    // `candidates` (with the lists that pair them with English) read it first, `others` only when
+    // none of them reads it plausibly.
+    struct Candidates {
+        QStringList candidates;
+        QStringList others;
+    };
+    static Candidates chooseCandidates(const std::vector<Reading> &probes) {
         QStringList likelyScripts;  // the languages of the scripts of the most confident readings
         for (std::size_t i = 0; i < probes.size() && i < kCandidateScripts; ++i)
             likelyScripts += languagesOfTheSameScript(probes[i].languages);
@@ -525,43 +518,31 @@ struct MultilingualReader::Impl {
                 candidates.append(probe.languages);
             }
         }
-        QStringList others = all;
+        QStringList others = extractionLanguages();
         for (const QString &candidate : candidates)
             others.removeOne(candidate);
         for (const QString &language : QStringList(candidates)) {
             if (const auto pair = withEnglish(language))
                 candidates.append(*pair);
         }
-        // English gives its second opinion on the words of another language's Latin or Cyrillic
-        // reading, and on the Latin words of a Chinese or Japanese one (see below): where a
-        // candidate is of those scripts, English reads the image beside them.
-        const QString english = QLatin1String(kEnglish);
-        const auto takesEnglishsOpinion = [](const QString &languages) {
-            const std::optional<TextScript> script = scriptOfLanguages(languages);
-            return script == TextScript::Latin || script == TextScript::Cyrillic;
-        };
-        const auto takesEnglishsLatinWords = [](const QString &languages) {
-            const std::optional<TextScript> script = scriptOfLanguages(languages);
-            return script == TextScript::Han || script == TextScript::Japanese;
-        };
-        const bool englishReadsBeside =
-            !candidates.contains(english) && std::any_of(candidates.begin(), candidates.end(), [&](const QString &c) {
-                return takesEnglishsOpinion(c) || takesEnglishsLatinWords(c);
-            });
-        auto read = readEach(englishReadsBeside ? candidates + QStringList{english} : candidates, gray, layout.mode);
-        if (const auto *error = std::get_if<RecognitionError>(&read))
-            return *error;
-        std::vector<Reading> &readings = std::get<std::vector<Reading>>(read);
-        doubtUnmarkedThai(readings);
-        std::optional<Reading> englishReading;
-        if (const auto englishAt = std::find_if(readings.begin(), readings.end(),
-                                                [&](const Reading &reading) { return reading.languages == english; });
-            englishAt != readings.end()) {
-            englishReading = *englishAt;
-            if (englishReadsBeside)
-                readings.erase(englishAt);
-        }
-        // The readings stay for their second opinion below.
+        return {candidates, others};
+    }
+
+    // English gives its second opinion on the words of another language's Latin or Cyrillic
+    // reading, and on the Latin words of a Chinese or Japanese one (see mendWinner).
+    static bool takesEnglishsOpinion(const QString &languages) {
+        const std::optional<TextScript> script = scriptOfLanguages(languages);
+        return script == TextScript::Latin || script == TextScript::Cyrillic;
+    }
+    static bool takesEnglishsLatinWords(const QString &languages) {
+        const std::optional<TextScript> script = scriptOfLanguages(languages);
+        return script == TextScript::Han || script == TextScript::Japanese;
+    }
+
+    // The most confident of the readings, but simplified Chinese over a traditional reading that is
+    // not clearly more confident, and among Cyrillic readings the one whose dictionary knows more
+    // of its words.
+    static Reading chooseWinner(const std::vector<Reading> &readings) {
         Reading best = readings.front();
         if (best.languages == QLatin1String(kTraditionalChinese)) {
             for (const Reading &reading : readings) {
@@ -572,13 +553,18 @@ struct MultilingualReader::Impl {
         }
         if (scriptOfLanguages(best.languages) == TextScript::Cyrillic)
             best = knowsMoreOfItsWords(best, readings);
-        if (best.confidence < kPlausibleReading && !others.isEmpty()) {
-            auto rest = readEach(others, gray, layout.mode);
-            if (const auto *error = std::get_if<RecognitionError>(&rest))
-                return *error;
-            if (Reading &other = std::get<std::vector<Reading>>(rest).front(); other.confidence > best.confidence)
-                best = std::move(other);
-        }
+        return best;
+    }
+
+    // The winning reading with the words that the other readings find better: in Latin text the
+    // accents that all of them find on its words; in Latin and Cyrillic text the words that
+    // English (for English text, the next Latin language) reads more surely; in Korean, Thai and
+    // Arabic text the Latin words that the readings with English find surely; in Chinese and
+    // Japanese text English's over the Latin words that their models misread. `englishReading` is
+    // English's, a candidate's or one beside them (`englishReadsBeside`, then not among `readings`).
+    void mendWinner(Reading &best, const std::vector<Reading> &readings, const std::optional<Reading> &englishReading,
+                    bool englishReadsBeside) {
+        const QString english = QLatin1String(kEnglish);
         if (scriptOfLanguages(best.languages) == TextScript::Latin) {
             QList<const QList<LineWords> *> otherReadings;
             for (const Reading &reading : readings) {
@@ -589,9 +575,8 @@ struct MultilingualReader::Impl {
                 otherReadings.append(&englishReading->words);
             takeAccentsTheOthersAgree(best.lines, best.words, otherReadings);
         }
-        // The next most confident Latin language gives its opinion on English's reading. The words
-        // of the scripts other than Latin and Cyrillic English reads as Latin letters now and
-        // then, surely.
+        // The words of the scripts other than Latin and Cyrillic English reads as Latin letters now
+        // and then, surely.
         const Reading *secondOpinion = nullptr;
         if (best.languages == english) {
             const auto runnerUp = std::find_if(readings.begin(), readings.end(), [&](const Reading &reading) {
@@ -612,6 +597,47 @@ struct MultilingualReader::Impl {
         } else if (englishReading && takesEnglishsLatinWords(best.languages)) {
             takeLatinWords(best.lines, best.words, englishReading->words, LatinWordsOver::LatinMisreads);
         }
+    }
+
+    // An image in any of the 15 languages: each language's model alone reads the start of the
+    // first lines, the likeliest languages then read the whole image (those of Cyrillic, Korean,
+    // Thai and Arabic with English too, for the Latin words in such text), and the winning reading
+    // (see chooseWinner) takes the words the others read better (see mendWinner). A poor one lets
+    // the other languages read the image as well.
+    ReadResult readInAnyLanguage(const QImage &gray, const Layout &layout) {
+        auto probed = readEach(extractionLanguages(), gray, tesseract::PSM_SINGLE_BLOCK, layout.probeArea);
+        if (const auto *error = std::get_if<RecognitionError>(&probed))
+            return *error;
+        std::vector<Reading> &probes = std::get<std::vector<Reading>>(probed);
+        doubtUnmarkedThai(probes);
+        const auto [candidates, others] = chooseCandidates(probes);
+        const QString english = QLatin1String(kEnglish);
+        const bool englishReadsBeside =
+            !candidates.contains(english) && std::any_of(candidates.begin(), candidates.end(), [](const QString &c) {
+                return takesEnglishsOpinion(c) || takesEnglishsLatinWords(c);
+            });
+        auto read = readEach(englishReadsBeside ? candidates + QStringList{english} : candidates, gray, layout.mode);
+        if (const auto *error = std::get_if<RecognitionError>(&read))
+            return *error;
+        std::vector<Reading> &readings = std::get<std::vector<Reading>>(read);
+        doubtUnmarkedThai(readings);
+        std::optional<Reading> englishReading;
+        if (const auto englishAt = std::find_if(readings.begin(), readings.end(),
+                                                [&](const Reading &reading) { return reading.languages == english; });
+            englishAt != readings.end()) {
+            englishReading = *englishAt;
+            if (englishReadsBeside)
+                readings.erase(englishAt);
+        }
+        Reading best = chooseWinner(readings);
+        if (best.confidence < kPlausibleReading && !others.isEmpty()) {
+            auto rest = readEach(others, gray, layout.mode);
+            if (const auto *error = std::get_if<RecognitionError>(&rest))
+                return *error;
+            if (Reading &other = std::get<std::vector<Reading>>(rest).front(); other.confidence > best.confidence)
+                best = std::move(other);
+        }
+        mendWinner(best, readings, englishReading, englishReadsBeside);
         return std::optional<Reading>(std::move(best));
     }
 
