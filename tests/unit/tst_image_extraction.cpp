@@ -459,10 +459,10 @@ private slots:
         QCOMPARE(read.remove(QChar(0x200E)).remove(QChar(0x200F)).simplified(), text);
     }
 
-    // Korean that layout analysis cuts up wrongly, or that the models of other scripts read as
-    // junk more confidently than the Korean model reads it: each image reads with these pieces of
-    // text (spaces left out).
-    void readsKoreanThatAnalysisAndOtherScriptsMislead_data() {
+    // Text that layout analysis cuts up or joins wrongly (mostly Korean), or that the models of
+    // other scripts read as junk more confidently than the Korean model reads it: each image reads
+    // with these pieces of text (spaces left out).
+    void readsTextThatAnalysisAndOtherScriptsMislead_data() {
         QTest::addColumn<QString>("fixture");
         QTest::addColumn<QStringList>("pieces");
         // Full page analysis took most of this paragraph for a picture and left one line, which
@@ -485,8 +485,13 @@ private slots:
         // more confident.
         QTest::newRow("label with Latin words")
             << QStringLiteral("korean-label-with-latin-words.png") << QStringList{"CapsLock", "있습니다"};
+        // The accents of the second line reach up into the first: the two lines touch, and were
+        // taken for pieces of one row, read as one line.
+        QTest::newRow("lines whose accents touch")
+            << QStringLiteral("vietnamese-lines-whose-accents-touch.png")
+            << QStringList{"Bạncầntêntậptinhợplệ.Biểutượngchuẩnđược", "hànhđộngnày.Mộtnhãnngắnhơnmàcóthểđược"};
     }
-    void readsKoreanThatAnalysisAndOtherScriptsMislead() {
+    void readsTextThatAnalysisAndOtherScriptsMislead() {
         QFETCH(QString, fixture);
         QFETCH(QStringList, pieces);
         const QImage image(QFINDTESTDATA("fixtures/" + fixture));

@@ -106,14 +106,16 @@ int stackedRows(std::vector<std::pair<int, int>> lineSpans) {
     return rows;
 }
 
-// Whether the boxes are side by side in one row: some height crosses all of them.
+// Whether the boxes are side by side in one row: a band at least half as high as the lowest of them
+// crosses all of them. Lines one above the other touch by a row or two where accents reach up.
 bool inOneRow(const std::vector<QRect> &boxes) {
-    int lowestTop = 0, highestBottom = std::numeric_limits<int>::max();
+    int lowestTop = 0, highestBottom = std::numeric_limits<int>::max(), lowest = highestBottom;
     for (const QRect &box : boxes) {
         lowestTop = std::max(lowestTop, box.top());
         highestBottom = std::min(highestBottom, box.bottom());
+        lowest = std::min(lowest, box.height());
     }
-    return boxes.size() > 1 && lowestTop <= highestBottom;
+    return boxes.size() > 1 && 2 * (highestBottom - lowestTop + 1) >= lowest;
 }
 
 // Whether some of the boxes stand upright, at least twice as high as wide and as the highest of the
