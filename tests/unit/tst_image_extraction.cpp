@@ -490,6 +490,10 @@ private slots:
         QTest::newRow("lines whose accents touch")
             << QStringLiteral("vietnamese-lines-whose-accents-touch.png")
             << QStringList{"Bạncầntêntậptinhợplệ.Biểutượngchuẩnđược", "hànhđộngnày.Mộtnhãnngắnhơnmàcóthểđược"};
+        // Analysis lists slivers of the line (the tops of its characters) first: the first pass
+        // read those, and found no Chinese.
+        QTest::newRow("line whose slivers come first") << QStringLiteral("chinese-line-with-slivers-first.png")
+                                                       << QStringList{"存取指定", "最可能的原因是", "使用"};
     }
     void readsTextThatAnalysisAndOtherScriptsMislead() {
         QFETCH(QString, fixture);
@@ -534,7 +538,11 @@ private slots:
     // cuts a short Thai label at the gaps between its letters into two lines side by side, which
     // read as signs, and the marks above a Thai line in large type off into a line of their own.
     // The Ukrainian model reads a Russian label a little more surely than the Russian one, with a
-    // Ukrainian letter ("Понижаєт").
+    // Ukrainian letter ("Понижаєт"), and Russian with English reads two words of a line below an
+    // English one as Latin look-alikes ("Ter", "He"). The Thai model reads a short Russian label as
+    // Thai letters with Thai digits among them ("3ล๒ท๒"), more surely than the Russian model reads
+    // it right. The traditional Chinese model reads traditional text only a few points more surely
+    // than the simplified one.
     void readsScreenCrops_data() {
         QTest::addColumn<QString>("fixture");
         QTest::addColumn<QString>("text");
@@ -546,6 +554,12 @@ private slots:
                                             << QStringLiteral("คุณต้องระบุชื่อแฟ้มที่ถูกต้อง ไอคอนสำเร็จรูปที่แสดงบนวิดเจ็ตที่แทนการ");
         QTest::newRow("Russian read with Ukrainian letters") << "russian-label-read-with-ukrainian-letters.png"
                                                              << QStringLiteral("Понижает громкость");
+        QTest::newRow("traditional Chinese a little surer") << "traditional-chinese-a-little-surer.png"
+                                                            << QStringLiteral("您沒有存取指定資料夾的權限。 最可");
+        QTest::newRow("Russian read as Thai with digits") << "russian-label-read-as-thai-with-digits.png"
+                                                         << QStringLiteral("Закрыть");
+        QTest::newRow("Russian read as Latin look-alikes") << "russian-words-read-as-latin-look-alikes.png"
+                                                           << QStringLiteral("Credits Найден анонимный тег; теги не могут быть созданы.");
     }
     void readsScreenCrops() {
         QFETCH(QString, fixture);
@@ -803,6 +817,46 @@ private slots:
                                 {QRectF(392, 0, 90, 20), "PrintDIgEx", 92, false}};
         takeLatinWords(lines, words, {english}, LatinWordsOver::LatinMisreads);
         QCOMPARE(lines.first().second.string, QString(text).replace("GtkAcion", "GtkAction"));
+    }
+
+    // A reading with English takes Cyrillic words for Latin look-alikes now and then; the reading
+    // without English finds the Cyrillic letters (the words placed a character 10 pixels wide).
+    void takesCyrillicOverLatinLookAlikes_data() {
+        QTest::addColumn<QString>("reading");
+        QTest::addColumn<QString>("cyrillicReading");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("small capitals") << QStringLiteral("Найден анонимный Ter; теги He могут")
+                                        << QStringLiteral("Найден анонимный тег; теги не могут")
+                                        << QStringLiteral("Найден анонимный тег; теги не могут");
+        QTest::newRow("run the Cyrillic reading joins") << QStringLiteral("Y bac HeT доступа")
+                                                        << QStringLiteral("Уваснет доступа")
+                                                        << QStringLiteral("У вас нет доступа");
+        QTest::newRow("capitals read as capitals") << QStringLiteral("HTTP сервер") << QStringLiteral("НТТР сервер")
+                                                   << QStringLiteral("HTTP сервер");
+        QTest::newRow("Latin word of other letters") << QStringLiteral("GTK+ теги") << QStringLiteral("СТК+ теги")
+                                                     << QStringLiteral("GTK+ теги");
+    }
+    void takesCyrillicOverLatinLookAlikes() {
+        QFETCH(QString, reading);
+        QFETCH(QString, cyrillicReading);
+        QFETCH(QString, expected);
+        const auto wordsOf = [](const QString &text) {
+            LineWords words;
+            qsizetype at = 0;
+            for (const QString &word : text.split(QLatin1Char(' '))) {
+                words.append({QRectF(10 * at, 0, 10 * word.size(), 12), word, 90, false});
+                at += word.size() + 1;
+            }
+            return words;
+        };
+        QList<RecognisedLine> lines{{QRectF(0, 0, 10 * reading.size(), 12), {reading, 0.9f}}};
+        QList<LineWords> words{wordsOf(reading)};
+        takeCyrillicOverLookAlikes(lines, words, {wordsOf(cyrillicReading)});
+        QCOMPARE(lines.first().second.string, expected);
+        QStringList wordTexts;
+        for (const RecognisedWord &word : words.first())
+            wordTexts.append(word.text);
+        QCOMPARE(wordTexts.join(QLatin1Char(' ')), expected);
     }
 
     // A line that is not its words one space apart (stray symbols dropped) keeps its text.

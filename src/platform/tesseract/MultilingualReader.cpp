@@ -43,7 +43,7 @@ constexpr qsizetype kCandidateLanguages = 3;
 // this much more confident (0..100).
 constexpr char kTraditionalChinese[] = "chi_tra";
 constexpr char kSimplifiedChinese[] = "chi_sim";
-constexpr int kTraditionalChineseMargin = 5;
+constexpr int kTraditionalChineseMargin = 4;
 constexpr char kEnglish[] = "eng";
 constexpr char kKorean[] = "kor";
 // A reading of Thai letters without marks (see isUnmarkedThai) counts this many times less sure.
@@ -160,10 +160,15 @@ std::optional<std::pair<Layout, int>> layoutIn(Engine &engine, const QImage &gra
     QRect probe;
     int probedLines = 0;
     std::vector<std::pair<int, int>> lineSpans;  // top and bottom
+    int highest = 0;
+    for (const QRect &box : boxes)
+        highest = std::max(highest, box.height());
     for (const QRect &box : boxes) {
         lineSpans.emplace_back(box.top(), box.top() + box.height());
-        // Slivers of a line (a stroke that analysis split off) are no place to probe.
-        if (probedLines == kProbeLines || box.height() < kMinProbeLineHeight || 2 * box.width() < box.height())
+        // Slivers of a line (a stroke or the tops of its characters that analysis split off) are
+        // no place to probe.
+        if (probedLines == kProbeLines || box.height() < kMinProbeLineHeight || 2 * box.width() < box.height() ||
+            2 * box.height() < highest)
             continue;
         const int margin = std::max(4, box.height() / 4);
         const QRect line(box.topLeft(), QSize(std::min(box.width(), kProbeWidthInLineHeights * box.height()),
@@ -562,8 +567,10 @@ struct MultilingualReader::Impl {
     // accents that all of them find on its words; in Latin and Cyrillic text the words that
     // English (for English text, the next Latin language) reads more surely; in Korean, Thai and
     // Arabic text the Latin words that the readings with English find surely; in Chinese and
-    // Japanese text English's over the Latin words that their models misread. `englishReading` is
-    // English's, a candidate's or one beside them (`englishReadsBeside`, then not among `readings`).
+    // Japanese text English's over the Latin words that their models misread; in Cyrillic text the
+    // letters of its language's own reading over the Latin look-alikes that English brings.
+    // `englishReading` is English's, a candidate's or one beside them (`englishReadsBeside`, then
+    // not among `readings`).
     void mendWinner(Reading &best, const std::vector<Reading> &readings, const std::optional<Reading> &englishReading,
                     bool englishReadsBeside) {
         const QString english = QLatin1String(kEnglish);
@@ -598,6 +605,13 @@ struct MultilingualReader::Impl {
                            LatinWordsOver::WordsOfTheScript);
         } else if (englishReading && takesEnglishsLatinWords(best.languages)) {
             takeLatinWords(best.lines, best.words, englishReading->words, LatinWordsOver::LatinMisreads);
+        }
+        if (scriptOfLanguages(best.languages) == TextScript::Cyrillic) {
+            const auto alone = std::find_if(readings.begin(), readings.end(), [&](const Reading &reading) {
+                return reading.languages == firstLanguage(best.languages);
+            });
+            if (alone != readings.end())
+                takeCyrillicOverLookAlikes(best.lines, best.words, alone->words);
         }
     }
 
@@ -636,7 +650,9 @@ struct MultilingualReader::Impl {
             auto rest = readEach(others, gray, layout.mode);
             if (const auto *error = std::get_if<RecognitionError>(&rest))
                 return *error;
-            if (Reading &other = std::get<std::vector<Reading>>(rest).front(); other.confidence > best.confidence)
+            std::vector<Reading> &otherReadings = std::get<std::vector<Reading>>(rest);
+            doubtUnmarkedThai(otherReadings);
+            if (Reading &other = otherReadings.front(); other.confidence > best.confidence)
                 best = std::move(other);
         }
         mendWinner(best, readings, englishReading, englishReadsBeside);

@@ -2,6 +2,8 @@
 
 #include "platform/tesseract/ExtractionLanguages.h"
 
+#include <QRegularExpression>
+
 #include <tesseract/baseapi.h>
 
 #include <dlfcn.h>
@@ -417,6 +419,39 @@ std::optional<std::pair<qsizetype, qsizetype>> wordsUnder(const RecognisedWord &
     return std::pair{first, last + 1};
 }
 
+// Latin letters and the Cyrillic letters they look like, each pair in the same place...
+const QString kLatinLookAlikes = QStringLiteral("AaBbCcEeHKMOoPpTXxYyrnu");
+const QString kCyrillicLookAlikes = QStringLiteral("АаВвСсЕеНКМОоРрТХхУугпи");
+// ... and Latin capitals that look like small Cyrillic letters.
+const QString kLatinSmallCapitals = QStringLiteral("BHKMT");
+const QString kCyrillicSmallLetters = QStringLiteral("внкмт");
+
+enum class LookAlike { No, Yes, SmallCapital };
+LookAlike looksAlike(QChar latin, QChar cyrillic) {
+    if (latin == cyrillic && !latin.isLetter())
+        return LookAlike::Yes;
+    if (const qsizetype capital = kLatinSmallCapitals.indexOf(latin);
+        capital >= 0 && kCyrillicSmallLetters[capital] == cyrillic)
+        return LookAlike::SmallCapital;
+    const qsizetype at = kLatinLookAlikes.indexOf(latin);
+    return at >= 0 && kCyrillicLookAlikes[at] == cyrillic ? LookAlike::Yes : LookAlike::No;
+}
+
+// The Cyrillic letters (and signs) of `cyrillic` in the places of the Latin text, which reads them
+// as look-alikes, one of them a small capital; nothing otherwise.
+std::optional<QString> cyrillicOfLookAlikes(const QString &latin, const QString &cyrillic) {
+    if (latin.size() != cyrillic.size())
+        return std::nullopt;
+    bool smallCapital = false;
+    for (qsizetype i = 0; i < latin.size(); ++i) {
+        const LookAlike alike = looksAlike(latin[i], cyrillic[i]);
+        if (alike == LookAlike::No)
+            return std::nullopt;
+        smallCapital = smallCapital || alike == LookAlike::SmallCapital;
+    }
+    return smallCapital ? std::optional<QString>(cyrillic) : std::nullopt;
+}
+
 QString joinedWords(const LineWords &words) {
     QStringList texts;
     for (const RecognisedWord &word : words)
@@ -464,6 +499,8 @@ bool holdsSureHangulWord(const QList<LineWords> &words, float sure) {
 }
 
 bool isUnmarkedThai(const QString &text) {
+    static const QRegularExpression digitBetweenLetters(
+        QStringLiteral("[\u0E01-\u0E4F][\u0E50-\u0E59]+[\u0E01-\u0E4F]"));
     int letters = 0;
     for (const QChar c : text) {
         if (c.script() != QChar::Script_Thai)
@@ -472,7 +509,7 @@ bool isUnmarkedThai(const QString &text) {
             return false;
         ++letters;
     }
-    return letters >= kUnmarkedThaiLetters;
+    return letters >= kUnmarkedThaiLetters || text.contains(digitBetweenLetters);
 }
 
 QList<RecognisedLine> recognisedPage(tesseract::TessBaseAPI &engine) {
@@ -609,6 +646,50 @@ void takeLatinWords(QList<RecognisedLine> &lines, QList<LineWords> &words, const
                              (spaceAfter ? QStringLiteral(" ") : QString()));
             lineWords.remove(first, end - first);
             lineWords.insert(first, latin);
+        }
+    }
+}
+
+void takeCyrillicOverLookAlikes(QList<RecognisedLine> &lines, QList<LineWords> &words,
+                                const QList<LineWords> &cyrillicWords) {
+    // The Cyrillic reading's letters and signs under a box: those of the words whose middle lies in
+    // it, one after the other, without spaces.
+    const auto cyrillicUnder = [&](const QRectF &box) {
+        QString under;
+        for (const LineWords &line : cyrillicWords) {
+            for (const RecognisedWord &word : line) {
+                if (word.box.center().x() > box.left() && word.box.center().x() < box.right() &&
+                    word.box.top() < box.bottom() && word.box.bottom() > box.top())
+                    under += word.text;
+            }
+        }
+        return under;
+    };
+    for (qsizetype i = 0; i < lines.size() && i < words.size(); ++i) {
+        QString &text = lines[i].second.string;
+        LineWords &lineWords = words[i];
+        const auto starts = wordStarts(text, lineWords);
+        if (!starts)
+            continue;
+        for (qsizetype first = 0; first < lineWords.size();) {
+            qsizetype end = first;
+            QRectF run;
+            QString latin;
+            while (end < lineWords.size() && isLatinWord(lineWords[end].text)) {
+                run |= lineWords[end].box;
+                latin += lineWords[end].text;
+                ++end;
+            }
+            const std::optional<QString> cyrillic = end > first ? cyrillicOfLookAlikes(latin, cyrillicUnder(run))
+                                                                 : std::nullopt;
+            qsizetype taken = 0;
+            for (qsizetype w = first; cyrillic && w < end; ++w) {
+                RecognisedWord &word = lineWords[w];
+                word.text = cyrillic->mid(taken, word.text.size());
+                taken += word.text.size();
+                text.replace((*starts)[w], word.text.size(), word.text);
+            }
+            first = std::max(end, first + 1);
         }
     }
 }

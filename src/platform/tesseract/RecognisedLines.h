@@ -59,10 +59,13 @@ int readingConfidence(tesseract::TessBaseAPI &engine);
 // surely.
 bool holdsSureHangulWord(const QList<LineWords> &words, float sure);
 
-// Whether the text reads as Thai letters without a single vowel or tone mark above or below them,
-// ten letters or more: Thai words carry such marks, but the Thai model makes the glyphs of other
-// scripts into plain Thai consonants, fairly surely ("เหพต รหลนพล" for Cyrillic "Имя значка").
+// Whether the text reads as Thai letters without a single vowel or tone mark above or below them:
+// ten letters or more, or fewer with a Thai digit between two of them. Thai words carry such marks
+// and Thai text writes its numbers apart from its words, mostly in Arabic digits, but the Thai
+// model makes the glyphs of other scripts into plain Thai consonants, fairly surely ("เหพต รหลนพล"
+// for Cyrillic "Имя значка", "3ล๒ท๒" for "Закрыть").
 bool isUnmarkedThai(const QString &text);
+
 
 // The text of a page whose blocks and lines the engine's last recognition found itself: one entry
 // per line where its blocks lie one above the other; where some of them lie side by side (columns,
@@ -125,5 +128,16 @@ enum class LatinWordsOver { WordsOfTheScript, LatinMisreads };
 // the other is kept as it is.
 void takeLatinWords(QList<RecognisedLine> &lines, QList<LineWords> &words, const QList<LineWords> &otherWords,
                     LatinWordsOver replaced);
+
+// The lines (and their `words`) of a reading of Cyrillic text with the runs of Latin words that
+// are Cyrillic letters read as Latin look-alikes written in the Cyrillic letters that a reading
+// without Latin letters (`cyrillicWords`) finds under them: a reading with English takes "тег"
+// for "Ter" and "не" for "He" now and then, surely. Each letter of the run must look like the
+// Cyrillic reading's letter in its place (the signs the same), and one at least must be a capital
+// that the Cyrillic reading finds as a small letter of that shape ("H" for "н", "T" for "т"): Latin
+// words in Cyrillic text ("GTK", "HTTP") keep their letters. The words keep their spaces and
+// boxes; a line whose words cannot be found in its text one after the other is kept as it is.
+void takeCyrillicOverLookAlikes(QList<RecognisedLine> &lines, QList<LineWords> &words,
+                                const QList<LineWords> &cyrillicWords);
 
 }  // namespace inklift
