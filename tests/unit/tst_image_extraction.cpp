@@ -541,8 +541,9 @@ private slots:
     // Ukrainian letter ("Понижаєт"), and Russian with English reads two words of a line below an
     // English one as Latin look-alikes ("Ter", "He"). The Thai model reads a short Russian label as
     // Thai letters with Thai digits among them ("3ล๒ท๒"), more surely than the Russian model reads
-    // it right. The traditional Chinese model reads traditional text only a few points more surely
-    // than the simplified one.
+    // it right. The Latin models read the start of a Russian label as Latin look-alikes more surely
+    // than the Cyrillic ones read it ("HesepHbi" for "Неверный"). The traditional Chinese model
+    // reads traditional text only a few points more surely than the simplified one.
     void readsScreenCrops_data() {
         QTest::addColumn<QString>("fixture");
         QTest::addColumn<QString>("text");
@@ -558,6 +559,8 @@ private slots:
                                                             << QStringLiteral("您沒有存取指定資料夾的權限。 最可");
         QTest::newRow("Russian read as Thai with digits") << "russian-label-read-as-thai-with-digits.png"
                                                          << QStringLiteral("Закрыть");
+        QTest::newRow("Russian the Latin models read first") << "russian-label-the-latin-models-read-first.png"
+                                                             << QStringLiteral("Неверный URI");
         QTest::newRow("Russian read as Latin look-alikes") << "russian-words-read-as-latin-look-alikes.png"
                                                            << QStringLiteral("Credits Найден анонимный тег; теги не могут быть созданы.");
     }
@@ -665,6 +668,14 @@ private slots:
                                                                   << 81.0 << false << "Létiquette" << QStringList{};
         QTest::newRow("sure dictionary word, letters before it") << "étiquette" << 75.0 << true << "Létiquette"
                                                                 << 81.0 << false << "étiquette" << QStringList{};
+        QTest::newRow("elision's apostrophe lost") << "L'icona" << 80.0 << false << "Licona" << 92.0 << false
+                                                   << "L'icona" << QStringList{};
+        QTest::newRow("typographic apostrophe made plain") << "you’re" << 80.0 << true << "you're" << 92.0 << false
+                                                           << "you’re" << QStringList{};
+        QTest::newRow("apostrophe gained") << "Licona" << 80.0 << false << "L'icona" << 92.0 << false << "L'icona"
+                                           << QStringList{};
+        QTest::newRow("plain apostrophe made typographic") << "d'une" << 80.0 << true << "d’une" << 92.0 << false
+                                                           << "d’une" << QStringList{};
     }
     void takesSurerWordsOfAnotherReading() {
         QFETCH(QString, word);

@@ -525,6 +525,22 @@ struct MultilingualReader::Impl {
                 candidates.append(probe.languages);
             }
         }
+        // Latin models read Cyrillic as Latin look-alikes, surely now and then: where the most
+        // confident reading is Latin with such a word, the most confident Cyrillic language reads
+        // as well.
+        const auto cyrillicShaped = [](const Reading &probe) {
+            return std::any_of(probe.words.begin(), probe.words.end(), [](const LineWords &line) {
+                return std::any_of(line.begin(), line.end(),
+                                   [](const RecognisedWord &word) { return hasCyrillicShape(word.text); });
+            });
+        };
+        if (scriptOfLanguages(probes.front().languages) == TextScript::Latin && cyrillicShaped(probes.front())) {
+            const auto cyrillic = std::find_if(probes.begin(), probes.end(), [](const Reading &probe) {
+                return scriptOfLanguages(probe.languages) == TextScript::Cyrillic;
+            });
+            if (cyrillic != probes.end() && !candidates.contains(cyrillic->languages))
+                candidates.append(cyrillic->languages);
+        }
         QStringList others = extractionLanguages();
         for (const QString &candidate : candidates)
             others.removeOne(candidate);

@@ -287,9 +287,26 @@ qsizetype editDistance(const QString &a, const QString &b) {
 }
 
 // Whether the other reading's word in the place of this reading's word is the one to keep.
+// The apostrophes between the letters of the text, in their order.
+QString apostrophesInside(const QString &text) {
+    static const QRegularExpression inside(QStringLiteral("(?<=\\p{L})['\u2019](?=\\p{L})"));
+    QString apostrophes;
+    for (const QRegularExpressionMatch &match : inside.globalMatch(text))
+        apostrophes += match.captured();
+    return apostrophes;
+}
+
 bool isSurerWord(const RecognisedWord &other, const RecognisedWord &word,
                  const WordOfTheLanguage &isWordOfTheLanguage) {
     if (other.text.isEmpty() || other.text == word.text)
+        return false;
+    // An elision or a contraction keeps its apostrophe ("L'icona" for "Licona"), and a typographic
+    // one stays ("you’re" for "you're"): other models drop it, or read it as a plain one, which a
+    // model of the text's language also does now and then.
+    const QString apostrophes = apostrophesInside(word.text), otherApostrophes = apostrophesInside(other.text);
+    if (otherApostrophes.size() < apostrophes.size() ||
+        (otherApostrophes.size() == apostrophes.size() && apostrophes.contains(QChar(0x2019)) &&
+         !otherApostrophes.contains(QChar(0x2019))))
         return false;
     // Models without a letter read it as a plain one ("DUNG" for "ĐÚNG", "Menúproxys" for
     // "Menüproxys"): a word keeps its accented letters.
@@ -496,6 +513,11 @@ bool holdsSureHangulWord(const QList<LineWords> &words, float sure) {
             return word.confidence >= sure && isHangulWord(word.text, word.box);
         });
     });
+}
+
+bool hasCyrillicShape(const QString &word) {
+    static const QRegularExpression cyrillicShape(QStringLiteral("[a-z][BHKMT]|[A-Za-z][0-9][A-Za-z]"));
+    return word.contains(cyrillicShape);
 }
 
 bool isUnmarkedThai(const QString &text) {

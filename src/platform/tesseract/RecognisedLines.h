@@ -67,6 +67,11 @@ bool holdsSureHangulWord(const QList<LineWords> &words, float sure);
 bool isUnmarkedThai(const QString &text);
 
 
+// Whether the word has the shape of Cyrillic read as Latin look-alikes: a capital of a small
+// Cyrillic letter's shape after a small letter ("HesepHbi" for "Неверный"), or a digit between
+// letters ("Ha3Ba" for "Назва").
+bool hasCyrillicShape(const QString &word);
+
 // The text of a page whose blocks and lines the engine's last recognition found itself: one entry
 // per line where its blocks lie one above the other; where some of them lie side by side (columns,
 // windows next to each other), one entry with all its lines in the engine's reading order, column
@@ -87,14 +92,15 @@ void extendLine(RecognisedLine &line, const RecognisedLine &more, QChar separato
 // of the same image (`otherWords`, its lines' words) finds in the same place, where that one is
 // the more confident: a model reads names, terms and words of other languages as letter sequences
 // of its own language ("intomo" for "intorno", Cyrillic "СТК+" for "GTK+"), where a model of
-// another language reads the letters themselves more surely. No word loses an accented letter,
-// and a word of its language's dictionary changes only its accents and the signs around it (or,
-// read unsurely, gains the letters the other reading finds at its start or end); no word gives way
-// to a part of itself, unless the other reading reads the rest as the word beside it ("O" "item"
-// for "Oitem"), and then to both. With `isWordOfTheLanguage` (whether the dictionary of the
-// reading's language has a word, signs around it allowed), a word the dictionary lacks also gives
-// way to another reading's word that it has, a few letters apart, however sure. A line whose text
-// is not its words one space apart is kept as it is.
+// another language reads the letters themselves more surely. No word loses an accented letter, an
+// apostrophe between its letters ("L'icona") or a typographic one ("you’re"), and a word of its
+// language's dictionary changes only its accents and the signs around it (or, read unsurely,
+// gains the letters the other reading finds at its start or end); no word gives way to a part of
+// itself, unless the other reading reads the rest as the word beside it ("O" "item" for "Oitem"),
+// and then to both. With `isWordOfTheLanguage` (whether the dictionary of the reading's language
+// has a word, signs around it allowed), a word the dictionary lacks also gives way to another
+// reading's word that it has, a few letters apart, however sure. A line whose text is not its
+// words one space apart is kept as it is.
 using WordOfTheLanguage = std::function<bool(const QString &)>;
 void takeSurerWords(QList<RecognisedLine> &lines, QList<LineWords> &words, const QList<LineWords> &otherWords,
                     const WordOfTheLanguage &isWordOfTheLanguage = {});

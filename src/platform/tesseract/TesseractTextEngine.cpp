@@ -197,8 +197,6 @@ std::optional<TextScript> scriptToReadIn(tesseract::TessBaseAPI &api, int confid
         plainEnglish = readsAsCode(words.get(), codeWord());
         return std::nullopt;
     }
-    // A capital of a small Cyrillic letter's shape after a small letter, or a digit between letters.
-    static const QRegularExpression cyrillicShape(QStringLiteral("[a-z][BHKMT]|[A-Za-z][0-9][A-Za-z]"));
     // Mixed case inside a word is a look-alike too, but Latin names have it as well ("GtkAction",
     // "botões" read as "botGes"): any capital after a small letter, a small letter after two
     // capitals (but a plural of capitals, "URLs").
@@ -223,7 +221,7 @@ std::optional<TextScript> scriptToReadIn(tesseract::TessBaseAPI &api, int confid
                 word.chop(1);
             if (std::any_of(word.begin(), word.end(), [](QChar c) { return c.isLetter(); })) {
                 ++letterWords;
-                const bool shaped = word.contains(cyrillicShape);
+                const bool shaped = hasCyrillicShape(word);
                 cyrillicShapeWords += shaped;
                 lookAlikeWords += shaped || word.contains(mixedCase);
             }
