@@ -451,6 +451,7 @@ private slots:
         QTest::newRow("Arabic") << QStringLiteral("ترتيب الصفحات") << QStringLiteral("Noto Sans Arabic");
         QTest::newRow("Thai") << QStringLiteral("ชื่อแฟ้มผิดรูปแบบ") << QStringLiteral("Noto Sans Thai");
         QTest::newRow("Thai with SARA AM") << QStringLiteral("กำหนดตำแหน่ง") << QStringLiteral("Noto Sans Thai");
+        QTest::newRow("quotes") << QStringLiteral("‘Quoted’ text and “double” quotes") << QStringLiteral("Noto Sans");
     }
     void languagesOfEveryScriptAreRead() {
         QFETCH(QString, text);
@@ -543,7 +544,9 @@ private slots:
     // Thai letters with Thai digits among them ("3ล๒ท๒"), more surely than the Russian model reads
     // it right. The Latin models read the start of a Russian label as Latin look-alikes more surely
     // than the Cyrillic ones read it ("HesepHbi" for "Неверный"). The traditional Chinese model
-    // reads traditional text only a few points more surely than the simplified one.
+    // reads traditional text only a few points more surely than the simplified one. The English
+    // model reads the left edge of a paragraph's first letter as an opening quote as well
+    // ("‘Whether").
     void readsScreenCrops_data() {
         QTest::addColumn<QString>("fixture");
         QTest::addColumn<QString>("text");
@@ -555,6 +558,8 @@ private slots:
                                             << QStringLiteral("คุณต้องระบุชื่อแฟ้มที่ถูกต้อง ไอคอนสำเร็จรูปที่แสดงบนวิดเจ็ตที่แทนการ");
         QTest::newRow("Russian read with Ukrainian letters") << "russian-label-read-with-ukrainian-letters.png"
                                                              << QStringLiteral("Понижает громкость");
+        QTest::newRow("quote read into the first letter") << "quote-read-into-the-first-letter.png"
+                                                          << QStringLiteral("Whether the action group is visible. Position on the col");
         QTest::newRow("traditional Chinese a little surer") << "traditional-chinese-a-little-surer.png"
                                                             << QStringLiteral("您沒有存取指定資料夾的權限。 最可");
         QTest::newRow("Russian read as Thai with digits") << "russian-label-read-as-thai-with-digits.png"

@@ -107,10 +107,16 @@ int stackedRows(std::vector<std::pair<int, int>> lineSpans) {
 }
 
 // Whether the boxes are side by side in one row: a band at least half as high as the lowest of them
-// crosses all of them. Lines one above the other touch by a row or two where accents reach up.
+// crosses all of them, slivers (lower than half the highest: the tops of a line's characters) left
+// out. Lines one above the other touch by a row or two where accents reach up.
 bool inOneRow(const std::vector<QRect> &boxes) {
+    int highest = 0;
+    for (const QRect &box : boxes)
+        highest = std::max(highest, box.height());
     int lowestTop = 0, highestBottom = std::numeric_limits<int>::max(), lowest = highestBottom;
     for (const QRect &box : boxes) {
+        if (2 * box.height() < highest)
+            continue;
         lowestTop = std::max(lowestTop, box.top());
         highestBottom = std::min(highestBottom, box.bottom());
         lowest = std::min(lowest, box.height());

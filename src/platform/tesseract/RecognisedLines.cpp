@@ -4,6 +4,7 @@
 
 #include <QRegularExpression>
 
+#include <leptonica/allheaders.h>
 #include <tesseract/baseapi.h>
 
 #include <dlfcn.h>
@@ -138,6 +139,55 @@ LineWords wordsOfLine(const tesseract::ResultIterator &line) {
     return words;
 }
 
+// Opening quotes and apostrophes, which a line may start with.
+bool isQuote(QChar c) { return QStringLiteral("'\"`\u2018\u2019\u201c\u201d").contains(c); }
+
+// Whether the first ink of the line the iterator is at is a mark in the upper part of the line, as
+// a quote is, rather than the start of a letter that reaches down into its lower half. The models
+// now and then read a quote into the left edge of a text's first letter ("‘Whether", "‘Число").
+bool startsWithAMarkOfItsOwn(const tesseract::ResultIterator &line) {
+    Pix *binary = line.GetBinaryImage(tesseract::RIL_TEXTLINE);
+    if (!binary)
+        return true;
+    const int width = static_cast<int>(pixGetWidth(binary)), height = static_cast<int>(pixGetHeight(binary));
+    const auto ink = [&](int x, int y) {
+        l_uint32 value = 0;
+        pixGetPixel(binary, x, y, &value);
+        return value != 0;
+    };
+    std::vector<std::pair<int, int>> pending;
+    for (int x = 0; x < width && pending.empty(); ++x) {
+        for (int y = 0; y < height; ++y) {
+            if (ink(x, y))
+                pending.emplace_back(x, y);
+        }
+    }
+    // The ink connected to that of the first column, and its lowest row.
+    std::vector<bool> seen(static_cast<std::size_t>(width) * height);
+    for (const auto &[x, y] : pending)
+        seen[static_cast<std::size_t>(y) * width + x] = true;
+    int lowest = 0;
+    while (!pending.empty()) {
+        const auto [x, y] = pending.back();
+        pending.pop_back();
+        lowest = std::max(lowest, y);
+        for (int dy = -1; dy <= 1; ++dy) {
+            for (int dx = -1; dx <= 1; ++dx) {
+                const int nx = x + dx, ny = y + dy;
+                if (nx < 0 || ny < 0 || nx >= width || ny >= height)
+                    continue;
+                const std::size_t at = static_cast<std::size_t>(ny) * width + nx;
+                if (!seen[at] && ink(nx, ny)) {
+                    seen[at] = true;
+                    pending.emplace_back(nx, ny);
+                }
+            }
+        }
+    }
+    pixDestroy(&binary);
+    return 2 * lowest < height;
+}
+
 // Signs of text: dashes, operators, brackets, quotes, bullets, underscores. A word with one of them
 // is text the engine misread (code, a list), not a symbol glyph.
 bool isTextSign(QChar c) {
@@ -201,6 +251,9 @@ QList<RecognisedLine> linesAndBlocks(tesseract::TessBaseAPI &engine, UnsureEdgeW
             text.chop(1);
         if (text.trimmed().isEmpty())
             continue;
+        const bool inklessQuote = text.size() > 1 && isQuote(text.front()) && !startsWithAMarkOfItsOwn(*iterator);
+        if (inklessQuote)
+            text.remove(0, 1);
         if (edgeWords == UnsureEdgeWords::DropAsSymbols)
             text = withoutStraySymbols(text, wordsOfLine(*iterator));
         blockHasText = true;
@@ -210,8 +263,13 @@ QList<RecognisedLine> linesAndBlocks(tesseract::TessBaseAPI &engine, UnsureEdgeW
         const float confidence =
             std::clamp((iterator->Confidence(tesseract::RIL_TEXTLINE) + raise) / 100.0f, 0.0f, 1.0f);
         lines.append({boxAt(*iterator, tesseract::RIL_TEXTLINE), {text, confidence}});
-        if (words)
-            words->append(wordsOfLine(*iterator));
+        if (!words)
+            continue;
+        LineWords lineWords = wordsOfLine(*iterator);
+        if (inklessQuote && !lineWords.isEmpty() && lineWords.first().text.size() > 1 &&
+            isQuote(lineWords.first().text.front()))
+            lineWords.first().text.remove(0, 1);
+        words->append(lineWords);
     } while (iterator->Next(tesseract::RIL_TEXTLINE));
     if (blocks && !blockHasText && !blocks->isEmpty())
         blocks->removeLast();

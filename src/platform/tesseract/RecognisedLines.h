@@ -43,7 +43,9 @@ void runTesseractSingleThreaded();
 enum class UnsureEdgeWords { Keep, DropAsSymbols };
 
 // The non-blank text lines of the engine's last recognition, in its reading order; with `words`,
-// also the words of each of them.
+// also the words of each of them. A quote that a line starts with is left out where the line's
+// first ink reaches down into its lower half: the models now and then read the left edge of a
+// text's first letter as a quote besides the letter ("‘Whether").
 QList<RecognisedLine> recognisedLines(tesseract::TessBaseAPI &engine,
                                       UnsureEdgeWords edgeWords = UnsureEdgeWords::Keep,
                                       QList<LineWords> *words = nullptr);
