@@ -493,6 +493,11 @@ private slots:
             << QStringList{"Bạncầntêntậptinhợplệ.Biểutượngchuẩnđược", "hànhđộngnày.Mộtnhãnngắnhơnmàcóthểđược"};
         // Analysis lists slivers of the line (the tops of its characters) first: the first pass
         // read those, and found no Chinese.
+        // Full page analysis reads the first line of this paragraph as digits, poorly; block mode
+        // reads it.
+        QTest::newRow("paragraph page analysis misreads") << QStringLiteral("thai-paragraph-page-analysis-misreads.png")
+                                                          << QStringList{"แถบเครื่องมือนี้จะแสดงหรือไม่",
+                                                                         "เมื่อแถบเครื่องมือวางในแนวตั้ง"};
         QTest::newRow("line whose slivers come first") << QStringLiteral("chinese-line-with-slivers-first.png")
                                                        << QStringList{"存取指定", "最可能的原因是", "使用"};
     }

@@ -106,22 +106,28 @@ int stackedRows(std::vector<std::pair<int, int>> lineSpans) {
     return rows;
 }
 
-// Whether the boxes are side by side in one row: a band at least half as high as the lowest of them
-// crosses all of them, slivers (lower than half the highest: the tops of a line's characters) left
-// out. Lines one above the other touch by a row or two where accents reach up.
+// Whether the boxes are side by side in one row: some height crosses all of them, and no two of
+// them but slivers (lower than half the highest: the tops of a line's characters) share less than
+// half the lower one's height. Lines one above the other touch by a row or two where accents reach
+// up.
 bool inOneRow(const std::vector<QRect> &boxes) {
-    int highest = 0;
-    for (const QRect &box : boxes)
-        highest = std::max(highest, box.height());
-    int lowestTop = 0, highestBottom = std::numeric_limits<int>::max(), lowest = highestBottom;
+    int lowestTop = 0, highestBottom = std::numeric_limits<int>::max(), highest = 0;
     for (const QRect &box : boxes) {
-        if (2 * box.height() < highest)
-            continue;
         lowestTop = std::max(lowestTop, box.top());
         highestBottom = std::min(highestBottom, box.bottom());
-        lowest = std::min(lowest, box.height());
+        highest = std::max(highest, box.height());
     }
-    return boxes.size() > 1 && 2 * (highestBottom - lowestTop + 1) >= lowest;
+    if (boxes.size() < 2 || lowestTop > highestBottom)
+        return false;
+    for (const QRect &a : boxes) {
+        for (const QRect &b : boxes) {
+            const int shared = std::min(a.bottom(), b.bottom()) - std::max(a.top(), b.top()) + 1;
+            if (2 * a.height() >= highest && 2 * b.height() >= highest &&
+                2 * shared < std::min(a.height(), b.height()))
+                return false;
+        }
+    }
+    return true;
 }
 
 // Whether some of the boxes stand upright, at least twice as high as wide and as the highest of the
@@ -654,20 +660,27 @@ struct MultilingualReader::Impl {
             !candidates.contains(english) && std::any_of(candidates.begin(), candidates.end(), [](const QString &c) {
                 return takesEnglishsOpinion(c) || takesEnglishsLatinWords(c);
             });
-        auto read = readEach(englishReadsBeside ? candidates + QStringList{english} : candidates, gray, layout.mode);
+        auto read = readCandidates(englishReadsBeside ? candidates + QStringList{english} : candidates, gray,
+                                   layout.mode, englishReadsBeside);
         if (const auto *error = std::get_if<RecognitionError>(&read))
             return *error;
-        std::vector<Reading> &readings = std::get<std::vector<Reading>>(read);
-        doubtUnmarkedThai(readings);
-        std::optional<Reading> englishReading;
-        if (const auto englishAt = std::find_if(readings.begin(), readings.end(),
-                                                [&](const Reading &reading) { return reading.languages == english; });
-            englishAt != readings.end()) {
-            englishReading = *englishAt;
-            if (englishReadsBeside)
-                readings.erase(englishAt);
+        CandidateReadings *readings = &std::get<CandidateReadings>(read);
+        Reading best = chooseWinner(readings->readings);
+        // Full page analysis now and then makes junk of a line that block mode reads well (the
+        // first line of a dark Thai paragraph read as digits): a poor reading of the page is
+        // read as a block as well.
+        std::variant<CandidateReadings, RecognitionError> asBlock;
+        if (best.confidence < kPlausibleReading && layout.mode == tesseract::PSM_AUTO) {
+            asBlock = readCandidates(englishReadsBeside ? candidates + QStringList{english} : candidates, gray,
+                                     tesseract::PSM_SINGLE_BLOCK, englishReadsBeside);
+            if (const auto *error = std::get_if<RecognitionError>(&asBlock))
+                return *error;
+            CandidateReadings &blockReadings = std::get<CandidateReadings>(asBlock);
+            if (Reading block = chooseWinner(blockReadings.readings); block.confidence > best.confidence) {
+                best = std::move(block);
+                readings = &blockReadings;
+            }
         }
-        Reading best = chooseWinner(readings);
         if (best.confidence < kPlausibleReading && !others.isEmpty()) {
             auto rest = readEach(others, gray, layout.mode);
             if (const auto *error = std::get_if<RecognitionError>(&rest))
@@ -677,8 +690,32 @@ struct MultilingualReader::Impl {
             if (Reading &other = otherReadings.front(); other.confidence > best.confidence)
                 best = std::move(other);
         }
-        mendWinner(best, readings, englishReading, englishReadsBeside);
+        mendWinner(best, readings->readings, readings->english, englishReadsBeside);
         return std::optional<Reading>(std::move(best));
+    }
+
+    // The readings of the candidates' language lists, the most confident first, and English's
+    // (taken out of them where it reads beside the candidates, `englishReadsBeside`).
+    struct CandidateReadings {
+        std::vector<Reading> readings;
+        std::optional<Reading> english;
+    };
+    std::variant<CandidateReadings, RecognitionError> readCandidates(const QStringList &languageLists,
+                                                                      const QImage &gray, tesseract::PageSegMode mode,
+                                                                      bool englishReadsBeside) {
+        auto read = readEach(languageLists, gray, mode);
+        if (const auto *error = std::get_if<RecognitionError>(&read))
+            return *error;
+        CandidateReadings result{std::move(std::get<std::vector<Reading>>(read)), std::nullopt};
+        doubtUnmarkedThai(result.readings);
+        if (const auto englishAt = std::find_if(result.readings.begin(), result.readings.end(),
+                                                [](const Reading &reading) { return reading.languages == kEnglish; });
+            englishAt != result.readings.end()) {
+            result.english = *englishAt;
+            if (englishReadsBeside)
+                result.readings.erase(englishAt);
+        }
+        return result;
     }
 
     // Russian and Ukrainian share most of their letters, and each model reads the other's text
