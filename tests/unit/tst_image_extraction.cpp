@@ -460,9 +460,10 @@ private slots:
         QCOMPARE(read.remove(QChar(0x200E)).remove(QChar(0x200F)).simplified(), text);
     }
 
-    // Text that layout analysis cuts up or joins wrongly (mostly Korean), or that the models of
-    // other scripts read as junk more confidently than the Korean model reads it: each image reads
-    // with these pieces of text (spaces left out).
+    // Text that layout analysis cuts up or joins wrongly (mostly Korean), that the models of other
+    // scripts read as junk more confidently than the Korean model reads it, or that the model of
+    // the other Chinese form reads nearly as surely: each image reads with these pieces of text
+    // (spaces left out).
     void readsTextThatAnalysisAndOtherScriptsMislead_data() {
         QTest::addColumn<QString>("fixture");
         QTest::addColumn<QStringList>("pieces");
@@ -498,6 +499,11 @@ private slots:
         QTest::newRow("paragraph page analysis misreads") << QStringLiteral("thai-paragraph-page-analysis-misreads.png")
                                                           << QStringList{"แถบเครื่องมือนี้จะแสดงหรือไม่",
                                                                          "เมื่อแถบเครื่องมือวางในแนวตั้ง"};
+        // The traditional model reads this paragraph only 2 points more surely than the simplified
+        // one, which reads it in simplified characters.
+        QTest::newRow("traditional paragraph a little surer")
+            << QStringLiteral("traditional-chinese-paragraph-a-little-surer.png")
+            << QStringList{"是否該指令被視為重要指令", "模式顯示對應文字"};
         QTest::newRow("line whose slivers come first") << QStringLiteral("chinese-line-with-slivers-first.png")
                                                        << QStringList{"存取指定", "最可能的原因是", "使用"};
     }

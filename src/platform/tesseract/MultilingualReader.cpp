@@ -40,10 +40,14 @@ constexpr std::size_t kCandidateScripts = 2;
 constexpr qsizetype kCandidateLanguages = 3;
 // Traditional Chinese reads simplified characters as their traditional forms a few points more
 // confidently now and then; its reading of an image wins over the simplified one only when it is
-// this much more confident (0..100).
+// this much more confident (0..100)...
 constexpr char kTraditionalChinese[] = "chi_tra";
 constexpr char kSimplifiedChinese[] = "chi_sim";
 constexpr int kTraditionalChineseMargin = 4;
+// ... or this much, where the simplified reading holds this many Han characters at least: over a
+// paragraph the mean confidence of each model tells the forms apart from a smaller lead.
+constexpr int kTraditionalChineseMarginOnLongText = 2;
+constexpr int kLongChineseText = 20;
 constexpr char kEnglish[] = "eng";
 constexpr char kKorean[] = "kor";
 // A reading of Thai letters without marks (see isUnmarkedThai) counts this many times less sure.
@@ -581,8 +585,13 @@ struct MultilingualReader::Impl {
         Reading best = readings.front();
         if (best.languages == QLatin1String(kTraditionalChinese)) {
             for (const Reading &reading : readings) {
-                if (reading.languages == QLatin1String(kSimplifiedChinese) &&
-                    reading.confidence + kTraditionalChineseMargin > best.confidence)
+                if (reading.languages != QLatin1String(kSimplifiedChinese))
+                    continue;
+                const int hanCharacters =
+                    countScripts(joinedText(reading.lines)).counts[static_cast<int>(TextScript::Han)];
+                const int margin =
+                    hanCharacters >= kLongChineseText ? kTraditionalChineseMarginOnLongText : kTraditionalChineseMargin;
+                if (reading.confidence + margin > best.confidence)
                     best = reading;
             }
         }
