@@ -344,7 +344,6 @@ qsizetype editDistance(const QString &a, const QString &b) {
     return previous[b.size()];
 }
 
-// Whether the other reading's word in the place of this reading's word is the one to keep.
 // The apostrophes between the letters of the text, in their order.
 QString apostrophesInside(const QString &text) {
     static const QRegularExpression inside(QStringLiteral("(?<=\\p{L})['\u2019](?=\\p{L})"));
@@ -354,6 +353,7 @@ QString apostrophesInside(const QString &text) {
     return apostrophes;
 }
 
+// Whether the other reading's word in the place of this reading's word is the one to keep.
 bool isSurerWord(const RecognisedWord &other, const RecognisedWord &word,
                  const WordOfTheLanguage &isWordOfTheLanguage) {
     if (other.text.isEmpty() || other.text == word.text)
