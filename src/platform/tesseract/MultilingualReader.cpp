@@ -669,8 +669,8 @@ struct MultilingualReader::Impl {
             !candidates.contains(english) && std::any_of(candidates.begin(), candidates.end(), [](const QString &c) {
                 return takesEnglishsOpinion(c) || takesEnglishsLatinWords(c);
             });
-        auto read = readCandidates(englishReadsBeside ? candidates + QStringList{english} : candidates, gray,
-                                   layout.mode, englishReadsBeside);
+        const QStringList readers = englishReadsBeside ? candidates + QStringList{english} : candidates;
+        auto read = readCandidates(readers, gray, layout.mode, englishReadsBeside);
         if (const auto *error = std::get_if<RecognitionError>(&read))
             return *error;
         CandidateReadings *readings = &std::get<CandidateReadings>(read);
@@ -680,8 +680,7 @@ struct MultilingualReader::Impl {
         // read as a block as well.
         std::variant<CandidateReadings, RecognitionError> asBlock;
         if (best.confidence < kPlausibleReading && layout.mode == tesseract::PSM_AUTO) {
-            asBlock = readCandidates(englishReadsBeside ? candidates + QStringList{english} : candidates, gray,
-                                     tesseract::PSM_SINGLE_BLOCK, englishReadsBeside);
+            asBlock = readCandidates(readers, gray, tesseract::PSM_SINGLE_BLOCK, englishReadsBeside);
             if (const auto *error = std::get_if<RecognitionError>(&asBlock))
                 return *error;
             CandidateReadings &blockReadings = std::get<CandidateReadings>(asBlock);

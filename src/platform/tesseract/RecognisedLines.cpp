@@ -150,40 +150,26 @@ bool startsWithAMarkOfItsOwn(const tesseract::ResultIterator &line) {
     if (!binary)
         return true;
     const int width = static_cast<int>(pixGetWidth(binary)), height = static_cast<int>(pixGetHeight(binary));
-    const auto ink = [&](int x, int y) {
-        l_uint32 value = 0;
-        pixGetPixel(binary, x, y, &value);
-        return value != 0;
-    };
-    std::vector<std::pair<int, int>> pending;
-    for (int x = 0; x < width && pending.empty(); ++x) {
+    // The ink connected to that of the first column with ink, and its lowest row.
+    Pix *seed = pixCreateTemplate(binary);
+    bool seeded = false;
+    for (int x = 0; x < width && !seeded; ++x) {
         for (int y = 0; y < height; ++y) {
-            if (ink(x, y))
-                pending.emplace_back(x, y);
-        }
-    }
-    // The ink connected to that of the first column, and its lowest row.
-    std::vector<bool> seen(static_cast<std::size_t>(width) * height);
-    for (const auto &[x, y] : pending)
-        seen[static_cast<std::size_t>(y) * width + x] = true;
-    int lowest = 0;
-    while (!pending.empty()) {
-        const auto [x, y] = pending.back();
-        pending.pop_back();
-        lowest = std::max(lowest, y);
-        for (int dy = -1; dy <= 1; ++dy) {
-            for (int dx = -1; dx <= 1; ++dx) {
-                const int nx = x + dx, ny = y + dy;
-                if (nx < 0 || ny < 0 || nx >= width || ny >= height)
-                    continue;
-                const std::size_t at = static_cast<std::size_t>(ny) * width + nx;
-                if (!seen[at] && ink(nx, ny)) {
-                    seen[at] = true;
-                    pending.emplace_back(nx, ny);
-                }
+            l_uint32 ink = 0;
+            pixGetPixel(binary, x, y, &ink);
+            if (ink) {
+                pixSetPixel(seed, x, y, 1);
+                seeded = true;
             }
         }
     }
+    Pix *firstInk = pixSeedfillBinary(nullptr, seed, binary, 8);
+    Box *box = nullptr;
+    const bool found = firstInk && pixClipBoxToForeground(firstInk, nullptr, nullptr, &box) == 0 && box;
+    const int lowest = found ? box->y + box->h - 1 : 0;
+    boxDestroy(&box);
+    pixDestroy(&firstInk);
+    pixDestroy(&seed);
     pixDestroy(&binary);
     return 2 * lowest < height;
 }
