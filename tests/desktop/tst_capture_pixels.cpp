@@ -24,12 +24,16 @@ public:
         setGeometry(200, 200, 400, 200);
     }
 
+    static QColor cellColour(int x, int y) {
+        return ((x / 4 + y / 4) % 2) ? QColor(250, 250, 250) : QColor(20, 90, 200);
+    }
+
 protected:
     void paintEvent(QPaintEvent *) override {
         QPainter p(this);
         for (int y = 0; y < height(); y += 4)
             for (int x = 0; x < width(); x += 4)
-                p.fillRect(x, y, 4, 4, ((x + y) / 4) % 2 ? QColor(250, 250, 250) : QColor(20, 90, 200));
+                p.fillRect(x, y, 4, 4, cellColour(x, y));
         p.setPen(Qt::black);
         p.setFont(QFont(QStringLiteral("DejaVu Sans"), 20));
         p.drawText(rect(), Qt::AlignCenter, QStringLiteral("Pixel exact 123"));
@@ -77,11 +81,14 @@ private slots:
         const auto grabArea = [screen] {
             return screen->grabWindow(0, 250, 240, 300, 100).toImage().convertToFormat(QImage::Format_RGB32);
         };
-        // A compositor may still be painting the window when its first pixels show: the reference is
-        // the area once two grabs a moment apart agree.
+        // A compositor may show the root window's background for a moment after the window is exposed,
+        // and may still be painting the window when its first pixels show: the reference is the area
+        // once the pattern's corner cell shows and two grabs a moment apart agree.
+        const QRgb cornerCell = PatternWindow::cellColour(250 - 200, 240 - 200).rgb();
         QImage reference, previous;
-        QTRY_VERIFY_WITH_TIMEOUT(
-            (previous = reference, reference = grabArea(), reference.pixel(0, 0) != 0 && reference == previous), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT((previous = reference, reference = grabArea(),
+                                  reference.pixel(0, 0) == cornerCell && reference == previous),
+                                 10000);
 
         MemoryStore store;
         SettingsManager settings(store);
