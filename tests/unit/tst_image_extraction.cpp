@@ -462,8 +462,8 @@ private slots:
 
     // Text that layout analysis cuts up or joins wrongly (mostly Korean), that the models of other
     // scripts read as junk more confidently than the Korean model reads it, or that the model of
-    // the other Chinese form reads nearly as surely: each image reads with these pieces of text
-    // (spaces left out).
+    // the other Chinese form or of other Latin languages reads nearly as surely: each image reads
+    // with these pieces of text (spaces left out).
     void readsTextThatAnalysisAndOtherScriptsMislead_data() {
         QTest::addColumn<QString>("fixture");
         QTest::addColumn<QStringList>("pieces");
@@ -492,8 +492,6 @@ private slots:
         QTest::newRow("lines whose accents touch")
             << QStringLiteral("vietnamese-lines-whose-accents-touch.png")
             << QStringList{"Bạncầntêntậptinhợplệ.Biểutượngchuẩnđược", "hànhđộngnày.Mộtnhãnngắnhơnmàcóthểđược"};
-        // Analysis lists slivers of the line (the tops of its characters) first: the first pass
-        // read those, and found no Chinese.
         // Full page analysis reads the first line of this paragraph as digits, poorly; block mode
         // reads it.
         QTest::newRow("paragraph page analysis misreads") << QStringLiteral("thai-paragraph-page-analysis-misreads.png")
@@ -504,8 +502,29 @@ private slots:
         QTest::newRow("traditional paragraph a little surer")
             << QStringLiteral("traditional-chinese-paragraph-a-little-surer.png")
             << QStringList{"是否該指令被視為重要指令", "模式顯示對應文字"};
+        // Analysis lists slivers of the line (the tops of its characters) first: the first pass
+        // read those, and found no Chinese.
         QTest::newRow("line whose slivers come first") << QStringLiteral("chinese-line-with-slivers-first.png")
                                                        << QStringList{"存取指定", "最可能的原因是", "使用"};
+        // Full page analysis finds the second line of this paragraph only, which line mode then
+        // reads as nothing.
+        QTest::newRow("paragraph analysis finds one line of")
+            << QStringLiteral("korean-paragraph-analysis-finds-one-line-of.png")
+            << QStringList{"세로방향일때", "표시할지여부.임시파일을", "올바른파일이름을선택해야합니다."};
+        // Light text on a dark background, which the Thai model reads as digits where the image is
+        // whole and well where it is cut down to the start of the line.
+        QTest::newRow("light text on dark") << QStringLiteral("thai-line-light-on-dark.png")
+                                            << QStringList{"ถ้าคุณลบ", "รายการดังกล่าวก็จะสูญหายอย่างถาวร"};
+        // The Ukrainian model with English reads this paragraph a point more surely than the
+        // Italian one, with "рій" and "поп" for "più" and "non".
+        QTest::newRow("Latin paragraph a Cyrillic model reads words of")
+            << QStringLiteral("italian-paragraph-a-cyrillic-model-reads-words-of.png")
+            << QStringList{"piùprobabileèchenonèpossibile"};
+        // The first line has no umlauts: Spanish, Portuguese and Vietnamese read it more surely
+        // than German, which was not read, and the umlauts of the rest became acute accents.
+        QTest::newRow("German paragraph without umlauts at its start")
+            << QStringLiteral("german-paragraph-without-umlauts-at-its-start.png")
+            << QStringList{"fürMenüeinträgeund-knöpfe", "Siemüssen", "gültigen", "auswählen."};
     }
     void readsTextThatAnalysisAndOtherScriptsMislead() {
         QFETCH(QString, fixture);

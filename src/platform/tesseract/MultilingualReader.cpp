@@ -75,6 +75,9 @@ constexpr int kChineseFormMargin = 1;
 // the most confident replaces it when its dictionary knows more of its words (see
 // knowsMoreOfItsWords).
 constexpr int kCyrillicLanguageMargin = 5;
+// The same for Latin text, whose models read each other's text about as confidently where it has
+// few of the letters that tell the languages apart (ä, é, ñ…).
+constexpr int kLatinLanguageMargin = 5;
 
 using Engine = tesseract::TessBaseAPI;
 using ReadResult = std::variant<std::optional<LanguageReading>, RecognitionError>;
@@ -272,6 +275,20 @@ QImage opaqueGray(const QImage &image) {
     painter.drawImage(0, 0, image);
     painter.end();
     return flattened.convertToFormat(QImage::Format_Grayscale8);
+}
+
+// Whether the pixels along the image's edges are dark on the whole: light text on a dark background.
+bool hasDarkEdges(const QImage &gray) {
+    long long sum = 0, count = 0;
+    for (int y = 0; y < gray.height(); ++y) {
+        const uchar *line = gray.constScanLine(y);
+        const bool edgeRow = y == 0 || y == gray.height() - 1;
+        for (int x = 0; x < gray.width(); x += edgeRow ? 1 : std::max(1, gray.width() - 1)) {
+            sum += line[x];
+            ++count;
+        }
+    }
+    return count > 0 && sum < count * 128;
 }
 
 QString joinedText(const QList<RecognisedLine> &lines) {
@@ -518,6 +535,18 @@ struct MultilingualReader::Impl {
             if (likelyScripts.contains(probe.languages) && candidates.size() < kCandidateLanguages)
                 candidates.append(probe.languages);
         }
+        // The Latin language whose dictionary knows the most words of its reading reads as well
+        // (see kLatinLanguageMargin).
+        if (scriptOfLanguages(probes.front().languages) == TextScript::Latin) {
+            const Reading *knowing = nullptr;
+            for (const Reading &probe : probes) {
+                if (scriptOfLanguages(probe.languages) == TextScript::Latin &&
+                    (!knowing || dictionaryWords(probe) > dictionaryWords(*knowing)))
+                    knowing = &probe;
+            }
+            if (!candidates.contains(knowing->languages))
+                candidates.append(knowing->languages);
+        }
         // The Korean model reads the text of other scripts as digits, signs and words of one
         // syllable: a word of several that it reads surely is Korean, however poorly it reads the
         // rest (Latin words) and however surely other models read their junk.
@@ -578,11 +607,24 @@ struct MultilingualReader::Impl {
         return script == TextScript::Han || script == TextScript::Japanese;
     }
 
-    // The most confident of the readings, but simplified Chinese over a traditional reading that is
-    // not clearly more confident, and among Cyrillic readings the one whose dictionary knows more
-    // of its words.
+    // The most confident of the readings, but the most confident Latin one over a reading with
+    // English that is mostly Latin letters, simplified Chinese over a traditional reading that is
+    // not clearly more confident, and among Latin or Cyrillic readings the one whose dictionary
+    // knows more of its words.
     static Reading chooseWinner(const std::vector<Reading> &readings) {
         Reading best = readings.front();
+        // A reading with English by another script's model that holds hardly any letters of that
+        // script is of Latin text, of which the other model makes a word its own now and then
+        // ("рій" for "più"): the most confident Latin reading wins.
+        if (scriptOfLanguages(best.languages) != TextScript::Latin &&
+            best.languages.split(QLatin1Char('+')).contains(QLatin1String(kEnglish)) &&
+            countScripts(joinedText(best.lines)).dominantScript() == TextScript::Latin) {
+            const auto latin = std::find_if(readings.begin(), readings.end(), [](const Reading &reading) {
+                return scriptOfLanguages(reading.languages) == TextScript::Latin;
+            });
+            if (latin != readings.end())
+                best = *latin;
+        }
         if (best.languages == QLatin1String(kTraditionalChinese)) {
             for (const Reading &reading : readings) {
                 if (reading.languages != QLatin1String(kSimplifiedChinese))
@@ -596,7 +638,9 @@ struct MultilingualReader::Impl {
             }
         }
         if (scriptOfLanguages(best.languages) == TextScript::Cyrillic)
-            best = knowsMoreOfItsWords(best, readings);
+            best = knowsMoreOfItsWords(best, readings, kCyrillicLanguageMargin);
+        else if (scriptOfLanguages(best.languages) == TextScript::Latin)
+            best = knowsMoreOfItsWords(best, readings, kLatinLanguageMargin);
         return best;
     }
 
@@ -676,10 +720,11 @@ struct MultilingualReader::Impl {
         CandidateReadings *readings = &std::get<CandidateReadings>(read);
         Reading best = chooseWinner(readings->readings);
         // Full page analysis now and then makes junk of a line that block mode reads well (the
-        // first line of a dark Thai paragraph read as digits): a poor reading of the page is
-        // read as a block as well.
+        // first line of a dark Thai paragraph read as digits), and it may find one line of a
+        // paragraph only, which line mode then reads as nothing: a poor reading of the page or of
+        // a line is read as a block as well.
         std::variant<CandidateReadings, RecognitionError> asBlock;
-        if (best.confidence < kPlausibleReading && layout.mode == tesseract::PSM_AUTO) {
+        if (best.confidence < kPlausibleReading && layout.mode != tesseract::PSM_SINGLE_BLOCK) {
             asBlock = readCandidates(readers, gray, tesseract::PSM_SINGLE_BLOCK, englishReadsBeside);
             if (const auto *error = std::get_if<RecognitionError>(&asBlock))
                 return *error;
@@ -726,22 +771,26 @@ struct MultilingualReader::Impl {
         return result;
     }
 
-    // Russian and Ukrainian share most of their letters, and each model reads the other's text
-    // about as confidently as its own, with a letter of its own here and there ("Понижаєт" for
-    // "Понижает"): the language whose dictionary knows more of the words of its reading is the
-    // text's, among the readings in the script of the most confident and nearly as confident.
-    static Reading knowsMoreOfItsWords(const Reading &best, const std::vector<Reading> &readings) {
-        const auto dictionaryWords = [](const Reading &reading) {
-            int known = 0;
-            for (const LineWords &line : reading.words)
-                known += static_cast<int>(std::count_if(line.begin(), line.end(),
-                                                        [](const RecognisedWord &word) { return word.inDictionary; }));
-            return known;
-        };
+    // How many of the reading's words its dictionary knows.
+    static int dictionaryWords(const Reading &reading) {
+        int known = 0;
+        for (const LineWords &line : reading.words)
+            known += static_cast<int>(
+                std::count_if(line.begin(), line.end(), [](const RecognisedWord &word) { return word.inDictionary; }));
+        return known;
+    }
+    // The models of the languages of one script read each other's text about as confidently as
+    // their own: Russian and Ukrainian share most of their letters, and each model reads the
+    // other's text with a letter of its own here and there ("Понижаєт" for "Понижает"); Latin text
+    // without the letters that tell its languages apart reads alike in all of them, but for the
+    // accents of the rest ("fúr" for "für"). The language whose dictionary knows more of the words
+    // of its reading is the text's, among the readings in the script of the most confident and at
+    // most `margin` less confident.
+    static Reading knowsMoreOfItsWords(const Reading &best, const std::vector<Reading> &readings, int margin) {
         const Reading *likeliest = &best;
         for (const Reading &reading : readings) {
-            if (reading.confidence + kCyrillicLanguageMargin >= best.confidence &&
-                scriptOfLanguages(reading.languages) == TextScript::Cyrillic &&
+            if (reading.confidence + margin >= best.confidence &&
+                scriptOfLanguages(reading.languages) == scriptOfLanguages(best.languages) &&
                 dictionaryWords(reading) > dictionaryWords(*likeliest))
                 likeliest = &reading;
         }
@@ -852,7 +901,11 @@ ReadResult MultilingualReader::read(const QImage &image, Fallback fallback, cons
                                    ImageLayout knownLayout) {
     std::lock_guard lock(m_impl->mutex);
     runTesseractSingleThreaded();
-    const QImage gray = opaqueGray(image);
+    QImage gray = opaqueGray(image);
+    // The models read light text on a dark background much worse than dark on light (a Thai line
+    // as digits), and a capture's pieces come dark on light already.
+    if (fallback == AllLanguagesWhenUnsure && hasDarkEdges(gray))
+        gray.invertPixels();
     const QStringList finder = fallback == AllLanguagesWhenUnsure ? extractionLanguages() : scriptProbeLanguages();
     // A capture's script finder loads one model after the other: the app's memory once the models
     // are released counts for more than the half second the first such capture gains otherwise.

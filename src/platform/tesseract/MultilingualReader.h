@@ -24,22 +24,24 @@ struct LanguageReading {
 // and a capture the lines that English does not read well. Tesseract loads a model in a time that
 // grows with the model, and an engine with several models loads them one after the other; so the
 // reader finds the language with engines of one model each, which read side by side, each on a
-// thread of its own. For an image, the engines of all 15 languages load at once and each reads the
-// start of the first lines; the most confident languages of the two likeliest scripts (and those
-// of Cyrillic, Korean, Thai and Arabic with English, for the Latin words in such text, those of
-// a script whose words they misread, see holdsWordsOfAnotherScript, and Cyrillic where a Latin
-// reading leads with Cyrillic look-alikes, see hasCyrillicShape) read the whole image, and the
-// most confident reading wins, with the words that English (for English text, the next Latin
-// language) reads more surely in Latin and Cyrillic text (see takeSurerWords), in Latin text the
-// accents that all the other readings find on its words, the Latin words that readings with
-// English find surely in Korean, Thai and Arabic text, English's own over the Latin words the
-// Chinese and Japanese models misread (see takeLatinWords), and in Cyrillic text the Cyrillic
-// letters over the Latin look-alikes a reading with English brings (see
-// takeCyrillicOverLookAlikes); a poor one lets the other languages read the image too. Models of one script read together mix its languages word
-// by word, so the single models also read better. For a screen line, the script finder's models
-// (one per script, loaded one after the other) tell the script by their most confident reading,
-// and that script's engines read it (see scriptReadings). The engines load on first use and stay
-// until `releaseEngines`; of the engines with several models, at most three.
+// thread of its own. For an image (inverted where its edges are dark), the engines of all 15
+// languages load at once and each reads the start of the first lines; the most confident languages
+// of the two likeliest scripts (and those of Cyrillic, Korean, Thai and Arabic with English, for
+// the Latin words in such text, those of a script whose words they misread, see
+// holdsWordsOfAnotherScript, Cyrillic where a Latin reading leads with Cyrillic look-alikes, see
+// hasCyrillicShape, and the Latin language whose dictionary knows the most of the words read) read
+// the whole image, and the most confident reading wins (see chooseWinner), with the words that
+// English (for English text, the next Latin language) reads more surely in Latin and Cyrillic text
+// (see takeSurerWords), in Latin text the accents that all the other readings find on its words,
+// the Latin words that readings with English find surely in Korean, Thai and Arabic text, English's
+// own over the Latin words the Chinese and Japanese models misread (see takeLatinWords), and in
+// Cyrillic text the Cyrillic letters over the Latin look-alikes a reading with English brings (see
+// takeCyrillicOverLookAlikes); a poor one lets the other languages read the image too. Models of
+// one script read together mix its languages word by word, so the single models also read better.
+// For a screen line, the script finder's models (one per script, loaded one after the other) tell
+// the script by their most confident reading, and that script's engines read it (see
+// scriptReadings). The engines load on first use and stay until `releaseEngines`; of the engines
+// with several models, at most three.
 class MultilingualReader {
 public:
     explicit MultilingualReader(QString tessdataDir);
