@@ -520,6 +520,10 @@ private slots:
         QTest::newRow("Latin paragraph a Cyrillic model reads words of")
             << QStringLiteral("italian-paragraph-a-cyrillic-model-reads-words-of.png")
             << QStringList{"piùprobabileèchenonèpossibile"};
+        // The Thai model reads this label as junk at 67, exactly as surely as the Arabic one reads
+        // it.
+        QTest::newRow("Arabic label the Thai model reads as surely")
+            << QStringLiteral("arabic-label-the-thai-model-reads-as-surely.png") << QStringList{"المعاينة"};
         // The first line has no umlauts: Spanish, Portuguese and Vietnamese read it more surely
         // than German, which was not read, and the umlauts of the rest became acute accents.
         QTest::newRow("German paragraph without umlauts at its start")

@@ -607,12 +607,22 @@ struct MultilingualReader::Impl {
         return script == TextScript::Han || script == TextScript::Japanese;
     }
 
-    // The most confident of the readings, but the most confident Latin one over a reading with
-    // English that is mostly Latin letters, simplified Chinese over a traditional reading that is
-    // not clearly more confident, and among Latin or Cyrillic readings the one whose dictionary
-    // knows more of its words.
+    // The most confident of the readings, but one of another script over an equally confident Thai
+    // one, the most confident Latin one over a reading with English that is mostly Latin letters,
+    // simplified Chinese over a traditional reading that is not clearly more confident, and among
+    // Latin or Cyrillic readings the one whose dictionary knows more of its words.
     static Reading chooseWinner(const std::vector<Reading> &readings) {
         Reading best = readings.front();
+        // The Thai model now and then reads a short label of another script as junk exactly as
+        // confidently as the label's own model reads it: a tie goes to the other script.
+        if (scriptOfLanguages(best.languages) == TextScript::Thai) {
+            const auto other = std::find_if(readings.begin(), readings.end(), [&](const Reading &reading) {
+                return reading.confidence == best.confidence &&
+                       scriptOfLanguages(reading.languages) != TextScript::Thai;
+            });
+            if (other != readings.end())
+                best = *other;
+        }
         // A reading with English by another script's model that holds hardly any letters of that
         // script is of Latin text, of which the other model makes a word its own now and then
         // ("рій" for "più"): the most confident Latin reading wins.
