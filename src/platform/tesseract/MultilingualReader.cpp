@@ -627,7 +627,7 @@ struct MultilingualReader::Impl {
         // script is of Latin text, of which the other model makes a word its own now and then
         // ("рій" for "più"): the most confident Latin reading wins.
         if (scriptOfLanguages(best.languages) != TextScript::Latin &&
-            best.languages.split(QLatin1Char('+')).contains(QLatin1String(kEnglish)) &&
+            best.languages == withEnglish(firstLanguage(best.languages)) &&
             countScripts(joinedText(best.lines)).dominantScript() == TextScript::Latin) {
             const auto latin = std::find_if(readings.begin(), readings.end(), [](const Reading &reading) {
                 return scriptOfLanguages(reading.languages) == TextScript::Latin;
