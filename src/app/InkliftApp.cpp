@@ -102,8 +102,10 @@ void InkliftApp::buildScenes() {
     notifyOnceIfShortcutUnavailable();
 
     m_windows.registerWindow(kCapturedTextWindow, QStringLiteral("Inklift - Captured Text"), [this] {
-        return new CapturedTextWindow(*m_screenCaptureManager, *m_settingsManager, *m_globalShortcutManager,
-                                      *m_soundManager, m_urlOpener);
+        auto *window = new CapturedTextWindow(*m_screenCaptureManager, *m_settingsManager, *m_globalShortcutManager,
+                                              *m_soundManager, m_urlOpener);
+        window->setTrayIconShown(m_trayIcon != nullptr);
+        return window;
     });
     m_windows.registerWindow(kSettingsWindow, QStringLiteral("Inklift - Settings"), [this] {
         return new SettingsWindow(*m_settingsManager, *m_globalShortcutManager, *m_soundManager, *m_updateManager,
@@ -179,8 +181,10 @@ void InkliftApp::waitForTray() {
         m_trayPoll.stop();
         logLine("✅ System tray available; the icon is shown");
         showTrayIcon();
-        if (auto *window = qobject_cast<CapturedTextWindow *>(m_windows.openedWindow(kCapturedTextWindow)))
+        if (auto *window = qobject_cast<CapturedTextWindow *>(m_windows.openedWindow(kCapturedTextWindow))) {
             window->setNotice(QString());
+            window->setTrayIconShown(true);
+        }
     });
     m_trayPoll.start();
 }
