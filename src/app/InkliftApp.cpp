@@ -1,5 +1,6 @@
 #include "app/InkliftApp.h"
 
+#include "app/AppIcon.h"
 #include "app/ExtractionBusyIndicator.h"
 #include "app/SessionBusService.h"
 #include "capture/ScreenCaptureManager.h"
@@ -83,6 +84,8 @@ InkliftApp::~InkliftApp() {
 
 void InkliftApp::buildScenes() {
     QApplication::setStyle(style::applicationStyle());
+    // Title bars and task bars show it (_NET_WM_ICON).
+    QApplication::setWindowIcon(appIcon());
     m_soundOutput = std::make_unique<CanberraSoundOutput>();
     m_soundManager = std::make_unique<SoundManager>(*m_settingsManager, *m_soundOutput);
     m_screenGrabber = screenGrabberForSession();
@@ -91,7 +94,7 @@ void InkliftApp::buildScenes() {
     m_screenCaptureManager = std::make_unique<ScreenCaptureManager>(
         *m_settingsManager, *m_soundManager,
         ScreenCaptureManager::Services{*m_screenGrabber, *m_textEngine, *m_clipboard, m_overlayPresenter});
-    m_notifications = std::make_unique<FreedesktopNotifications>();
+    m_notifications = std::make_unique<FreedesktopNotifications>(appIconImageWhereNotInstalled(64));
     m_notificationManager = std::make_unique<NotificationManager>(*m_settingsManager, *m_notifications);
     connect(m_screenCaptureManager.get(), &ScreenCaptureManager::textRead, m_notificationManager.get(),
             &NotificationManager::notifyTextRead);
