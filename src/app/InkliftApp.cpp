@@ -54,6 +54,13 @@ std::unique_ptr<ScreenGrabber> screenGrabberForSession() {
     return std::make_unique<X11ScreenGrabber>();
 }
 
+// KDE Plasma and LXQt draw Qt's file dialog as their own through their platform themes.
+bool isQtDesktop() {
+    const QStringList desktops = qEnvironmentVariable("XDG_CURRENT_DESKTOP").split(QLatin1Char(':'));
+    return desktops.contains(QLatin1String("KDE"), Qt::CaseInsensitive) ||
+           desktops.contains(QLatin1String("LXQt"), Qt::CaseInsensitive);
+}
+
 }  // namespace
 
 const QString InkliftApp::kCapturedTextWindow = QStringLiteral("captured-text");
@@ -116,7 +123,9 @@ void InkliftApp::buildScenes() {
     });
 
     m_menu = std::make_unique<TrayMenu>(*m_screenCaptureManager, *m_settingsManager, *m_globalShortcutManager,
-                                        *m_updateManager, m_launcher);
+                                        *m_updateManager, m_launcher,
+                                        isQtDesktop() ? static_cast<ImageFileChooser &>(m_imageFileDialog)
+                                                      : m_gtkImageFileChooser);
     connect(m_menu.get(), &TrayMenu::showTextRequested, this, [this] { m_windows.openWindow(kCapturedTextWindow); });
     connect(m_menu.get(), &TrayMenu::showHistoryRequested, this, [this] {
         if (auto *window = qobject_cast<CapturedTextWindow *>(m_windows.openWindow(kCapturedTextWindow)))

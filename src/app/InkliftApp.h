@@ -4,7 +4,9 @@
 #include "overlay/ScreenSelectionPresenter.h"
 #include "platform/curl/CurlHttpsFetcher.h"
 #include "platform/qt/DesktopUrlOpener.h"
+#include "platform/gtk/GtkImageFileChooser.h"
 #include "platform/qt/DetachedProgramLauncher.h"
+#include "platform/qt/QtImageFileDialog.h"
 
 #include <QObject>
 #include <QSystemTrayIcon>
@@ -66,6 +68,8 @@ private:
     DesktopUrlOpener m_urlOpener;
     CurlHttpsFetcher m_httpsFetcher;
     DetachedProgramLauncher m_launcher;
+    QtImageFileDialog m_imageFileDialog;
+    GtkImageFileChooser m_gtkImageFileChooser{m_imageFileDialog};
     std::unique_ptr<KeyValueStore> m_store;
     std::unique_ptr<HotKeyBackend> m_hotKeyBackend;
     std::unique_ptr<SettingsManager> m_settingsManager;

@@ -4,8 +4,11 @@ set -u
 
 E2E_DIR=$(mktemp -d /tmp/inklift-e2e.XXXXXX)
 E2E_FOLDERS=("$E2E_DIR")  # removed by the cleanup
-export XDG_CONFIG_HOME="$E2E_DIR/config" XDG_CACHE_HOME="$E2E_DIR/cache"
-mkdir -p "$XDG_CONFIG_HOME/inklift" "$XDG_CACHE_HOME"
+# The GTK file chooser keeps the files chosen in XDG_DATA_HOME; the second line keeps it from
+# starting the desktop's file system, volume, settings and accessibility services on the bus.
+export XDG_CONFIG_HOME="$E2E_DIR/config" XDG_CACHE_HOME="$E2E_DIR/cache" XDG_DATA_HOME="$E2E_DIR/data"
+export GIO_USE_VFS=local GIO_USE_VOLUME_MONITOR=unix GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1
+mkdir -p "$XDG_CONFIG_HOME/inklift" "$XDG_CACHE_HOME" "$XDG_DATA_HOME"
 # A check was just made, so the app's launch-time update check stays off the network. A test of
 # the update check itself removes this line or points the build at a local feed.
 printf '[General]\nlastUpdateCheck=%s\n' "$(date -Iseconds)" >"$XDG_CONFIG_HOME/inklift/inklift.conf"
@@ -164,6 +167,20 @@ drag() {
 }
 
 clipboard_text() { xclip -o -selection clipboard 2>/dev/null; }
+
+# type_into_file_chooser WINDOW PATH : types the path into the file chooser's location field and
+# presses Return until the chooser closes (the field completes the path as it is typed, and takes
+# Return once it has caught up); fails when it stays open, as it does for a folder
+type_into_file_chooser() {
+  xdotool windowactivate --sync "$1" 2>/dev/null
+  xdotool key ctrl+l sleep 0.3 key ctrl+a type --delay 5 "$2"
+  local try
+  for try in 1 2 3 4 5; do
+    xdotool key Return
+    wait_until 1 sh -c '! xwininfo -id "$1" 2>/dev/null | grep -q IsViewable' _ "$1" && return 0
+  done
+  return 1
+}
 
 overlay_shown() { [ -n "$(xdotool search --onlyvisible --name '^Inklift Capture$' 2>/dev/null)" ]; }
 

@@ -69,15 +69,10 @@ dialog_window() { xdotool search --onlyvisible --classname inklift 2>/dev/null |
       grep -q DIALOG && echo "$w"; done | head -1; }
 dialog_shown() { [ -n "$(dialog_window)" ]; }
 dialog_gone() { ! dialog_shown; }
-# type_path PATH : types the path into the open dialog's file name field and presses Return
-type_path() {
-  xdotool windowactivate --sync "$(dialog_window)" 2>/dev/null
-  xdotool key ctrl+a type --delay 5 "$1"
-  xdotool key Return
-}
 extract_file() {  # extract_file PATH : the whole "Extract from Image..." road for one file
   log_mark
-  choose_item "$(image_item)" && wait_until 10 dialog_shown && type_path "$1" && wait_until 5 dialog_gone
+  choose_item "$(image_item)" && wait_until 10 dialog_shown && type_into_file_chooser "$(dialog_window)" "$1" &&
+    wait_until 5 dialog_gone
 }
 nothing_printed() { [ -z "$(log_since_mark)" ] || { echo "printed: $(log_since_mark)"; return 1; }; }
 clipboard_is() { [ "$(clipboard_text)" = "$1" ]; }
@@ -108,7 +103,7 @@ check "with the file's line" notification_field_is 0 body "Invoice 4711 paid"
 # --- a directory typed into the dialog opens it instead of choosing it
 log_mark
 choose_item "$(image_item)" && wait_until 10 dialog_shown
-type_path "$IMAGES/folder"
+type_into_file_chooser "$(dialog_window)" "$IMAGES/folder"
 sleep_until_settled() { wait_until 2 false; }   # the dialog has had time to react; it must stay
 sleep_until_settled
 check "a typed directory leaves the dialog open" dialog_shown

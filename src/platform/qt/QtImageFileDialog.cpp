@@ -1,0 +1,27 @@
+#include "platform/qt/QtImageFileDialog.h"
+
+#include <QFileDialog>
+#include <QImageReader>
+
+namespace inklift {
+
+void QtImageFileDialog::chooseImageFile(const QString &startFolder, std::function<void(const QString &)> done) {
+    QFileDialog dialog;
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setDirectory(startFolder);
+    QStringList imageTypes;
+    for (const QByteArray &mimeType : QImageReader::supportedMimeTypes())
+        imageTypes.append(QString::fromLatin1(mimeType));
+    dialog.setMimeTypeFilters(imageTypes);
+    // One entry that shows every image type at once, chosen by default.
+    QStringList patterns;
+    for (const QByteArray &suffix : QImageReader::supportedImageFormats())
+        patterns.append(QStringLiteral("*.") + QString::fromLatin1(suffix));
+    const QString allImages = QStringLiteral("Images (%1)").arg(patterns.join(QLatin1Char(' ')));
+    dialog.setNameFilters(QStringList{allImages} + dialog.nameFilters());
+    dialog.selectNameFilter(allImages);
+    const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
+    done(chosen ? dialog.selectedFiles().first() : QString());
+}
+
+}  // namespace inklift
