@@ -141,14 +141,28 @@ xdotool key ctrl+End
 xdotool type --delay 20 " edited"
 xdotool key ctrl+shift+c
 check "typing right after opening edits the text" wait_until 5 clipboard_is "${LINES[5]} edited"
-check "Copy All says it copied" wait_until 3 window_has "$RESULT" "Copied"
+# The blue button's white title, in the row of "Captured Text": the button is found by its colour
+# and read with its colours turned round.
+read -r _ TITLE_Y <<<"$(position_of "$RESULT" "Captured Text")"
+button_reads() {
+  local box
+  read -r wx wy ww wh <<<"$(win_geom "$RESULT")"
+  import -window root -crop "${ww}x40+${wx}+$((TITLE_Y - 20))" +repage "$E2E_DIR/row.png" 2>/dev/null || return 1
+  box=$(convert "$E2E_DIR/row.png" -fill black -opaque white -fuzz 25% -fill white -opaque '#0060DF' \
+          -fuzz 0 -fill black +opaque white -trim -format '%wx%h%O' info:) || return 1
+  convert "$E2E_DIR/row.png" -crop "$box" +repage -colorspace Gray -negate -resize 400% "$E2E_DIR/button.png" &&
+    tesseract "$E2E_DIR/button.png" - --psm 7 2>/dev/null | grep -qF -- "$1"
+}
+xdotool key ctrl+shift+c
+check "Copy All says it copied" wait_until 3 button_reads "Copied"
 shot_window "$RESULT" result-window-copied
-check "then its title is back" wait_until 5 window_has "$RESULT" "Copy All"
+check "then its title is back" wait_until 5 button_reads "Copy All"
 # "Search" looks up the selection, else the whole text with its line breaks as spaces.
 xdotool key ctrl+shift+Left
 check "Search is clicked with a word selected" click_text "$RESULT" "Search"
 check "the selected word is searched" wait_until 10 last_search_is "edited"
-xdotool windowactivate --sync "$RESULT" key ctrl+End Return type --delay 20 "room B"
+check "a click in the text ends the selection" click_text "$RESULT" "Parcel 55"
+xdotool key ctrl+End Return type --delay 20 "room B"
 check "Search is clicked without a selection" click_text "$RESULT" "Search"
 check "the whole text is searched, the line break as a space" \
   wait_until 10 last_search_is "Parcel%2055%20arrives%20Friday%20edited%20room%20B"
