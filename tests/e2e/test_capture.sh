@@ -87,8 +87,8 @@ read_in() {
   convert "$E2E_DIR/$1.png" -crop "$2" +repage -negate -resize 400% "$E2E_DIR/read.png" &&
     tesseract "$E2E_DIR/read.png" - --psm 6 2>/dev/null | tr -s ' \n' ' '
 }
-# shot_reads SHOT GEOMETRY TEXT : OCR reads TEXT there
-shot_reads() { read_in "$1" "$2" | grep -qF -- "$3"; }
+# shot_reads SHOT GEOMETRY TEXT : OCR reads TEXT there, spaces aside (it may read "In klift")
+shot_reads() { read_in "$1" "$2" | tr -d ' ' | grep -qF -- "${3// /}"; }
 check "the instructions name Inklift" shot_reads overlay 600x200+660+0 "Inklift"
 check "the instructions say how to cancel" shot_reads overlay 600x200+660+0 "Press Esc or right-click to cancel"
 [ -n "${INKLIFT_SCREENSHOT_DIR:-}" ] && cp "$E2E_DIR/overlay.png" "$INKLIFT_SCREENSHOT_DIR/overlay-instructions.png"
