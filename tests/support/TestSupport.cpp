@@ -1,5 +1,7 @@
 #include "support/TestSupport.h"
 
+#include <QLocale>
+
 #include "core/Log.h"
 
 #include <mutex>
@@ -70,5 +72,8 @@ std::variant<QList<TextObservation>, RecognitionError> FakeTextEngine::recognize
 TextObservation observation(const QString &text, float confidence, double lowerEdgeY) {
     return {QRectF(0.1, lowerEdgeY, 0.8, 0.05), {{text, confidence}}};
 }
+
+DefaultLocale::DefaultLocale(const QString &name) { QLocale::setDefault(QLocale(name)); }
+DefaultLocale::~DefaultLocale() { QLocale::setDefault(QLocale::system()); }
 
 }  // namespace inklift::test

@@ -117,6 +117,14 @@ public:
 
 TextObservation observation(const QString &text, float confidence, double lowerEdgeY);
 
+// The default locale while it is alive (then the system's again), for texts whose form a locale
+// decides: dates and times.
+class DefaultLocale {
+public:
+    explicit DefaultLocale(const QString &name);
+    ~DefaultLocale();
+};
+
 // Settings and sound on an in-memory store, and fake platform services for a capture manager.
 struct CaptureServices {
     MemoryStore store;

@@ -1,6 +1,5 @@
 #include "support/UiRig.h"
 #include "ui/CapturedTextWindow.h"
-#include "ui/HistoryText.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -271,12 +270,14 @@ private slots:
     }
 
     void historyListsEveryEntryNewestFirstWithItsTime() {
+        const DefaultLocale german(QStringLiteral("de_DE"));
         WindowRig rig;
         rig.addEntries(3);
         rig.open();
         rig.click(QStringLiteral("History"));
         QCOMPARE(rig.historyTexts(), (QStringList{"entry 3", "entry 2", "entry 1"}));
-        QVERIFY(rig.showsLabel(historyTimestamp(rig.capture.captureHistory().first().timestamp)));
+        const QDateTime newest = rig.capture.captureHistory().first().timestamp;
+        QVERIFY(rig.showsLabel(newest.toString(QStringLiteral("dd.MM.yy HH:mm"))));
         rig.capture.addToHistory(QStringLiteral("entry 4"));
         QCOMPARE(rig.historyTexts().first(), QStringLiteral("entry 4"));
     }
