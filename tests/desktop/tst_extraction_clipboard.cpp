@@ -55,7 +55,7 @@ class ExtractionClipboardTest : public QObject {
 private slots:
     void initTestCase() {
         if (QGuiApplication::platformName() != QLatin1String("xcb"))
-            QSKIP("needs the X server of the test desktop");
+            skipAll("needs the X server of the test desktop");
         settings.setAutoCopyToClipboard(false);
         settings.setPlaySoundEffects(true);
     }

@@ -1,5 +1,6 @@
 // The desktop notifications over the real session bus, received by a recording notification service.
 #include "platform/freedesktop/FreedesktopNotifications.h"
+#include "support/TestSupport.h"
 
 #include <QDBusConnectionInterface>
 #include <QDeadlineTimer>
@@ -123,7 +124,7 @@ class NotificationsTest : public QObject {
 private slots:
     void initTestCase() {
         if (!QDBusConnection::sessionBus().isConnected())
-            QSKIP("needs the session bus of the test desktop");
+            test::skipAll("needs the session bus of the test desktop");
     }
 
     // On a bus that can start no notification service, notifications are available once one runs.

@@ -105,7 +105,7 @@ class PortalScreenGrabberTest : public QObject {
 private slots:
     void initTestCase() {
         if (!QDBusConnection::sessionBus().isConnected())
-            QSKIP("needs a session bus");
+            skipAll("needs a session bus");
         QVERIFY(m_bus.isReady());
     }
 
