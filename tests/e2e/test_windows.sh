@@ -27,7 +27,7 @@ check "the next combination is recorded" wait_until 5 sh -c '[ "$(sed -n "s/^cap
 click_at $((cx - 110)) "$cy"
 check "recording starts again" wait_until 5 window_has "$SETTINGS" "Press new shortcut"
 xdotool key Escape
-check "Escape ends recording" wait_until 5 window_lacks "$SETTINGS" "Press new shortcut"
+check "Escape ends recording" wait_until 5 window_lacks "$SETTINGS" "Press new shortcut" "Keyboard Shortcuts"
 check "Escape ended only the recording" window_shown "Inklift - Settings"
 check "Reset is clicked" click_text "$SETTINGS" "Reset"
 check "a click on the check box again" click_text "$SETTINGS" "Play sound effects"
