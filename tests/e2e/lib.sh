@@ -28,8 +28,20 @@ wait_until() {
   done
 }
 
+# keep_logs : after a failure, what the test's programs logged (and its last screenshots) are kept
+# in a folder of their own under INKLIFT_TEST_LOGS, which scripts/test sets
+keep_logs() {
+  [ "$E2E_FAILED" -gt 0 ] && [ -n "${INKLIFT_TEST_LOGS:-}" ] || return 0
+  local kept="$INKLIFT_TEST_LOGS/$(basename "$0" .sh)"
+  mkdir -p "$kept"
+  find "$E2E_DIR" -maxdepth 1 -type f \( -name '*.log' -o -name '*.out' -o -name '*.err' -o -name '*.png' \) \
+       -exec cp {} "$kept/" \;
+  echo "Logs of this test: $kept"
+}
+
 e2e_cleanup() {
   local pid
+  keep_logs
   [ -n "$APP_PID" ] && kill "$APP_PID" 2>/dev/null && wait "$APP_PID" 2>/dev/null
   # The bus's services before the compositor they are clients of.
   session_bus_stop
