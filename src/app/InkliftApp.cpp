@@ -102,28 +102,35 @@ void InkliftApp::buildScenes() {
     notifyOnceIfShortcutUnavailable();
 
     m_windows.registerWindow(kCapturedTextWindow, QStringLiteral("Inklift - Captured Text"), [this] {
-        return new CapturedTextWindow(*m_screenCaptureManager, *m_settingsManager, *m_globalShortcutManager,
-                                      *m_soundManager, m_urlOpener);
+        auto *window = new CapturedTextWindow(*m_screenCaptureManager, *m_settingsManager, *m_globalShortcutManager,
+                                              *m_soundManager, m_urlOpener);
+        window->setMenu(makeMenu(window));
+        return window;
     });
     m_windows.registerWindow(kSettingsWindow, QStringLiteral("Inklift - Settings"), [this] {
         return new SettingsWindow(*m_settingsManager, *m_globalShortcutManager, *m_soundManager, *m_updateManager,
                                   *m_autostartManager, *m_notificationManager);
     });
 
-    m_menu = std::make_unique<TrayMenu>(*m_screenCaptureManager, *m_settingsManager, *m_globalShortcutManager,
-                                        *m_updateManager, m_launcher);
-    connect(m_menu.get(), &TrayMenu::showTextRequested, this, [this] { m_windows.openWindow(kCapturedTextWindow); });
-    connect(m_menu.get(), &TrayMenu::showHistoryRequested, this, [this] {
-        if (auto *window = qobject_cast<CapturedTextWindow *>(m_windows.openWindow(kCapturedTextWindow)))
-            window->showHistoryPanel();
-    });
-    connect(m_menu.get(), &TrayMenu::settingsRequested, this, [this] { m_windows.openWindow(kSettingsWindow); });
+    m_menu.reset(makeMenu(nullptr));
 
     m_trayHost = std::make_unique<DesktopTrayHost>();
     if (m_trayHost->isAvailable())
         showTrayIcon();
     else
         waitForTray();
+}
+
+TrayMenu *InkliftApp::makeMenu(QWidget *parent) {
+    auto *menu = new TrayMenu(*m_screenCaptureManager, *m_settingsManager, *m_globalShortcutManager, *m_updateManager,
+                              m_launcher, parent);
+    connect(menu, &TrayMenu::showTextRequested, this, [this] { m_windows.openWindow(kCapturedTextWindow); });
+    connect(menu, &TrayMenu::showHistoryRequested, this, [this] {
+        if (auto *window = qobject_cast<CapturedTextWindow *>(m_windows.openWindow(kCapturedTextWindow)))
+            window->showHistoryPanel();
+    });
+    connect(menu, &TrayMenu::settingsRequested, this, [this] { m_windows.openWindow(kSettingsWindow); });
+    return menu;
 }
 
 // Made only once a tray is there: Qt chooses between the XEmbed icon and the StatusNotifierItem
@@ -188,6 +195,12 @@ void InkliftApp::waitForTray() {
 void InkliftApp::connectSessionBus(SessionBusService &service) {
     connect(&service, &SessionBusService::captureRequested, this, [this] { m_screenCaptureManager->startCapture(); });
     connect(&service, &SessionBusService::activateRequested, this, [this] { m_windows.openWindow(kCapturedTextWindow); });
+    connect(&service, &SessionBusService::extractFromClipboardRequested, this,
+            [this] { extractTextFromClipboard(*m_screenCaptureManager, m_screenCaptureManager->clipboard()); });
+    // Queued: the file chooser waits for the person, and the call is answered first.
+    connect(&service, &SessionBusService::extractFromImageRequested, this,
+            [this] { extractTextFromImageFile(*m_screenCaptureManager); }, Qt::QueuedConnection);
+    connect(&service, &SessionBusService::showSettingsRequested, this, [this] { m_windows.openWindow(kSettingsWindow); });
 }
 
 }  // namespace inklift
