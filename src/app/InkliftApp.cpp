@@ -32,11 +32,16 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QThreadPool>
+#include <QWindow>
+
+#include <memory>
+#include <utility>
 
 namespace inklift {
 namespace {
 
 constexpr int kTrayPollMs = 1000;
+constexpr int kClipboardFocusWaitMs = 3000;
 
 std::unique_ptr<HotKeyBackend> hotKeyBackendForSession() {
     if (isWaylandSession())
@@ -102,28 +107,65 @@ void InkliftApp::buildScenes() {
     notifyOnceIfShortcutUnavailable();
 
     m_windows.registerWindow(kCapturedTextWindow, QStringLiteral("Inklift - Captured Text"), [this] {
-        return new CapturedTextWindow(*m_screenCaptureManager, *m_settingsManager, *m_globalShortcutManager,
-                                      *m_soundManager, m_urlOpener);
+        auto *window = new CapturedTextWindow(*m_screenCaptureManager, *m_settingsManager, *m_globalShortcutManager,
+                                              *m_soundManager, m_urlOpener);
+        window->setMenu(makeMenu(window));
+        return window;
     });
     m_windows.registerWindow(kSettingsWindow, QStringLiteral("Inklift - Settings"), [this] {
         return new SettingsWindow(*m_settingsManager, *m_globalShortcutManager, *m_soundManager, *m_updateManager,
                                   *m_autostartManager, *m_notificationManager);
     });
 
-    m_menu = std::make_unique<TrayMenu>(*m_screenCaptureManager, *m_settingsManager, *m_globalShortcutManager,
-                                        *m_updateManager, m_launcher);
-    connect(m_menu.get(), &TrayMenu::showTextRequested, this, [this] { m_windows.openWindow(kCapturedTextWindow); });
-    connect(m_menu.get(), &TrayMenu::showHistoryRequested, this, [this] {
-        if (auto *window = qobject_cast<CapturedTextWindow *>(m_windows.openWindow(kCapturedTextWindow)))
-            window->showHistoryPanel();
-    });
-    connect(m_menu.get(), &TrayMenu::settingsRequested, this, [this] { m_windows.openWindow(kSettingsWindow); });
+    m_menu.reset(makeMenu(nullptr));
 
     m_trayHost = std::make_unique<DesktopTrayHost>();
     if (m_trayHost->isAvailable())
         showTrayIcon();
     else
         waitForTray();
+}
+
+TrayMenu *InkliftApp::makeMenu(QWidget *parent) {
+    auto *menu = new TrayMenu(*m_screenCaptureManager, *m_settingsManager, *m_globalShortcutManager, *m_updateManager,
+                              m_launcher, parent);
+    connect(menu, &TrayMenu::showTextRequested, this, [this] { m_windows.openWindow(kCapturedTextWindow); });
+    connect(menu, &TrayMenu::showHistoryRequested, this, [this] {
+        if (auto *window = qobject_cast<CapturedTextWindow *>(m_windows.openWindow(kCapturedTextWindow)))
+            window->showHistoryPanel();
+    });
+    connect(menu, &TrayMenu::settingsRequested, this, [this] { m_windows.openWindow(kSettingsWindow); });
+    connect(menu, &TrayMenu::extractFromClipboardRequested, this, &InkliftApp::extractFromClipboard);
+    return menu;
+}
+
+// A Wayland compositor tells a program what the clipboard holds only while one of its windows has
+// the keyboard focus, just before it gets it; chosen from a tray host's menu or called on the bus,
+// the program has none. There the result window opens first, and the clipboard is read once it has
+// the focus, or after kClipboardFocusWaitMs without it (a desktop that does not give it).
+void InkliftApp::extractFromClipboard() {
+    const auto extract = [this] { extractTextFromClipboard(*m_screenCaptureManager, m_screenCaptureManager->clipboard()); };
+    if (QGuiApplication::platformName() != QLatin1String("wayland")) {
+        extract();
+        return;
+    }
+    QWidget *window = m_windows.openWindow(kCapturedTextWindow);
+    if (!window || window->isActiveWindow()) {
+        extract();
+        return;
+    }
+    auto *waiting = new QObject(this);
+    const auto extractOnce = [waiting, extract, done = std::make_shared<bool>(false)] {
+        if (std::exchange(*done, true))
+            return;
+        waiting->deleteLater();
+        extract();
+    };
+    connect(qGuiApp, &QGuiApplication::focusWindowChanged, waiting, [window, extractOnce](QWindow *focused) {
+        if (focused && focused == window->windowHandle())
+            extractOnce();
+    });
+    QTimer::singleShot(kClipboardFocusWaitMs, waiting, extractOnce);
 }
 
 // Made only once a tray is there: Qt chooses between the XEmbed icon and the StatusNotifierItem
@@ -188,6 +230,11 @@ void InkliftApp::waitForTray() {
 void InkliftApp::connectSessionBus(SessionBusService &service) {
     connect(&service, &SessionBusService::captureRequested, this, [this] { m_screenCaptureManager->startCapture(); });
     connect(&service, &SessionBusService::activateRequested, this, [this] { m_windows.openWindow(kCapturedTextWindow); });
+    connect(&service, &SessionBusService::extractFromClipboardRequested, this, &InkliftApp::extractFromClipboard);
+    // Queued: the file chooser waits for the person, and the call is answered first.
+    connect(&service, &SessionBusService::extractFromImageRequested, this,
+            [this] { extractTextFromImageFile(*m_screenCaptureManager); }, Qt::QueuedConnection);
+    connect(&service, &SessionBusService::showSettingsRequested, this, [this] { m_windows.openWindow(kSettingsWindow); });
 }
 
 }  // namespace inklift

@@ -59,6 +59,10 @@ public:
     static const QString kSettingsWindow;      // "settings"
 
 private:
+    // The tray menu's items, answered by opening the windows they name: the tray icon's menu, and
+    // the one behind the result window's menu button, which reaches them where no tray draws a menu.
+    TrayMenu *makeMenu(QWidget *parent);
+    void extractFromClipboard();
     void showTrayIcon();
     void waitForTray();
     void notifyOnceIfShortcutUnavailable();

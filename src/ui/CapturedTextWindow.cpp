@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QStackedWidget>
 #include <QTextDocument>
 #include <QToolButton>
@@ -86,11 +87,20 @@ CapturedTextWindow::CapturedTextWindow(ScreenCaptureManager &captureManager, Set
             .arg(secondary.name(), style::cssColor(secondary, 0.1)));
     connect(m_panelToggle, &QPushButton::clicked, this, [this] { setShowingHistory(!m_showingHistory); });
 
+    m_menuButton = style::menuButton();
+    m_menuButton->hide();
+    auto *openMenu = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    connect(openMenu, &QShortcut::activated, this, [this] {
+        if (m_menuButton->menu())
+            m_menuButton->showMenu();
+    });
+
     QLabel *title = style::label(QStringLiteral("Inklift"), style::TextStyle::Headline);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(style::headerBar(Glyph::Viewfinder, title, {m_panelToggle, style::closeButton(this)}, 12));
+    column->addWidget(
+        style::headerBar(Glyph::Viewfinder, title, {m_panelToggle, m_menuButton, style::closeButton(this)}, 12));
     column->addWidget(style::divider());
     m_notice = style::label(QString(), style::TextStyle::Subheadline);
     m_notice->setObjectName(QStringLiteral("notice"));
@@ -282,6 +292,11 @@ void CapturedTextWindow::updatePanel() {
 
 void CapturedTextWindow::showCaptureHint() {
     m_captureHint->setText(captureHint(m_shortcuts.isShortcutActive() ? m_settings.shortcutDisplayString() : QString()));
+}
+
+void CapturedTextWindow::setMenu(QMenu *menu) {
+    m_menuButton->setMenu(menu);
+    m_menuButton->setVisible(menu != nullptr);
 }
 
 void CapturedTextWindow::setNotice(const QString &notice) {

@@ -6,9 +6,11 @@
 #include <QWidget>
 
 class QLabel;
+class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QStackedWidget;
+class QToolButton;
 class QVBoxLayout;
 
 namespace inklift {
@@ -36,6 +38,10 @@ public:
     CapturedTextWindow(ScreenCaptureManager &captureManager, SettingsManager &settings,
                        GlobalShortcutManager &shortcuts, SoundManager &sound, UrlOpener &urlOpener,
                        QWidget *parent = nullptr);
+
+    // The menu of the header's menu button (every command of the tray menu, for desktops whose
+    // tray draws no menu); without one the button is hidden. The window does not own it.
+    void setMenu(QMenu *menu);
 
     // A line above both panels, for what the application has to tell (for example that there is
     // no tray icon yet); hidden when empty.
@@ -66,6 +72,7 @@ private:
     bool m_showingHistory = false;
 
     QPushButton *m_panelToggle = nullptr;
+    QToolButton *m_menuButton = nullptr;
     QStackedWidget *m_panels = nullptr;
     QWidget *m_currentEmpty = nullptr;
     QWidget *m_currentText = nullptr;

@@ -34,7 +34,12 @@ public:
 
     QSize sizeHint() const override;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    // An open window grows to show what its content gained, as far as its screen allows.
+    void growToContent();
     QWidget *makeCaptureSection();
     QWidget *makeSoundSection();
     QWidget *makeStartupSection();

@@ -218,7 +218,7 @@ void TrayMenu::rebuild() {
     addItem(glyphIcon(Glyph::Photo, glyphColor), QStringLiteral("Extract from Image..."),
             [this] { extractTextFromImageFile(m_captureManager); });
     addItem(glyphIcon(Glyph::Clipboard, glyphColor), QStringLiteral("Extract from Clipboard"),
-            [this] { extractTextFromClipboard(m_captureManager, m_captureManager.clipboard()); });
+            [this] { emit extractFromClipboardRequested(); });
     addSeparator();
 
     if (hasHistory) {

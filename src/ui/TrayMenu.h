@@ -29,7 +29,8 @@ class UpdateManager;
 // capture time as a submenu holding "Copy" and "Delete"; no key equivalents are shown there,
 // because the host's menu never hands key presses back.
 //
-// The items that open a window emit a request; the application opens the window.
+// The items that open a window emit a request; the application opens the window. So does
+// "Extract from Clipboard".
 class TrayMenu : public QMenu {
     Q_OBJECT
 public:
@@ -52,6 +53,9 @@ signals:
     // "View All (N)": the result window with the history.
     void showHistoryRequested();
     void settingsRequested();
+    // "Extract from Clipboard": the application reads the clipboard, which on Wayland needs one of
+    // its windows to have the focus.
+    void extractFromClipboardRequested();
 
 protected:
     // A new palette (the desktop's theme changed) redraws the glyphs in its colours.

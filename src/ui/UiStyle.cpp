@@ -152,6 +152,19 @@ QToolButton *closeButton(QWidget *window) {
     return button;
 }
 
+QToolButton *menuButton() {
+    auto *button = new QToolButton;
+    button->setObjectName(QStringLiteral("menuButton"));
+    button->setAutoRaise(true);
+    button->setIcon(glyphIcon(Glyph::OpenMenu, QApplication::palette().color(QPalette::ButtonText)));
+    button->setIconSize(QSize(18, 18));
+    button->setToolTip(QStringLiteral("Menu (F10)"));
+    button->setAccessibleName(QStringLiteral("Menu"));
+    button->setPopupMode(QToolButton::InstantPopup);
+    button->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0px; }"));
+    return button;
+}
+
 QWidget *headerBar(Glyph glyph, QLabel *title, const QList<QWidget *> &trailing, int trailingSpacing) {
     auto *bar = new QWidget;
     bar->setObjectName(QStringLiteral("headerBar"));

@@ -43,6 +43,8 @@ QFrame *divider();
 
 // The close button of a window's header: the grey cross; Ctrl+Escape and Escape close the window too.
 QToolButton *closeButton(QWidget *window);
+// The header's menu button: the "open menu" glyph; a click drops its menu down.
+QToolButton *menuButton();
 // A header bar on the control background: glyph and title, flexible space, then `trailing`.
 QWidget *headerBar(Glyph glyph, QLabel *title, const QList<QWidget *> &trailing, int trailingSpacing);
 // The centred glyph, title and explanation (the label "emptyStateExplanation") shown where a
