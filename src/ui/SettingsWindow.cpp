@@ -1,6 +1,7 @@
 #include "ui/SettingsWindow.h"
 
 #include "core/BuildInfo.h"
+#include "core/Text.h"
 #include "hotkey/GlobalShortcutManager.h"
 #include "notification/NotificationManager.h"
 #include "settings/AutostartManager.h"
@@ -20,6 +21,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QShortcut>
+#include <QTextBoundaryFinder>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -28,6 +30,55 @@ namespace inklift {
 namespace {
 
 constexpr std::int64_t kHistoryLimitChoices[] = {10, 25, 50, 100};
+
+// What the update box shows of a release at most. The feed may hold a field as long as the feed
+// itself; laid out whole, it would hold the window for seconds, take hundreds of megabytes and
+// widen the window to the screen.
+constexpr qsizetype kShownVersionLength = 24;
+constexpr qsizetype kShownNotesLength = 1000;
+constexpr qsizetype kShownNotesLines = 12;
+// A run of characters without a break opportunity longer than this gets one, so the notes wrap
+// within the width a label of ordinary notes asks for.
+constexpr qsizetype kLongestUnbrokenRun = 40;
+
+bool isDirectionalFormatting(QChar c) {
+    const char16_t u = c.unicode();
+    return (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069);
+}
+
+// The feed's text as the update box shows it: without the embeddings, overrides and isolates
+// that would show parts of it reversed, cut to `maxLines` lines and `maxLength` characters
+// (an ellipsis marks the cut), with a break opportunity in every long unbroken run.
+QString releaseTextForDisplay(QString text, qsizetype maxLength, qsizetype maxLines) {
+    text.removeIf(isDirectionalFormatting);
+    bool cut = false;
+    qsizetype lineEnd = -1;
+    for (qsizetype line = 0; line < maxLines && (line == 0 || lineEnd >= 0); ++line)
+        lineEnd = text.indexOf(QLatin1Char('\n'), lineEnd + 1);
+    if (lineEnd >= 0) {
+        text.truncate(lineEnd);
+        cut = true;
+    }
+    if (graphemeCount(text) > maxLength) {
+        text = leadingGraphemes(text, maxLength);
+        cut = true;
+    }
+    QString shown;
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+    qsizetype start = 0;
+    qsizetype run = 0;
+    for (qsizetype end = graphemes.toNextBoundary(); end > 0; end = graphemes.toNextBoundary()) {
+        const QStringView grapheme = QStringView(text).mid(start, end - start);
+        run = grapheme.front().isSpace() ? 0 : run + 1;
+        if (run > kLongestUnbrokenRun) {
+            shown += QChar(0x200B);
+            run = 1;
+        }
+        shown += grapheme;
+        start = end;
+    }
+    return cut ? shown + QChar(0x2026) : shown;
+}
 
 // A section of the scrolling area: its title in the headline style above its rows.
 struct Section {
@@ -317,9 +368,10 @@ void SettingsWindow::showUpdateState() {
     }
     if (!showBox)
         return;
-    m_updateTitle->setText(QStringLiteral("Update Available: ") + release->version);
+    m_updateTitle->setText(QStringLiteral("Update Available: ") +
+                           releaseTextForDisplay(release->version, kShownVersionLength, 1));
     m_requiredBadge->setVisible(release->isRequired);
-    m_releaseNotes->setText(release->releaseNotes);
+    m_releaseNotes->setText(releaseTextForDisplay(release->releaseNotes, kShownNotesLength, kShownNotesLines));
 }
 
 }  // namespace inklift
