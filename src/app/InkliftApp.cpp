@@ -187,7 +187,24 @@ void InkliftApp::waitForTray() {
 
 void InkliftApp::connectSessionBus(SessionBusService &service) {
     connect(&service, &SessionBusService::captureRequested, this, [this] { m_screenCaptureManager->startCapture(); });
-    connect(&service, &SessionBusService::activateRequested, this, [this] { m_windows.openWindow(kCapturedTextWindow); });
+    connect(&service, &SessionBusService::activateRequested, this, &InkliftApp::showCapturedTextWindow);
+}
+
+// While the overlay is up it keeps the focus, so that Escape cancels the capture, and nothing is
+// raised over it: the window opens once the capture has ended.
+void InkliftApp::showCapturedTextWindow() {
+    if (!m_screenCaptureManager->isCapturing()) {
+        m_windows.openWindow(kCapturedTextWindow);
+        return;
+    }
+    if (m_windowAfterCapture)
+        return;
+    m_windowAfterCapture = connect(m_screenCaptureManager.get(), &ScreenCaptureManager::isCapturingChanged, this, [this] {
+        if (m_screenCaptureManager->isCapturing())
+            return;
+        disconnect(m_windowAfterCapture);
+        m_windows.openWindow(kCapturedTextWindow);
+    });
 }
 
 }  // namespace inklift
