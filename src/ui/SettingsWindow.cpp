@@ -254,6 +254,10 @@ QWidget *SettingsWindow::makeStartupSection() {
     m_startAtLogin->setObjectName(QStringLiteral("startAtLogin"));
     connect(m_startAtLogin, &QCheckBox::toggled, &m_autostart, &AutostartManager::setStartAtLogin);
     rows->addWidget(m_startAtLogin);
+    m_autostartFailure = style::label(QString(), style::TextStyle::Caption, true);
+    m_autostartFailure->setObjectName(QStringLiteral("autostartFailure"));
+    m_autostartFailure->setWordWrap(true);
+    rows->addWidget(m_autostartFailure);
     return section;
 }
 
@@ -338,6 +342,8 @@ void SettingsWindow::showSettings() {
         m_showNotification->setChecked(m_notificationsAvailable && m_settings.showCaptureNotification());
         m_startAtLogin->setChecked(m_autostart.startAtLogin());
     }
+    m_autostartFailure->setText(m_autostart.failure());
+    m_autostartFailure->setVisible(!m_autostart.failure().isEmpty());
     selectChoice(m_historyLimit, QVariant::fromValue<qint64>(m_settings.historyLimit()));
     selectChoice(m_successSound, m_settings.successSound());
 }

@@ -60,6 +60,7 @@ private:
     QScrollArea *m_scroll = nullptr;
     QWidget *m_content = nullptr;
     QCheckBox *m_startAtLogin = nullptr;
+    QLabel *m_autostartFailure = nullptr;
     QPushButton *m_checkForUpdates = nullptr;
     bool m_checkRequested = false;
     QLabel *m_checkOutcome = nullptr;
