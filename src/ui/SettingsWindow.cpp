@@ -165,6 +165,12 @@ SettingsWindow::SettingsWindow(SettingsManager &settings, GlobalShortcutManager 
     auto *blocks = new QVBoxLayout(m_content);
     blocks->setSpacing(16);
 
+    m_saveFailure = style::label(QString(), style::TextStyle::Caption);
+    m_saveFailure->setObjectName(QStringLiteral("saveFailure"));
+    m_saveFailure->setWordWrap(true);
+    m_saveFailure->setStyleSheet(QStringLiteral("QLabel { color: %1; }").arg(style::destructiveRed().name()));
+    blocks->addWidget(m_saveFailure);
+
     const Section shortcutSection = makeSection(QStringLiteral("Keyboard Shortcuts"));
     shortcutSection.rows->addWidget(new ShortcutRecorderRow(settings, shortcuts));
     shortcutSection.rows->addWidget(style::label(QStringLiteral("Click the shortcut field and press your desired key combination"),
@@ -189,6 +195,7 @@ SettingsWindow::SettingsWindow(SettingsManager &settings, GlobalShortcutManager 
     connect(&settings, &SettingsManager::historyLimitChanged, this, &SettingsWindow::showSettings);
     connect(&settings, &SettingsManager::successSoundChanged, this, &SettingsWindow::showSettings);
     connect(&settings, &SettingsManager::showCaptureNotificationChanged, this, &SettingsWindow::showSettings);
+    connect(&settings, &SettingsManager::saveFailureChanged, this, &SettingsWindow::showSettings);
     connect(&autostart, &AutostartManager::startAtLoginChanged, this, &SettingsWindow::showSettings);
     connect(&updates, &UpdateManager::updateAvailableChanged, this, &SettingsWindow::showUpdateState);
     connect(&updates, &UpdateManager::latestReleaseChanged, this, &SettingsWindow::showUpdateState);
@@ -342,6 +349,9 @@ void SettingsWindow::showSettings() {
         m_showNotification->setChecked(m_notificationsAvailable && m_settings.showCaptureNotification());
         m_startAtLogin->setChecked(m_autostart.startAtLogin());
     }
+    m_saveFailure->setText(QStringLiteral("Changes could not be saved (%1); they hold until Inklift quits.")
+                               .arg(m_settings.saveFailure()));
+    m_saveFailure->setVisible(!m_settings.saveFailure().isEmpty());
     m_autostartFailure->setText(m_autostart.failure());
     m_autostartFailure->setVisible(!m_autostart.failure().isEmpty());
     selectChoice(m_historyLimit, QVariant::fromValue<qint64>(m_settings.historyLimit()));

@@ -59,6 +59,7 @@ private:
     QWidget *m_headerDivider = nullptr;
     QScrollArea *m_scroll = nullptr;
     QWidget *m_content = nullptr;
+    QLabel *m_saveFailure = nullptr;
     QCheckBox *m_startAtLogin = nullptr;
     QLabel *m_autostartFailure = nullptr;
     QPushButton *m_checkForUpdates = nullptr;

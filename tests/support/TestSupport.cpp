@@ -38,9 +38,10 @@ std::optional<QString> MemoryStore::read(const QString &key) const {
     return it == values.end() ? std::nullopt : std::optional<QString>(*it);
 }
 
-void MemoryStore::write(const QString &key, const QString &value) {
+std::optional<QString> MemoryStore::write(const QString &key, const QString &value) {
     values.insert(key, value);
     ++writes;
+    return failure;
 }
 
 std::variant<QList<DisplayInfo>, GrabError> FakeScreenGrabber::displays() {

@@ -39,9 +39,10 @@ private:
 class MemoryStore final : public KeyValueStore {
 public:
     std::optional<QString> read(const QString &key) const override;
-    void write(const QString &key, const QString &value) override;
+    std::optional<QString> write(const QString &key, const QString &value) override;
     QHash<QString, QString> values;
     int writes = 0;
+    std::optional<QString> failure;  // what each write reports, if set
 };
 
 // Remembers what it was asked to play.

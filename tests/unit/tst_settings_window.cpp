@@ -178,6 +178,23 @@ private slots:
         QVERIFY(rig.toggle(QStringLiteral("Start Inklift at login"))->isChecked());
     }
 
+    // A change the store cannot save: one line at the top says so, until a change is saved again.
+    void aChangeThatCannotBeSavedIsSaid() {
+        SettingsRig rig;
+        rig.open();
+        auto *why = rig.child<QLabel>(QStringLiteral("saveFailure"));
+        QVERIFY(!why->isVisibleTo(rig.window.get()));
+        rig.store.failure = QStringLiteral("No space left on device");
+        rig.toggle(QStringLiteral("Play sound effects"))->click();
+        QVERIFY(why->isVisibleTo(rig.window.get()));
+        QCOMPARE(why->text(), QStringLiteral("Changes could not be saved (No space left on device); they hold until "
+                                             "Inklift quits."));
+        QVERIFY(!rig.toggle(QStringLiteral("Play sound effects"))->isChecked());  // the change holds
+        rig.store.failure.reset();
+        rig.toggle(QStringLiteral("Play sound effects"))->click();
+        QVERIFY(!why->isVisibleTo(rig.window.get()));
+    }
+
     // A program path the entry cannot name: the toggle stays off and one line under it says why.
     void startAtLoginSaysWhyItStaysOff() {
         SettingsRig rig;

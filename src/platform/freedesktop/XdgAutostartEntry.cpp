@@ -2,11 +2,11 @@
 
 #include "core/Log.h"
 #include "platform/posix/RegularFile.h"
+#include "platform/qt/FileReplacement.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace inklift {
@@ -93,9 +93,6 @@ std::optional<QString> XdgAutostartEntry::write() {
             .arg(escapedForLogLine(m_program));
     if (!QDir().mkpath(m_directory))
         return QStringLiteral("cannot create %1").arg(m_directory);
-    QSaveFile file(filePath());
-    if (!file.open(QIODevice::WriteOnly))
-        return file.errorString();
     const QString entry = QStringLiteral(
                               "[Desktop Entry]\n"
                               "Type=Application\n"
@@ -106,10 +103,7 @@ std::optional<QString> XdgAutostartEntry::write() {
                               "Terminal=false\n"
                               "X-GNOME-Autostart-enabled=true\n")
                               .arg(*exec);
-    file.write(entry.toUtf8());
-    if (!file.commit())
-        return file.errorString();
-    return std::nullopt;
+    return replaceFile(filePath(), entry.toUtf8());
 }
 
 std::optional<QString> XdgAutostartEntry::remove() {
