@@ -16,6 +16,7 @@
 #include "platform/qt/QtClipboard.h"
 #include "platform/qt/QtScreens.h"
 #include "platform/tesseract/TesseractTextEngine.h"
+#include "platform/x11/X11Clipboard.h"
 #include "platform/x11/X11HotKeyBackend.h"
 #include "platform/x11/X11ScreenGrabber.h"
 #include "settings/AutostartManager.h"
@@ -87,7 +88,10 @@ void InkliftApp::buildScenes() {
     m_soundManager = std::make_unique<SoundManager>(*m_settingsManager, *m_soundOutput);
     m_screenGrabber = screenGrabberForSession();
     m_textEngine = std::make_unique<TesseractTextEngine>();
-    m_clipboard = std::make_unique<QtClipboard>();
+    if (isWaylandSession())
+        m_clipboard = std::make_unique<QtClipboard>();
+    else
+        m_clipboard = std::make_unique<X11Clipboard>();
     m_screenCaptureManager = std::make_unique<ScreenCaptureManager>(
         *m_settingsManager, *m_soundManager,
         ScreenCaptureManager::Services{*m_screenGrabber, *m_textEngine, *m_clipboard, m_overlayPresenter});
@@ -97,6 +101,11 @@ void InkliftApp::buildScenes() {
             &NotificationManager::notifyTextRead);
     connect(m_screenCaptureManager.get(), &ScreenCaptureManager::nothingRead, m_notificationManager.get(),
             &NotificationManager::notifyNothingRead);
+    // Text that could not go to the clipboard is shown where it can be copied.
+    connect(m_screenCaptureManager.get(), &ScreenCaptureManager::clipboardKept, m_notificationManager.get(),
+            &NotificationManager::notifyClipboardKept);
+    connect(m_screenCaptureManager.get(), &ScreenCaptureManager::clipboardKept, this,
+            &InkliftApp::showCapturedTextWindow);
     m_shortcutOutcomeWatch = connect(m_globalShortcutManager.get(), &GlobalShortcutManager::stateChanged, this,
                                      &InkliftApp::notifyOnceIfShortcutUnavailable);
     notifyOnceIfShortcutUnavailable();

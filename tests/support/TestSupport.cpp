@@ -2,6 +2,8 @@
 
 #include "core/Log.h"
 
+#include <QCoreApplication>
+
 #include <mutex>
 
 namespace inklift::test {
@@ -42,6 +44,13 @@ std::optional<QString> MemoryStore::write(const QString &key, const QString &val
     values.insert(key, value);
     ++writes;
     return failure;
+}
+
+void MemoryClipboard::readImage(std::function<void(ImageRead)> done) {
+    ImageRead read = clipboardImage ? ImageRead(*clipboardImage) : ImageRead(readFailure);
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [done = std::move(done), read = std::move(read)] { done(read); },
+        Qt::QueuedConnection);
 }
 
 std::variant<QList<DisplayInfo>, GrabError> FakeScreenGrabber::displays() {
