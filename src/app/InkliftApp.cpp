@@ -1,7 +1,7 @@
 #include "app/InkliftApp.h"
 
 #include "app/AppIcon.h"
-#include "app/ExtractionBusyIndicator.h"
+#include "app/ReadingIndicator.h"
 #include "app/SessionBusService.h"
 #include "capture/ScreenCaptureManager.h"
 #include "core/Log.h"
@@ -185,7 +185,7 @@ void InkliftApp::extractFromClipboard() {
 // when it makes its first tray icon, and never again.
 void InkliftApp::showTrayIcon() {
     m_trayIcon = std::make_unique<QSystemTrayIcon>();
-    m_busyIndicator = std::make_unique<ExtractionBusyIndicator>(*m_screenCaptureManager, *m_trayIcon);
+    m_readingIndicator = std::make_unique<ReadingIndicator>(*m_screenCaptureManager, *m_trayIcon);
     m_trayIcon->setContextMenu(m_menu.get());
     // A StatusNotifierItem host takes the menu over D-Bus; an XEmbed tray leaves it to pop up here.
     m_menu->setExportedToHost(m_menu->platformMenu() != nullptr);

@@ -18,7 +18,7 @@ class AutostartEntry;
 class AutostartManager;
 class Clipboard;
 class DesktopNotifications;
-class ExtractionBusyIndicator;
+class ReadingIndicator;
 class GlobalShortcutManager;
 class HotKeyBackend;
 class KeyValueStore;
@@ -97,7 +97,7 @@ private:
     QMetaObject::Connection m_shortcutOutcomeWatch;
     QMetaObject::Connection m_windowAfterCapture;
     std::unique_ptr<QSystemTrayIcon> m_trayIcon;
-    std::unique_ptr<ExtractionBusyIndicator> m_busyIndicator;
+    std::unique_ptr<ReadingIndicator> m_readingIndicator;
 };
 
 }  // namespace inklift
