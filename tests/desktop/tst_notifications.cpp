@@ -166,6 +166,30 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(recorder.received().size(), 2, 10000);
         QCOMPARE(recorder.received().last().value("replaces_id").toInteger(), 1);
     }
+
+    // A program whose icon is not installed sends the icon itself, not a name the desktop cannot find.
+    void iconIsTheThemesOrSentAsImage() {
+        Recorder recorder;
+        QVERIFY(recorder.waitUntilReady());
+        QImage drawn(48, 48, QImage::Format_ARGB32);
+        drawn.fill(Qt::blue);
+        FreedesktopNotifications withImage(drawn);
+        withImage.show(QStringLiteral("Text copied to the clipboard"), QStringLiteral("a"));
+        QTRY_COMPARE_WITH_TIMEOUT(recorder.received().size(), 1, 10000);
+        const QJsonObject sent = recorder.received().first();
+        QCOMPARE(sent.value("app_icon").toString(), QString());
+        const QJsonObject image = sent.value("hints").toObject().value("image-data").toObject();
+        QCOMPARE(image.value("width").toInt(), 48);
+        QCOMPARE(image.value("height").toInt(), 48);
+        QCOMPARE(image.value("channels").toInt(), 4);
+        QCOMPARE(image.value("opaque_pixels").toInt(), 48 * 48);
+
+        FreedesktopNotifications byName;
+        byName.show(QStringLiteral("Text copied to the clipboard"), QStringLiteral("b"));
+        QTRY_COMPARE_WITH_TIMEOUT(recorder.received().size(), 2, 10000);
+        QCOMPARE(recorder.received().last().value("app_icon").toString(), QStringLiteral("inklift"));
+        QVERIFY(!recorder.received().last().value("hints").toObject().contains("image-data"));
+    }
 };
 
 int main(int argc, char **argv) {

@@ -28,8 +28,20 @@ wait_until() {
   done
 }
 
+# keep_logs : after a failure, what the test's programs logged (and its last screenshots) are kept
+# in a folder of their own under INKLIFT_TEST_LOGS, which scripts/test sets
+keep_logs() {
+  [ "$E2E_FAILED" -gt 0 ] && [ -n "${INKLIFT_TEST_LOGS:-}" ] || return 0
+  local kept="$INKLIFT_TEST_LOGS/$(basename "$0" .sh)"
+  mkdir -p "$kept"
+  find "$E2E_DIR" -maxdepth 1 -type f \( -name '*.log' -o -name '*.out' -o -name '*.err' -o -name '*.png' \) \
+       -exec cp {} "$kept/" \;
+  echo "Logs of this test: $kept"
+}
+
 e2e_cleanup() {
   local pid
+  keep_logs
   [ -n "$APP_PID" ] && kill "$APP_PID" 2>/dev/null && wait "$APP_PID" 2>/dev/null
   # The bus's services before the compositor they are clients of.
   session_bus_stop
@@ -247,6 +259,17 @@ menu_fine_text() {
     tesseract "$E2E_DIR/fine-ocr.png" - --psm 6 2>/dev/null | tr -s ' '
 }
 window_has() { lines_of "$1" | grep -qF -- "$2"; }
+# word_box WINDOW WORD : "LEFT TOP WIDTH HEIGHT" of the first word WORD that OCR reads in the
+# window, in root coordinates
+word_box() {
+  [ -n "$1" ] || return 1
+  read -r wx wy ww wh <<<"$(win_geom "$1")"
+  import -window root -crop "${ww}x${wh}+${wx}+${wy}" +repage "$E2E_DIR/word.png" 2>/dev/null &&
+    convert "$E2E_DIR/word.png" -scale 200% "$E2E_DIR/word-ocr.png" || return 1
+  tesseract "$E2E_DIR/word-ocr.png" - --psm 11 tsv 2>/dev/null | awk -F'\t' -v X="$wx" -v Y="$wy" -v W="$2" '
+    $1 == 5 && $12 == W { printf "%d %d %d %d\n", X + $7 / 2, Y + $8 / 2, $9 / 2, $10 / 2; found = 1; exit }
+    END { exit !found }'
+}
 # position_of WINDOW TEXT : the centre of the first line holding TEXT
 position_of() { lines_of "$1" | grep -F -- "$2" | head -1 | cut -d' ' -f1,2; }
 click_at() { xdotool mousemove "$1" "$2" sleep 0.1 click 1; }

@@ -53,6 +53,15 @@ check "a capture starts for the click" start_capture
 xdotool mousemove 900 700 click 1
 check "a click cancels" overlay_gone
 
+check "a capture starts for the right click" start_capture
+xdotool mousemove 900 700 click 3
+check "a right click cancels" overlay_gone
+check "a capture starts for a right click in a drag" start_capture
+xdotool mousemove 900 700 mousedown 1 sleep 0.05 mousemove 1000 760 sleep 0.05 click 3
+check "a right click in a drag cancels" overlay_gone
+xdotool mouseup 1
+check "the right clicks select nothing" sh -c "! tail -n +$((LOG_MARK + 1)) '$APP_LOG' | grep -q 'Selection made'"
+
 check "a capture starts for the small drag" start_capture
 drag 900 700 910 760
 check "a drag of 10 points cancels" overlay_gone
@@ -79,6 +88,15 @@ overlay_settled() {
 check "the crosshair is at the pointer from the start" wait_until 5 overlay_settled
 check "its bar is one pixel thick: the row above is not white" [ "$(pixel_at overlay $((WX + 126)) $((WY + 19)))" != "#FFFFFF" ]
 check "  nor the row below" [ "$(pixel_at overlay $((WX + 126)) $((WY + 21)))" != "#FFFFFF" ]
+# read_in SHOT GEOMETRY : the text OCR reads in that part of a screenshot, enlarged
+read_in() {
+  convert "$E2E_DIR/$1.png" -crop "$2" +repage -negate -resize 400% "$E2E_DIR/read.png" &&
+    tesseract "$E2E_DIR/read.png" - --psm 6 2>/dev/null | tr -s ' \n' ' '
+}
+# shot_reads SHOT GEOMETRY TEXT : OCR reads TEXT there
+shot_reads() { read_in "$1" "$2" | grep -qF -- "$3"; }
+check "the instructions name Inklift" shot_reads overlay 600x200+660+0 "Inklift"
+check "the instructions say how to cancel" shot_reads overlay 600x200+660+0 "Press Esc or right-click to cancel"
 [ -n "${INKLIFT_SCREENSHOT_DIR:-}" ] && cp "$E2E_DIR/overlay.png" "$INKLIFT_SCREENSHOT_DIR/overlay-instructions.png"
 xdotool mousemove 500 2 mousedown 1 sleep 0.05 mousemove 700 30 sleep 0.05 mousemove 900 60
 # The label's yellow position line: under the selection (which ends at y 60), none above it.
@@ -88,6 +106,7 @@ yellow_pixels() {
 label_below_selection() { shot_root dragging && [ "$(yellow_pixels 300x90+550+62)" -gt 10 ]; }
 check "the label is below a selection at the top" wait_until 5 label_below_selection
 check "nothing of the label is cut off at the top" [ "$(yellow_pixels 1920x60+0+0)" -eq 0 ]
+check "the label names Inklift" shot_reads dragging 300x90+550+62 "Inklift"
 [ -n "${INKLIFT_SCREENSHOT_DIR:-}" ] && cp "$E2E_DIR/dragging.png" "$INKLIFT_SCREENSHOT_DIR/overlay-dragging.png"
 xdotool key Escape
 check "Escape cancels during a drag" overlay_gone

@@ -34,9 +34,9 @@ APP_PID=$!
 check "the tray icon registers with the host" wait_until 15 grep -q '^registered' "$HOST_OUT"
 check "the host receives the icon's pixmaps" grep -qE '^registered .*pixmaps=[1-9]' "$HOST_OUT"
 
-TOP=("Capture Text" "---")
+TOP=("Capture Text [shortcut Super+Shift+C]" "---")
 COMMANDS=("Extract from Image..." "Extract from Clipboard" "---")
-BOTTOM=("Settings" "Quit Inklift")
+BOTTOM=("Settings" "Quit Inklift [shortcut Control+Q]")
 check "the empty menu reaches the host" layout_is "${TOP[@]}" "Show Captured Text [disabled]" "${COMMANDS[@]}" "${BOTTOM[@]}"
 
 show_text sni-source 34x2+300+300 "Invoice 4711 total 99.50" "Order 8812 shipped today"
@@ -44,7 +44,7 @@ read -r TX TY TW TH <<<"$(win_geom "$(window_named sni-source)")"
 capture_line() {
   log_mark
   click "Capture Text" && wait_until 5 overlay_shown || return 1
-  layout_is "Capture Text [disabled]" "${@:2}" >/dev/null || { echo "Capture Text is not disabled while capturing"; return 1; }
+  layout_is "Capture Text [disabled] [shortcut Super+Shift+C]" "${@:2}" >/dev/null || { echo "Capture Text is not disabled while capturing"; return 1; }
   drag $((TX + 2)) $((TY + TH / 2 * $1 + 1)) $((TX + TW - 2)) $((TY + TH / 2 * ($1 + 1) - 1))
   wait_log "✅ Text recognition successful" 30 && wait_until 5 overlay_closed
 }

@@ -14,6 +14,21 @@ check "the settings window opens" wait_until 5 window_shown "Inklift - Settings"
 SETTINGS=$(window_named "Inklift - Settings")
 conf_value() { sed -n "s/^$1=//p" "$XDG_CONFIG_HOME/inklift/inklift.conf"; }
 
+# Escape with the drop-down list open closes the list only; the next Escape closes the window.
+list_closed() { ! menu_open; }
+read -r lx ly <<<"$(position_of "$SETTINGS" "History limit")"
+click_at $((lx + 80)) "$ly"
+check "the History limit list opens" wait_until 5 menu_open
+xdotool key Escape
+check "Escape closes the list" wait_until 5 list_closed
+check "and leaves the settings window open" window_shown "Inklift - Settings"
+
+# The window manager's title bar is the only title: the window's first line is its first section.
+check "the settings window draws no title of its own" sh -c '[ "$1" = "Keyboard Shortcuts" ]' _ \
+  "$(lines_of "$SETTINGS" | sort -k2 -n | head -1 | cut -d' ' -f3-)"
+check "the settings window has the app's icon" sh -c "xprop -id $SETTINGS _NET_WM_ICON | grep -qE 'Icon \((16|22|24|32|48|64|128) x '"
+shot_window "$SETTINGS" settings-window
+
 # Recording a shortcut survives a click on a check box, and records the next combination.
 read -r cx cy <<<"$(position_of "$SETTINGS" "Reset")"
 check "the Reset button is found" [ -n "$cy" ]
@@ -76,5 +91,9 @@ minimum_width() {
   xprop -id "$(window_named "Inklift - Captured Text")" WM_NORMAL_HINTS | sed -n 's/.*minimum size: \([0-9]*\) by.*/\1/p'
 }
 check "its minimum width fits half of a 1280-pixel screen" [ "$(minimum_width)" -le 640 ]
+RESULT=$(window_named "Inklift - Captured Text")
+check "the result window's header holds the History toggle" window_has "$RESULT" "History"
+check "and no title of its own" window_lacks "$RESULT" "Inklift"
+shot_window "$RESULT" result-window-scaled
 
 finish

@@ -5,7 +5,7 @@
 // Output: "registered icon-name=<name> pixmaps=<count>" once an item registers. Commands on
 // standard input, one a line:
 //   layout         prints the menu, one item a line ("  " per depth, "---" for a separator, then
-//                  " [disabled]" and " [submenu]" as they apply), then "end"
+//                  " [disabled]", " [submenu]" and " [shortcut Control+q]" as they apply), then "end"
 //   click LABEL    sends the click of the first item with that label; prints "clicked" once the
 //                  menu accepted it, else "not clicked: " and why (no such item, an error reply)
 #include <QCoreApplication>
@@ -122,6 +122,20 @@ private:
         return lines;
     }
 
+    // The "shortcut" property, an array of key chords each an array of key names: "Control+q".
+    static QString shortcutText(const QVariant &property) {
+        QStringList chords;
+        const QDBusArgument argument = property.value<QDBusArgument>();
+        argument.beginArray();
+        while (!argument.atEnd()) {
+            QStringList keys;
+            argument >> keys;
+            chords.append(keys.join(QLatin1Char('+')));
+        }
+        argument.endArray();
+        return chords.join(QLatin1Char(','));
+    }
+
     void readItem(const QDBusArgument &item, int depth, QStringList &lines) {
         int id = 0;
         QVariantMap properties;
@@ -139,6 +153,8 @@ private:
                     line += QStringLiteral(" [disabled]");
                 if (properties.value(QStringLiteral("children-display")).toString() == QLatin1String("submenu"))
                     line += QStringLiteral(" [submenu]");
+                if (properties.contains(QStringLiteral("shortcut")))
+                    line += QStringLiteral(" [shortcut %1]").arg(shortcutText(properties.value(QStringLiteral("shortcut"))));
             }
             lines << line;
         }

@@ -116,6 +116,29 @@ private slots:
         QCOMPARE(overlay.cancels, 1);
     }
 
+    // A right click cancels before a drag and in the middle of one; the middle button does nothing.
+    void rightClickCancels_data() {
+        QTest::addColumn<bool>("duringDrag");
+        QTest::newRow("before a drag") << false;
+        QTest::newRow("during a drag") << true;
+    }
+    void rightClickCancels() {
+        QFETCH(bool, duringDrag);
+        Overlay overlay;
+        if (duringDrag) {
+            overlay.send(QEvent::MouseButtonPress, QPointF(100, 100), Qt::LeftButton);
+            overlay.send(QEvent::MouseMove, QPointF(300, 300), Qt::LeftButton);
+        }
+        QTest::mouseClick(&overlay.view, Qt::MiddleButton, Qt::NoModifier, QPoint(300, 300));
+        QCOMPARE(overlay.cancels, 0);
+        QTest::mousePress(&overlay.view, Qt::RightButton, Qt::NoModifier, QPoint(300, 300));
+        QCOMPARE(overlay.cancels, 1);
+        QTest::mouseRelease(&overlay.view, Qt::RightButton, Qt::NoModifier, QPoint(300, 300));
+        overlay.send(QEvent::MouseButtonRelease, QPointF(300, 300), Qt::NoButton);
+        QCOMPARE(overlay.cancels, 1);
+        QVERIFY(overlay.selections.isEmpty());
+    }
+
     // The label (here 100 x 60) keeps to the view (800 x 600) and off the selection: above it,
     // else below it, else inside its top edge, and never cut by an edge of the screen.
     void labelStaysOnScreenAndOffTheSelection_data() {

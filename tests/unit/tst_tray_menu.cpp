@@ -199,7 +199,7 @@ private slots:
     }
 
     // The key equivalent follows the stored shortcut while it is registered; a host that draws the
-    // menu itself shows none.
+    // menu itself gets the two key equivalents with their items, not in their titles.
     void captureItemShowsTheRegisteredShortcut() {
         MenuRig rig(Form::Popup);
         const auto title = [&rig] { return rig.item(QStringLiteral("Capture Text"))->text(); };
@@ -223,8 +223,15 @@ private slots:
         rig.menu.setExportedToHost(true);
         QCOMPARE(title(), QStringLiteral("Capture Text"));
         QCOMPARE(rig.item(QStringLiteral("Quit Inklift"))->text(), QStringLiteral("Quit Inklift"));
-        for (QAction *action : rig.menu.actions())
-            QVERIFY(action->shortcut().isEmpty());
+        QCOMPARE(rig.item(QStringLiteral("Capture Text"))->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_1));
+        QCOMPARE(rig.item(QStringLiteral("Quit Inklift"))->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+        for (QAction *action : rig.menu.actions()) {
+            if (action->text() != QLatin1String("Capture Text") && action->text() != QLatin1String("Quit Inklift"))
+                QVERIFY(action->shortcut().isEmpty());
+        }
+        rig.hotKeys.registrationFailure = HotKeyFailure{HotKeyFailure::Kind::Taken, QStringLiteral("is already taken by another program")};
+        rig.shortcuts.registerGlobalShortcut();
+        QVERIFY(rig.item(QStringLiteral("Capture Text"))->shortcut().isEmpty());
     }
 
     // The key equivalents shown act while the menu is open, and close it as a click would.
