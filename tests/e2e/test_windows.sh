@@ -93,7 +93,7 @@ minimum_width() {
 check "its minimum width fits half of a 1280-pixel screen" [ "$(minimum_width)" -le 640 ]
 RESULT=$(window_named "Inklift - Captured Text")
 check "the result window's header holds the History toggle" window_has "$RESULT" "History"
-check "and no title of its own" window_lacks "$RESULT" "Inklift"
+check "and no title of its own" window_lacks "$RESULT" "Inklift" "History"
 shot_window "$RESULT" result-window-scaled
 
 finish
