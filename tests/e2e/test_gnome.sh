@@ -91,6 +91,7 @@ check "the portal back end is chosen" test "$(count_log "📱 Screen capture bac
 check "the portal answers the permission probe" wait_log "Screen recording permission granted"
 check "the capture trigger is on the session bus" wait_log "✅ Capture trigger on the session bus: app.inklift.Inklift"
 check "no hot key: the permission line" wait_log "❌ Accessibility permission required for global shortcuts"
+check "  then where GNOME binds the key instead" wait_log "💡 This desktop has no global-shortcut service: to capture with a key, add a custom shortcut in Settings → Keyboard → View and Customize Shortcuts → Custom Shortcuts with this command: $CAPTURE_COMMAND"
 check "the tray icon registers with the host" sni_reply registered
 
 check "the shell takes a screenshot" shell_screenshot shot "$E2E_DIR/desktop.png"
