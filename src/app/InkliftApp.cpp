@@ -1,5 +1,6 @@
 #include "app/InkliftApp.h"
 
+#include "app/AppIcon.h"
 #include "app/ExtractionBusyIndicator.h"
 #include "app/SessionBusService.h"
 #include "capture/ScreenCaptureManager.h"
@@ -88,6 +89,8 @@ InkliftApp::~InkliftApp() {
 
 void InkliftApp::buildScenes() {
     QApplication::setStyle(style::applicationStyle());
+    // Title bars and task bars show it (_NET_WM_ICON).
+    QApplication::setWindowIcon(appIcon());
     m_soundOutput = std::make_unique<CanberraSoundOutput>();
     m_soundManager = std::make_unique<SoundManager>(*m_settingsManager, *m_soundOutput);
     m_screenGrabber = screenGrabberForSession();
@@ -96,7 +99,7 @@ void InkliftApp::buildScenes() {
     m_screenCaptureManager = std::make_unique<ScreenCaptureManager>(
         *m_settingsManager, *m_soundManager,
         ScreenCaptureManager::Services{*m_screenGrabber, *m_textEngine, *m_clipboard, m_overlayPresenter});
-    m_notifications = std::make_unique<FreedesktopNotifications>();
+    m_notifications = std::make_unique<FreedesktopNotifications>(appIconImageWhereNotInstalled(64));
     m_notificationManager = std::make_unique<NotificationManager>(*m_settingsManager, *m_notifications);
     connect(m_screenCaptureManager.get(), &ScreenCaptureManager::textRead, m_notificationManager.get(),
             &NotificationManager::notifyTextRead);
@@ -110,6 +113,7 @@ void InkliftApp::buildScenes() {
         auto *window = new CapturedTextWindow(*m_screenCaptureManager, *m_settingsManager, *m_globalShortcutManager,
                                               *m_soundManager, m_urlOpener);
         window->setMenu(makeMenu(window));
+        window->setTrayIconShown(m_trayIcon != nullptr);
         return window;
     });
     m_windows.registerWindow(kSettingsWindow, QStringLiteral("Inklift - Settings"), [this] {
@@ -221,8 +225,10 @@ void InkliftApp::waitForTray() {
         m_trayPoll.stop();
         logLine("✅ System tray available; the icon is shown");
         showTrayIcon();
-        if (auto *window = qobject_cast<CapturedTextWindow *>(m_windows.openedWindow(kCapturedTextWindow)))
+        if (auto *window = qobject_cast<CapturedTextWindow *>(m_windows.openedWindow(kCapturedTextWindow))) {
             window->setNotice(QString());
+            window->setTrayIconShown(true);
+        }
     });
     m_trayPoll.start();
 }

@@ -20,7 +20,6 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QShortcut>
-#include <QToolButton>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -103,9 +102,7 @@ SettingsWindow::SettingsWindow(SettingsManager &settings, GlobalShortcutManager 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(m_header = style::headerBar(Glyph::Gear, style::label(QStringLiteral("Settings"), style::TextStyle::Title2),
-                                       {style::closeButton(this)}, 0));
-    column->addWidget(m_headerDivider = style::divider());
+    style::closeOnEscape(this);
 
     m_scroll = new QScrollArea;
     m_scroll->setObjectName(QStringLiteral("settingsScroll"));
@@ -314,8 +311,7 @@ QSize SettingsWindow::sizeHint() const {
     // The scrolling area's own hint ignores what it holds: the window asks for all of its content,
     // and opening it bounds that by the screen.
     const QSize content = m_content->sizeHint();
-    const int header = m_header->sizeHint().height() + m_headerDivider->sizeHint().height();
-    return {std::max(450, content.width()), header + content.height()};
+    return {std::max(450, content.width()), content.height()};
 }
 
 void SettingsWindow::showUpdateState() {

@@ -60,8 +60,6 @@ private:
     QCheckBox *m_showNotification = nullptr;
     QComboBox *m_historyLimit = nullptr;
     QComboBox *m_successSound = nullptr;
-    QWidget *m_header = nullptr;
-    QWidget *m_headerDivider = nullptr;
     QScrollArea *m_scroll = nullptr;
     QWidget *m_content = nullptr;
     QCheckBox *m_startAtLogin = nullptr;

@@ -99,22 +99,30 @@ portal_backends() {
 }
 trap e2e_cleanup EXIT
 
-# check "DESCRIPTION" CMD... : one named check; its outcome is counted and printed
+# check "DESCRIPTION" CMD... : one named check; its outcome is counted, printed and returned
 check() {
   local what=$1; shift
   if "$@"; then
     E2E_PASSED=$((E2E_PASSED + 1)); echo "PASS: $what"
   else
-    E2E_FAILED=$((E2E_FAILED + 1)); echo "FAIL: $what"
+    E2E_FAILED=$((E2E_FAILED + 1)); echo "FAIL: $what"; return 1
   fi
 }
+# require "DESCRIPTION" CMD... : a check without which the later ones mean nothing: its failure
+# ends the test at once instead of letting every later check wait out its time
+require() { check "$@" || { finish; exit 1; }; }
 
-# finish : prints the totals and exits with the outcome
+# skip_test "WHY" : this machine cannot run the test; ctest reports it as skipped (SKIP_RETURN_CODE)
+E2E_SKIP_CODE=77
+skip_test() { echo "SKIP: $1"; exit "$E2E_SKIP_CODE"; }
+
+# finish : prints the totals and exits with the outcome; a test that made no check has failed
 finish() {
   if [ "$E2E_FAILED" -gt 0 ] && [ -f "$APP_LOG" ]; then
     echo "--- app log ---"; cat "$APP_LOG"; echo "---------------"
   fi
   echo "$E2E_PASSED passed, $E2E_FAILED failed"
+  [ $((E2E_PASSED + E2E_FAILED)) -gt 0 ] || { echo "FAIL: no check ran"; return 1; }
   [ "$E2E_FAILED" -eq 0 ]
 }
 
@@ -145,12 +153,22 @@ app_stop() {
 }
 
 app_alive() { [ -n "$APP_PID" ] && kill -0 "$APP_PID" 2>/dev/null; }
+# bus_answers : the running app answers a call on the session bus
+bus_answers() { dbus-send --session --print-reply --dest=app.inklift.Inklift / org.freedesktop.DBus.Peer.Ping >/dev/null; }
 
 # log_mark : later waits only look at lines written after this point
 log_mark() { LOG_MARK=$(wc -l <"$APP_LOG"); }
 log_since_mark() { tail -n +"$((LOG_MARK + 1))" "$APP_LOG"; }
-# wait_log TEXT [SECONDS] : waits for a line containing TEXT after the mark
-wait_log() { wait_until "${2:-10}" sh -c 'tail -n +"$1" "$2" | grep -qF -- "$3"' _ "$((LOG_MARK + 1))" "$APP_LOG" "$1"; }
+# wait_log TEXT [SECONDS] : waits for a line containing TEXT after the mark; once the app started
+# by app_start has ended, no line can come, and the wait ends at once
+wait_log() {
+  local deadline=$(( $(e2e_now_ms) + ${2:-10} * 1000 ))
+  until log_since_mark | grep -qF -- "$1"; do
+    if ! app_alive && [ -n "$APP_PID" ]; then log_since_mark | grep -qF -- "$1"; return; fi
+    [ "$(e2e_now_ms)" -gt "$deadline" ] && return 1
+    sleep 0.02
+  done
+}
 # count_log TEXT : how many lines after the mark contain TEXT
 count_log() { log_since_mark | grep -cF -- "$1"; }
 

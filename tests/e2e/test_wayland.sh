@@ -82,18 +82,14 @@ start_capture() {
 }
 no_inklift_window() { ! swaymsg -t get_tree | grep -qF '"app_id": "inklift"'; }
 
-check "the desktop entry has a capture action" test -n "$CAPTURE_COMMAND"
-check "sway runs headless" sway_started
-check "a virtual pointer joins the seat" pointer_started
-check "the portal offers screenshots" portal_started
-check "a window shows known text" text_window_shown
-check "the test tray host owns the watcher" sni_host_start
-check "the app starts" wayland_app_start
+require "the desktop entry has a capture action" test -n "$CAPTURE_COMMAND"
+require "sway runs headless" sway_started
+require "a virtual pointer joins the seat" pointer_started
+require "the portal offers screenshots" portal_started
+require "a window shows known text" text_window_shown
+require "the test tray host owns the watcher" sni_host_start
+desktop_app_started
 check "the tray icon registers with the host" sni_reply registered
-
-check "the portal back end is chosen, once" test "$(count_log "📱 Screen capture back end: portal")" -eq 1
-check "the portal answers the permission probe" wait_log "Screen recording permission granted"
-check "the capture trigger is on the session bus" wait_log "✅ Capture trigger on the session bus: app.inklift.Inklift"
 # sway has no global-shortcut service: the hot key reports the permission line, once.
 check "the hot key reports the permission line once" \
   test "$(count_log "❌ Accessibility permission required for global shortcuts")" -eq 1
@@ -107,16 +103,14 @@ check "  with a bindsym line for the stored shortcut and the capture command" \
 check "  which sway accepts" swaymsg "$BINDSYM"
 
 # xdg-desktop-portal-wlr writes each screenshot to this file.
-rm -f /tmp/out.png
+require "the screenshot file is watched" screenshot_files_watch '/tmp/out\.png$' /tmp
+screenshot_files_mark
 check "the session-bus trigger shows the overlay" start_capture
 check "the overlay covers the screen" sh -c 'swaymsg -t get_tree | grep -A40 "\"name\": \"Inklift Capture\"" |
   grep -q "\"fullscreen_mode\": 1"'
-check "the portal's screenshot file is removed" wait_until 5 sh -c '! ls /tmp/out.png'
-wl_drag 2 2 460 40
-check "the text is recognised" wait_log "✅ Text recognition successful" 30
-check "the text reads as shown" wait_log "🔍 Final recognized text: 'Inklift reads Wayland'"
+text_captured "Inklift reads Wayland" wl_drag 2 2 460 40
 check "the overlay is gone" overlay_gone
-check "the clipboard holds the text after the overlay closed" wait_until 20 clipboard_holds "Inklift reads Wayland"
+screenshot_written_and_removed
 check "Inklift has no window left" no_inklift_window
 check "the text is pasteable with no Inklift window" clipboard_holds "Inklift reads Wayland"
 
@@ -133,10 +127,10 @@ check "a tray click opens no menu window" sh -c "$(declare -f tray_item tray_cal
 check "  but the result window" wait_until 10 sway_window_named "Inklift - Captured Text"
 check "  and no window titled as the menu" no_menu_window
 check "a right click opens no menu window either" tray_call ContextMenu
-sleep 0.5
-check "  none" no_menu_window
 check "the host reads the tray menu and chooses Capture Text" tray_click "Capture Text"
 check "  which shows the overlay" wait_until 15 overlay_shown
+# A menu window the right click opened would have been mapped before the overlay.
+check "  and the right click opened no menu window" no_menu_window
 pointer move 1100 650 && pointer down && pointer up
 check "  which a click cancels" overlay_gone
 
@@ -199,10 +193,8 @@ check "the entry's Extract from Clipboard action" run_action extract-clipboard
 check "  reads the clipboard's image onto the clipboard" wait_until 120 clipboard_holds "Clipboard 2026 ok"
 check "the entry's Extract from Image action is there" test -n "$(entry_action extract-image)"
 
-two_captures() { bus_capture && bus_capture; }
-check "a trigger while the overlay is up is refused" two_captures
-check "only one capture runs" wait_log "⚠️ Capture already in progress"
-check "its overlay comes" wait_until 15 overlay_shown
+check "a capture starts for the refused trigger" start_capture
+second_trigger_refused
 pointer move 1100 650 && pointer down && pointer up
 check "a click cancels" overlay_gone
 
@@ -213,7 +205,7 @@ check "a second start exits at once" second_start
 check "a second start hands over to the running one" grep -qF "Inklift is already running; brought it forward" "$SECOND_LOG"
 check "a second start builds no capture back end" sh -c "! grep -qF 'Screen capture back end' '$SECOND_LOG'"
 check "the running one brings its result window forward" wait_until 10 sway_window_named "Inklift - Captured Text"
-check "the first one still answers the trigger" bus_capture
+check "the first one still answers the trigger" bus_capture_answered
 check "and captures" wait_log "🎯 Starting capture"
 wait_until 15 overlay_shown && pointer move 1100 650 && pointer down && pointer up
 check "which a click cancels" overlay_gone

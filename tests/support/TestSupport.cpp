@@ -1,5 +1,10 @@
 #include "support/TestSupport.h"
 
+#include <QLocale>
+
+#include <cstdio>
+#include <cstdlib>
+
 #include "core/Log.h"
 
 #include <mutex>
@@ -70,5 +75,14 @@ std::variant<QList<TextObservation>, RecognitionError> FakeTextEngine::recognize
 TextObservation observation(const QString &text, float confidence, double lowerEdgeY) {
     return {QRectF(0.1, lowerEdgeY, 0.8, 0.05), {{text, confidence}}};
 }
+
+void skipAll(const char *why) {
+    std::printf("SKIP: %s\n", why);
+    std::fflush(stdout);
+    std::exit(kSkipExitCode);
+}
+
+DefaultLocale::DefaultLocale(const QString &name) { QLocale::setDefault(QLocale(name)); }
+DefaultLocale::~DefaultLocale() { QLocale::setDefault(QLocale::system()); }
 
 }  // namespace inklift::test

@@ -117,6 +117,20 @@ public:
 
 TextObservation observation(const QString &text, float confidence, double lowerEdgeY);
 
+// The exit code by which ctest shows a test program as skipped (its SKIP_RETURN_CODE).
+constexpr int kSkipExitCode = 77;
+// Ends a test program that cannot run on this machine, saying why: ctest reports it as skipped,
+// not as passed.
+[[noreturn]] void skipAll(const char *why);
+
+// The default locale while it is alive (then the system's again), for texts whose form a locale
+// decides: dates and times.
+class DefaultLocale {
+public:
+    explicit DefaultLocale(const QString &name);
+    ~DefaultLocale();
+};
+
 // Settings and sound on an in-memory store, and fake platform services for a capture manager.
 struct CaptureServices {
     MemoryStore store;

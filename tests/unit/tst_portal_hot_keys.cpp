@@ -140,7 +140,7 @@ class PortalHotKeysTest : public QObject {
 private slots:
     void initTestCase() {
         if (!QDBusConnection::sessionBus().isConnected())
-            QSKIP("needs a session bus");
+            skipAll("needs a session bus");
         QVERIFY(m_bus.isReady());
     }
 
