@@ -10,6 +10,7 @@ class QFrame;
 class QLabel;
 class QPushButton;
 class QStyle;
+class QToolButton;
 class QWidget;
 
 namespace inklift::style {
