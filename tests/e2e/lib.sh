@@ -135,7 +135,7 @@ run_action() { local command; command=$(entry_action "$1") && [ -n "$command" ] 
 
 tray_icon() { xdotool search --onlyvisible --classname inklift 2>/dev/null | head -1; }
 
-# app_start [ARG...] : starts build/bin/inklift (with the arguments, for example --verbose to log
+# app_start [ARG...] : starts the built inklift (with the arguments, for example --verbose to log
 # captured text as it stands) with a fresh log and waits for its tray icon
 app_start() {
   : >"$APP_LOG"
