@@ -17,6 +17,7 @@
 #include "platform/qt/QtClipboard.h"
 #include "platform/qt/QtScreens.h"
 #include "platform/tesseract/TesseractTextEngine.h"
+#include "platform/x11/X11Clipboard.h"
 #include "platform/x11/X11HotKeyBackend.h"
 #include "platform/x11/X11ScreenGrabber.h"
 #include "settings/AutostartManager.h"
@@ -95,7 +96,10 @@ void InkliftApp::buildScenes() {
     m_soundManager = std::make_unique<SoundManager>(*m_settingsManager, *m_soundOutput);
     m_screenGrabber = screenGrabberForSession();
     m_textEngine = std::make_unique<TesseractTextEngine>();
-    m_clipboard = std::make_unique<QtClipboard>();
+    if (isWaylandSession())
+        m_clipboard = std::make_unique<QtClipboard>();
+    else
+        m_clipboard = std::make_unique<X11Clipboard>();
     m_screenCaptureManager = std::make_unique<ScreenCaptureManager>(
         *m_settingsManager, *m_soundManager,
         ScreenCaptureManager::Services{*m_screenGrabber, *m_textEngine, *m_clipboard, m_overlayPresenter});
@@ -105,6 +109,11 @@ void InkliftApp::buildScenes() {
             &NotificationManager::notifyTextRead);
     connect(m_screenCaptureManager.get(), &ScreenCaptureManager::nothingRead, m_notificationManager.get(),
             &NotificationManager::notifyNothingRead);
+    // Text that could not go to the clipboard is shown where it can be copied.
+    connect(m_screenCaptureManager.get(), &ScreenCaptureManager::clipboardKept, m_notificationManager.get(),
+            &NotificationManager::notifyClipboardKept);
+    connect(m_screenCaptureManager.get(), &ScreenCaptureManager::clipboardKept, this,
+            &InkliftApp::showCapturedTextWindow);
     m_shortcutOutcomeWatch = connect(m_globalShortcutManager.get(), &GlobalShortcutManager::stateChanged, this,
                                      &InkliftApp::notifyOnceIfShortcutUnavailable);
     notifyOnceIfShortcutUnavailable();
@@ -235,12 +244,29 @@ void InkliftApp::waitForTray() {
 
 void InkliftApp::connectSessionBus(SessionBusService &service) {
     connect(&service, &SessionBusService::captureRequested, this, [this] { m_screenCaptureManager->startCapture(); });
-    connect(&service, &SessionBusService::activateRequested, this, [this] { m_windows.openWindow(kCapturedTextWindow); });
+    connect(&service, &SessionBusService::activateRequested, this, &InkliftApp::showCapturedTextWindow);
     connect(&service, &SessionBusService::extractFromClipboardRequested, this, &InkliftApp::extractFromClipboard);
     // Queued: the file chooser waits for the person, and the call is answered first.
     connect(&service, &SessionBusService::extractFromImageRequested, this,
             [this] { extractTextFromImageFile(*m_screenCaptureManager); }, Qt::QueuedConnection);
     connect(&service, &SessionBusService::showSettingsRequested, this, [this] { m_windows.openWindow(kSettingsWindow); });
+}
+
+// While the overlay is up it keeps the focus, so that Escape cancels the capture, and nothing is
+// raised over it: the window opens once the capture has ended.
+void InkliftApp::showCapturedTextWindow() {
+    if (!m_screenCaptureManager->isCapturing()) {
+        m_windows.openWindow(kCapturedTextWindow);
+        return;
+    }
+    if (m_windowAfterCapture)
+        return;
+    m_windowAfterCapture = connect(m_screenCaptureManager.get(), &ScreenCaptureManager::isCapturingChanged, this, [this] {
+        if (m_screenCaptureManager->isCapturing())
+            return;
+        disconnect(m_windowAfterCapture);
+        m_windows.openWindow(kCapturedTextWindow);
+    });
 }
 
 }  // namespace inklift

@@ -62,7 +62,9 @@ private:
     QComboBox *m_successSound = nullptr;
     QScrollArea *m_scroll = nullptr;
     QWidget *m_content = nullptr;
+    QLabel *m_saveFailure = nullptr;
     QCheckBox *m_startAtLogin = nullptr;
+    QLabel *m_autostartFailure = nullptr;
     QPushButton *m_checkForUpdates = nullptr;
     bool m_checkRequested = false;
     QLabel *m_checkOutcome = nullptr;

@@ -16,6 +16,7 @@ conf_value() { sed -n "s/^$1=//p" "$XDG_CONFIG_HOME/inklift/inklift.conf"; }
 
 # Escape with the drop-down list open closes the list only; the next Escape closes the window.
 list_closed() { ! menu_open; }
+read -r lx ly <<<"$(position_of "$SETTINGS" "History limit")"
 click_at $((lx + 80)) "$ly"
 check "the History limit list opens" wait_until 5 menu_open
 xdotool key Escape

@@ -7,6 +7,8 @@
 
 #include "core/Log.h"
 
+#include <QCoreApplication>
+
 #include <mutex>
 
 namespace inklift::test {
@@ -43,9 +45,17 @@ std::optional<QString> MemoryStore::read(const QString &key) const {
     return it == values.end() ? std::nullopt : std::optional<QString>(*it);
 }
 
-void MemoryStore::write(const QString &key, const QString &value) {
+std::optional<QString> MemoryStore::write(const QString &key, const QString &value) {
     values.insert(key, value);
     ++writes;
+    return failure;
+}
+
+void MemoryClipboard::readImage(std::function<void(ImageRead)> done) {
+    ImageRead read = clipboardImage ? ImageRead(*clipboardImage) : ImageRead(readFailure);
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [done = std::move(done), read = std::move(read)] { done(read); },
+        Qt::QueuedConnection);
 }
 
 std::variant<QList<DisplayInfo>, GrabError> FakeScreenGrabber::displays() {

@@ -39,9 +39,10 @@ private:
 class MemoryStore final : public KeyValueStore {
 public:
     std::optional<QString> read(const QString &key) const override;
-    void write(const QString &key, const QString &value) override;
+    std::optional<QString> write(const QString &key, const QString &value) override;
     QHash<QString, QString> values;
     int writes = 0;
+    std::optional<QString> failure;  // what each write reports, if set
 };
 
 // Remembers what it was asked to play.
@@ -79,13 +80,22 @@ public:
     QStringList installed;
 };
 
+// Answers an image read on a later turn of the event loop, with `clipboardImage` or, without one,
+// with `readFailure`. `changes` counts the changes, this program's and (set by a test) others'.
 class MemoryClipboard final : public Clipboard {
 public:
-    void setText(const QString &value) override { text = value; ++writes; }
-    std::optional<EncodedImage> encodedImage() override { return clipboardImage; }
+    void setText(const QString &value) override {
+        text = value;
+        ++writes;
+        ++changes;
+    }
+    void readImage(std::function<void(ImageRead)> done) override;
+    quint64 changeCount() const override { return changes; }
     QString text;
     std::optional<EncodedImage> clipboardImage;
+    QString readFailure = QStringLiteral("The clipboard holds no image.");
     int writes = 0;
+    quint64 changes = 0;
 };
 
 // A screen of a given size and scale whose grab is a given image; each call can be made to fail.

@@ -45,6 +45,8 @@ struct Rig : CaptureServices {
                          [this](const QString &text, bool copied) { outcomes.append("text: " + text + (copied ? " (copied)" : "")); });
         QObject::connect(manager.get(), &ScreenCaptureManager::nothingRead,
                          [this](const QString &reason) { outcomes.append("nothing: " + reason); });
+        QObject::connect(manager.get(), &ScreenCaptureManager::clipboardKept,
+                         [this](const QString &text) { outcomes.append("kept the clipboard: " + text); });
         QCoreApplication::processEvents();  // the permission probe
         log.clear();
     }
@@ -58,8 +60,9 @@ struct Rig : CaptureServices {
     }
 };
 
-// Waits for the extraction thread and the deliveries it queued.
+// Waits for the clipboard's answer, the extraction thread and the deliveries it queued.
 void settle() {
+    QCoreApplication::processEvents();
     waitForExtractions();
     for (int i = 0; i < 5; ++i)
         QCoreApplication::processEvents();
@@ -237,6 +240,7 @@ private slots:
         const QString path = writeFile(dir, QStringLiteral("image.png"), bytes);
         StderrCapture errors;
         extractTextFromClipboard(*rig.manager, rig.clipboard);
+        settle();
         processImageFile(*rig.manager, path);
         settle();
         QCOMPARE(errors.text(), QByteArray());
@@ -393,6 +397,54 @@ private slots:
         QCOMPARE(rig.clipboard.writes, 2);
         QCOMPARE(rig.clipboard.text, QStringLiteral("Held text"));
         settle();
+    }
+
+    // What is copied while an extraction reads is newer than its text: the clipboard keeps it, and
+    // the text is still the current text and in the history.
+    void aNewerClipboardIsKept_data() {
+        QTest::addColumn<QString>("meanwhile");  // "another program", "a copy from the history", "nothing"
+        QTest::addColumn<QString>("clipboard");
+        QTest::addColumn<QString>("outcome");
+        QTest::newRow("another program copies") << "another program" << "copied meanwhile"
+                                                << "kept the clipboard: Held text";
+        QTest::newRow("a history entry is copied") << "a copy from the history" << "older entry"
+                                                   << "kept the clipboard: Held text";
+        QTest::newRow("nothing changes") << "nothing" << "Held text" << "text: Held text (copied)";
+    }
+    void aNewerClipboardIsKept() {
+        QFETCH(QString, meanwhile);
+        QFETCH(QString, clipboard);
+        QFETCH(QString, outcome);
+        HeldTextEngine engine;
+        Rig rig(engine);
+        QTemporaryDir dir;
+        const QString path = writeFile(dir, QStringLiteral("a.png"),
+                                       encode(textImage(QStringLiteral("x"), QStringLiteral("DejaVu Sans")), "png"));
+        processImageFile(*rig.manager, path);
+        QVERIFY(engine.entered.tryAcquire(1, 20000));
+        if (meanwhile == QLatin1String("another program")) {
+            rig.clipboard.text = QStringLiteral("copied meanwhile");
+            ++rig.clipboard.changes;
+        } else if (meanwhile == QLatin1String("a copy from the history")) {
+            rig.manager->copyToClipboard(QStringLiteral("older entry"));
+        }
+        engine.proceed.release();
+        settle();
+        QCOMPARE(rig.outcomes, QStringList{outcome});
+        QCOMPARE(rig.clipboard.text, clipboard);
+        QCOMPARE(rig.manager->capturedText(), QStringLiteral("Held text"));
+        QCOMPARE(rig.manager->captureHistory().first().text, QStringLiteral("Held text"));
+        const QStringList logged = outcome.startsWith(QLatin1String("kept"))
+                                       ? QStringList{"The clipboard changed while the image was read; it keeps its newer content"}
+                                       : QStringList();
+        QCOMPARE(rig.log.lines(), logged);
+
+        // An extraction started after the copy is newer than it, and copies.
+        processImageFile(*rig.manager, path);
+        engine.proceed.release();
+        settle();
+        QCOMPARE(rig.outcomes.last(), QStringLiteral("text: Held text (copied)"));
+        QCOMPARE(rig.clipboard.text, QStringLiteral("Held text"));
     }
 
     void recognizerFailureIsReported() {
