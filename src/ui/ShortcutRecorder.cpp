@@ -7,6 +7,7 @@
 #include "ui/UiStyle.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 #include <QKeyEvent>
@@ -189,10 +190,12 @@ void ShortcutRecorderRow::setRecording(bool recording) {
     m_keyCatcher->catchesShortcuts = recording;
     m_refusal.clear();
     // The keyboard is taken while recording, as the desktops' own shortcut editors take it, so that
-    // a combination another program holds reaches the recorder too instead of that program.
+    // a combination another program holds reaches the recorder too instead of that program. A
+    // Wayland compositor lets no program take it.
     if (recording) {
         m_keyCatcher->setFocus(Qt::OtherFocusReason);
-        m_keyCatcher->grabKeyboard();
+        if (QGuiApplication::platformName() != QLatin1String("wayland"))
+            m_keyCatcher->grabKeyboard();
         qApp->installEventFilter(this);
     } else {
         m_keyCatcher->releaseKeyboard();
