@@ -18,7 +18,7 @@ class AutostartEntry;
 class AutostartManager;
 class Clipboard;
 class DesktopNotifications;
-class ExtractionBusyIndicator;
+class ReadingIndicator;
 class GlobalShortcutManager;
 class HotKeyBackend;
 class KeyValueStore;
@@ -59,6 +59,10 @@ public:
     static const QString kSettingsWindow;      // "settings"
 
 private:
+    // The tray menu's items, answered by opening the windows they name: the tray icon's menu, and
+    // the one behind the result window's menu button, which reaches them where no tray draws a menu.
+    TrayMenu *makeMenu(QWidget *parent);
+    void extractFromClipboard();
     void showTrayIcon();
     void waitForTray();
     void notifyOnceIfShortcutUnavailable();
@@ -93,7 +97,7 @@ private:
     QMetaObject::Connection m_shortcutOutcomeWatch;
     QMetaObject::Connection m_windowAfterCapture;
     std::unique_ptr<QSystemTrayIcon> m_trayIcon;
-    std::unique_ptr<ExtractionBusyIndicator> m_busyIndicator;
+    std::unique_ptr<ReadingIndicator> m_readingIndicator;
 };
 
 }  // namespace inklift

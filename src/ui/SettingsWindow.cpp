@@ -22,7 +22,6 @@
 #include <QScrollArea>
 #include <QShortcut>
 #include <QTextBoundaryFinder>
-#include <QToolButton>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -148,13 +147,13 @@ SettingsWindow::SettingsWindow(SettingsManager &settings, GlobalShortcutManager 
       m_updates(updates),
       m_autostart(autostart),
       m_notificationsAvailable(notifications.isServiceAvailable()) {
+    // The other program may have let the combination go since it was last tried.
+    shortcuts.retryTakenShortcut();
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(m_header = style::headerBar(Glyph::Gear, style::label(QStringLiteral("Settings"), style::TextStyle::Title2),
-                                       {style::closeButton(this)}, 0));
-    column->addWidget(m_headerDivider = style::divider());
+    style::closeOnEscape(this);
 
     m_scroll = new QScrollArea;
     m_scroll->setObjectName(QStringLiteral("settingsScroll"));
@@ -188,6 +187,7 @@ SettingsWindow::SettingsWindow(SettingsManager &settings, GlobalShortcutManager 
     blocks->addWidget(makeFooter());
     blocks->addStretch(1);
     m_scroll->setWidget(m_content);
+    m_content->installEventFilter(this);
     column->addWidget(m_scroll, 1);
 
     connect(&settings, &SettingsManager::playSoundEffectsChanged, this, &SettingsWindow::showSettings);
@@ -358,12 +358,27 @@ void SettingsWindow::showSettings() {
     selectChoice(m_successSound, m_settings.successSound());
 }
 
+void SettingsWindow::growToContent() {
+    if (!isVisible() || !screen())
+        return;
+    const int wanted = std::min(sizeHint().height(), screen()->availableGeometry().height());
+    if (wanted > height())
+        resize(width(), wanted);
+}
+
+bool SettingsWindow::eventFilter(QObject *watched, QEvent *event) {
+    // After the content's layout has taken in what changed (a message of two lines under the
+    // shortcut field, say), so that "Done" stays in sight.
+    if (watched == m_content && event->type() == QEvent::LayoutRequest)
+        QMetaObject::invokeMethod(this, &SettingsWindow::growToContent, Qt::QueuedConnection);
+    return QWidget::eventFilter(watched, event);
+}
+
 QSize SettingsWindow::sizeHint() const {
     // The scrolling area's own hint ignores what it holds: the window asks for all of its content,
     // and opening it bounds that by the screen.
     const QSize content = m_content->sizeHint();
-    const int header = m_header->sizeHint().height() + m_headerDivider->sizeHint().height();
-    return {std::max(450, content.width()), header + content.height()};
+    return {std::max(450, content.width()), content.height()};
 }
 
 void SettingsWindow::showUpdateState() {
@@ -376,12 +391,7 @@ void SettingsWindow::showUpdateState() {
     m_updateBox->setVisible(showBox);
     // A window not yet shown would otherwise keep the section's size from before these changes.
     m_updateBox->parentWidget()->updateGeometry();
-    // An open window grows to show what was added, as far as its screen allows.
-    if (isVisible() && screen()) {
-        const int wanted = std::min(sizeHint().height(), screen()->availableGeometry().height());
-        if (wanted > height())
-            resize(width(), wanted);
-    }
+    growToContent();
     if (!showBox)
         return;
     m_updateTitle->setText(QStringLiteral("Update Available: ") +

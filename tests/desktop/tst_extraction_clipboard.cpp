@@ -14,6 +14,7 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QSemaphore>
 #include <QtTest>
 
@@ -80,7 +81,7 @@ class ExtractionClipboardTest : public QObject {
 private slots:
     void initTestCase() {
         if (QGuiApplication::platformName() != QLatin1String("xcb"))
-            QSKIP("needs the X server of the test desktop");
+            skipAll("needs the X server of the test desktop");
         settings.setAutoCopyToClipboard(false);
         settings.setPlaySoundEffects(true);
     }
@@ -190,9 +191,12 @@ private slots:
         LogCapture log;
         QCoreApplication::processEvents();
         log.clear();
+        QSignalSpy nothingRead(&manager, &ScreenCaptureManager::nothingRead);
+        QSignalSpy textRead(&manager, &ScreenCaptureManager::textRead);
         extractTextFromClipboard(manager, clipboard);
-        for (int i = 0; i < 5; ++i)
-            QCoreApplication::processEvents();
+        QTRY_COMPARE_WITH_TIMEOUT(nothingRead.size(), 1, 10000);
+        QCOMPARE(nothingRead.first().first().toString(), QStringLiteral("The clipboard holds no image."));
+        QCOMPARE(textRead.size(), 0);
         QCOMPARE(manager.capturedText(), QString());
         QCOMPARE(manager.captureHistory().size(), 0);
         QCOMPARE(pasted(), QStringLiteral("Invoice 4711 paid\n"));

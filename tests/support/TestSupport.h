@@ -18,8 +18,11 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <memory>
+#include <mutex>
 
 namespace inklift::test {
 
@@ -113,19 +116,48 @@ public:
     std::optional<QString> grabError;
 };
 
-// Returns prepared observations (or an error) and keeps the images it was given.
+// Returns prepared observations (or an error) and keeps the images it was given. Held, each
+// recognition takes a given time, or ends as soon as it is released: a test looks at the program
+// while the engine reads, and a program that waited for the engine sees only the end.
 class FakeTextEngine final : public TextEngine {
 public:
     std::variant<QList<TextObservation>, RecognitionError> recognize(const QImage &image,
                                                                     RecognitionProfile profile) override;
+    void hold(std::chrono::milliseconds readingTime);
+    void release();
+    // Whether a recognition is under way; callable from any thread.
+    bool isReading() const;
+    // Waits (on any thread) until a recognition is under way; false after `limit`.
+    bool waitUntilReading(std::chrono::milliseconds limit);
+
     QList<TextObservation> observations;
     std::optional<QString> error;
-    std::function<void()> whileRecognizing;  // called inside each recognition, if set
+    // Written while recognising: read them once the recognitions have been delivered.
     QList<QImage> images;
     QList<RecognitionProfile> profiles;
+
+private:
+    mutable std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::optional<std::chrono::milliseconds> m_readingTime;
+    int m_reading = 0;
 };
 
 TextObservation observation(const QString &text, float confidence, double lowerEdgeY);
+
+// The exit code by which ctest shows a test program as skipped (its SKIP_RETURN_CODE).
+constexpr int kSkipExitCode = 77;
+// Ends a test program that cannot run on this machine, saying why: ctest reports it as skipped,
+// not as passed.
+[[noreturn]] void skipAll(const char *why);
+
+// The default locale while it is alive (then the system's again), for texts whose form a locale
+// decides: dates and times.
+class DefaultLocale {
+public:
+    explicit DefaultLocale(const QString &name);
+    ~DefaultLocale();
+};
 
 // Settings and sound on an in-memory store, and fake platform services for a capture manager.
 struct CaptureServices {

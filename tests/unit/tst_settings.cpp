@@ -82,7 +82,8 @@ QString runChild(const QString &path, const QString &action) {
     env.insert(QStringLiteral("INKLIFT_SETTINGS_CHILD"), path);
     child.setProcessEnvironment(env);
     child.start(QCoreApplication::applicationFilePath(), {action});
-    child.waitForFinished();
+    if (!child.waitForFinished() || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
+        return QStringLiteral("<the child failed: %1>").arg(QString::fromUtf8(child.readAllStandardError()));
     return QString::fromUtf8(child.readAllStandardOutput()).trimmed();
 }
 
