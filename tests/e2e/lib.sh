@@ -145,6 +145,17 @@ app_start() {
   wait_until 15 sh -c '[ -n "$(xdotool search --onlyvisible --classname inklift 2>/dev/null)" ]'
 }
 
+# app_as_user : the app started from now on runs without the two capabilities by which root reads
+# and writes any file, so it obeys the permission bits like a user
+app_as_user() {
+  cat >"$E2E_DIR/inklift-as-user" <<SCRIPT
+#!/bin/sh
+exec setpriv --bounding-set=-dac_override,-dac_read_search "$APP" "\$@"
+SCRIPT
+  chmod +x "$E2E_DIR/inklift-as-user"
+  APP="$E2E_DIR/inklift-as-user"
+}
+
 # app_stop : ends the app and waits for it
 app_stop() {
   [ -n "$APP_PID" ] || return 0
