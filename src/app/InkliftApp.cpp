@@ -187,6 +187,8 @@ void InkliftApp::waitForTray() {
 
 void InkliftApp::connectSessionBus(SessionBusService &service) {
     connect(&service, &SessionBusService::captureRequested, this, [this] { m_screenCaptureManager->startCapture(); });
+    connect(&service, &SessionBusService::captureSameAreaRequested, this,
+            [this] { m_screenCaptureManager->captureSameArea(); });
     connect(&service, &SessionBusService::activateRequested, this, [this] { m_windows.openWindow(kCapturedTextWindow); });
 }
 

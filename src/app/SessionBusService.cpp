@@ -62,6 +62,8 @@ bool SessionBusService::activateRunningInstance() {
 
 void SessionBusService::Capture() { emit captureRequested(); }
 
+void SessionBusService::CaptureSameArea() { emit captureSameAreaRequested(); }
+
 void SessionBusService::Activate() { emit activateRequested(); }
 
 }  // namespace inklift

@@ -35,11 +35,14 @@ public:
 public slots:
     // Starts a capture in the running program, as the global hot key does.
     Q_SCRIPTABLE void Capture();
+    // Reads the last captured area again at once, without the overlay.
+    Q_SCRIPTABLE void CaptureSameArea();
     // Brings the running program's result window forward.
     Q_SCRIPTABLE void Activate();
 
 signals:
     void captureRequested();
+    void captureSameAreaRequested();
     void activateRequested();
 
 private:

@@ -114,6 +114,12 @@ void ScreenCaptureManager::presentOverlay(const QRectF &frame, QImage frozenScre
 
 void ScreenCaptureManager::captureScreenArea(const QRectF &rect) {
     logLine("📸 Capturing screen area: ", rect);
+    if (const std::optional<MainScreenInfo> screen = m_services.grabber.mainScreen()) {
+        const bool hadArea = m_lastArea.has_value();
+        m_lastArea = CaptureArea{screen->name, screen->frame, rect};
+        if (!hadArea)
+            emit canCaptureSameAreaChanged();
+    }
     // The task keeps its own reference to the frozen screen, since closing the overlay releases
     // the manager's, and the run it belongs to, which it closes at its end.
     QMetaObject::invokeMethod(
@@ -181,6 +187,45 @@ void ScreenCaptureManager::runCaptureTask(quint64 run, const QRectF &rect, const
 
     recognizeText(image);
     closeRun(run);
+}
+
+void ScreenCaptureManager::captureSameArea() {
+    if (QThread::currentThread() != thread()) {
+        QMetaObject::invokeMethod(this, &ScreenCaptureManager::captureSameArea, Qt::QueuedConnection);
+        return;
+    }
+    if (m_isCapturing) {
+        logLine("⚠️ Capture already in progress");
+        return;
+    }
+    if (!m_lastArea) {
+        logLine("⚠️ No area captured yet to capture again");
+        return;
+    }
+    const std::optional<MainScreenInfo> screen = m_services.grabber.mainScreen();
+    if (!screen || screen->name != m_lastArea->screenName || screen->frame != m_lastArea->screenFrame) {
+        logLine("⚠️ The main screen changed since the last capture; select the area again");
+        if (m_settings.playSoundEffects())
+            m_sound.playFailureSound();
+        emit nothingRead(QStringLiteral("The screen changed since the last capture; select the area again."));
+        return;
+    }
+    logLine("🎯 Capturing the same area again: ", m_lastArea->rect);
+    setIsCapturing(true);
+    QPointer<ScreenCaptureManager> self(this);
+    const quint64 run = ++m_runNumber;
+    m_services.grabber.grabMainScreen([self, run, rect = m_lastArea->rect](ScreenGrabber::GrabResult grab) {
+        if (!self || !self->m_isCapturing || self->m_runNumber != run)
+            return;
+        if (const auto *error = std::get_if<GrabError>(&grab)) {
+            self->failCapture(run, error->description);
+            return;
+        }
+        logLine("📸 Capturing screen area: ", rect);
+        QMetaObject::invokeMethod(
+            self, [self, run, rect, frozen = std::get<QImage>(std::move(grab))] { self->runCaptureTask(run, rect, frozen); },
+            Qt::QueuedConnection);
+    });
 }
 
 void ScreenCaptureManager::failCapture(quint64 run, const QString &error) {

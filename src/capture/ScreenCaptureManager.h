@@ -28,6 +28,7 @@ class ScreenCaptureManager : public QObject {
     Q_PROPERTY(QString capturedText READ capturedText WRITE setCapturedText NOTIFY capturedTextChanged)
     Q_PROPERTY(bool isCapturing READ isCapturing NOTIFY isCapturingChanged)
     Q_PROPERTY(bool isExtracting READ isExtracting NOTIFY isExtractingChanged)
+    Q_PROPERTY(bool canCaptureSameArea READ canCaptureSameArea NOTIFY canCaptureSameAreaChanged)
     Q_PROPERTY(inklift::CaptureHistory captureHistory READ captureHistory NOTIFY captureHistoryChanged)
 
 public:
@@ -53,8 +54,16 @@ public:
 
     // Shows the overlay, or logs that a capture is already running. Callable from any thread.
     void startCapture();
-    // The overlay's selection: crop, recognise, deliver, then close the overlay.
+    // The overlay's selection: crop, recognise, deliver, then close the overlay. The rectangle is
+    // kept (in memory only) for `captureSameArea`.
     void captureScreenArea(const QRectF &rect);
+    // Whether a rectangle has been captured since start, so that `captureSameArea` has one.
+    bool canCaptureSameArea() const { return m_lastArea.has_value(); }
+    // Grabs the main screen and reads the last captured rectangle at once, without the overlay:
+    // for slides and videos that change under a fixed rectangle. Refused while a capture runs,
+    // before the first capture, and when the main screen is no longer the one it was taken on.
+    // Callable from any thread.
+    void captureSameArea();
     // Removes the overlay of the current run on a later turn of the main loop and clears
     // `isCapturing`.
     void closeSelectionWindow();
@@ -74,6 +83,7 @@ signals:
     void capturedTextChanged();
     void isCapturingChanged();
     void isExtractingChanged();
+    void canCaptureSameAreaChanged();
     void captureHistoryChanged();
     // A capture or an extraction ended with text (delivered as the current text) ...
     void textRead(const QString &text, bool copiedToClipboard);
@@ -101,6 +111,13 @@ private:
     QPointer<QWidget> m_selectionWindow;
     // The main screen as it was just before the overlay appeared.
     QImage m_frozenScreen;
+    // The last captured rectangle, in the coordinates of the main screen it was selected on.
+    struct CaptureArea {
+        QString screenName;
+        QRectF screenFrame;
+        QRectF rect;
+    };
+    std::optional<CaptureArea> m_lastArea;
     quint64 m_runNumber = 0;  // tells a late grab, task or closing block of an ended run from the current one
 };
 

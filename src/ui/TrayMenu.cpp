@@ -150,6 +150,7 @@ TrayMenu::TrayMenu(ScreenCaptureManager &captureManager, SettingsManager &settin
         if (m_captureManager.isCapturing())
             hide();
     });
+    connect(&captureManager, &ScreenCaptureManager::canCaptureSameAreaChanged, this, &TrayMenu::scheduleRebuild);
     connect(&captureManager, &ScreenCaptureManager::capturedTextChanged, this, &TrayMenu::scheduleRebuild);
     connect(&captureManager, &ScreenCaptureManager::captureHistoryChanged, this, &TrayMenu::scheduleRebuild);
     connect(&settings, &SettingsManager::captureShortcutChanged, this, &TrayMenu::scheduleRebuild);
@@ -205,6 +206,9 @@ void TrayMenu::rebuild() {
                                           : QStringLiteral("Capture Text"),
                             [this] { m_captureManager.startCapture(); });
     m_captureItem->setEnabled(!m_captureManager.isCapturing());
+    QAction *sameArea = addItem(glyphIcon(Glyph::SameArea, glyphColor), QStringLiteral("Capture Same Area"),
+                                [this] { m_captureManager.captureSameArea(); });
+    sameArea->setEnabled(m_captureManager.canCaptureSameArea() && !m_captureManager.isCapturing());
     addSeparator();
 
     if (hasHistory) {
