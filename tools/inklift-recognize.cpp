@@ -1,7 +1,7 @@
-// inklift-recognize [--extract] [--timings] [--verbose] IMAGE...
+// inklift-recognize [--extract] [--no-codes] [--timings] [--verbose] IMAGE...
 // Prints, for each image in order, the text that a capture of exactly that image delivers (with
-// --extract: what the image extraction commands deliver), followed by a line holding only a form
-// feed. Diagnostics go to standard error; with --timings one line per image gives the time the
+// --extract: what the image extraction commands deliver; the payloads of its QR codes and barcodes
+// first, unless --no-codes), followed by a line holding only a form feed. Diagnostics go to standard error; with --timings one line per image gives the time the
 // recognition took. Files are read and decoded as the extraction commands do (regular files up to
 // their size limit; cut-off, damaged and oversized images refused). A file that cannot be read or
 // decoded is reported on standard error, and the exit status is 1 once the other files are done.
@@ -12,6 +12,7 @@
 #include "core/CommandLine.h"
 #include "core/Log.h"
 #include "platform/tesseract/TesseractTextEngine.h"
+#include "platform/zxing/ZxingCodeReader.h"
 #include "ui/ImageExtraction.h"
 
 #include <QCoreApplication>
@@ -33,11 +34,12 @@ void writeStderrLine(const QString &line) {
 }
 
 const QString kHelp = QStringLiteral(
-    "Usage: inklift-recognize [--extract] [--timings] [--verbose] IMAGE...\n"
+    "Usage: inklift-recognize [--extract] [--no-codes] [--timings] [--verbose] IMAGE...\n"
     "Prints the text Inklift reads in each image, each followed by a line holding only a form feed.\n"
     "\n"
     "Options:\n"
     "  --extract   read the images as the image extraction commands do (default: as a capture)\n"
+    "  --no-codes  read no QR codes and barcodes (default: their payloads come first)\n"
     "  --timings   write the recognition time of each image to standard error\n"
     "  --verbose   write the recognised lines to the diagnostics on standard error\n"
     "              (otherwise only their length; INKLIFT_VERBOSE=1 does the same)\n"
@@ -50,9 +52,10 @@ int main(int argc, char *argv[]) {
     const QString program = QStringLiteral("inklift-recognize");
     QCommandLineParser parser;
     const QCommandLineOption extractOption(QStringLiteral("extract"));
+    const QCommandLineOption noCodesOption(QStringLiteral("no-codes"));
     const QCommandLineOption timingsOption(QStringLiteral("timings"));
     const QCommandLineOption verboseOption(QStringLiteral("verbose"));
-    parser.addOptions({extractOption, timingsOption, verboseOption});
+    parser.addOptions({extractOption, noCodesOption, timingsOption, verboseOption});
     if (const auto status = inklift::parseCommandLine(parser, inklift::commandLineArguments(argc, argv), program, kHelp))
         return *status;
     const QStringList arguments = parser.positionalArguments();
@@ -66,6 +69,8 @@ int main(int argc, char *argv[]) {
     inklift::setLogSink(writeStderrLine);
 
     inklift::TesseractTextEngine engine;
+    inklift::ZxingCodeReader zxingReader;
+    inklift::CodeReader *codeReader = parser.isSet(noCodesOption) ? nullptr : &zxingReader;
     // Extraction reads with the language models alone; the English engines only serve captures.
     if (!extract)
         engine.warmUp();
@@ -86,20 +91,21 @@ int main(int argc, char *argv[]) {
         const QImage &image = *decoded;
         QElapsedTimer timer;
         timer.start();
-        const auto profile =
-            extract ? inklift::RecognitionProfile::ImageExtraction : inklift::RecognitionProfile::ScreenCapture;
-        const auto result = engine.recognize(image, profile);
-        if (const auto *error = std::get_if<inklift::RecognitionError>(&result)) {
-            inklift::logLine("inklift-recognize: ", path, ": ", error->description);
+        std::optional<QString> text;
+        if (extract) {
+            text = inklift::recognizeExtractionText(engine, image, codeReader);
+        } else {
+            auto read = inklift::readCapturedImage(engine, codeReader, image);
+            if (auto *captured = std::get_if<QString>(&read))
+                text = std::move(*captured);
+        }
+        if (!text) {
             status = 1;
             continue;
         }
-        const auto &observations = std::get<QList<inklift::TextObservation>>(result);
-        const QString text = extract ? inklift::joinExtractionObservations(observations)
-                                     : inklift::joinCaptureObservations(observations);
         if (timings)
             inklift::logLine("inklift-recognize: ", path, ": ", timer.nsecsElapsed() / 1e6, " ms");
-        writeStdout(text.isEmpty() ? QStringLiteral("\f\n") : text + QStringLiteral("\n\f\n"));
+        writeStdout(text->isEmpty() ? QStringLiteral("\f\n") : *text + QStringLiteral("\n\f\n"));
         std::fflush(stdout);
     }
     return status;

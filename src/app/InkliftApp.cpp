@@ -90,7 +90,8 @@ void InkliftApp::buildScenes() {
     m_clipboard = std::make_unique<QtClipboard>();
     m_screenCaptureManager = std::make_unique<ScreenCaptureManager>(
         *m_settingsManager, *m_soundManager,
-        ScreenCaptureManager::Services{*m_screenGrabber, *m_textEngine, *m_clipboard, m_overlayPresenter});
+        ScreenCaptureManager::Services{*m_screenGrabber, *m_textEngine, *m_clipboard, m_overlayPresenter,
+                                       m_codeReader});
     m_notifications = std::make_unique<FreedesktopNotifications>();
     m_notificationManager = std::make_unique<NotificationManager>(*m_settingsManager, *m_notifications);
     connect(m_screenCaptureManager.get(), &ScreenCaptureManager::textRead, m_notificationManager.get(),

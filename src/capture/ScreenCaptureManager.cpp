@@ -238,21 +238,19 @@ void ScreenCaptureManager::failCapture(quint64 run, const QString &error) {
 }
 
 void ScreenCaptureManager::recognizeText(const QImage &image) {
-    logLine("🔍 Starting text recognition on image of size: ", image.width(), "x", image.height());
-    const auto result = m_services.textEngine.recognize(image, RecognitionProfile::ScreenCapture);
-    if (const auto *error = std::get_if<RecognitionError>(&result)) {
-        logLine("❌ Failed to recognize text: ", error->description);
+    const auto text = readCapturedImage(m_services.textEngine, enabledCodeReader(), image);
+    if (const auto *error = std::get_if<RecognitionError>(&text)) {
         if (m_settings.playSoundEffects())
             m_sound.playFailureSound();
         logLine("❌ Text recognition failed");
         emit nothingRead(QStringLiteral("Text recognition failed: ") + error->description);
         return;
     }
-    const QList<TextObservation> &observations = std::get<QList<TextObservation>>(result);
-    logLine("🔍 Found ", observations.size(), " text observations");
-    const QString text = joinCaptureObservations(observations);
-    logLine("🔍 Final recognized text: '", PrivateText{text}, "'");
-    handleRecognizedText(text);
+    handleRecognizedText(std::get<QString>(text));
+}
+
+CodeReader *ScreenCaptureManager::enabledCodeReader() {
+    return m_settings.readCodes() ? &m_services.codeReader : nullptr;
 }
 
 void ScreenCaptureManager::handleRecognizedText(const QString &text) {

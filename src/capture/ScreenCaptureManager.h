@@ -2,6 +2,7 @@
 
 #include "capture/SelectionOverlayPresenter.h"
 #include "core/CapturedTextItem.h"
+#include "platform/CodeReader.h"
 #include "platform/ScreenGrabber.h"
 #include "platform/TextEngine.h"
 
@@ -37,6 +38,7 @@ public:
         TextEngine &textEngine;
         Clipboard &clipboard;
         SelectionOverlayPresenter &overlay;
+        CodeReader &codeReader;
     };
     ScreenCaptureManager(SettingsManager &settings, SoundManager &sound, Services services,
                          QObject *parent = nullptr);
@@ -77,6 +79,8 @@ public:
     // The overlay window of the current run, or null outside a run.
     QWidget *selectionWindow() const { return m_selectionWindow; }
     TextEngine &textEngine() { return m_services.textEngine; }
+    // The code reader while "Read QR codes and barcodes" is on, else null.
+    CodeReader *enabledCodeReader();
     Clipboard &clipboard() { return m_services.clipboard; }
 
 signals:

@@ -1,5 +1,6 @@
 #include "capture/TextRecognition.h"
 
+#include "capture/CodeReading.h"
 #include "core/Log.h"
 
 #include <QStringList>
@@ -35,6 +36,31 @@ QString joinExtractionObservations(const QList<TextObservation> &observations) {
             lines.append(observation.candidates.first().string);
     }
     return lines.join(QLatin1Char('\n'));
+}
+
+}  // namespace inklift
+
+namespace inklift {
+
+std::variant<QString, RecognitionError> readCapturedImage(TextEngine &engine, CodeReader *codeReader,
+                                                          const QImage &image) {
+    const CodeReading codes = codeReader ? readCodes(*codeReader, image) : CodeReading{{}, image};
+    const QImage &textImage = codes.imageWithoutCodes;
+    logLine("🔍 Starting text recognition on image of size: ", textImage.width(), "x", textImage.height());
+    const auto result = engine.recognize(textImage, RecognitionProfile::ScreenCapture);
+    QString text;
+    if (const auto *error = std::get_if<RecognitionError>(&result)) {
+        logLine("❌ Failed to recognize text: ", error->description);
+        if (codes.payloads.isEmpty())
+            return *error;
+    } else {
+        const QList<TextObservation> &observations = std::get<QList<TextObservation>>(result);
+        logLine("🔍 Found ", observations.size(), " text observations");
+        text = joinCaptureObservations(observations);
+    }
+    text = textWithCodes(codes.payloads, text);
+    logLine("🔍 Final recognized text: '", PrivateText{text}, "'");
+    return text;
 }
 
 }  // namespace inklift

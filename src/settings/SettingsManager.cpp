@@ -55,7 +55,10 @@ SettingsManager::SettingsManager(KeyValueStore &store, QObject *parent)
       m_historyLimit(parseInt64(store.read(kHistoryLimit)).value_or(kDefaultHistoryLimit)),
       m_captureShortcut(loadShortcut(store)),
       m_showCaptureNotification(
-          parseBool(store.read(kShowCaptureNotification)).value_or(kDefaultShowCaptureNotification)) {
+          parseBool(store.read(kShowCaptureNotification)).value_or(kDefaultShowCaptureNotification)),
+      m_readCodes(parseBool(store.read(kReadCodes)).value_or(kDefaultReadCodes)),
+      m_lineBreaks(store.read(kLineBreaks) == kLineBreaksJoinParagraphLines ? LineBreaks::JoinParagraphLines
+                                                                             : LineBreaks::AsOnScreen) {
     qRegisterMetaType<KeyboardShortcut>();
     if (!parent && QCoreApplication::instance())
         moveToThread(QCoreApplication::instance()->thread());
@@ -111,6 +114,19 @@ void SettingsManager::setShowCaptureNotification(bool value) {
     m_showCaptureNotification = value;
     emit showCaptureNotificationChanged();
     m_store.write(kShowCaptureNotification, formatBool(value));
+}
+
+void SettingsManager::setReadCodes(bool value) {
+    m_readCodes = value;
+    emit readCodesChanged();
+    m_store.write(kReadCodes, formatBool(value));
+}
+
+void SettingsManager::setLineBreaks(LineBreaks value) {
+    m_lineBreaks = value;
+    emit lineBreaksChanged();
+    m_store.write(kLineBreaks,
+                  value == LineBreaks::JoinParagraphLines ? kLineBreaksJoinParagraphLines : kLineBreaksAsOnScreen);
 }
 
 void SettingsManager::saveShortcut() {

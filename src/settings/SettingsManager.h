@@ -10,6 +10,10 @@
 
 namespace inklift {
 
+// "Line breaks": the delivered text keeps the screen's line breaks, or joins the lines of each
+// paragraph with a space.
+enum class LineBreaks { AsOnScreen, JoinParagraphLines };
+
 // The user's preferences, restored from the key-value store at creation and written back on
 // every assignment (after observers have been notified). Nothing is validated or clamped.
 class SettingsManager : public QObject {
@@ -19,6 +23,8 @@ class SettingsManager : public QObject {
     Q_PROPERTY(bool autoCopyToClipboard READ autoCopyToClipboard WRITE setAutoCopyToClipboard NOTIFY autoCopyToClipboardChanged)
     Q_PROPERTY(qint64 historyLimit READ historyLimit WRITE setHistoryLimit NOTIFY historyLimitChanged)
     Q_PROPERTY(bool showCaptureNotification READ showCaptureNotification WRITE setShowCaptureNotification NOTIFY showCaptureNotificationChanged)
+    Q_PROPERTY(bool readCodes READ readCodes WRITE setReadCodes NOTIFY readCodesChanged)
+    Q_PROPERTY(inklift::LineBreaks lineBreaks READ lineBreaks WRITE setLineBreaks NOTIFY lineBreaksChanged)
     Q_PROPERTY(inklift::KeyboardShortcut captureShortcut READ captureShortcut WRITE setCaptureShortcut NOTIFY captureShortcutChanged)
 
 public:
@@ -34,6 +40,11 @@ public:
     KeyboardShortcut captureShortcut() const { return m_captureShortcut; }
     // "Show a notification after capture" (and after an extraction).
     bool showCaptureNotification() const { return m_showCaptureNotification; }
+    // "Read QR codes and barcodes": captures and extractions deliver the payloads of the codes in
+    // the image before its text.
+    bool readCodes() const { return m_readCodes; }
+    // Stored as "asOnScreen" (the default, also for a value of another kind) or "joinParagraphLines".
+    LineBreaks lineBreaks() const { return m_lineBreaks; }
     // For example "Super+Shift+C" (`shortcutDisplayText`).
     QString shortcutDisplayString() const;
 
@@ -43,6 +54,8 @@ public:
     void setHistoryLimit(std::int64_t value);
     void setCaptureShortcut(const KeyboardShortcut &value);
     void setShowCaptureNotification(bool value);
+    void setReadCodes(bool value);
+    void setLineBreaks(LineBreaks value);
 
     // The store the preferences live in; the update checker keeps its check date there too.
     KeyValueStore &store() { return m_store; }
@@ -54,6 +67,8 @@ signals:
     void historyLimitChanged();
     void captureShortcutChanged();
     void showCaptureNotificationChanged();
+    void readCodesChanged();
+    void lineBreaksChanged();
 
 private:
     void saveShortcut();
@@ -65,6 +80,8 @@ private:
     std::int64_t m_historyLimit;
     KeyboardShortcut m_captureShortcut;
     bool m_showCaptureNotification;
+    bool m_readCodes;
+    LineBreaks m_lineBreaks;
 };
 
 }  // namespace inklift

@@ -99,7 +99,8 @@ private slots:
         FakeTextEngine engine;
         MemoryClipboard clipboard;
         ScreenSelectionPresenter overlay;
-        ScreenCaptureManager manager(settings, sound, {grabber, engine, clipboard, overlay});
+        ZxingCodeReader codeReader;
+        ScreenCaptureManager manager(settings, sound, {grabber, engine, clipboard, overlay, codeReader});
         manager.startCapture();
         QVERIFY(manager.selectionWindow());
         QVERIFY(QTest::qWaitForWindowExposed(manager.selectionWindow()));

@@ -40,6 +40,7 @@ class ExtractionClipboardTest : public QObject {
     TesseractTextEngine engine;
     QtClipboard clipboard;
     ScreenSelectionPresenter overlay;
+    ZxingCodeReader codeReader;
     QProcess owner;  // xclip, holding the clipboard content until it is replaced
 
     // xclip offers the file as the given type, and stays until another owner takes the clipboard.
@@ -86,7 +87,7 @@ private slots:
         QVERIFY(image.save(path, format.constData()));
         QVERIFY(offer(path, mimeType));
 
-        ScreenCaptureManager manager(settings, sound, {grabber, engine, clipboard, overlay});
+        ScreenCaptureManager manager(settings, sound, {grabber, engine, clipboard, overlay, codeReader});
         LogCapture log;
         QCoreApplication::processEvents();
         log.clear();
@@ -108,7 +109,7 @@ private slots:
         note.close();
         QVERIFY(offer(path, QStringLiteral("UTF8_STRING")));
 
-        ScreenCaptureManager manager(settings, sound, {grabber, engine, clipboard, overlay});
+        ScreenCaptureManager manager(settings, sound, {grabber, engine, clipboard, overlay, codeReader});
         LogCapture log;
         QCoreApplication::processEvents();
         log.clear();

@@ -263,8 +263,9 @@ private slots:
         FakeTextEngine engine;
         MemoryClipboard clipboard;
         ScreenSelectionPresenter overlay;
+        ZxingCodeReader codeReader;
         LogCapture log;
-        ScreenCaptureManager manager(settings, sound, {grabber, engine, clipboard, overlay});
+        ScreenCaptureManager manager(settings, sound, {grabber, engine, clipboard, overlay, codeReader});
         QTRY_VERIFY(log.lines().contains("Screen recording permission granted"));
 
         manager.startCapture();
