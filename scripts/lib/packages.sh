@@ -15,7 +15,7 @@ INKLIFT_RUNTIME_PACKAGES=(
 # The private test desktop, the drivers of its tests and the benchmark's corpus.
 INKLIFT_TEST_PACKAGES=(
   xvfb openbox trayer xdotool xclip imagemagick x11-utils x11-xserver-utils x11-xkb-utils xterm
-  picom xcompmgr dbus pulseaudio pulseaudio-utils sox tesseract-ocr openssl python3 qrencode
+  picom xcompmgr dbus pulseaudio pulseaudio-utils sox tesseract-ocr openssl python3 qrencode python3-zxing-cpp
   fonts-dejavu-extra fonts-liberation2 fonts-noto-core fonts-noto-mono fonts-noto-cjk
   clang libclang-rt-14-dev
   sway xdg-desktop-portal xdg-desktop-portal-wlr xdg-desktop-portal-gtk pipewire qt6-wayland
