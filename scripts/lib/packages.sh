@@ -10,7 +10,7 @@ INKLIFT_RUNTIME_PACKAGES=(
   tesseract-ocr-fra tesseract-ocr-ita tesseract-ocr-deu tesseract-ocr-spa tesseract-ocr-por
   tesseract-ocr-chi-sim tesseract-ocr-chi-tra tesseract-ocr-kor tesseract-ocr-jpn
   tesseract-ocr-rus tesseract-ocr-ukr tesseract-ocr-tha tesseract-ocr-vie tesseract-ocr-ara
-  libcanberra-pulse sound-theme-freedesktop fonts-dejavu-core fonts-noto-color-emoji
+  libcanberra-pulse sound-theme-freedesktop fonts-dejavu-core fonts-noto-color-emoji wamerican
 )
 # The private test desktop, the drivers of its tests and the benchmark's corpus.
 INKLIFT_TEST_PACKAGES=(

@@ -91,7 +91,7 @@ void InkliftApp::buildScenes() {
     m_screenCaptureManager = std::make_unique<ScreenCaptureManager>(
         *m_settingsManager, *m_soundManager,
         ScreenCaptureManager::Services{*m_screenGrabber, *m_textEngine, *m_clipboard, m_overlayPresenter,
-                                       m_codeReader});
+                                       m_codeReader, m_wordList});
     m_notifications = std::make_unique<FreedesktopNotifications>();
     m_notificationManager = std::make_unique<NotificationManager>(*m_settingsManager, *m_notifications);
     connect(m_screenCaptureManager.get(), &ScreenCaptureManager::textRead, m_notificationManager.get(),

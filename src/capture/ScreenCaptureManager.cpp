@@ -39,8 +39,23 @@ void ScreenCaptureManager::checkScreenRecordingPermission() {
 }
 
 void ScreenCaptureManager::setCapturedText(const QString &text) {
+    const bool hadRenderings = m_lineRenderings.has_value();
+    m_lineRenderings.reset();
     m_capturedText = text;
     emit capturedTextChanged();
+    if (hadRenderings)
+        emit lineRenderingsChanged();
+}
+
+void ScreenCaptureManager::setLinesJoined(bool joined) {
+    if (!m_lineRenderings || m_lineRenderings->joined == joined)
+        return;
+    m_lineRenderings->joined = joined;
+    m_capturedText = joined ? m_lineRenderings->linesJoined : m_lineRenderings->asOnScreen;
+    emit capturedTextChanged();
+    emit lineRenderingsChanged();
+    if (m_settings.autoCopyToClipboard())
+        copyToClipboard(m_capturedText);
 }
 
 void ScreenCaptureManager::setIsCapturing(bool value) {
@@ -238,15 +253,26 @@ void ScreenCaptureManager::failCapture(quint64 run, const QString &error) {
 }
 
 void ScreenCaptureManager::recognizeText(const QImage &image) {
-    const auto text = readCapturedImage(m_services.textEngine, enabledCodeReader(), image);
-    if (const auto *error = std::get_if<RecognitionError>(&text)) {
+    const auto reading = readCapturedImage(m_services.textEngine, enabledCodeReader(), image);
+    if (const auto *error = std::get_if<RecognitionError>(&reading)) {
         if (m_settings.playSoundEffects())
             m_sound.playFailureSound();
         logLine("❌ Text recognition failed");
         emit nothingRead(QStringLiteral("Text recognition failed: ") + error->description);
         return;
     }
-    handleRecognizedText(std::get<QString>(text));
+    const CapturedReading &read = std::get<CapturedReading>(reading);
+    const Dictionary &dictionary = m_services.dictionary;
+    const auto isWord = [&dictionary](const QString &word) { return dictionary.hasWord(word); };
+    LineRenderings renderings{read.text(LineBreaks::AsOnScreen), read.text(LineBreaks::JoinParagraphLines, isWord),
+                              m_settings.lineBreaks() == LineBreaks::JoinParagraphLines};
+    const QString &text = renderings.joined ? renderings.linesJoined : renderings.asOnScreen;
+    logLine("🔍 Final recognized text: '", PrivateText{text}, "'");
+    handleRecognizedText(text);
+    if (m_capturedText == text && renderings.asOnScreen != renderings.linesJoined) {
+        m_lineRenderings = std::move(renderings);
+        emit lineRenderingsChanged();
+    }
 }
 
 CodeReader *ScreenCaptureManager::enabledCodeReader() {

@@ -3,6 +3,7 @@
 #include "capture/SelectionOverlayPresenter.h"
 #include "core/CapturedTextItem.h"
 #include "platform/CodeReader.h"
+#include "platform/Dictionary.h"
 #include "platform/ScreenGrabber.h"
 #include "platform/TextEngine.h"
 
@@ -30,6 +31,8 @@ class ScreenCaptureManager : public QObject {
     Q_PROPERTY(bool isCapturing READ isCapturing NOTIFY isCapturingChanged)
     Q_PROPERTY(bool isExtracting READ isExtracting NOTIFY isExtractingChanged)
     Q_PROPERTY(bool canCaptureSameArea READ canCaptureSameArea NOTIFY canCaptureSameAreaChanged)
+    Q_PROPERTY(bool canToggleLineBreaks READ canToggleLineBreaks NOTIFY lineRenderingsChanged)
+    Q_PROPERTY(bool linesJoined READ linesJoined WRITE setLinesJoined NOTIFY lineRenderingsChanged)
     Q_PROPERTY(inklift::CaptureHistory captureHistory READ captureHistory NOTIFY captureHistoryChanged)
 
 public:
@@ -39,13 +42,22 @@ public:
         Clipboard &clipboard;
         SelectionOverlayPresenter &overlay;
         CodeReader &codeReader;
+        Dictionary &dictionary;
     };
     ScreenCaptureManager(SettingsManager &settings, SoundManager &sound, Services services,
                          QObject *parent = nullptr);
     ~ScreenCaptureManager() override;
 
     QString capturedText() const { return m_capturedText; }
+    // Any text set here (a loaded history entry, an extraction, "Clear") has one form only.
     void setCapturedText(const QString &text);
+    // Whether the current text is a capture whose paragraphs read differently with their lines
+    // joined, so that it can be shown both ways without reading it again ...
+    bool canToggleLineBreaks() const { return m_lineRenderings.has_value(); }
+    // ... and which way it is shown. Switching replaces the current text (and the clipboard's,
+    // when captures are copied there); the history keeps the text as it was delivered.
+    bool linesJoined() const { return m_lineRenderings && m_lineRenderings->joined; }
+    void setLinesJoined(bool joined);
     bool isCapturing() const { return m_isCapturing; }
     // True from the moment an extraction command has an image until its text (or the lack of
     // it) is known. The commands bracket each image with these two calls, on the main thread.
@@ -88,6 +100,7 @@ signals:
     void isCapturingChanged();
     void isExtractingChanged();
     void canCaptureSameAreaChanged();
+    void lineRenderingsChanged();
     void captureHistoryChanged();
     // A capture or an extraction ended with text (delivered as the current text) ...
     void textRead(const QString &text, bool copiedToClipboard);
@@ -115,6 +128,13 @@ private:
     QPointer<QWidget> m_selectionWindow;
     // The main screen as it was just before the overlay appeared.
     QImage m_frozenScreen;
+    // The current capture's text both ways, while they differ.
+    struct LineRenderings {
+        QString asOnScreen;
+        QString linesJoined;
+        bool joined = false;
+    };
+    std::optional<LineRenderings> m_lineRenderings;
     // The last captured rectangle, in the coordinates of the main screen it was selected on.
     struct CaptureArea {
         QString screenName;

@@ -13,20 +13,30 @@ namespace {
 constexpr float kConfidenceThreshold = 0.1f;
 }
 
-QString joinCaptureObservations(QList<TextObservation> observations) {
+QList<LaidOutLine> keptCaptureLines(QList<TextObservation> observations) {
     std::stable_sort(observations.begin(), observations.end(), [](const TextObservation &a, const TextObservation &b) {
         return a.boundingBox.y() > b.boundingBox.y();
     });
-    QStringList kept;
+    QList<LaidOutLine> kept;
     for (qsizetype i = 0; i < observations.size(); ++i) {
         if (observations[i].candidates.isEmpty())
             continue;
         const TextCandidate &best = observations[i].candidates.first();
         logLine("🔍 Observation ", i, ": '", PrivateText{best.string}, "' (confidence: ", best.confidence, ")");
-        if (best.confidence > kConfidenceThreshold)
-            kept.append(best.string);
+        if (best.confidence > kConfidenceThreshold) {
+            const QRectF &box = observations[i].boundingBox;
+            kept.append({QRectF(box.x(), 1.0 - box.y() - box.height(), box.width(), box.height()), best.string});
+        }
     }
-    return kept.join(QLatin1Char('\n'));
+    return kept;
+}
+
+QString joinCaptureObservations(QList<TextObservation> observations) {
+    return layOutText(keptCaptureLines(std::move(observations)), LineBreaks::AsOnScreen);
+}
+
+QString CapturedReading::text(LineBreaks breaks, const DictionaryCheck &isWord) const {
+    return textWithCodes(payloads, layOutText(lines, breaks, isWord));
 }
 
 QString joinExtractionObservations(const QList<TextObservation> &observations) {
@@ -42,25 +52,23 @@ QString joinExtractionObservations(const QList<TextObservation> &observations) {
 
 namespace inklift {
 
-std::variant<QString, RecognitionError> readCapturedImage(TextEngine &engine, CodeReader *codeReader,
-                                                          const QImage &image) {
-    const CodeReading codes = codeReader ? readCodes(*codeReader, image) : CodeReading{{}, image};
+std::variant<CapturedReading, RecognitionError> readCapturedImage(TextEngine &engine, CodeReader *codeReader,
+                                                                  const QImage &image) {
+    CodeReading codes = codeReader ? readCodes(*codeReader, image) : CodeReading{{}, image};
     const QImage &textImage = codes.imageWithoutCodes;
     logLine("🔍 Starting text recognition on image of size: ", textImage.width(), "x", textImage.height());
     const auto result = engine.recognize(textImage, RecognitionProfile::ScreenCapture);
-    QString text;
+    CapturedReading reading{std::move(codes.payloads), {}};
     if (const auto *error = std::get_if<RecognitionError>(&result)) {
         logLine("❌ Failed to recognize text: ", error->description);
-        if (codes.payloads.isEmpty())
+        if (reading.payloads.isEmpty())
             return *error;
-    } else {
-        const QList<TextObservation> &observations = std::get<QList<TextObservation>>(result);
-        logLine("🔍 Found ", observations.size(), " text observations");
-        text = joinCaptureObservations(observations);
+        return reading;
     }
-    text = textWithCodes(codes.payloads, text);
-    logLine("🔍 Final recognized text: '", PrivateText{text}, "'");
-    return text;
+    const QList<TextObservation> &observations = std::get<QList<TextObservation>>(result);
+    logLine("🔍 Found ", observations.size(), " text observations");
+    reading.lines = keptCaptureLines(observations);
+    return reading;
 }
 
 }  // namespace inklift

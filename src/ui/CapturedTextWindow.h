@@ -57,6 +57,7 @@ private:
     void clearText();
     void search();
     void showCaptureHint();
+    void showLineBreaksToggle();
 
     ScreenCaptureManager &m_captureManager;
     SettingsManager &m_settings;
@@ -76,6 +77,7 @@ private:
     QVBoxLayout *m_historyRows = nullptr;
     QPlainTextEdit *m_editor = nullptr;
     QPushButton *m_copyAll = nullptr;
+    QPushButton *m_lineBreaksToggle = nullptr;
     QLabel *m_characterCount = nullptr;
     QLabel *m_captureHint = nullptr;
     QLabel *m_notice = nullptr;

@@ -100,7 +100,8 @@ private slots:
         MemoryClipboard clipboard;
         ScreenSelectionPresenter overlay;
         ZxingCodeReader codeReader;
-        ScreenCaptureManager manager(settings, sound, {grabber, engine, clipboard, overlay, codeReader});
+        SystemWordList wordList;
+        ScreenCaptureManager manager(settings, sound, {grabber, engine, clipboard, overlay, codeReader, wordList});
         manager.startCapture();
         QVERIFY(manager.selectionWindow());
         QVERIFY(QTest::qWaitForWindowExposed(manager.selectionWindow()));

@@ -41,6 +41,7 @@ class ExtractionClipboardTest : public QObject {
     QtClipboard clipboard;
     ScreenSelectionPresenter overlay;
     ZxingCodeReader codeReader;
+    SystemWordList wordList;
     QProcess owner;  // xclip, holding the clipboard content until it is replaced
 
     // xclip offers the file as the given type, and stays until another owner takes the clipboard.
@@ -87,7 +88,7 @@ private slots:
         QVERIFY(image.save(path, format.constData()));
         QVERIFY(offer(path, mimeType));
 
-        ScreenCaptureManager manager(settings, sound, {grabber, engine, clipboard, overlay, codeReader});
+        ScreenCaptureManager manager(settings, sound, {grabber, engine, clipboard, overlay, codeReader, wordList});
         LogCapture log;
         QCoreApplication::processEvents();
         log.clear();
@@ -109,7 +110,7 @@ private slots:
         note.close();
         QVERIFY(offer(path, QStringLiteral("UTF8_STRING")));
 
-        ScreenCaptureManager manager(settings, sound, {grabber, engine, clipboard, overlay, codeReader});
+        ScreenCaptureManager manager(settings, sound, {grabber, engine, clipboard, overlay, codeReader, wordList});
         LogCapture log;
         QCoreApplication::processEvents();
         log.clear();

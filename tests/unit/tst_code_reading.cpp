@@ -78,7 +78,7 @@ private slots:
         ZxingCodeReader reader;
         LogCapture log;
         const auto text = readCapturedImage(realEngine(), &reader, fixture(QStringLiteral("codes-beside-text.png")));
-        QCOMPARE(std::get<QString>(text), QStringLiteral("https://example.org/agenda\n4006381333931\nParcel 77812 to Bay 4"
+        QCOMPARE(std::get<CapturedReading>(text).text(LineBreaks::AsOnScreen), QStringLiteral("https://example.org/agenda\n4006381333931\nParcel 77812 to Bay 4"
                                                          "\n\nDoors open at 18:30\nBring your ticket"));
         QVERIFY(log.lines().contains(QStringLiteral("🔳 Found 3 codes")));
         QVERIFY(log.lines().contains(QStringLiteral("🔳 Code 1: '<13 characters>'")));
@@ -96,7 +96,7 @@ private slots:
         ZxingCodeReader reader;
         LogCapture log;
         const auto text = readCapturedImage(realEngine(), &reader, fixture(QStringLiteral("damaged-qr-code.png")));
-        QCOMPARE(std::get<QString>(text), QString());
+        QCOMPARE(std::get<CapturedReading>(text).text(LineBreaks::AsOnScreen), QString());
         QVERIFY(log.lines().contains(QStringLiteral("🔳 1 codes could not be decoded")));
         const auto extracted =
             recognizeExtractionText(realEngine(), fixture(QStringLiteral("damaged-qr-code.png")), &reader);

@@ -264,8 +264,9 @@ private slots:
         MemoryClipboard clipboard;
         ScreenSelectionPresenter overlay;
         ZxingCodeReader codeReader;
+        SystemWordList wordList;
         LogCapture log;
-        ScreenCaptureManager manager(settings, sound, {grabber, engine, clipboard, overlay, codeReader});
+        ScreenCaptureManager manager(settings, sound, {grabber, engine, clipboard, overlay, codeReader, wordList});
         QTRY_VERIFY(log.lines().contains("Screen recording permission granted"));
 
         manager.startCapture();
