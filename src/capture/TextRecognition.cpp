@@ -11,7 +11,10 @@ namespace inklift {
 
 namespace {
 constexpr float kConfidenceThreshold = 0.1f;
-}
+
+QRectF fromLowerLeft(const QRectF &box) { return QRectF(box.x(), 1.0 - box.y() - box.height(), box.width(), box.height()); }
+
+}  // namespace
 
 QList<LaidOutLine> keptCaptureLines(QList<TextObservation> observations) {
     std::stable_sort(observations.begin(), observations.end(), [](const TextObservation &a, const TextObservation &b) {
@@ -24,8 +27,10 @@ QList<LaidOutLine> keptCaptureLines(QList<TextObservation> observations) {
         const TextCandidate &best = observations[i].candidates.first();
         logLine("🔍 Observation ", i, ": '", PrivateText{best.string}, "' (confidence: ", best.confidence, ")");
         if (best.confidence > kConfidenceThreshold) {
-            const QRectF &box = observations[i].boundingBox;
-            kept.append({QRectF(box.x(), 1.0 - box.y() - box.height(), box.width(), box.height()), best.string});
+            LaidOutLine line{fromLowerLeft(observations[i].boundingBox), best.string, {}};
+            for (const TextPart &part : observations[i].parts)
+                line.cells.append({fromLowerLeft(part.boundingBox), part.text});
+            kept.append(line);
         }
     }
     return kept;

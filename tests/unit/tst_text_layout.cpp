@@ -29,6 +29,42 @@ QList<LaidOutLine> laidOut(std::initializer_list<Row> rows) {
     return lines;
 }
 
+// The width of a text in a proportional font, in characters, about as DejaVu Sans draws them.
+double proportionalWidth(const QString &text) {
+    double width = 0;
+    for (QChar c : text) {
+        if (QStringLiteral("iljtfr.,:;'").contains(c))
+            width += 0.5;
+        else if (QStringLiteral("mwMW%").contains(c))
+            width += 1.5;
+        else
+            width += c.isUpper() ? 1.2 : 0.95;
+    }
+    return width;
+}
+
+// A line read in parts: each part a cell at (column characters from the left, row line spacings
+// from the top), in a proportional font, or `monospaced`.
+struct Cell {
+    const char *text;
+    double column;
+    double row;
+};
+LaidOutLine readInParts(std::initializer_list<Cell> cells, bool monospaced = false) {
+    LaidOutLine line;
+    QStringList texts;
+    for (const Cell &cell : cells) {
+        const QString text = QString::fromUtf8(cell.text);
+        const double width = (monospaced ? text.size() : proportionalWidth(text)) * kCharacter;
+        const QRectF box(0.02 + cell.column * kCharacter, 0.02 + cell.row * kSpacing, width, kHeight);
+        line.cells.append({box, text});
+        line.box = line.box.isEmpty() ? box : line.box.united(box);
+        texts.append(text);
+    }
+    line.text = texts.join(QLatin1Char(' '));
+    return line;
+}
+
 bool isWord(const QString &word) { return word == QLatin1String("example") || word == QLatin1String("SuperShift"); }
 
 }  // namespace
@@ -92,6 +128,49 @@ private slots:
         for (const LaidOutLine &line : lines)
             asOnScreen.append(line.text);
         QCOMPARE(layOutText(lines, LineBreaks::AsOnScreen, isWord), asOnScreen.join(QLatin1Char('\n')));
+    }
+
+    void tablesReadRowByRow_data() {
+        QTest::addColumn<QList<LaidOutLine>>("lines");
+        QTest::addColumn<QString>("text");
+        // A table that the engine read column by column, as one text in columns.
+        LaidOutLine inColumns = readInParts({{"Region", 0, 0}, {"North America", 0, 1}, {"Europe", 0, 2},
+                                             {"Orders", 20, 0}, {"1,204", 20, 1}, {"987", 20, 2},
+                                             {"Growth", 32, 0}, {"4.2%", 32, 1}, {"3.1%", 32, 2}});
+        inColumns.text = QStringLiteral("Region\nNorth America\nEurope\nOrders\n1,204\n987\nGrowth\n4.2%\n3.1%");
+        QTest::newRow("read column by column")
+            << QList<LaidOutLine>{inColumns} << "Region\tOrders\tGrowth\nNorth America\t1,204\t4.2%\nEurope\t987\t3.1%";
+        QTest::newRow("rows cut at wide gaps, a cell left empty")
+            << QList<LaidOutLine>{readInParts({{"Item", 0, 0}, {"Qty", 16, 0}, {"Price", 24, 0}}),
+                                  readInParts({{"Paper", 0, 1}, {"2", 17, 1}, {"4.50", 24, 1}}),
+                                  readInParts({{"Toner", 0, 2}, {"9.99", 24, 2}})}
+            << "Item\tQty\tPrice\nPaper\t2\t4.50\nToner\t\t9.99";
+        QTest::newRow("the lines around a table keep theirs")
+            << QList<LaidOutLine>{laidOut({{"Totals by month", 0}}).first(),
+                                  readInParts({{"May", 0, 1}, {"31", 16, 1}}), readInParts({{"June", 0, 2}, {"30", 16, 2}}),
+                                  laidOut({{"Figures are rounded", 3}}).first()}
+            << "Totals by month\nMay\t31\nJune\t30\nFigures are rounded";
+        LaidOutLine prose = readInParts({{"The left column starts", 0, 0}, {"here and it goes on", 0, 1},
+                                         {"while the right one", 30, 0}, {"has lines of its own", 30, 1}});
+        prose.text = QStringLiteral("The left column starts\nhere and it goes on\nwhile the right one\nhas lines of its own");
+        QTest::newRow("prose in columns reads column after column") << QList<LaidOutLine>{prose} << prose.text;
+        QTest::newRow("a form's labels and values")
+            << QList<LaidOutLine>{readInParts({{"Name:", 0, 0}, {"Ada", 16, 0}}),
+                                  readInParts({{"Folder:", 0, 1}, {"Pictures", 16, 1}})}
+            << "Name: Ada\nFolder: Pictures";
+        QTest::newRow("one row is no table")
+            << QList<LaidOutLine>{readInParts({{"Copy", 0, 0}, {"Ctrl+C", 30, 0}})} << "Copy Ctrl+C";
+        // In a terminal every character is as wide as the next: its columns are its own spaces.
+        QTest::newRow("monospaced columns are left as read")
+            << QList<LaidOutLine>{readInParts({{"drwxr-xr-x", 0, 0}, {"src", 14, 0}}, true),
+                                  readInParts({{"-rw-r--r--", 0, 1}, {"README.md", 14, 1}}, true)}
+            << "drwxr-xr-x src\n-rw-r--r-- README.md";
+    }
+    void tablesReadRowByRow() {
+        QFETCH(QList<LaidOutLine>, lines);
+        QFETCH(QString, text);
+        QCOMPARE(layOutText(lines, LineBreaks::AsOnScreen), text);
+        QCOMPARE(layOutText(lines, LineBreaks::JoinParagraphLines), text);
     }
 
     // Without a dictionary no hyphen is taken out.

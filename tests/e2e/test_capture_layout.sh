@@ -1,7 +1,8 @@
 #!/bin/bash
 # Prose as a person captures it to paste into a document: by default the screen's line breaks;
 # "Join lines" in the result window joins the lines of each paragraph without reading again; with
-# "Line breaks" set to "Join the lines of a paragraph" the capture delivers them joined.
+# "Line breaks" set to "Join the lines of a paragraph" the capture delivers them joined. A table
+# comes row by row, its cells a tab apart, to paste into a spreadsheet.
 source "$(dirname "$0")/lib.sh"
 
 FIRST="Slides and videos change under a fixed rectangle, so the same area can be read again at once without the overlay."
@@ -15,7 +16,7 @@ E2E_PIDS+=("$!")
 wait_until 10 window_shown prose
 read -r WX WY WW WH <<<"$(win_geom "$(window_named prose)")"
 
-capture_prose() {
+capture_area() {
   log_mark
   xdotool key super+shift+c
   wait_until 5 overlay_shown || return 1
@@ -27,7 +28,7 @@ clipboard_lines() { clipboard_text | wc -l; }  # line feeds: one fewer than the 
 
 check "the app starts" app_start
 TRAY=$(tray_icon)
-check "the prose is captured" capture_prose
+check "the prose is captured" capture_area
 check "the screen's line breaks are kept by default" [ "$(clipboard_lines)" -ge 3 ]
 check "the tray menu opens" open_menu
 check "Show Captured Text is chosen" choose "Show Captured Text"
@@ -45,7 +46,21 @@ app_stop
 
 printf 'lineBreaks=joinParagraphLines\n' >>"$XDG_CONFIG_HOME/inklift/inklift.conf"
 check "the app starts with the lines of a paragraph joined" app_start
-check "the prose is captured again" capture_prose
+check "the prose is captured again" capture_area
 check "the capture delivers each paragraph on one line" clipboard_reads "$FIRST"$'\n'"$SECOND"
+
+convert -size 640x200 xc:white -font DejaVu-Sans -pointsize 18 -fill black \
+        -annotate +20+40 "Region" -annotate +230+40 "Orders" -annotate +390+40 "Revenue" -annotate +530+40 "Growth" \
+        -annotate +20+80 "Nordics" -annotate +230+80 "1,870" -annotate +390+80 "64,112" -annotate +530+80 "2.9%" \
+        -annotate +20+120 "Iberia" -annotate +230+120 "655" -annotate +390+120 "23,408" -annotate +530+120 "5.4%" \
+        -annotate +20+160 "Baltics" -annotate +230+160 "412" -annotate +390+160 "15,730" -annotate +530+160 "7.1%" \
+        "$E2E_DIR/table.png"
+display -title table -geometry +200+500 "$E2E_DIR/table.png" &
+E2E_PIDS+=("$!")
+wait_until 10 window_shown table
+read -r WX WY WW WH <<<"$(win_geom "$(window_named table)")"
+check "the table is captured" capture_area
+check "the table comes row by row, its cells a tab apart" clipboard_reads \
+  "Region"$'\t'"Orders"$'\t'"Revenue"$'\t'"Growth"$'\n'"Nordics"$'\t'"1,870"$'\t'"64,112"$'\t'"2.9%"$'\n'"Iberia"$'\t'"655"$'\t'"23,408"$'\t'"5.4%"$'\n'"Baltics"$'\t'"412"$'\t'"15,730"$'\t'"7.1%"
 
 finish
