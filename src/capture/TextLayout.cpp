@@ -12,9 +12,11 @@ namespace {
 
 // How far, in characters, left edges may differ and still be one edge.
 constexpr double kEdgeTolerance = 1.5;
-// Lines of one paragraph: heights within this ratio, the gap between them below this share of a line.
+// Lines of one paragraph: type sizes within this ratio, the gap between them below this share of
+// the larger size (paragraphs lie a blank line or a margin apart).
 constexpr double kHeightRatio = 1.3;
-constexpr double kParagraphGap = 0.9;
+constexpr double kParagraphGap = 1.2;
+constexpr double kWordWidthSlack = 1.5;
 
 // Columns, table rows and lines cut at wide gaps are no prose.
 bool standsAlone(const LaidOutLine &line) {
@@ -29,8 +31,18 @@ bool isListItem(const QString &text) {
 // Statements, blocks, operators and calls: prose has none of them.
 bool looksLikeCode(const QString &text) {
     static const QRegularExpression code(
-        QStringLiteral(R"([;{}]\s*$|^\s*[}#]|::|->|=>|==|!=|&&|\|\||\w\(\)|^\s*(def|class|return|import|if|for|while)\b.*[:(])"));
+        QStringLiteral(R"([{}]\s*$|[)\]]\s*;\s*$|^\s*[}#]|::|->|=>|==|!=|&&|\|\||\w\(\)|^\s*(def|class|return|import|if|for|while)\b.*[:(])"));
     return code.match(text).hasMatch();
+}
+
+// The line's type size, from the height of its ink: a box reaches from the top of the line's
+// capitals and tall letters (or its small letters' tops without them) down to its descenders (or
+// its baseline without them).
+double typeSize(const LaidOutLine &line) {
+    static const QRegularExpression tall(QStringLiteral(R"([\p{Lu}\p{N}bdfhklt'"()\[\]{}/\\|!?#%&@$])"));
+    static const QRegularExpression descending(QStringLiteral(R"([gjpqy,;()\[\]{}/\\|@$_])"));
+    const double share = (line.text.contains(tall) ? 0.73 : 0.53) + (line.text.contains(descending) ? 0.23 : 0.0);
+    return line.box.height() / share;
 }
 
 QString firstWord(const QString &text) { return text.trimmed().section(QLatin1Char(' '), 0, 0); }
@@ -45,15 +57,17 @@ bool continuesParagraph(const LaidOutLine &line, const LaidOutLine &next, double
         looksLikeCode(next.text))
         return false;
     const double height = line.box.height(), nextHeight = next.box.height();
-    if (height <= 0 || nextHeight <= 0 || std::max(height, nextHeight) > kHeightRatio * std::min(height, nextHeight))
+    const double size = typeSize(line), nextSize = typeSize(next);
+    if (height <= 0 || nextHeight <= 0 || std::max(size, nextSize) > kHeightRatio * std::min(size, nextSize))
         return false;
     if (std::abs(line.box.left() - next.box.left()) > kEdgeTolerance * characterSize)
         return false;
     const double gap = next.box.top() - line.box.bottom();
-    if (gap < -0.5 * height || gap > kParagraphGap * height)
+    if (gap < -0.5 * height || gap > kParagraphGap * std::max(size, nextSize))
         return false;
-    // The line broke because the next word did not fit.
-    const double nextWordWidth = (firstWord(next.text).size() + 1) * characterSize;
+    // The line broke because the next word did not fit. Its width is guessed from its length: a
+    // proportional font's capitals and wide letters take more than the text's mean.
+    const double nextWordWidth = kWordWidthSlack * (firstWord(next.text).size() + 1) * characterSize;
     return line.box.right() + nextWordWidth > right;
 }
 

@@ -72,15 +72,15 @@ private slots:
     void lineBreaksToggleRendersTheCaptureBothWays() {
         WindowRig rig;
         rig.engine.observations = {observation(QStringLiteral("Nothing you capture is written"), 0.9f, 0.5),
-                                   observation(QStringLiteral("to disk."), 0.9f, 0.43)};
+                                   observation(QStringLiteral("to any disk."), 0.9f, 0.43)};
         rig.grabber.screenImage = QImage(800, 600, QImage::Format_RGB32);
         rig.open();
         QVERIFY(rig.buttons(QStringLiteral("Join lines")).isEmpty());
         rig.capture.startCapture();
         rig.capture.captureScreenArea(QRectF(10, 10, 300, 100));
         QTRY_VERIFY(!rig.capture.isCapturing());
-        const QString asOnScreen = QStringLiteral("Nothing you capture is written\nto disk.");
-        const QString joined = QStringLiteral("Nothing you capture is written to disk.");
+        const QString asOnScreen = QStringLiteral("Nothing you capture is written\nto any disk.");
+        const QString joined = QStringLiteral("Nothing you capture is written to any disk.");
         QCOMPARE(rig.editor()->toPlainText(), asOnScreen);
 
         rig.click(QStringLiteral("Join lines"));

@@ -6,7 +6,7 @@ using namespace inklift;
 
 namespace {
 
-// Lines on a grid: a character 0.01 wide, a line 0.03 high and 0.045 below the one above.
+// Lines on a grid: a character 0.01 wide, type 0.03 high, a line 0.045 below the one above.
 constexpr double kCharacter = 0.01;
 constexpr double kHeight = 0.03;
 constexpr double kSpacing = 0.045;
@@ -18,11 +18,21 @@ struct Row {
     double height = 1.0;  // times a body line's height
 };
 
+// A line's box is its ink: from the top of its tall letters (or of its small ones) down to its
+// descenders (or its baseline).
+QRectF inkBox(const QString &text, double left, double lineTop, double width, double typeSize) {
+    const bool tall = text.contains(QRegularExpression(QStringLiteral("[A-Zbdfhklt0-9(]")));
+    const bool descending = text.contains(QRegularExpression(QStringLiteral("[gjpqy,;(]")));
+    const double top = lineTop + typeSize * (tall ? 0.0 : 0.2);
+    const double bottom = lineTop + typeSize * (descending ? 0.96 : 0.73);
+    return QRectF(left, top, width, bottom - top);
+}
+
 QList<LaidOutLine> laidOut(std::initializer_list<Row> rows) {
     QList<LaidOutLine> lines;
     for (const Row &row : rows) {
         const QString text = QString::fromUtf8(row.text);
-        lines.append({QRectF(0.02 + row.indent * kCharacter, 0.02 + row.row * kSpacing, text.size() * kCharacter,
+        lines.append({inkBox(text, 0.02 + row.indent * kCharacter, 0.02 + row.row * kSpacing, text.size() * kCharacter,
                              kHeight * row.height),
                       text});
     }
