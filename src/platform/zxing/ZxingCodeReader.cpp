@@ -4,11 +4,10 @@
 #define ZX_USE_UTF8 1
 #include <ZXing/ReadBarcode.h>
 
-#include <QLineF>
-#include <QPolygonF>
 
 #include <algorithm>
-#include <cmath>
+#include <unordered_map>
+#include <vector>
 
 namespace inklift {
 namespace {
@@ -16,24 +15,20 @@ namespace {
 // Below this side a code's modules may be too thin to tell apart; twice the size costs little.
 constexpr int kSmallImageSide = 1200;
 
-// The library's Data Matrix and Aztec detectors search outwards from the middle of the image, and
-// miss a symbol that lies off it among other things: these are looked for again in tiles of half
-// the image's size, a quarter apart.
+// The formats whose detectors look for a symbol from the middle of the image out.
 constexpr auto kCentredFormats = ZXing::BarcodeFormat::DataMatrix | ZXing::BarcodeFormat::Aztec;
-constexpr int kTileSteps = 3;
 
 QList<FoundCode> read(const QImage &gray, ZXing::BarcodeFormats formats) {
     const auto hints = ZXing::DecodeHints()
                            .setFormats(formats)
                            .setTryHarder(true)
                            .setTryRotate(true)
-                           .setReturnErrors(true)
                            .setMaxNumberOfSymbols(CodeReader::kMaxCodes);
     const ZXing::ImageView view(gray.constBits(), gray.width(), gray.height(), ZXing::ImageFormat::Lum,
                                 static_cast<int>(gray.bytesPerLine()));
     QList<FoundCode> found;
     for (const ZXing::Result &result : ZXing::ReadBarcodes(view, hints)) {
-        if (result.format() == ZXing::BarcodeFormat::None)
+        if (!result.isValid())
             continue;
         const ZXing::Position &position = result.position();
         int left = gray.width(), top = gray.height(), right = 0, bottom = 0;
@@ -45,131 +40,146 @@ QList<FoundCode> read(const QImage &gray, ZXing::BarcodeFormats formats) {
             bottom = std::max(bottom, corner.y);
         }
         FoundCode code;
-        code.decoded = result.isValid();
-        if (code.decoded)
-            code.payload = QString::fromStdString(result.text());
+        code.decoded = true;
+        code.payload = QString::fromStdString(result.text());
         code.box = QRectF(QPointF(left, top), QPointF(right + 1, bottom + 1));
         found.append(code);
     }
     return found;
 }
 
-// The QR codes that the library finds no code in (damaged beyond their error correction): three
-// finder patterns, the squares of a dark ring, a light ring and a dark core whose runs measure
-// 1:1:3:1:1 across and down, of one module size, at the corners of a square.
-struct FinderPattern {
-    QPointF centre;
-    double module = 0;
+// The matrix codes that the library finds no code in (damaged beyond their error correction):
+// the dark modules of a QR code, Micro QR code, Data Matrix or Aztec symbol touch each other into
+// one about square shape, about half of its box, that encloses several light holes, in a quiet zone
+// of light all around; a glyph encloses two at most, a word is wide, a rule or a grid of cells is
+// thin, and strokes that enclose letters lie among other ink.
+constexpr int kMinCodeSide = 15;
+constexpr double kMaxCodeAspect = 1.35;
+// Rectangular Data Matrix symbols are up to four times as wide as high: such shapes are read again
+// on their own, but only square ones count as a code when that decodes nothing.
+constexpr double kMaxSymbolAspect = 4.0;
+constexpr double kMinCodeFill = 0.3, kMaxCodeFill = 0.75;
+constexpr int kMinCodeHoles = 4;
+constexpr double kQuietZoneShare = 0.08;  // of the code's side
+constexpr double kQuietZoneLight = 0.98;
+
+// Union-find labels of the pixels where `inside` holds; `eight` joins diagonal neighbours too.
+struct Labels {
+    std::vector<int> parent;
+    int find(int i) {
+        while (parent[i] != i)
+            i = parent[i] = parent[parent[i]];
+        return i;
+    }
+    void join(int a, int b) { parent[find(a)] = find(b); }
 };
 
-bool finderRatios(const int runs[5], double &module) {
-    const int total = runs[0] + runs[1] + runs[2] + runs[3] + runs[4];
-    if (total < 7)
-        return false;
-    module = total / 7.0;
-    const double tolerance = module * 0.6;
-    return std::abs(runs[0] - module) < tolerance && std::abs(runs[1] - module) < tolerance &&
-           std::abs(runs[2] - 3 * module) < 3 * tolerance && std::abs(runs[3] - module) < tolerance &&
-           std::abs(runs[4] - module) < tolerance;
-}
-
-// The runs of dark, light, dark, light, dark through (x, y) down the column, centred on the core.
-bool confirmedDown(const QImage &dark, int x, int y, double module) {
-    const auto isDark = [&](int row) { return dark.constScanLine(row)[x] != 0; };
-    if (!isDark(y))
-        return false;
-    int runs[5] = {0, 0, 0, 0, 0};
-    int row = y;
-    for (int run = 2, want = 1; run >= 0; --run, want ^= 1)
-        for (; row >= 0 && isDark(row) == bool(want); --row)
-            ++runs[run];
-    row = y + 1;
-    for (int run = 2, want = 1; run <= 4; ++run, want ^= 1) {
-        if (run == 2) {
-            for (; row < dark.height() && isDark(row); ++row)
-                ++runs[2];
-            continue;
-        }
-        for (; row < dark.height() && isDark(row) == bool(want); ++row)
-            ++runs[run];
-    }
-    double down = 0;
-    return finderRatios(runs, down) && std::abs(down - module) < module * 0.5;
-}
-
-QList<FinderPattern> finderPatterns(const QImage &dark) {
-    QList<FinderPattern> found;
-    for (int y = 0; y < dark.height(); ++y) {
-        const uchar *line = dark.constScanLine(y);
-        int runs[5] = {0, 0, 0, 0, 0};
-        int count = 0;
-        bool current = false;
-        for (int x = 0; x <= dark.width(); ++x) {
-            const bool pixel = x < dark.width() && line[x] != 0;
-            if (x < dark.width() && pixel == current) {
-                ++runs[4];
+template <typename Inside>
+Labels labelled(int width, int height, Inside inside, bool eight) {
+    Labels labels{std::vector<int>(static_cast<size_t>(width) * height)};
+    for (int i = 0; i < width * height; ++i)
+        labels.parent[i] = i;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            if (!inside(x, y))
                 continue;
-            }
-            // A run ended at x - 1.
-            if (current && count >= 5) {
-                double module = 0;
-                const int centre = x - runs[4] - runs[3] - runs[2] / 2 - 1;
-                if (finderRatios(runs, module) && confirmedDown(dark, centre, y, module)) {
-                    const QPointF point(centre + 0.5, y + 0.5);
-                    const bool known = std::any_of(found.begin(), found.end(), [&](const FinderPattern &f) {
-                        return QLineF(f.centre, point).length() < 3 * f.module;
-                    });
-                    if (!known)
-                        found.append({point, module});
-                }
-            }
-            std::rotate(runs, runs + 1, runs + 5);
-            runs[4] = 1;
-            count = std::min(count + 1, 5);
-            current = pixel;
+            const int i = y * width + x;
+            if (x > 0 && inside(x - 1, y))
+                labels.join(i, i - 1);
+            if (y > 0 && inside(x, y - 1))
+                labels.join(i, i - width);
+            if (eight && y > 0 && x > 0 && inside(x - 1, y - 1))
+                labels.join(i, i - width - 1);
+            if (eight && y > 0 && x + 1 < width && inside(x + 1, y - 1))
+                labels.join(i, i - width + 1);
         }
     }
-    return found;
+    return labels;
 }
 
-QList<FoundCode> undecodedQrCodes(const QImage &gray) {
-    QImage dark(gray.size(), QImage::Format_Grayscale8);
-    for (int y = 0; y < gray.height(); ++y) {
-        const uchar *in = gray.constScanLine(y);
-        uchar *out = dark.scanLine(y);
-        for (int x = 0; x < gray.width(); ++x)
-            out[x] = in[x] < 128 ? 1 : 0;
-    }
-    const QList<FinderPattern> patterns = finderPatterns(dark);
-    QList<FoundCode> codes;
-    QList<bool> used(patterns.size(), false);
-    // Three of one module size, two of them as far from the third across as down.
-    for (qsizetype corner = 0; corner < patterns.size(); ++corner) {
-        const FinderPattern &c = patterns[corner];
-        for (qsizetype a = 0; a < patterns.size(); ++a) {
-            for (qsizetype b = 0; b < patterns.size(); ++b) {
-                if (used[corner] || used[a] || used[b] || a == corner || b == corner || a == b)
-                    continue;
-                const FinderPattern &pa = patterns[a];
-                const FinderPattern &pb = patterns[b];
-                const auto sameModule = [&](const FinderPattern &f) { return std::abs(f.module - c.module) < c.module * 0.4; };
-                if (!sameModule(pa) || !sameModule(pb))
-                    continue;
-                const QPointF toA = pa.centre - c.centre, toB = pb.centre - c.centre;
-                const double la = std::hypot(toA.x(), toA.y()), lb = std::hypot(toB.x(), toB.y());
-                const double cosine = (toA.x() * toB.x() + toA.y() * toB.y()) / (la * lb);
-                if (la < 10 * c.module || std::abs(la - lb) > 0.15 * la || std::abs(cosine) > 0.15)
-                    continue;
-                used[corner] = used[a] = used[b] = true;
-                const QPointF fourth = pa.centre + toB;
-                const QPolygonF corners({c.centre, pa.centre, pb.centre, fourth});
-                const QRectF box = corners.boundingRect();
-                const double reach = 4 * c.module;
-                FoundCode code;
-                code.box = box.adjusted(-reach, -reach, reach, reach).intersected(QRectF(gray.rect()));
-                codes.append(code);
-            }
+// The light holes that lie wholly inside the box, not touching its edge.
+int enclosedHoles(const QImage &dark, const QRect &box) {
+    const auto light = [&](int x, int y) { return dark.constScanLine(box.top() + y)[box.left() + x] == 0; };
+    Labels labels = labelled(box.width(), box.height(), light, false);
+    std::vector<char> open(static_cast<size_t>(box.width()) * box.height(), 0);
+    for (int y = 0; y < box.height(); ++y) {
+        for (int x = 0; x < box.width(); ++x) {
+            if (light(x, y) && (x == 0 || y == 0 || x == box.width() - 1 || y == box.height() - 1))
+                open[labels.find(y * box.width() + x)] = 1;
         }
+    }
+    int holes = 0;
+    for (int i = 0; i < box.width() * box.height(); ++i)
+        holes += light(i % box.width(), i / box.width()) && labels.find(i) == i && !open[i];
+    return holes;
+}
+
+// Whether the ring around the box is light nearly everywhere, and inside the image.
+bool hasQuietZone(const QImage &dark, const QRect &box) {
+    const int margin = std::max(2, static_cast<int>(std::max(box.width(), box.height()) * kQuietZoneShare));
+    const QRect outer = box.adjusted(-margin, -margin, margin, margin);
+    if (!dark.rect().contains(outer))
+        return false;
+    int light = 0, all = 0;
+    for (int y = outer.top(); y <= outer.bottom(); ++y) {
+        const uchar *line = dark.constScanLine(y);
+        for (int x = outer.left(); x <= outer.right(); ++x) {
+            if (box.contains(x, y))
+                continue;
+            ++all;
+            light += line[x] == 0;
+        }
+    }
+    return light >= kQuietZoneLight * all;
+}
+
+QList<FoundCode> codeLikeShapes(const QImage &dark) {
+    const auto isDark = [&](int x, int y) { return dark.constScanLine(y)[x] != 0; };
+    Labels labels = labelled(dark.width(), dark.height(), isDark, true);
+    struct Shape {
+        QRect box;
+        int pixels = 0;
+    };
+    std::unordered_map<int, Shape> shapes;
+    for (int y = 0; y < dark.height(); ++y) {
+        for (int x = 0; x < dark.width(); ++x) {
+            if (!isDark(x, y))
+                continue;
+            Shape &shape = shapes[labels.find(y * dark.width() + x)];
+            shape.box = shape.box.isNull() ? QRect(x, y, 1, 1) : shape.box.united(QRect(x, y, 1, 1));
+            ++shape.pixels;
+        }
+    }
+    QList<FoundCode> codes;
+    for (const auto &[label, shape] : shapes) {
+        const QRect &box = shape.box;
+        const double fill = double(shape.pixels) / (double(box.width()) * box.height());
+        if (std::min(box.width(), box.height()) < kMinCodeSide ||
+            std::max(box.width(), box.height()) > kMaxSymbolAspect * std::min(box.width(), box.height()) ||
+            fill < kMinCodeFill || fill > kMaxCodeFill || codes.size() >= CodeReader::kMaxCodes)
+            continue;
+        if (hasQuietZone(dark, box) && enclosedHoles(dark, box) >= kMinCodeHoles) {
+            FoundCode code;
+            code.box = box;
+            codes.append(code);
+        }
+    }
+    return codes;
+}
+
+// The shapes of matrix codes, dark modules on light and, for codes drawn light on dark, light ones
+// on dark.
+QList<FoundCode> codeShapes(const QImage &gray) {
+    QList<FoundCode> codes;
+    for (const bool lightModules : {false, true}) {
+        QImage dark(gray.size(), QImage::Format_Grayscale8);
+        for (int y = 0; y < gray.height(); ++y) {
+            const uchar *in = gray.constScanLine(y);
+            uchar *out = dark.scanLine(y);
+            for (int x = 0; x < gray.width(); ++x)
+                out[x] = (in[x] < 128) != lightModules ? 1 : 0;
+        }
+        codes.append(codeLikeShapes(dark));
     }
     return codes;
 }
@@ -212,21 +222,25 @@ QList<FoundCode> ZxingCodeReader::readCodes(const QImage &image) {
         return {};
     const QImage gray = image.convertToFormat(QImage::Format_Grayscale8);
     QList<FoundCode> codes = readLightAndDark(gray, ZXing::BarcodeFormat::Any);
-    const QSize tile = gray.size() / 2;
-    if (tile.width() >= 16 && tile.height() >= 16) {
-        for (int row = 0; row < kTileSteps; ++row) {
-            for (int column = 0; column < kTileSteps; ++column) {
-                const QPoint origin(column * tile.width() / 2, row * tile.height() / 2);
-                for (const FoundCode &code : scaled(readLightAndDark(gray.copy(QRect(origin, tile)), kCentredFormats),
-                                                    1.0, origin)) {
-                    if (codes.size() < kMaxCodes && !overlapsAny(codes, code.box))
-                        codes.append(code);
-                }
-            }
-        }
+    const auto add = [&codes](const FoundCode &code) {
+        if (codes.size() < kMaxCodes && !overlapsAny(codes, code.box))
+            codes.append(code);
+    };
+    // A matrix code's shape that the whole image did not give a code for is read again on its own,
+    // with its quiet zone: the library's Data Matrix and Aztec detectors search outwards from the
+    // middle of the image, and miss a symbol off it among other things.
+    for (const FoundCode &shape : codeShapes(gray)) {
+        if (overlapsAny(codes, shape.box))
+            continue;
+        const int margin = std::max(4, static_cast<int>(shape.box.width() / 4));
+        const QRect around = shape.box.toRect().adjusted(-margin, -margin, margin, margin).intersected(gray.rect());
+        const QList<FoundCode> inside = scaled(readLightAndDark(gray.copy(around), kCentredFormats), 1.0, around.topLeft());
+        const QRectF &box = shape.box;
+        if (inside.isEmpty() && std::max(box.width(), box.height()) <= kMaxCodeAspect * std::min(box.width(), box.height()))
+            add(shape);
+        for (const FoundCode &code : inside)
+            add(code);
     }
-    if (codes.isEmpty())
-        codes = undecodedQrCodes(gray);
     return codes;
 }
 
