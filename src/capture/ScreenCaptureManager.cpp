@@ -18,6 +18,7 @@ ScreenCaptureManager::ScreenCaptureManager(SettingsManager &settings, SoundManag
                                            QObject *parent)
     : QObject(parent), m_settings(settings), m_sound(sound), m_services(services) {
     qRegisterMetaType<CapturedTextItem>();
+    m_recognitionThread.setMaxThreadCount(1);
     if (!parent && QCoreApplication::instance())
         moveToThread(QCoreApplication::instance()->thread());
     QMetaObject::invokeMethod(this, &ScreenCaptureManager::checkScreenRecordingPermission, Qt::QueuedConnection);
@@ -27,7 +28,11 @@ ScreenCaptureManager::ScreenCaptureManager(SettingsManager &settings, SoundManag
         this, [this] { m_services.textEngine.warmUp(); }, Qt::QueuedConnection);
 }
 
-ScreenCaptureManager::~ScreenCaptureManager() { delete m_selectionWindow.data(); }
+ScreenCaptureManager::~ScreenCaptureManager() {
+    // A reading under way still uses the text engine; its delivery is dropped with the manager.
+    m_recognitionThread.waitForDone();
+    delete m_selectionWindow.data();
+}
 
 void ScreenCaptureManager::checkScreenRecordingPermission() {
     m_services.grabber.checkCapturePermission([](std::optional<GrabError> error) {
@@ -200,8 +205,7 @@ void ScreenCaptureManager::runCaptureTask(quint64 run, const QRectF &rect, const
     image.setDevicePixelRatio(1.0);
     logLine("📸 Captured image: ", image.width(), "x", image.height());
 
-    recognizeText(image);
-    closeRun(run);
+    recognizeText(run, image);
 }
 
 void ScreenCaptureManager::captureSameArea() {
@@ -252,21 +256,46 @@ void ScreenCaptureManager::failCapture(quint64 run, const QString &error) {
     closeRun(run);
 }
 
-void ScreenCaptureManager::recognizeText(const QImage &image) {
-    const auto reading = readCapturedImage(m_services.textEngine, enabledCodeReader(), image);
-    if (const auto *error = std::get_if<RecognitionError>(&reading)) {
+// The image is read, its codes and text, on the recognition thread; its text is delivered, and the
+// run closed, on the main thread.
+void ScreenCaptureManager::recognizeText(quint64 run, const QImage &image) {
+    if (++m_capturesReading == 1)
+        emit isReadingCaptureChanged();
+    CodeReader *codeReader = enabledCodeReader();
+    const bool joined = m_settings.lineBreaks() == LineBreaks::JoinParagraphLines;
+    m_recognitionThread.start([this, run, image, codeReader, joined] {
+        const auto reading = readCapturedImage(m_services.textEngine, codeReader, image);
+        std::variant<LineRenderings, RecognitionError> result = RecognitionError{};
+        if (const auto *read = std::get_if<CapturedReading>(&reading)) {
+            const Dictionary &dictionary = m_services.dictionary;
+            const auto isWord = [&dictionary](const QString &word) { return dictionary.hasWord(word); };
+            result = LineRenderings{read->text(LineBreaks::AsOnScreen),
+                                    read->text(LineBreaks::JoinParagraphLines, isWord), joined};
+        } else {
+            result = std::get<RecognitionError>(reading);
+        }
+        QMetaObject::invokeMethod(
+            this,
+            [this, run, result = std::move(result)] {
+                if (--m_capturesReading == 0)
+                    emit isReadingCaptureChanged();
+                deliverRecognition(result);
+                closeRun(run);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void ScreenCaptureManager::deliverRecognition(const std::variant<LineRenderings, RecognitionError> &result) {
+    if (const auto *error = std::get_if<RecognitionError>(&result)) {
         if (m_settings.playSoundEffects())
             m_sound.playFailureSound();
         logLine("❌ Text recognition failed");
         emit nothingRead(QStringLiteral("Text recognition failed: ") + error->description);
         return;
     }
-    const CapturedReading &read = std::get<CapturedReading>(reading);
-    const Dictionary &dictionary = m_services.dictionary;
-    const auto isWord = [&dictionary](const QString &word) { return dictionary.hasWord(word); };
-    LineRenderings renderings{read.text(LineBreaks::AsOnScreen), read.text(LineBreaks::JoinParagraphLines, isWord),
-                              m_settings.lineBreaks() == LineBreaks::JoinParagraphLines};
-    const QString &text = renderings.joined ? renderings.linesJoined : renderings.asOnScreen;
+    LineRenderings renderings = std::get<LineRenderings>(result);
+    const QString text = renderings.joined ? renderings.linesJoined : renderings.asOnScreen;
     logLine("🔍 Final recognized text: '", PrivateText{text}, "'");
     handleRecognizedText(text);
     if (m_capturedText == text && renderings.asOnScreen != renderings.linesJoined) {
@@ -329,7 +358,25 @@ void ScreenCaptureManager::removeHistoryItem(const QUuid &id) {
         emit captureHistoryChanged();
 }
 
-void ScreenCaptureManager::copyToClipboard(const QString &text) { m_services.clipboard.setText(text); }
+void ScreenCaptureManager::copyToClipboard(const QString &text) {
+    m_services.clipboard.setText(text);
+    m_ownCopy = {m_services.clipboard.changeCount(), ++m_requests};
+}
+
+ScreenCaptureManager::ClipboardMark ScreenCaptureManager::markClipboard() {
+    return {m_services.clipboard.changeCount(), ++m_requests};
+}
+
+bool ScreenCaptureManager::copyToClipboardUnlessNewer(const QString &text, ClipboardMark mark) {
+    const quint64 now = m_services.clipboard.changeCount();
+    const bool unchanged = now == mark.changeCount;
+    const bool ownOlderCopy = now == m_ownCopy.changeCount && m_ownCopy.request < mark.request;
+    if (!unchanged && !ownOlderCopy)
+        return false;
+    m_services.clipboard.setText(text);
+    m_ownCopy = {m_services.clipboard.changeCount(), mark.request};
+    return true;
+}
 
 void ScreenCaptureManager::closeSelectionWindow() { closeRun(m_runNumber); }
 

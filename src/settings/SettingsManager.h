@@ -26,6 +26,7 @@ class SettingsManager : public QObject {
     Q_PROPERTY(bool readCodes READ readCodes WRITE setReadCodes NOTIFY readCodesChanged)
     Q_PROPERTY(inklift::LineBreaks lineBreaks READ lineBreaks WRITE setLineBreaks NOTIFY lineBreaksChanged)
     Q_PROPERTY(inklift::KeyboardShortcut captureShortcut READ captureShortcut WRITE setCaptureShortcut NOTIFY captureShortcutChanged)
+    Q_PROPERTY(QString saveFailure READ saveFailure NOTIFY saveFailureChanged)
 
 public:
     explicit SettingsManager(KeyValueStore &store, QObject *parent = nullptr);
@@ -57,6 +58,10 @@ public:
     void setReadCodes(bool value);
     void setLineBreaks(LineBreaks value);
 
+    // Why the last change could not be saved (it then holds for this run only), or empty once a
+    // change has been saved.
+    QString saveFailure() const { return m_saveFailure; }
+
     // The store the preferences live in; the update checker keeps its check date there too.
     KeyValueStore &store() { return m_store; }
 
@@ -69,9 +74,11 @@ signals:
     void showCaptureNotificationChanged();
     void readCodesChanged();
     void lineBreaksChanged();
+    void saveFailureChanged();
 
 private:
     void saveShortcut();
+    void save(const QString &key, const QString &value);
 
     KeyValueStore &m_store;
     bool m_playSoundEffects;
@@ -82,6 +89,7 @@ private:
     bool m_showCaptureNotification;
     bool m_readCodes;
     LineBreaks m_lineBreaks;
+    QString m_saveFailure;
 };
 
 }  // namespace inklift

@@ -72,38 +72,44 @@ private:
     static inline QtMessageHandler s_previous = nullptr;
 };
 
-void deliverExtractedText(ScreenCaptureManager &captureManager, const QString &text) {
+// The text goes to the clipboard only if nothing newer than the extraction is there: what the
+// person copied meanwhile stays.
+void deliverExtractedText(ScreenCaptureManager &captureManager, const QString &text,
+                          ScreenCaptureManager::ClipboardMark clipboardAtStart) {
     if (text.isEmpty()) {
         emit captureManager.nothingRead(QStringLiteral("No text was found in the image."));
         return;
     }
     captureManager.setCapturedText(text);
     captureManager.addToHistory(text);
-    captureManager.copyToClipboard(text);
+    if (!captureManager.copyToClipboardUnlessNewer(text, clipboardAtStart)) {
+        logLine("The clipboard changed while the image was read; it keeps its newer content");
+        emit captureManager.clipboardKept(text);
+        return;
+    }
     emit captureManager.textRead(text, true);
 }
 
 // Runs `readText` with the manager's text engine (and its code reader while codes are read) on the
-// extraction thread, then delivers its text
-// on the main thread, unless the manager is gone by then; without text, the manager's
-// `nothingRead` gives `whyNothing`. `isExtracting` holds from here to the delivery. The engine must
-// outlive the run.
-void startExtraction(ScreenCaptureManager &captureManager, const QString &whyNothing,
-                     std::function<std::optional<QString>(TextEngine &, CodeReader *)> readText) {
+// extraction thread, then delivers its text on the main thread, unless the manager is gone by
+// then; without text, the manager's `nothingRead` gives `whyNothing`. `isExtracting` holds from the caller's `extractionStarted` to
+// the delivery. The engine must outlive the run.
+void runExtraction(ScreenCaptureManager &captureManager, ScreenCaptureManager::ClipboardMark clipboardAtStart,
+                   const QString &whyNothing,
+                   std::function<std::optional<QString>(TextEngine &, CodeReader *)> readText) {
     TextEngine &engine = captureManager.textEngine();
     CodeReader *codeReader = captureManager.enabledCodeReader();
     QPointer<ScreenCaptureManager> manager(&captureManager);
-    captureManager.extractionStarted();
-    extractionThread().start([&engine, codeReader, manager, whyNothing, readText = std::move(readText)] {
+    extractionThread().start([&engine, codeReader, manager, clipboardAtStart, whyNothing, readText = std::move(readText)] {
         const std::optional<QString> text = readText(engine, codeReader);
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
-            [manager, text, whyNothing] {
+            [manager, clipboardAtStart, text, whyNothing] {
                 if (!manager)
                     return;
                 manager->extractionEnded();
                 if (text)
-                    deliverExtractedText(*manager, *text);
+                    deliverExtractedText(*manager, *text, clipboardAtStart);
                 else
                     emit manager->nothingRead(whyNothing);
             },
@@ -172,15 +178,22 @@ std::optional<QString> extractTextFromFile(TextEngine &engine, const QString &pa
 }
 
 void extractTextFromClipboard(ScreenCaptureManager &captureManager, Clipboard &clipboard) {
-    std::optional<EncodedImage> encoded = clipboard.encodedImage();
-    if (!encoded) {
-        emit captureManager.nothingRead(QStringLiteral("The clipboard holds no image."));
-        return;
-    }
-    startExtraction(captureManager, QStringLiteral("The clipboard image could not be read."),
-                    [bytes = std::move(encoded->bytes)](TextEngine &engine, CodeReader *codeReader) mutable {
-                        return extractTextFromEncodedImage(engine, std::exchange(bytes, {}), codeReader);
-                    });
+    const ScreenCaptureManager::ClipboardMark clipboardAtStart = captureManager.markClipboard();
+    QPointer<ScreenCaptureManager> manager(&captureManager);
+    captureManager.extractionStarted();
+    clipboard.readImage([manager, clipboardAtStart](Clipboard::ImageRead read) {
+        if (!manager)
+            return;
+        if (auto *failure = std::get_if<QString>(&read)) {
+            manager->extractionEnded();
+            emit manager->nothingRead(*failure);
+            return;
+        }
+        runExtraction(*manager, clipboardAtStart, QStringLiteral("The clipboard image could not be read."),
+                      [bytes = std::move(std::get<EncodedImage>(read).bytes)](TextEngine &engine, CodeReader *codeReader) mutable {
+                          return extractTextFromEncodedImage(engine, std::exchange(bytes, {}), codeReader);
+                      });
+    });
 }
 
 void extractTextFromImageFile(ScreenCaptureManager &captureManager) {
@@ -203,10 +216,11 @@ void extractTextFromImageFile(ScreenCaptureManager &captureManager) {
 }
 
 void processImageFile(ScreenCaptureManager &captureManager, const QString &path) {
-    startExtraction(captureManager, QStringLiteral("The file could not be read as an image."),
-                    [path](TextEngine &engine, CodeReader *codeReader) {
-                        return extractTextFromFile(engine, path, codeReader);
-                    });
+    captureManager.extractionStarted();
+    runExtraction(captureManager, captureManager.markClipboard(), QStringLiteral("The file could not be read as an image."),
+                  [path](TextEngine &engine, CodeReader *codeReader) {
+                      return extractTextFromFile(engine, path, codeReader);
+                  });
 }
 
 void waitForExtractions() { extractionThread().waitForDone(); }
