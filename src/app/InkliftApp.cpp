@@ -102,7 +102,8 @@ void InkliftApp::buildScenes() {
         m_clipboard = std::make_unique<X11Clipboard>();
     m_screenCaptureManager = std::make_unique<ScreenCaptureManager>(
         *m_settingsManager, *m_soundManager,
-        ScreenCaptureManager::Services{*m_screenGrabber, *m_textEngine, *m_clipboard, m_overlayPresenter});
+        ScreenCaptureManager::Services{*m_screenGrabber, *m_textEngine, *m_clipboard, m_overlayPresenter,
+                                       m_codeReader, m_wordList});
     m_notifications = std::make_unique<FreedesktopNotifications>(appIconImageWhereNotInstalled(64));
     m_notificationManager = std::make_unique<NotificationManager>(*m_settingsManager, *m_notifications);
     connect(m_screenCaptureManager.get(), &ScreenCaptureManager::textRead, m_notificationManager.get(),
@@ -244,6 +245,8 @@ void InkliftApp::waitForTray() {
 
 void InkliftApp::connectSessionBus(SessionBusService &service) {
     connect(&service, &SessionBusService::captureRequested, this, [this] { m_screenCaptureManager->startCapture(); });
+    connect(&service, &SessionBusService::captureSameAreaRequested, this,
+            [this] { m_screenCaptureManager->captureSameArea(); });
     connect(&service, &SessionBusService::activateRequested, this, &InkliftApp::showCapturedTextWindow);
     connect(&service, &SessionBusService::extractFromClipboardRequested, this, &InkliftApp::extractFromClipboard);
     // Queued: the file chooser waits for the person, and the call is answered first.

@@ -155,6 +155,8 @@ CapturedTextWindow::CapturedTextWindow(ScreenCaptureManager &captureManager, Set
     m_panels->addWidget(m_historyPanel);
     column->addWidget(m_panels, 1);
 
+    connect(&captureManager, &ScreenCaptureManager::lineRenderingsChanged, this,
+            &CapturedTextWindow::showLineBreaksToggle);
     connect(&captureManager, &ScreenCaptureManager::capturedTextChanged, this, [this] {
         m_editor->setPlainText(m_captureManager.capturedText());
         showCurrentPanel();
@@ -164,6 +166,7 @@ CapturedTextWindow::CapturedTextWindow(ScreenCaptureManager &captureManager, Set
 
     m_editor->setPlainText(captureManager.capturedText());
     rebuildHistoryList();
+    showLineBreaksToggle();
     updatePanel();
     // The focus the window gets when it is first activated: typing goes into the text.
     m_editor->setFocus(Qt::OtherFocusReason);
@@ -178,6 +181,12 @@ QWidget *CapturedTextWindow::makeCurrentTextPanel() {
     titleRow->setSpacing(8);
     titleRow->addWidget(style::label(QStringLiteral("Captured Text"), style::TextStyle::Headline));
     titleRow->addStretch(1);
+    // Shown for a capture whose paragraphs read differently with their lines joined.
+    m_lineBreaksToggle = new QPushButton;
+    m_lineBreaksToggle->setObjectName(QStringLiteral("lineBreaksToggle"));
+    connect(m_lineBreaksToggle, &QPushButton::clicked, this,
+            [this] { m_captureManager.setLinesJoined(!m_captureManager.linesJoined()); });
+    titleRow->addWidget(m_lineBreaksToggle);
     m_copyAll = new QPushButton(QStringLiteral("Copy All"));
     m_copyAll->setObjectName(QStringLiteral("copyAll"));
     style::makeProminent(m_copyAll);
@@ -312,6 +321,12 @@ void CapturedTextWindow::setShowingHistory(bool value) {
 }
 
 void CapturedTextWindow::showCurrentPanel() { setShowingHistory(false); }
+
+void CapturedTextWindow::showLineBreaksToggle() {
+    m_lineBreaksToggle->setVisible(m_captureManager.canToggleLineBreaks());
+    m_lineBreaksToggle->setText(m_captureManager.linesJoined() ? QStringLiteral("Keep line breaks")
+                                                               : QStringLiteral("Join lines"));
+}
 
 void CapturedTextWindow::updatePanel() {
     const QString text = editableText();

@@ -195,6 +195,8 @@ SettingsWindow::SettingsWindow(SettingsManager &settings, GlobalShortcutManager 
     connect(&settings, &SettingsManager::historyLimitChanged, this, &SettingsWindow::showSettings);
     connect(&settings, &SettingsManager::successSoundChanged, this, &SettingsWindow::showSettings);
     connect(&settings, &SettingsManager::showCaptureNotificationChanged, this, &SettingsWindow::showSettings);
+    connect(&settings, &SettingsManager::readCodesChanged, this, &SettingsWindow::showSettings);
+    connect(&settings, &SettingsManager::lineBreaksChanged, this, &SettingsWindow::showSettings);
     connect(&settings, &SettingsManager::saveFailureChanged, this, &SettingsWindow::showSettings);
     connect(&autostart, &AutostartManager::startAtLoginChanged, this, &SettingsWindow::showSettings);
     connect(&updates, &UpdateManager::updateAvailableChanged, this, &SettingsWindow::showUpdateState);
@@ -221,6 +223,9 @@ QWidget *SettingsWindow::makeCaptureSection() {
         m_showNotification->setToolTip(QStringLiteral("This desktop has no notification service"));
     connect(m_showNotification, &QCheckBox::toggled, &m_settings, &SettingsManager::setShowCaptureNotification);
     rows->addWidget(m_showNotification);
+    m_readCodes = new QCheckBox(QStringLiteral("Read QR codes and barcodes"));
+    connect(m_readCodes, &QCheckBox::toggled, &m_settings, &SettingsManager::setReadCodes);
+    rows->addWidget(m_readCodes);
 
     auto *limitRow = new QHBoxLayout;
     limitRow->addWidget(style::label(QStringLiteral("History limit:"), style::TextStyle::Body));
@@ -230,6 +235,16 @@ QWidget *SettingsWindow::makeCaptureSection() {
     connect(m_historyLimit, &QComboBox::activated, this,
             [this](int index) { m_settings.setHistoryLimit(m_historyLimit->itemData(index).toLongLong()); });
     limitRow->addWidget(m_historyLimit);
+    limitRow->addSpacing(16);
+    limitRow->addWidget(style::label(QStringLiteral("Line breaks:"), style::TextStyle::Body));
+    m_lineBreaks = makePicker(QStringLiteral("lineBreaks"), QStringLiteral("Line breaks"), 200);
+    m_lineBreaks->addItem(QStringLiteral("As on screen"), static_cast<int>(LineBreaks::AsOnScreen));
+    m_lineBreaks->addItem(QStringLiteral("Join the lines of a paragraph"),
+                          static_cast<int>(LineBreaks::JoinParagraphLines));
+    connect(m_lineBreaks, &QComboBox::activated, this, [this](int index) {
+        m_settings.setLineBreaks(static_cast<LineBreaks>(m_lineBreaks->itemData(index).toInt()));
+    });
+    limitRow->addWidget(m_lineBreaks);
     limitRow->addStretch(1);
     rows->addLayout(limitRow);
     return section;
@@ -344,6 +359,8 @@ void SettingsWindow::showSettings() {
         QSignalBlocker copyBlocker(m_autoCopy);
         QSignalBlocker notificationBlocker(m_showNotification);
         QSignalBlocker autostartBlocker(m_startAtLogin);
+        QSignalBlocker codesBlocker(m_readCodes);
+        m_readCodes->setChecked(m_settings.readCodes());
         m_playSoundEffects->setChecked(m_settings.playSoundEffects());
         m_autoCopy->setChecked(m_settings.autoCopyToClipboard());
         m_showNotification->setChecked(m_notificationsAvailable && m_settings.showCaptureNotification());
@@ -356,6 +373,7 @@ void SettingsWindow::showSettings() {
     m_autostartFailure->setVisible(!m_autostart.failure().isEmpty());
     selectChoice(m_historyLimit, QVariant::fromValue<qint64>(m_settings.historyLimit()));
     selectChoice(m_successSound, m_settings.successSound());
+    selectChoice(m_lineBreaks, static_cast<int>(m_settings.lineBreaks()));
 }
 
 void SettingsWindow::growToContent() {

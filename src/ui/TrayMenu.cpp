@@ -160,6 +160,7 @@ TrayMenu::TrayMenu(ScreenCaptureManager &captureManager, SettingsManager &settin
         if (m_captureManager.isCapturing())
             hide();
     });
+    connect(&captureManager, &ScreenCaptureManager::canCaptureSameAreaChanged, this, &TrayMenu::scheduleRebuild);
     connect(&captureManager, &ScreenCaptureManager::capturedTextChanged, this, &TrayMenu::scheduleRebuild);
     connect(&captureManager, &ScreenCaptureManager::captureHistoryChanged, this, &TrayMenu::scheduleRebuild);
     connect(&settings, &SettingsManager::captureShortcutChanged, this, &TrayMenu::scheduleRebuild);
@@ -217,6 +218,9 @@ void TrayMenu::rebuild() {
     m_captureItem->setEnabled(!m_captureManager.isCapturing());
     if (m_exportedToHost && m_shortcuts.isShortcutActive())
         exportKeyEquivalent(m_captureItem, m_settings.captureShortcut());
+    QAction *sameArea = addItem(glyphIcon(Glyph::SameArea, glyphColor), QStringLiteral("Capture Same Area"),
+                                [this] { m_captureManager.captureSameArea(); });
+    sameArea->setEnabled(m_captureManager.canCaptureSameArea() && !m_captureManager.isCapturing());
     addSeparator();
 
     if (hasHistory) {
