@@ -137,7 +137,7 @@ void ScreenCaptureManager::runCaptureTask(quint64 run, const QRectF &rect, const
         logLine("❌ No display found");
         if (m_settings.playSoundEffects())
             m_sound.playFailureSound();
-        emit nothingRead(QStringLiteral("No display was found."));
+        emit nothingRead(tr("No display was found."));
         closeRun(run);
         return;
     }
@@ -188,7 +188,7 @@ void ScreenCaptureManager::failCapture(quint64 run, const QString &error) {
     if (m_settings.playSoundEffects())
         m_sound.playFailureSound();
     logLine("❌ Capture failed");
-    emit nothingRead(QStringLiteral("The screen could not be captured: ") + error);
+    emit nothingRead(tr("The screen could not be captured: %1").arg(error));
     closeRun(run);
 }
 
@@ -200,7 +200,7 @@ void ScreenCaptureManager::recognizeText(const QImage &image) {
         if (m_settings.playSoundEffects())
             m_sound.playFailureSound();
         logLine("❌ Text recognition failed");
-        emit nothingRead(QStringLiteral("Text recognition failed: ") + error->description);
+        emit nothingRead(tr("Text recognition failed: %1").arg(error->description));
         return;
     }
     const QList<TextObservation> &observations = std::get<QList<TextObservation>>(result);
@@ -225,7 +225,7 @@ void ScreenCaptureManager::handleRecognizedText(const QString &text) {
     if (m_settings.playSoundEffects())
         m_sound.playFailureSound();
     logLine("❌ No text recognized with sufficient confidence");
-    emit nothingRead(QStringLiteral("No text was found in the selected area."));
+    emit nothingRead(tr("No text was found in the selected area."));
 }
 
 void ScreenCaptureManager::extractionStarted() {

@@ -73,7 +73,7 @@ private:
 
 void deliverExtractedText(ScreenCaptureManager &captureManager, const QString &text) {
     if (text.isEmpty()) {
-        emit captureManager.nothingRead(QStringLiteral("No text was found in the image."));
+        emit captureManager.nothingRead(QCoreApplication::translate("inklift::ImageExtraction", "No text was found in the image."));
         return;
     }
     captureManager.setCapturedText(text);
@@ -168,10 +168,10 @@ std::optional<QString> extractTextFromFile(TextEngine &engine, const QString &pa
 void extractTextFromClipboard(ScreenCaptureManager &captureManager, Clipboard &clipboard) {
     std::optional<EncodedImage> encoded = clipboard.encodedImage();
     if (!encoded) {
-        emit captureManager.nothingRead(QStringLiteral("The clipboard holds no image."));
+        emit captureManager.nothingRead(QCoreApplication::translate("inklift::ImageExtraction", "The clipboard holds no image."));
         return;
     }
-    startExtraction(captureManager, QStringLiteral("The clipboard image could not be read."),
+    startExtraction(captureManager, QCoreApplication::translate("inklift::ImageExtraction", "The clipboard image could not be read."),
                     [bytes = std::move(encoded->bytes)](TextEngine &engine) mutable {
                         return extractTextFromEncodedImage(engine, std::exchange(bytes, {}));
                     });
@@ -188,7 +188,9 @@ void extractTextFromImageFile(ScreenCaptureManager &captureManager) {
     QStringList patterns;
     for (const QByteArray &suffix : QImageReader::supportedImageFormats())
         patterns.append(QStringLiteral("*.") + QString::fromLatin1(suffix));
-    const QString allImages = QStringLiteral("Images (%1)").arg(patterns.join(QLatin1Char(' ')));
+    //: The name of the file chooser's filter of every image type. Keep "(%1)" in plain parentheses:
+    //: the chooser reads the file patterns from them.
+    const QString allImages = QCoreApplication::translate("inklift::ImageExtraction", "Images (%1)").arg(patterns.join(QLatin1Char(' ')));
     dialog.setNameFilters(QStringList{allImages} + dialog.nameFilters());
     dialog.selectNameFilter(allImages);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
@@ -197,7 +199,7 @@ void extractTextFromImageFile(ScreenCaptureManager &captureManager) {
 }
 
 void processImageFile(ScreenCaptureManager &captureManager, const QString &path) {
-    startExtraction(captureManager, QStringLiteral("The file could not be read as an image."),
+    startExtraction(captureManager, QCoreApplication::translate("inklift::ImageExtraction", "The file could not be read as an image."),
                     [path](TextEngine &engine) { return extractTextFromFile(engine, path); });
 }
 

@@ -20,7 +20,6 @@ namespace inklift {
 namespace {
 
 const QColor kRecordingColor(0xff, 0x95, 0x00);  // orange
-const QString kRecordingPrompt = QStringLiteral("Press new shortcut...");
 constexpr int kLabelWidth = 120;
 constexpr int kMinimumFieldWidth = 120;
 constexpr int kFieldPadding = 12;
@@ -30,11 +29,11 @@ constexpr int kFieldBorder = 1;
 QString registrationProblem(GlobalShortcutManager::State state) {
     switch (state) {
     case GlobalShortcutManager::State::Taken:
-        return QStringLiteral("Taken by another program — press another combination");
+        return ShortcutRecorderRow::tr("Taken by another program — press another combination");
     case GlobalShortcutManager::State::Unusable:
-        return QStringLiteral("Not a key this keyboard can use as a shortcut — press another combination");
+        return ShortcutRecorderRow::tr("Not a key this keyboard can use as a shortcut — press another combination");
     case GlobalShortcutManager::State::Refused:
-        return QStringLiteral("The desktop did not accept the shortcut; it does not start a capture");
+        return ShortcutRecorderRow::tr("The desktop did not accept the shortcut; it does not start a capture");
     case GlobalShortcutManager::State::Registered:
     case GlobalShortcutManager::State::Unregistered:
         break;
@@ -85,7 +84,7 @@ ShortcutRecorderRow::ShortcutRecorderRow(SettingsManager &settings, GlobalShortc
       m_field(new QPushButton(m_keyCatcher)),
       m_companionButton(new QPushButton(this)),
       m_registrationProblem(new QLabel(this)) {
-    auto *label = new QLabel(QStringLiteral("Capture Text:"), this);
+    auto *label = new QLabel(tr("Capture Text:"), this);
     label->setFixedWidth(kLabelWidth);
 
     // The field sits on the key catcher, which takes the focus when recording starts.
@@ -192,10 +191,11 @@ void ShortcutRecorderRow::showState() {
     const QColor accent = m_isRecordingShortcut ? kRecordingColor : style::secondaryText();
     const QColor text = m_isRecordingShortcut ? kRecordingColor : palette().color(QPalette::WindowText);
     const QString shortcutText = m_settings.shortcutDisplayString();
-    m_field->setText(m_isRecordingShortcut ? kRecordingPrompt : shortcutText);
+    const QString recordingPrompt = tr("Press new shortcut...");
+    m_field->setText(m_isRecordingShortcut ? recordingPrompt : shortcutText);
     // As wide as the wider of its two texts, so the row does not move when recording starts or ends.
     const QFontMetrics metrics(m_field->font());
-    const int textWidth = std::max(metrics.horizontalAdvance(kRecordingPrompt), metrics.horizontalAdvance(shortcutText));
+    const int textWidth = std::max(metrics.horizontalAdvance(recordingPrompt), metrics.horizontalAdvance(shortcutText));
     m_field->setFixedWidth(std::max(kMinimumFieldWidth, textWidth + 2 * (kFieldPadding + kFieldBorder)));
     m_field->setStyleSheet(QStringLiteral("QPushButton#shortcutField { padding: 6px %4px;"
                                           " border-radius: 6px; border: %5px solid %1; background: %2; color: %3; }")
@@ -203,7 +203,7 @@ void ShortcutRecorderRow::showState() {
                                     style::cssColor(accent, 0.1), style::cssColor(text, 1.0))
                                .arg(kFieldPadding)
                                .arg(kFieldBorder));
-    m_companionButton->setText(m_isRecordingShortcut ? QStringLiteral("Cancel") : QStringLiteral("Reset"));
+    m_companionButton->setText(m_isRecordingShortcut ? tr("Cancel") : tr("Reset"));
     const QString problem = m_isRecordingShortcut ? QString() : registrationProblem(m_shortcuts.state());
     m_registrationProblem->setText(problem);
     m_registrationProblem->setVisible(!problem.isEmpty());

@@ -143,7 +143,7 @@ QToolButton *closeButton(QWidget *window) {
     button->setAutoRaise(true);
     button->setIcon(glyphIcon(Glyph::CloseCircle, secondaryText()));
     button->setIconSize(QSize(18, 18));
-    button->setToolTip(QStringLiteral("Close"));
+    button->setToolTip(QCoreApplication::translate("inklift::style", "Close"));
     button->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Escape));
     QObject::connect(button, &QToolButton::clicked, window, &QWidget::close);
     // Escape alone closes the window too, as it closes a dialog.

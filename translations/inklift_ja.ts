@@ -1,0 +1,408 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ja">
+<context>
+    <name>inklift::CapturedTextWindow</name>
+    <message>
+        <source>Use the tray icon to capture text</source>
+        <translation>トレイアイコンからテキストをキャプチャできます</translation>
+    </message>
+    <message>
+        <source>Use the tray icon or press %1 to capture text</source>
+        <translation>トレイアイコンまたは %1 でテキストをキャプチャできます</translation>
+    </message>
+    <message>
+        <source>No text captured yet</source>
+        <translation>まだテキストをキャプチャしていません</translation>
+    </message>
+    <message>
+        <source>Captured Text</source>
+        <translation>キャプチャしたテキスト</translation>
+    </message>
+    <message>
+        <source>Copy All</source>
+        <translation>すべてコピー</translation>
+    </message>
+    <message>
+        <source>Copy All (%1)</source>
+        <translation>すべてコピー (%1)</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>クリア</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>検索</translation>
+    </message>
+    <message>
+        <source>Capture History</source>
+        <translation>キャプチャ履歴</translation>
+    </message>
+    <message>
+        <source>Clear All</source>
+        <translation>すべてクリア</translation>
+    </message>
+    <message>
+        <source>No capture history</source>
+        <translation>キャプチャ履歴はありません</translation>
+    </message>
+    <message>
+        <source>Your captured text will appear here</source>
+        <translation>キャプチャしたテキストがここに表示されます</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>コピー</translation>
+    </message>
+    <message>
+        <source>Load</source>
+        <translation>読み込む</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>削除</translation>
+    </message>
+    <message>
+        <source>Current</source>
+        <translation>現在</translation>
+    </message>
+    <message>
+        <source>History</source>
+        <translation>履歴</translation>
+    </message>
+    <message>
+        <source>Show Current Text</source>
+        <translation>現在のテキストを表示</translation>
+    </message>
+    <message>
+        <source>Show History</source>
+        <translation>履歴を表示</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n characters</source>
+        <translation>
+            <numerusform>%n 文字</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>inklift::ExtractionBusyIndicator</name>
+    <message>
+        <source>Inklift - Reading text…</source>
+        <translation>Inklift - テキストを読み取り中…</translation>
+    </message>
+</context>
+<context>
+    <name>inklift::ImageExtraction</name>
+    <message>
+        <source>No text was found in the image.</source>
+        <translation>画像にテキストが見つかりませんでした。</translation>
+    </message>
+    <message>
+        <source>The clipboard holds no image.</source>
+        <translation>クリップボードに画像がありません。</translation>
+    </message>
+    <message>
+        <source>The clipboard image could not be read.</source>
+        <translation>クリップボードの画像を読み取れませんでした。</translation>
+    </message>
+    <message>
+        <source>Images (%1)</source>
+        <extracomment>The name of the file chooser&apos;s filter of every image type. Keep &quot;(%1)&quot; in plain parentheses: the chooser reads the file patterns from them.</extracomment>
+        <translation>画像 (%1)</translation>
+    </message>
+    <message>
+        <source>The file could not be read as an image.</source>
+        <translation>ファイルを画像として読み取れませんでした。</translation>
+    </message>
+</context>
+<context>
+    <name>inklift::InkliftApp</name>
+    <message>
+        <source>Inklift - Captured Text</source>
+        <translation>Inklift - キャプチャしたテキスト</translation>
+    </message>
+    <message>
+        <source>Inklift - Settings</source>
+        <translation>Inklift - 設定</translation>
+    </message>
+    <message>
+        <source> Press %1 to capture text.</source>
+        <extracomment>Goes in place of %1 of the notice without a tray, after its first sentence: keep the space before it where sentences are spaced apart.</extracomment>
+        <translation>%1 を押すとテキストをキャプチャできます。</translation>
+    </message>
+    <message>
+        <source>No system tray is running, so Inklift has no icon yet; it appears as soon as a tray starts.%1 Starting Inklift again brings this window back.</source>
+        <translation>システムトレイが動作していないため、Inklift のアイコンはまだありません。トレイが起動するとすぐに表示されます。%1Inklift をもう一度起動すると、このウィンドウが再び表示されます。</translation>
+    </message>
+</context>
+<context>
+    <name>inklift::NotificationManager</name>
+    <message>
+        <source>Text copied to the clipboard</source>
+        <translation>テキストをクリップボードにコピーしました</translation>
+    </message>
+    <message>
+        <source>Text captured</source>
+        <translation>テキストをキャプチャしました</translation>
+    </message>
+    <message>
+        <source>No text read</source>
+        <translation>テキストを読み取れませんでした</translation>
+    </message>
+    <message>
+        <source>%1 is already taken by another program. Choose another one in Inklift&apos;s Settings.</source>
+        <translation>%1 はほかのプログラムが使用しています。Inklift の設定で別のショートカットを選んでください。</translation>
+    </message>
+    <message>
+        <source>%1 is not a key this keyboard can use as a shortcut. Choose another one in Inklift&apos;s Settings.</source>
+        <translation>%1 はこのキーボードではショートカットに使えません。Inklift の設定で別のショートカットを選んでください。</translation>
+    </message>
+    <message>
+        <source>The capture shortcut does not work</source>
+        <translation>キャプチャのショートカットが機能しません</translation>
+    </message>
+</context>
+<context>
+    <name>inklift::ScreenCaptureManager</name>
+    <message>
+        <source>No display was found.</source>
+        <translation>ディスプレイが見つかりませんでした。</translation>
+    </message>
+    <message>
+        <source>The screen could not be captured: %1</source>
+        <translation>画面をキャプチャできませんでした: %1</translation>
+    </message>
+    <message>
+        <source>Text recognition failed: %1</source>
+        <translation>テキストの認識に失敗しました: %1</translation>
+    </message>
+    <message>
+        <source>No text was found in the selected area.</source>
+        <translation>選択した範囲にテキストが見つかりませんでした。</translation>
+    </message>
+</context>
+<context>
+    <name>inklift::ScreenSelectionView</name>
+    <message>
+        <source>Inklift Capture</source>
+        <translation>Inklift キャプチャ</translation>
+    </message>
+    <message>
+        <source>Click and drag to select text area</source>
+        <translation>クリックしてドラッグし、テキストの範囲を選択します</translation>
+    </message>
+    <message>
+        <source>Press ESC or click outside to cancel</source>
+        <translation>ESC を押すか範囲外をクリックするとキャンセルします</translation>
+    </message>
+</context>
+<context>
+    <name>inklift::SettingsWindow</name>
+    <message>
+        <source>Settings</source>
+        <translation>設定</translation>
+    </message>
+    <message>
+        <source>Keyboard Shortcuts</source>
+        <translation>キーボードショートカット</translation>
+    </message>
+    <message>
+        <source>Click the shortcut field and press your desired key combination</source>
+        <translation>ショートカット欄をクリックして、使いたいキーの組み合わせを押してください</translation>
+    </message>
+    <message>
+        <source>Capture Settings</source>
+        <translation>キャプチャの設定</translation>
+    </message>
+    <message>
+        <source>Play sound effects</source>
+        <translation>効果音を鳴らす</translation>
+    </message>
+    <message>
+        <source>Automatically copy to clipboard</source>
+        <translation>自動的にクリップボードへコピー</translation>
+    </message>
+    <message>
+        <source>Show a notification after capture</source>
+        <translation>キャプチャ後に通知を表示</translation>
+    </message>
+    <message>
+        <source>This desktop has no notification service</source>
+        <translation>このデスクトップには通知サービスがありません</translation>
+    </message>
+    <message>
+        <source>History limit:</source>
+        <translation>履歴の上限:</translation>
+    </message>
+    <message>
+        <source>History limit</source>
+        <translation>履歴の上限</translation>
+    </message>
+    <message>
+        <source>Sound Settings</source>
+        <translation>サウンドの設定</translation>
+    </message>
+    <message>
+        <source>Success sound:</source>
+        <translation>成功時のサウンド:</translation>
+    </message>
+    <message>
+        <source>Success sound</source>
+        <translation>成功時のサウンド</translation>
+    </message>
+    <message>
+        <source>Play Sound</source>
+        <translation>サウンドを再生</translation>
+    </message>
+    <message>
+        <source>Startup</source>
+        <translation>起動</translation>
+    </message>
+    <message>
+        <source>Start Inklift at login</source>
+        <translation>ログイン時に Inklift を起動</translation>
+    </message>
+    <message>
+        <source>Updates</source>
+        <translation>アップデート</translation>
+    </message>
+    <message>
+        <source>Check for Updates</source>
+        <translation>アップデートを確認</translation>
+    </message>
+    <message>
+        <source>Required</source>
+        <translation>必須</translation>
+    </message>
+    <message>
+        <source>Download Update</source>
+        <translation>アップデートをダウンロード</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>完了</translation>
+    </message>
+    <message>
+        <source>Update Available: %1</source>
+        <translation>アップデートがあります: %1</translation>
+    </message>
+</context>
+<context>
+    <name>inklift::ShortcutRecorderRow</name>
+    <message>
+        <source>Taken by another program — press another combination</source>
+        <translation>ほかのプログラムが使用しています — 別の組み合わせを押してください</translation>
+    </message>
+    <message>
+        <source>Not a key this keyboard can use as a shortcut — press another combination</source>
+        <translation>このキーボードではショートカットに使えないキーです — 別の組み合わせを押してください</translation>
+    </message>
+    <message>
+        <source>The desktop did not accept the shortcut; it does not start a capture</source>
+        <translation>デスクトップがショートカットを受け付けなかったため、キャプチャを開始できません</translation>
+    </message>
+    <message>
+        <source>Capture Text:</source>
+        <translation>テキストをキャプチャ:</translation>
+    </message>
+    <message>
+        <source>Press new shortcut...</source>
+        <translation>新しいショートカットを押してください…</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>リセット</translation>
+    </message>
+</context>
+<context>
+    <name>inklift::TrayMenu</name>
+    <message>
+        <source>Copy</source>
+        <translation>コピー</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>削除</translation>
+    </message>
+    <message>
+        <source>Capture Text</source>
+        <translation>テキストをキャプチャ</translation>
+    </message>
+    <message>
+        <source>Show Captured Text</source>
+        <translation>キャプチャしたテキストを表示</translation>
+    </message>
+    <message>
+        <source>Extract from Image...</source>
+        <translation>画像から抽出…</translation>
+    </message>
+    <message>
+        <source>Extract from Clipboard</source>
+        <translation>クリップボードから抽出</translation>
+    </message>
+    <message>
+        <source>Clear History</source>
+        <translation>履歴をクリア</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>設定</translation>
+    </message>
+    <message>
+        <source>Quit Inklift</source>
+        <translation>Inklift を終了</translation>
+    </message>
+    <message>
+        <source>Screen Recording Permissions</source>
+        <translation>画面収録の権限</translation>
+    </message>
+    <message>
+        <source>Accessibility Permissions</source>
+        <translation>アクセシビリティの権限</translation>
+    </message>
+    <message>
+        <source>Recent Captures</source>
+        <translation>最近のキャプチャ</translation>
+    </message>
+    <message>
+        <source>View All (%1)</source>
+        <translation>すべて表示 (%1)</translation>
+    </message>
+</context>
+<context>
+    <name>inklift::UpdateManager</name>
+    <message>
+        <source>Could not check for updates: %1</source>
+        <translation>アップデートを確認できませんでした: %1</translation>
+    </message>
+    <message>
+        <source>Could not check for updates: the list of releases could not be read.</source>
+        <translation>アップデートを確認できませんでした: リリースの一覧を読み取れませんでした。</translation>
+    </message>
+    <message>
+        <source>Could not check for updates: the list of releases holds no valid release.</source>
+        <translation>アップデートを確認できませんでした: リリースの一覧に有効なリリースがありません。</translation>
+    </message>
+    <message>
+        <source>Inklift %1 is the newest version</source>
+        <translation>Inklift %1 は最新バージョンです</translation>
+    </message>
+    <message>
+        <source>Inklift %1 is available</source>
+        <translation>Inklift %1 が利用可能です</translation>
+    </message>
+</context>
+<context>
+    <name>inklift::style</name>
+    <message>
+        <source>Close</source>
+        <translation>閉じる</translation>
+    </message>
+</context>
+</TS>
