@@ -3,14 +3,14 @@
 INKLIFT_BUILD_PACKAGES=(
   cmake ninja-build g++ pkg-config qt6-base-dev libtesseract-dev libleptonica-dev
   libxcb1-dev libxcb-keysyms1-dev libxcb-xkb-dev libxkbcommon-dev libxkbcommon-x11-dev libcanberra-dev
-  libcurl4-openssl-dev
+  libcurl4-openssl-dev qt6-tools-dev qt6-l10n-tools
 )
 INKLIFT_RUNTIME_PACKAGES=(
   tesseract-ocr-eng tesseract-ocr-osd
   tesseract-ocr-fra tesseract-ocr-ita tesseract-ocr-deu tesseract-ocr-spa tesseract-ocr-por
   tesseract-ocr-chi-sim tesseract-ocr-chi-tra tesseract-ocr-kor tesseract-ocr-jpn
   tesseract-ocr-rus tesseract-ocr-ukr tesseract-ocr-tha tesseract-ocr-vie tesseract-ocr-ara
-  libcanberra-pulse sound-theme-freedesktop fonts-dejavu-core fonts-noto-color-emoji
+  libcanberra-pulse sound-theme-freedesktop fonts-dejavu-core fonts-noto-color-emoji qt6-translations-l10n
 )
 # The private test desktop, the drivers of its tests and the benchmark's corpus.
 INKLIFT_TEST_PACKAGES=(

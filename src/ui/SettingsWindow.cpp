@@ -70,9 +70,10 @@ QComboBox *makePicker(const QString &objectName, const QString &accessibleName, 
     return picker;
 }
 
+// 120 wide, or wider where the language's words need it.
 QLabel *fixedWidthLabel(const QString &text) {
     QLabel *result = style::label(text, style::TextStyle::Body);
-    result->setFixedWidth(120);
+    result->setFixedWidth(std::max(120, result->sizeHint().width()));
     return result;
 }
 

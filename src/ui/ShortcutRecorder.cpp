@@ -85,7 +85,9 @@ ShortcutRecorderRow::ShortcutRecorderRow(SettingsManager &settings, GlobalShortc
       m_companionButton(new QPushButton(this)),
       m_registrationProblem(new QLabel(this)) {
     auto *label = new QLabel(tr("Capture Text:"), this);
-    label->setFixedWidth(kLabelWidth);
+    // Wider where the language's words need it.
+    const int labelWidth = std::max(kLabelWidth, label->sizeHint().width());
+    label->setFixedWidth(labelWidth);
 
     // The field sits on the key catcher, which takes the focus when recording starts.
     m_field->setObjectName(QStringLiteral("shortcutField"));
@@ -120,7 +122,7 @@ ShortcutRecorderRow::ShortcutRecorderRow(SettingsManager &settings, GlobalShortc
     layout->addStretch();
     column->addLayout(layout);
     auto *problemRow = new QHBoxLayout;
-    problemRow->addSpacing(kLabelWidth + layout->spacing());
+    problemRow->addSpacing(labelWidth + layout->spacing());
     problemRow->addWidget(m_registrationProblem, 1);
     column->addLayout(problemRow);
 
