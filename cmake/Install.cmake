@@ -1,6 +1,8 @@
 include(GNUInstallDirs)
 install(TARGETS inklift inklift-recognize RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES packaging/inklift.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+# The entry of software centres and package tools.
+install(FILES packaging/app.inklift.inklift.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES packaging/inklift.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 install(FILES packaging/inklift.1 packaging/inklift-recognize.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 # Lets the capture command of a desktop shortcut start Inklift when it is not running yet.

@@ -17,7 +17,7 @@ INKLIFT_TEST_PACKAGES=(
   xvfb openbox trayer xdotool xclip imagemagick x11-utils x11-xserver-utils x11-xkb-utils xterm
   picom xcompmgr dbus pulseaudio pulseaudio-utils sox tesseract-ocr openssl python3
   fonts-dejavu-extra fonts-liberation2 fonts-noto-core fonts-noto-mono fonts-noto-cjk
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev appstream
   sway xdg-desktop-portal xdg-desktop-portal-wlr xdg-desktop-portal-gtk pipewire qt6-wayland
   wl-clipboard grim foot libwayland-dev libglib2.0-bin gettext-base libgtk-3-common desktop-file-utils
   # Headless GNOME Shell and KWin sessions with their portals, their input helpers and a text window.

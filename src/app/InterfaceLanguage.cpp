@@ -7,7 +7,7 @@
 namespace inklift {
 
 QString translationsFolder() {
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/../share/inklift/translations");
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/" INKLIFT_TRANSLATIONS_FROM_BIN);
 }
 
 QString installInterfaceTranslations(const QStringList &languages, const QString &folder) {

@@ -6,7 +6,8 @@
 namespace inklift {
 
 // Where the program's translations (inklift_LANG.qm) are: share/inklift/translations beside the
-// bin folder of the running program, in the build tree as under the installation prefix.
+// bin folder of the running program (as the installation's folders place them), in the build tree
+// as under the installation prefix.
 QString translationsFolder();
 
 // Makes the interface speak the first of the languages that Inklift has a translation of in
