@@ -166,6 +166,13 @@
     </message>
 </context>
 <context>
+    <name>inklift::PortalHotKeyBackend</name>
+    <message>
+        <source>Capture Text</source>
+        <translation>Capturer du texte</translation>
+    </message>
+</context>
+<context>
     <name>inklift::ScreenCaptureManager</name>
     <message>
         <source>No display was found.</source>

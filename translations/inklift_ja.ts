@@ -165,6 +165,13 @@
     </message>
 </context>
 <context>
+    <name>inklift::PortalHotKeyBackend</name>
+    <message>
+        <source>Capture Text</source>
+        <translation>テキストをキャプチャ</translation>
+    </message>
+</context>
+<context>
     <name>inklift::ScreenCaptureManager</name>
     <message>
         <source>No display was found.</source>

@@ -167,6 +167,13 @@
     </message>
 </context>
 <context>
+    <name>inklift::PortalHotKeyBackend</name>
+    <message>
+        <source>Capture Text</source>
+        <translation>Захватить текст</translation>
+    </message>
+</context>
+<context>
     <name>inklift::ScreenCaptureManager</name>
     <message>
         <source>No display was found.</source>
