@@ -29,6 +29,7 @@
     </message>
     <message>
         <source>Clear</source>
+        <extracomment>Empties the current text.</extracomment>
         <translation>Leeren</translation>
     </message>
     <message>
@@ -57,6 +58,7 @@
     </message>
     <message>
         <source>Load</source>
+        <extracomment>Makes the history entry the current text again.</extracomment>
         <translation>Laden</translation>
     </message>
     <message>
@@ -65,6 +67,7 @@
     </message>
     <message>
         <source>Current</source>
+        <extracomment>The header&apos;s toggle names the panel it goes to: the current text, or the history.</extracomment>
         <translation>Aktuell</translation>
     </message>
     <message>
@@ -222,7 +225,7 @@
     </message>
     <message>
         <source>Capture Settings</source>
-        <translation>Erfassen</translation>
+        <translation>Erfassung</translation>
     </message>
     <message>
         <source>Play sound effects</source>
@@ -266,6 +269,7 @@
     </message>
     <message>
         <source>Startup</source>
+        <extracomment>The section of what happens when the user logs in.</extracomment>
         <translation>Start</translation>
     </message>
     <message>
@@ -282,6 +286,7 @@
     </message>
     <message>
         <source>Required</source>
+        <extracomment>A badge beside the title of an update that must be installed.</extracomment>
         <translation>Erforderlich</translation>
     </message>
     <message>

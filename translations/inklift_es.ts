@@ -29,6 +29,7 @@
     </message>
     <message>
         <source>Clear</source>
+        <extracomment>Empties the current text.</extracomment>
         <translation>Limpiar</translation>
     </message>
     <message>
@@ -57,6 +58,7 @@
     </message>
     <message>
         <source>Load</source>
+        <extracomment>Makes the history entry the current text again.</extracomment>
         <translation>Cargar</translation>
     </message>
     <message>
@@ -65,6 +67,7 @@
     </message>
     <message>
         <source>Current</source>
+        <extracomment>The header&apos;s toggle names the panel it goes to: the current text, or the history.</extracomment>
         <translation>Actual</translation>
     </message>
     <message>
@@ -266,6 +269,7 @@
     </message>
     <message>
         <source>Startup</source>
+        <extracomment>The section of what happens when the user logs in.</extracomment>
         <translation>Inicio</translation>
     </message>
     <message>
@@ -282,6 +286,7 @@
     </message>
     <message>
         <source>Required</source>
+        <extracomment>A badge beside the title of an update that must be installed.</extracomment>
         <translation>Obligatoria</translation>
     </message>
     <message>

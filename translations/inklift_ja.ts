@@ -29,6 +29,7 @@
     </message>
     <message>
         <source>Clear</source>
+        <extracomment>Empties the current text.</extracomment>
         <translation>クリア</translation>
     </message>
     <message>
@@ -57,6 +58,7 @@
     </message>
     <message>
         <source>Load</source>
+        <extracomment>Makes the history entry the current text again.</extracomment>
         <translation>読み込む</translation>
     </message>
     <message>
@@ -65,6 +67,7 @@
     </message>
     <message>
         <source>Current</source>
+        <extracomment>The header&apos;s toggle names the panel it goes to: the current text, or the history.</extracomment>
         <translation>現在</translation>
     </message>
     <message>
@@ -265,6 +268,7 @@
     </message>
     <message>
         <source>Startup</source>
+        <extracomment>The section of what happens when the user logs in.</extracomment>
         <translation>起動</translation>
     </message>
     <message>
@@ -281,6 +285,7 @@
     </message>
     <message>
         <source>Required</source>
+        <extracomment>A badge beside the title of an update that must be installed.</extracomment>
         <translation>必須</translation>
     </message>
     <message>

@@ -144,6 +144,7 @@ QWidget *CapturedTextWindow::makeCurrentTextPanel() {
     m_copyAll->setToolTip(tr("Copy All (%1)").arg(shortcutDisplayText(copyAllShortcut)));
     connect(m_copyAll, &QPushButton::clicked, this, &CapturedTextWindow::copyAll);
     titleRow->addWidget(m_copyAll);
+    //: Empties the current text.
     auto *clear = new QPushButton(tr("Clear"));
     connect(clear, &QPushButton::clicked, this, &CapturedTextWindow::clearText);
     titleRow->addWidget(clear);
@@ -232,6 +233,7 @@ QWidget *CapturedTextWindow::makeHistoryRow(const CapturedTextItem &item) {
     QPushButton *copy = smallButton(tr("Copy"));
     style::makeProminent(copy);
     connect(copy, &QPushButton::clicked, this, [this, text = item.text] { m_captureManager.copyToClipboard(text); });
+    //: Makes the history entry the current text again.
     QPushButton *load = smallButton(tr("Load"));
     connect(load, &QPushButton::clicked, this, [this, text = item.text] {
         m_editor->setPlainText(text);
@@ -272,6 +274,7 @@ void CapturedTextWindow::showCurrentPanel() { setShowingHistory(false); }
 
 void CapturedTextWindow::updatePanel() {
     const QString text = editableText();
+    //: The header's toggle names the panel it goes to: the current text, or the history.
     m_panelToggle->setText(m_showingHistory ? tr("Current") : tr("History"));
     m_panelToggle->setToolTip(m_showingHistory ? tr("Show Current Text") : tr("Show History"));
     m_characterCount->setText(tr("%n characters", nullptr, int(graphemeCount(text))));

@@ -199,6 +199,7 @@ QWidget *SettingsWindow::makeSoundSection() {
 }
 
 QWidget *SettingsWindow::makeStartupSection() {
+    //: The section of what happens when the user logs in.
     const auto [section, rows] = makeSection(tr("Startup"));
     m_startAtLogin = new QCheckBox(tr("Start Inklift at login"));
     m_startAtLogin->setObjectName(QStringLiteral("startAtLogin"));
@@ -237,6 +238,7 @@ QWidget *SettingsWindow::makeUpdatesSection() {
     m_updateTitle = style::label(QString(), style::TextStyle::Headline);
     m_updateTitle->setObjectName(QStringLiteral("updateTitle"));
     titleRow->addWidget(m_updateTitle);
+    //: A badge beside the title of an update that must be installed.
     m_requiredBadge = style::label(tr("Required"), style::TextStyle::Caption);
     m_requiredBadge->setObjectName(QStringLiteral("requiredBadge"));
     m_requiredBadge->setStyleSheet(QStringLiteral("QLabel { color: white; background: %1; padding: 2px 6px;"
