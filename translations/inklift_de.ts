@@ -157,15 +157,15 @@
     </message>
     <message>
         <source>%1 is already taken by another program. Choose another one in Inklift&apos;s Settings.</source>
-        <translation>%1 ist bereits von einem anderen Programm belegt. Wählen Sie in den Einstellungen von Inklift ein anderes Kürzel.</translation>
+        <translation>%1 ist bereits von einem anderen Programm belegt. Wählen Sie in den Einstellungen von Inklift eine andere Tastenkombination.</translation>
     </message>
     <message>
         <source>%1 is not a key this keyboard can use as a shortcut. Choose another one in Inklift&apos;s Settings.</source>
-        <translation>%1 kann auf dieser Tastatur kein Tastenkürzel sein. Wählen Sie in den Einstellungen von Inklift ein anderes Kürzel.</translation>
+        <translation>%1 ist auf dieser Tastatur als Tastenkombination nicht verwendbar. Wählen Sie in den Einstellungen von Inklift eine andere.</translation>
     </message>
     <message>
         <source>The capture shortcut does not work</source>
-        <translation>Das Tastenkürzel zum Erfassen funktioniert nicht</translation>
+        <translation>Die Tastenkombination zum Erfassen funktioniert nicht</translation>
     </message>
 </context>
 <context>
@@ -217,11 +217,11 @@
     </message>
     <message>
         <source>Keyboard Shortcuts</source>
-        <translation>Tastenkürzel</translation>
+        <translation>Tastenkombinationen</translation>
     </message>
     <message>
         <source>Click the shortcut field and press your desired key combination</source>
-        <translation>Klicken Sie auf das Kürzelfeld und drücken Sie die gewünschte Tastenkombination</translation>
+        <translation>Klicken Sie auf das Feld der Tastenkombination und drücken Sie die gewünschten Tasten</translation>
     </message>
     <message>
         <source>Capture Settings</source>
@@ -306,15 +306,15 @@
     <name>inklift::ShortcutRecorderRow</name>
     <message>
         <source>Taken by another program — press another combination</source>
-        <translation>Von einem anderen Programm belegt – drücken Sie eine andere Kombination</translation>
+        <translation>Von einem anderen Programm belegt – drücken Sie eine andere Tastenkombination</translation>
     </message>
     <message>
         <source>Not a key this keyboard can use as a shortcut — press another combination</source>
-        <translation>Diese Taste kann auf dieser Tastatur kein Kürzel sein – drücken Sie eine andere Kombination</translation>
+        <translation>Diese Taste ist auf dieser Tastatur als Tastenkombination nicht verwendbar – drücken Sie eine andere Tastenkombination</translation>
     </message>
     <message>
         <source>The desktop did not accept the shortcut; it does not start a capture</source>
-        <translation>Die Arbeitsumgebung hat das Kürzel nicht angenommen; es startet keine Erfassung</translation>
+        <translation>Die Arbeitsumgebung hat die Tastenkombination nicht angenommen; sie startet keine Erfassung</translation>
     </message>
     <message>
         <source>Capture Text:</source>
@@ -322,7 +322,7 @@
     </message>
     <message>
         <source>Press new shortcut...</source>
-        <translation>Neues Kürzel drücken …</translation>
+        <translation>Neue Tastenkombination drücken …</translation>
     </message>
     <message>
         <source>Cancel</source>

@@ -42,7 +42,7 @@
     </message>
     <message>
         <source>Clear All</source>
-        <translation>Limpiar todo</translation>
+        <translation>Borrar todo</translation>
     </message>
     <message>
         <source>No capture history</source>
@@ -361,7 +361,7 @@
     </message>
     <message>
         <source>Clear History</source>
-        <translation>Limpiar el historial</translation>
+        <translation>Borrar el historial</translation>
     </message>
     <message>
         <source>Settings</source>

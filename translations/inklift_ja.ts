@@ -30,7 +30,7 @@
     <message>
         <source>Clear</source>
         <extracomment>Empties the current text.</extracomment>
-        <translation>クリア</translation>
+        <translation>消去</translation>
     </message>
     <message>
         <source>Search</source>
@@ -42,7 +42,7 @@
     </message>
     <message>
         <source>Clear All</source>
-        <translation>すべてクリア</translation>
+        <translation>すべて消去</translation>
     </message>
     <message>
         <source>No capture history</source>
@@ -277,11 +277,11 @@
     </message>
     <message>
         <source>Updates</source>
-        <translation>アップデート</translation>
+        <translation>更新</translation>
     </message>
     <message>
         <source>Check for Updates</source>
-        <translation>アップデートを確認</translation>
+        <translation>更新を確認</translation>
     </message>
     <message>
         <source>Required</source>
@@ -290,7 +290,7 @@
     </message>
     <message>
         <source>Download Update</source>
-        <translation>アップデートをダウンロード</translation>
+        <translation>更新をダウンロード</translation>
     </message>
     <message>
         <source>Done</source>
@@ -298,7 +298,7 @@
     </message>
     <message>
         <source>Update Available: %1</source>
-        <translation>アップデートがあります: %1</translation>
+        <translation>更新があります: %1</translation>
     </message>
 </context>
 <context>
@@ -360,7 +360,7 @@
     </message>
     <message>
         <source>Clear History</source>
-        <translation>履歴をクリア</translation>
+        <translation>履歴を消去</translation>
     </message>
     <message>
         <source>Settings</source>
@@ -391,15 +391,15 @@
     <name>inklift::UpdateManager</name>
     <message>
         <source>Could not check for updates: %1</source>
-        <translation>アップデートを確認できませんでした: %1</translation>
+        <translation>更新を確認できませんでした: %1</translation>
     </message>
     <message>
         <source>Could not check for updates: the list of releases could not be read.</source>
-        <translation>アップデートを確認できませんでした: リリースの一覧を読み取れませんでした。</translation>
+        <translation>更新を確認できませんでした: リリースの一覧を読み取れませんでした。</translation>
     </message>
     <message>
         <source>Could not check for updates: the list of releases holds no valid release.</source>
-        <translation>アップデートを確認できませんでした: リリースの一覧に有効なリリースがありません。</translation>
+        <translation>更新を確認できませんでした: リリースの一覧に有効なリリースがありません。</translation>
     </message>
     <message>
         <source>Inklift %1 is the newest version</source>

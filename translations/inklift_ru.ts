@@ -34,7 +34,7 @@
     </message>
     <message>
         <source>Search</source>
-        <translation>Найти</translation>
+        <translation>Поиск</translation>
     </message>
     <message>
         <source>Capture History</source>

@@ -59,7 +59,7 @@
     <message>
         <source>Load</source>
         <extracomment>Makes the history entry the current text again.</extracomment>
-        <translation>载入</translation>
+        <translation>加载</translation>
     </message>
     <message>
         <source>Delete</source>

@@ -14,7 +14,7 @@ mkdir -p "$SHOTS"
 # LANGUAGE LOCALE_VARIABLES TESSERACT_LANGUAGE MENU_WORD SETTINGS_WORD SETTINGS_TITLE RESULT_TITLE OVERLAY_TITLE
 # (the Simplified Chinese desktop names its language in LANGUAGE before an English locale)
 LANGUAGES=(
-  "de|LANG=de_DE.UTF-8|deu|Einstellungen|Tastenkürzel|Inklift - Einstellungen|Inklift - Erfasster Text|Inklift-Erfassung"
+  "de|LANG=de_DE.UTF-8|deu|Einstellungen|Tastenkombinationen|Inklift - Einstellungen|Inklift - Erfasster Text|Inklift-Erfassung"
   "fr|LANG=fr_FR.UTF-8|fra|Paramètres|Raccourcis|Inklift - Paramètres|Inklift - Texte capturé|Capture Inklift"
   "es|LANG=es_ES.UTF-8|spa|Configuración|Atajos|Inklift - Configuración|Inklift - Texto capturado|Captura de Inklift"
   "ru|LANG=ru_RU.UTF-8|rus|Настройки|Комбинации|Inklift - Настройки|Inklift - Захваченный текст|Захват Inklift"
