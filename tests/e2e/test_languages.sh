@@ -2,9 +2,10 @@
 # Inklift in each shipped language, started as a desktop of that language starts it: the menu, the
 # settings window, the result window and the overlay's instructions speak the language (their
 # titles, and the words OCR reads in the menu and in the settings window for the Latin and Cyrillic
-# scripts), and the shortcut keeps its key names. Screenshots of each go to INKLIFT_SCREENSHOT_DIR
-# (default: a folder that is removed), for a person to see that the longer German and Russian texts
-# fit.
+# scripts), and the shortcut keeps its key names. Then German and Russian with their longest
+# texts: a shortcut another program holds (the notification, the reason in Settings) and a menu
+# with recent captures. Screenshots of each go to INKLIFT_SCREENSHOT_DIR (default: a folder that
+# is removed), for a person to see that the texts fit.
 source "$(dirname "$0")/lib.sh"
 
 skip_update_check
@@ -83,6 +84,50 @@ for entry in "${LANGUAGES[@]}"; do
   import -window root -crop 1920x220+0+0 +repage "$SHOTS/overlay-$lang.png"
   xdotool key Escape
   check "$lang: Escape cancels the capture" wait_until 5 named_window_gone "$overlay_title"
+  app_stop
+done
+
+# LANGUAGE LOCALE TESSERACT_LANGUAGE NOTIFICATION_START SETTINGS_TITLE TAKEN_WORDS CLEAR_HISTORY
+LONGEST=(
+  "de|de_DE.UTF-8|deu|Super+Shift+C ist bereits von einem anderen Programm belegt.|Inklift - Einstellungen|anderen Programm belegt|Verlauf leeren"
+  "ru|ru_RU.UTF-8|rus|Комбинация Super+Shift+C уже занята другой программой.|Inklift - Настройки|Занята другой программой|Очистить историю"
+)
+"$INKLIFT_BIN/grabkey" hold c $((0x40 | 0x01)) >"$E2E_DIR/grabkey.out" 2>&1 &  # Super+Shift+C
+E2E_PIDS+=("$!")
+wait_until 5 grep -qx held "$E2E_DIR/grabkey.out"
+check "the notification service is on the bus" notifications_start
+convert -size 360x60 xc:white -font DejaVu-Sans -pointsize 28 -fill black -annotate +12+42 'Invoice 4711 paid' \
+        "$E2E_DIR/invoice.png"
+for entry in "${LONGEST[@]}"; do
+  IFS='|' read -r lang locale ocr notification settings_title taken_words clear_history <<<"$entry"
+  : >"$APP_LOG"
+  seen=$(notification_count)
+  env -u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG="$locale" "$APP" >"$APP_LOG" 2>&1 </dev/null &
+  APP_PID=$!
+  check "$lang: the app starts with the shortcut taken" wait_until 15 sh -c '[ -n "$(xdotool search --onlyvisible --classname inklift 2>/dev/null)" ]'
+  TRAY=$(tray_icon)
+  check "$lang: the notification says it in the language" wait_until 10 notifications_are $((seen + 1))
+  check "$lang: naming the shortcut the desktop's way" sh -c '[ "${1#"$2"}" != "$1" ]' _ \
+    "$(notification_field "$seen" body)" "$notification"
+  # Two extractions from the clipboard fill the history. Down from no chosen item goes to Capture
+  # Text, then past the dimmed Show Captured Text to Extract from Image and Extract from Clipboard
+  # (3 steps); once there is a recent capture, past its row and Show Captured Text (5 steps).
+  for steps in 3 5; do
+    xclip -quiet -selection clipboard -t image/png -i "$E2E_DIR/invoice.png" >/dev/null 2>&1 &
+    E2E_PIDS+=("$!")
+    wait_until 3 sh -c 'xclip -o -selection clipboard -t TARGETS | grep -qx image/png'
+    open_menu && for _ in $(seq "$steps"); do xdotool key Down sleep 0.1; done && xdotool key Return
+    check "$lang: an extraction from the clipboard ($steps steps down the menu)" wait_until 60 clipboard_is "Invoice 4711 paid"
+  done
+  check "$lang: the menu with recent captures opens" open_menu
+  read -r mx my mw mh <<<"$(win_geom "$(popup_window)")"
+  import -window root -crop "$((mw + 40))x$((mh + my + 4))+$((mx - 20))+0" +repage "$SHOTS/menu-recent-$lang.png"
+  check "$lang: the menu reads \"$clear_history\"" reads "$(popup_window)" "$ocr" "$clear_history"
+  xdotool key Up sleep 0.1 key Up sleep 0.1 key Return
+  check "$lang: Settings opens" wait_until 5 shown_and_active "$settings_title"
+  sleep 0.3
+  shoot "$settings_title" "settings-shortcut-taken-$lang"
+  check "$lang: Settings says the shortcut is taken" reads "$(window_named "$settings_title")" "$ocr" "$taken_words"
   app_stop
 done
 
