@@ -10,6 +10,7 @@
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QPushButton>
@@ -38,8 +39,8 @@ struct SpokenLanguage {
     }
 };
 
-// The texts of the window's labels and buttons that it does not show in full: narrower than the
-// text needs, wrapped text lower than its lines, or reaching past the window's side or the side of
+// The texts of the window's labels, buttons and pickers that it does not show in full: narrower
+// than the text needs, wrapped text lower than its lines, or reaching past the window's side or the side of
 // the scrolling area it is in.
 QStringList textsCutOff(QWidget &window) {
     QStringList cut;
@@ -55,6 +56,10 @@ QStringList textsCutOff(QWidget &window) {
         } else if (auto *button = qobject_cast<QAbstractButton *>(widget)) {
             text = button->text();
             fits = button->width() >= button->sizeHint().width();
+        } else if (auto *picker = qobject_cast<QComboBox *>(widget)) {
+            // As wide as its longest choice asks for.
+            text = picker->currentText();
+            fits = picker->width() >= picker->sizeHint().width();
         }
         if (text.isEmpty())
             continue;
