@@ -202,7 +202,7 @@
     </message>
     <message>
         <source>Click and drag to select text area</source>
-        <translation>Pulse y arrastre para seleccionar el área de texto</translation>
+        <translation>Haga clic y arrastre para seleccionar el área de texto</translation>
     </message>
     <message>
         <source>Press ESC or click outside to cancel</source>
