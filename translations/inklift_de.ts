@@ -2,6 +2,17 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de">
 <context>
+    <name>inklift::AutostartManager</name>
+    <message>
+        <source>Could not write the autostart entry: %1</source>
+        <translation>Der Autostart-Eintrag konnte nicht geschrieben werden: %1</translation>
+    </message>
+    <message>
+        <source>Could not remove the autostart entry: %1</source>
+        <translation>Der Autostart-Eintrag konnte nicht entfernt werden: %1</translation>
+    </message>
+</context>
+<context>
     <name>inklift::CapturedTextWindow</name>
     <message>
         <source>Use the tray icon to capture text</source>
@@ -89,12 +100,52 @@
             <numerusform>%n Zeichen</numerusform>
         </translation>
     </message>
+    <message>
+        <source>Copied</source>
+        <translation>Kopiert</translation>
+    </message>
+    <message>
+        <source>Set a capture shortcut in Settings to capture text</source>
+        <translation>Legen Sie in den Einstellungen eine Tastenkombination zum Erfassen von Text fest</translation>
+    </message>
+    <message>
+        <source>Press %1 to capture text</source>
+        <translation>Drücken Sie %1, um Text zu erfassen</translation>
+    </message>
 </context>
 <context>
-    <name>inklift::ExtractionBusyIndicator</name>
+    <name>inklift::Clipboard</name>
     <message>
-        <source>Inklift - Reading text…</source>
-        <translation>Inklift - Text wird gelesen …</translation>
+        <source>The clipboard holds no image.</source>
+        <translation>Die Zwischenablage enthält kein Bild.</translation>
+    </message>
+    <message>
+        <source>The clipboard image is larger than %1 MiB.</source>
+        <translation>Das Bild in der Zwischenablage ist größer als %1 MiB.</translation>
+    </message>
+    <message>
+        <source>The clipboard could not be read: there is no connection to the X server.</source>
+        <translation>Die Zwischenablage konnte nicht gelesen werden: Es besteht keine Verbindung zum X-Server.</translation>
+    </message>
+    <message>
+        <source>The program that holds the clipboard stopped sending its image.</source>
+        <translation>Das Programm, dem die Zwischenablage gehört, hat aufgehört, sein Bild zu senden.</translation>
+    </message>
+    <message>
+        <source>The program that holds the clipboard did not answer.</source>
+        <translation>Das Programm, dem die Zwischenablage gehört, hat nicht geantwortet.</translation>
+    </message>
+    <message>
+        <source>The program that holds the clipboard took more than %1 s to send its image.</source>
+        <translation>Das Programm, dem die Zwischenablage gehört, hat mehr als %1 s gebraucht, um sein Bild zu senden.</translation>
+    </message>
+    <message>
+        <source>The clipboard could not be read: the connection to the X server was lost.</source>
+        <translation>Die Zwischenablage konnte nicht gelesen werden: Die Verbindung zum X-Server ist abgebrochen.</translation>
+    </message>
+    <message>
+        <source>The clipboard could not be read: the X server refused the transfer.</source>
+        <translation>Die Zwischenablage konnte nicht gelesen werden: Der X-Server hat die Übertragung abgelehnt.</translation>
     </message>
 </context>
 <context>
@@ -102,10 +153,6 @@
     <message>
         <source>No text was found in the image.</source>
         <translation>Im Bild wurde kein Text gefunden.</translation>
-    </message>
-    <message>
-        <source>The clipboard holds no image.</source>
-        <translation>Die Zwischenablage enthält kein Bild.</translation>
     </message>
     <message>
         <source>The clipboard image could not be read.</source>
@@ -142,6 +189,25 @@
     </message>
 </context>
 <context>
+    <name>inklift::ManualShortcutBinding</name>
+    <message>
+        <source>add this line to ~/.config/sway/config and reload sway</source>
+        <translation>fügen Sie diese Zeile in ~/.config/sway/config ein und laden Sie sway neu</translation>
+    </message>
+    <message>
+        <source>add a custom shortcut in Settings → Keyboard → View and Customize Shortcuts → Custom Shortcuts with this command</source>
+        <translation>fügen Sie unter Einstellungen → Tastatur → Tastenkombinationen anzeigen und anpassen → Eigene Tastenkombinationen eine mit diesem Befehl hinzu</translation>
+    </message>
+    <message>
+        <source>add one in System Settings → Shortcuts → Add New → Command or Script with this command</source>
+        <translation>fügen Sie unter Systemeinstellungen → Kurzbefehle → Neu hinzufügen → Befehl oder Skript einen mit diesem Befehl hinzu</translation>
+    </message>
+    <message>
+        <source>bind a key to this command in the desktop&apos;s keyboard settings</source>
+        <translation>legen Sie in den Tastatureinstellungen der Arbeitsumgebung eine Taste für diesen Befehl fest</translation>
+    </message>
+</context>
+<context>
     <name>inklift::NotificationManager</name>
     <message>
         <source>Text copied to the clipboard</source>
@@ -167,12 +233,23 @@
         <source>The capture shortcut does not work</source>
         <translation>Die Tastenkombination zum Erfassen funktioniert nicht</translation>
     </message>
+    <message>
+        <source>Text not copied: the clipboard changed meanwhile</source>
+        <translation>Text nicht kopiert: Die Zwischenablage hat sich inzwischen geändert</translation>
+    </message>
 </context>
 <context>
     <name>inklift::PortalHotKeyBackend</name>
     <message>
         <source>Capture Text</source>
         <translation>Text erfassen</translation>
+    </message>
+</context>
+<context>
+    <name>inklift::ReadingIndicator</name>
+    <message>
+        <source>Inklift - Reading text…</source>
+        <translation>Inklift - Text wird gelesen …</translation>
     </message>
 </context>
 <context>
@@ -205,16 +282,12 @@
         <translation>Klicken und ziehen Sie, um den Textbereich auszuwählen</translation>
     </message>
     <message>
-        <source>Press ESC or click outside to cancel</source>
-        <translation>Zum Abbrechen ESC drücken oder außerhalb klicken</translation>
+        <source>Press Esc or right-click to cancel</source>
+        <translation>Zum Abbrechen Esc drücken oder rechts klicken</translation>
     </message>
 </context>
 <context>
     <name>inklift::SettingsWindow</name>
-    <message>
-        <source>Settings</source>
-        <translation>Einstellungen</translation>
-    </message>
     <message>
         <source>Keyboard Shortcuts</source>
         <translation>Tastenkombinationen</translation>
@@ -301,6 +374,10 @@
         <source>Update Available: %1</source>
         <translation>Aktualisierung verfügbar: %1</translation>
     </message>
+    <message>
+        <source>Changes could not be saved (%1); they hold until Inklift quits.</source>
+        <translation>Änderungen konnten nicht gespeichert werden (%1); sie gelten, bis Inklift beendet wird.</translation>
+    </message>
 </context>
 <context>
     <name>inklift::ShortcutRecorderRow</name>
@@ -331,6 +408,17 @@
     <message>
         <source>Reset</source>
         <translation>Zurücksetzen</translation>
+    </message>
+    <message>
+        <source>This desktop gives programs no global shortcut. To capture with a key, %1:
+%2</source>
+        <extracomment>%1 is what to do on this desktop (&quot;add this line to ~/.config/sway/config and reload sway&quot;), %2 the line or command to use.</extracomment>
+        <translation>Diese Arbeitsumgebung gibt Programmen keine globalen Tastenkombinationen. Um mit einer Taste zu erfassen, %1:
+%2</translation>
+    </message>
+    <message>
+        <source>%1 cannot be a shortcut on this keyboard — press another combination</source>
+        <translation>%1 ist auf dieser Tastatur als Tastenkombination nicht verwendbar – drücken Sie eine andere Tastenkombination</translation>
     </message>
 </context>
 <context>
@@ -414,8 +502,12 @@
 <context>
     <name>inklift::style</name>
     <message>
-        <source>Close</source>
-        <translation>Schließen</translation>
+        <source>Menu (%1)</source>
+        <translation>Menü (%1)</translation>
+    </message>
+    <message>
+        <source>Menu</source>
+        <translation>Menü</translation>
     </message>
 </context>
 </TS>

@@ -2,6 +2,17 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="es">
 <context>
+    <name>inklift::AutostartManager</name>
+    <message>
+        <source>Could not write the autostart entry: %1</source>
+        <translation>No se pudo escribir la entrada de inicio automático: %1</translation>
+    </message>
+    <message>
+        <source>Could not remove the autostart entry: %1</source>
+        <translation>No se pudo eliminar la entrada de inicio automático: %1</translation>
+    </message>
+</context>
+<context>
     <name>inklift::CapturedTextWindow</name>
     <message>
         <source>Use the tray icon to capture text</source>
@@ -89,12 +100,52 @@
             <numerusform>%n caracteres</numerusform>
         </translation>
     </message>
+    <message>
+        <source>Copied</source>
+        <translation>Copiado</translation>
+    </message>
+    <message>
+        <source>Set a capture shortcut in Settings to capture text</source>
+        <translation>Defina un atajo de captura en la configuración para capturar texto</translation>
+    </message>
+    <message>
+        <source>Press %1 to capture text</source>
+        <translation>Pulse %1 para capturar texto</translation>
+    </message>
 </context>
 <context>
-    <name>inklift::ExtractionBusyIndicator</name>
+    <name>inklift::Clipboard</name>
     <message>
-        <source>Inklift - Reading text…</source>
-        <translation>Inklift - Leyendo el texto…</translation>
+        <source>The clipboard holds no image.</source>
+        <translation>El portapapeles no contiene ninguna imagen.</translation>
+    </message>
+    <message>
+        <source>The clipboard image is larger than %1 MiB.</source>
+        <translation>La imagen del portapapeles ocupa más de %1 MiB.</translation>
+    </message>
+    <message>
+        <source>The clipboard could not be read: there is no connection to the X server.</source>
+        <translation>No se pudo leer el portapapeles: no hay conexión con el servidor X.</translation>
+    </message>
+    <message>
+        <source>The program that holds the clipboard stopped sending its image.</source>
+        <translation>El programa que tiene el portapapeles dejó de enviar su imagen.</translation>
+    </message>
+    <message>
+        <source>The program that holds the clipboard did not answer.</source>
+        <translation>El programa que tiene el portapapeles no respondió.</translation>
+    </message>
+    <message>
+        <source>The program that holds the clipboard took more than %1 s to send its image.</source>
+        <translation>El programa que tiene el portapapeles tardó más de %1 s en enviar su imagen.</translation>
+    </message>
+    <message>
+        <source>The clipboard could not be read: the connection to the X server was lost.</source>
+        <translation>No se pudo leer el portapapeles: se perdió la conexión con el servidor X.</translation>
+    </message>
+    <message>
+        <source>The clipboard could not be read: the X server refused the transfer.</source>
+        <translation>No se pudo leer el portapapeles: el servidor X rechazó la transferencia.</translation>
     </message>
 </context>
 <context>
@@ -102,10 +153,6 @@
     <message>
         <source>No text was found in the image.</source>
         <translation>No se encontró texto en la imagen.</translation>
-    </message>
-    <message>
-        <source>The clipboard holds no image.</source>
-        <translation>El portapapeles no contiene ninguna imagen.</translation>
     </message>
     <message>
         <source>The clipboard image could not be read.</source>
@@ -142,6 +189,25 @@
     </message>
 </context>
 <context>
+    <name>inklift::ManualShortcutBinding</name>
+    <message>
+        <source>add this line to ~/.config/sway/config and reload sway</source>
+        <translation>añada esta línea a ~/.config/sway/config y recargue sway</translation>
+    </message>
+    <message>
+        <source>add a custom shortcut in Settings → Keyboard → View and Customize Shortcuts → Custom Shortcuts with this command</source>
+        <translation>añada un atajo personalizado con este comando en Configuración → Teclado → Ver y personalizar atajos → Atajo personalizado</translation>
+    </message>
+    <message>
+        <source>add one in System Settings → Shortcuts → Add New → Command or Script with this command</source>
+        <translation>añada uno con esta orden en Preferencias del sistema → Accesos rápidos → Añadir nuevo → Orden o script</translation>
+    </message>
+    <message>
+        <source>bind a key to this command in the desktop&apos;s keyboard settings</source>
+        <translation>asigne una tecla a este comando en la configuración del teclado del escritorio</translation>
+    </message>
+</context>
+<context>
     <name>inklift::NotificationManager</name>
     <message>
         <source>Text copied to the clipboard</source>
@@ -167,12 +233,23 @@
         <source>The capture shortcut does not work</source>
         <translation>El atajo de captura no funciona</translation>
     </message>
+    <message>
+        <source>Text not copied: the clipboard changed meanwhile</source>
+        <translation>Texto no copiado: el portapapeles cambió mientras tanto</translation>
+    </message>
 </context>
 <context>
     <name>inklift::PortalHotKeyBackend</name>
     <message>
         <source>Capture Text</source>
         <translation>Capturar texto</translation>
+    </message>
+</context>
+<context>
+    <name>inklift::ReadingIndicator</name>
+    <message>
+        <source>Inklift - Reading text…</source>
+        <translation>Inklift - Leyendo el texto…</translation>
     </message>
 </context>
 <context>
@@ -205,16 +282,12 @@
         <translation>Haga clic y arrastre para seleccionar el área de texto</translation>
     </message>
     <message>
-        <source>Press ESC or click outside to cancel</source>
-        <translation>Pulse ESC o haga clic fuera para cancelar</translation>
+        <source>Press Esc or right-click to cancel</source>
+        <translation>Pulse Esc o haga clic derecho para cancelar</translation>
     </message>
 </context>
 <context>
     <name>inklift::SettingsWindow</name>
-    <message>
-        <source>Settings</source>
-        <translation>Configuración</translation>
-    </message>
     <message>
         <source>Keyboard Shortcuts</source>
         <translation>Atajos de teclado</translation>
@@ -301,6 +374,10 @@
         <source>Update Available: %1</source>
         <translation>Actualización disponible: %1</translation>
     </message>
+    <message>
+        <source>Changes could not be saved (%1); they hold until Inklift quits.</source>
+        <translation>No se pudieron guardar los cambios (%1); se mantienen hasta que se cierre Inklift.</translation>
+    </message>
 </context>
 <context>
     <name>inklift::ShortcutRecorderRow</name>
@@ -331,6 +408,17 @@
     <message>
         <source>Reset</source>
         <translation>Restablecer</translation>
+    </message>
+    <message>
+        <source>This desktop gives programs no global shortcut. To capture with a key, %1:
+%2</source>
+        <extracomment>%1 is what to do on this desktop (&quot;add this line to ~/.config/sway/config and reload sway&quot;), %2 the line or command to use.</extracomment>
+        <translation>Este escritorio no da atajos globales a los programas. Para capturar con una tecla, %1:
+%2</translation>
+    </message>
+    <message>
+        <source>%1 cannot be a shortcut on this keyboard — press another combination</source>
+        <translation>%1 no puede ser un atajo en este teclado — pulse otra combinación</translation>
     </message>
 </context>
 <context>
@@ -414,8 +502,12 @@
 <context>
     <name>inklift::style</name>
     <message>
-        <source>Close</source>
-        <translation>Cerrar</translation>
+        <source>Menu (%1)</source>
+        <translation>Menú (%1)</translation>
+    </message>
+    <message>
+        <source>Menu</source>
+        <translation>Menú</translation>
     </message>
 </context>
 </TS>

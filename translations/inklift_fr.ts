@@ -2,6 +2,17 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="fr">
 <context>
+    <name>inklift::AutostartManager</name>
+    <message>
+        <source>Could not write the autostart entry: %1</source>
+        <translation>Impossible d’écrire l’entrée de démarrage automatique&#xa0;: %1</translation>
+    </message>
+    <message>
+        <source>Could not remove the autostart entry: %1</source>
+        <translation>Impossible de supprimer l’entrée de démarrage automatique&#xa0;: %1</translation>
+    </message>
+</context>
+<context>
     <name>inklift::CapturedTextWindow</name>
     <message>
         <source>Use the tray icon to capture text</source>
@@ -89,12 +100,52 @@
             <numerusform>%n caractères</numerusform>
         </translation>
     </message>
+    <message>
+        <source>Copied</source>
+        <translation>Copié</translation>
+    </message>
+    <message>
+        <source>Set a capture shortcut in Settings to capture text</source>
+        <translation>Définissez un raccourci de capture dans les paramètres pour capturer du texte</translation>
+    </message>
+    <message>
+        <source>Press %1 to capture text</source>
+        <translation>Appuyez sur %1 pour capturer du texte</translation>
+    </message>
 </context>
 <context>
-    <name>inklift::ExtractionBusyIndicator</name>
+    <name>inklift::Clipboard</name>
     <message>
-        <source>Inklift - Reading text…</source>
-        <translation>Inklift - Lecture du texte…</translation>
+        <source>The clipboard holds no image.</source>
+        <translation>Le presse-papiers ne contient aucune image.</translation>
+    </message>
+    <message>
+        <source>The clipboard image is larger than %1 MiB.</source>
+        <translation>L’image du presse-papiers dépasse %1 Mio.</translation>
+    </message>
+    <message>
+        <source>The clipboard could not be read: there is no connection to the X server.</source>
+        <translation>Le presse-papiers n’a pas pu être lu&#xa0;: il n’y a pas de connexion au serveur X.</translation>
+    </message>
+    <message>
+        <source>The program that holds the clipboard stopped sending its image.</source>
+        <translation>Le programme qui détient le presse-papiers a cessé d’envoyer son image.</translation>
+    </message>
+    <message>
+        <source>The program that holds the clipboard did not answer.</source>
+        <translation>Le programme qui détient le presse-papiers n’a pas répondu.</translation>
+    </message>
+    <message>
+        <source>The program that holds the clipboard took more than %1 s to send its image.</source>
+        <translation>Le programme qui détient le presse-papiers a mis plus de %1 s à envoyer son image.</translation>
+    </message>
+    <message>
+        <source>The clipboard could not be read: the connection to the X server was lost.</source>
+        <translation>Le presse-papiers n’a pas pu être lu&#xa0;: la connexion au serveur X a été perdue.</translation>
+    </message>
+    <message>
+        <source>The clipboard could not be read: the X server refused the transfer.</source>
+        <translation>Le presse-papiers n’a pas pu être lu&#xa0;: le serveur X a refusé le transfert.</translation>
     </message>
 </context>
 <context>
@@ -102,10 +153,6 @@
     <message>
         <source>No text was found in the image.</source>
         <translation>Aucun texte n’a été trouvé dans l’image.</translation>
-    </message>
-    <message>
-        <source>The clipboard holds no image.</source>
-        <translation>Le presse-papiers ne contient aucune image.</translation>
     </message>
     <message>
         <source>The clipboard image could not be read.</source>
@@ -142,6 +189,25 @@
     </message>
 </context>
 <context>
+    <name>inklift::ManualShortcutBinding</name>
+    <message>
+        <source>add this line to ~/.config/sway/config and reload sway</source>
+        <translation>ajoutez cette ligne à ~/.config/sway/config et rechargez sway</translation>
+    </message>
+    <message>
+        <source>add a custom shortcut in Settings → Keyboard → View and Customize Shortcuts → Custom Shortcuts with this command</source>
+        <translation>ajoutez un raccourci personnalisé avec cette commande dans Paramètres → Clavier → Voir et personnaliser les raccourcis → Raccourcis personnalisés</translation>
+    </message>
+    <message>
+        <source>add one in System Settings → Shortcuts → Add New → Command or Script with this command</source>
+        <translation>ajoutez-en un avec cette commande dans Configuration du système → Raccourcis → Ajouter → Commande ou script</translation>
+    </message>
+    <message>
+        <source>bind a key to this command in the desktop&apos;s keyboard settings</source>
+        <translation>associez une touche à cette commande dans les paramètres de clavier du bureau</translation>
+    </message>
+</context>
+<context>
     <name>inklift::NotificationManager</name>
     <message>
         <source>Text copied to the clipboard</source>
@@ -167,12 +233,23 @@
         <source>The capture shortcut does not work</source>
         <translation>Le raccourci de capture ne fonctionne pas</translation>
     </message>
+    <message>
+        <source>Text not copied: the clipboard changed meanwhile</source>
+        <translation>Texte non copié&#xa0;: le presse-papiers a changé entre-temps</translation>
+    </message>
 </context>
 <context>
     <name>inklift::PortalHotKeyBackend</name>
     <message>
         <source>Capture Text</source>
         <translation>Capturer du texte</translation>
+    </message>
+</context>
+<context>
+    <name>inklift::ReadingIndicator</name>
+    <message>
+        <source>Inklift - Reading text…</source>
+        <translation>Inklift - Lecture du texte…</translation>
     </message>
 </context>
 <context>
@@ -205,16 +282,12 @@
         <translation>Cliquez et faites glisser pour sélectionner la zone de texte</translation>
     </message>
     <message>
-        <source>Press ESC or click outside to cancel</source>
-        <translation>Appuyez sur ESC ou cliquez à l’extérieur pour annuler</translation>
+        <source>Press Esc or right-click to cancel</source>
+        <translation>Appuyez sur Esc ou faites un clic droit pour annuler</translation>
     </message>
 </context>
 <context>
     <name>inklift::SettingsWindow</name>
-    <message>
-        <source>Settings</source>
-        <translation>Paramètres</translation>
-    </message>
     <message>
         <source>Keyboard Shortcuts</source>
         <translation>Raccourcis clavier</translation>
@@ -301,6 +374,10 @@
         <source>Update Available: %1</source>
         <translation>Mise à jour disponible&#xa0;: %1</translation>
     </message>
+    <message>
+        <source>Changes could not be saved (%1); they hold until Inklift quits.</source>
+        <translation>Les modifications n’ont pas pu être enregistrées (%1)&#xa0;; elles valent jusqu’à la fermeture d’Inklift.</translation>
+    </message>
 </context>
 <context>
     <name>inklift::ShortcutRecorderRow</name>
@@ -331,6 +408,17 @@
     <message>
         <source>Reset</source>
         <translation>Réinitialiser</translation>
+    </message>
+    <message>
+        <source>This desktop gives programs no global shortcut. To capture with a key, %1:
+%2</source>
+        <extracomment>%1 is what to do on this desktop (&quot;add this line to ~/.config/sway/config and reload sway&quot;), %2 the line or command to use.</extracomment>
+        <translation>Ce bureau ne donne aux programmes aucun raccourci global. Pour capturer avec une touche, %1&#xa0;:
+%2</translation>
+    </message>
+    <message>
+        <source>%1 cannot be a shortcut on this keyboard — press another combination</source>
+        <translation>%1 ne peut pas servir de raccourci sur ce clavier — appuyez sur une autre combinaison</translation>
     </message>
 </context>
 <context>
@@ -414,8 +502,12 @@
 <context>
     <name>inklift::style</name>
     <message>
-        <source>Close</source>
-        <translation>Fermer</translation>
+        <source>Menu (%1)</source>
+        <translation>Menu principal (%1)</translation>
+    </message>
+    <message>
+        <source>Menu</source>
+        <translation>Menu principal</translation>
     </message>
 </context>
 </TS>

@@ -2,6 +2,17 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ja">
 <context>
+    <name>inklift::AutostartManager</name>
+    <message>
+        <source>Could not write the autostart entry: %1</source>
+        <translation>自動起動エントリーを書き込めませんでした: %1</translation>
+    </message>
+    <message>
+        <source>Could not remove the autostart entry: %1</source>
+        <translation>自動起動エントリーを削除できませんでした: %1</translation>
+    </message>
+</context>
+<context>
     <name>inklift::CapturedTextWindow</name>
     <message>
         <source>Use the tray icon to capture text</source>
@@ -88,12 +99,52 @@
             <numerusform>%n 文字</numerusform>
         </translation>
     </message>
+    <message>
+        <source>Copied</source>
+        <translation>コピーしました</translation>
+    </message>
+    <message>
+        <source>Set a capture shortcut in Settings to capture text</source>
+        <translation>テキストをキャプチャするには、設定でキャプチャのショートカットを設定してください</translation>
+    </message>
+    <message>
+        <source>Press %1 to capture text</source>
+        <translation>%1 を押すとテキストをキャプチャできます</translation>
+    </message>
 </context>
 <context>
-    <name>inklift::ExtractionBusyIndicator</name>
+    <name>inklift::Clipboard</name>
     <message>
-        <source>Inklift - Reading text…</source>
-        <translation>Inklift - テキストを読み取り中…</translation>
+        <source>The clipboard holds no image.</source>
+        <translation>クリップボードに画像がありません。</translation>
+    </message>
+    <message>
+        <source>The clipboard image is larger than %1 MiB.</source>
+        <translation>クリップボードの画像が %1 MiB を超えています。</translation>
+    </message>
+    <message>
+        <source>The clipboard could not be read: there is no connection to the X server.</source>
+        <translation>クリップボードを読み取れませんでした: X サーバーに接続していません。</translation>
+    </message>
+    <message>
+        <source>The program that holds the clipboard stopped sending its image.</source>
+        <translation>クリップボードを保持しているプログラムが画像の送信を中断しました。</translation>
+    </message>
+    <message>
+        <source>The program that holds the clipboard did not answer.</source>
+        <translation>クリップボードを保持しているプログラムが応答しませんでした。</translation>
+    </message>
+    <message>
+        <source>The program that holds the clipboard took more than %1 s to send its image.</source>
+        <translation>クリップボードを保持しているプログラムが画像の送信に %1 秒以上かかりました。</translation>
+    </message>
+    <message>
+        <source>The clipboard could not be read: the connection to the X server was lost.</source>
+        <translation>クリップボードを読み取れませんでした: X サーバーとの接続が切れました。</translation>
+    </message>
+    <message>
+        <source>The clipboard could not be read: the X server refused the transfer.</source>
+        <translation>クリップボードを読み取れませんでした: X サーバーが転送を拒否しました。</translation>
     </message>
 </context>
 <context>
@@ -101,10 +152,6 @@
     <message>
         <source>No text was found in the image.</source>
         <translation>画像にテキストが見つかりませんでした。</translation>
-    </message>
-    <message>
-        <source>The clipboard holds no image.</source>
-        <translation>クリップボードに画像がありません。</translation>
     </message>
     <message>
         <source>The clipboard image could not be read.</source>
@@ -141,6 +188,25 @@
     </message>
 </context>
 <context>
+    <name>inklift::ManualShortcutBinding</name>
+    <message>
+        <source>add this line to ~/.config/sway/config and reload sway</source>
+        <translation>~/.config/sway/config にこの行を追加して sway を再読み込みしてください</translation>
+    </message>
+    <message>
+        <source>add a custom shortcut in Settings → Keyboard → View and Customize Shortcuts → Custom Shortcuts with this command</source>
+        <translation>設定 → キーボード → ショートカットの表示とカスタマイズ → 独自のショートカット で、このコマンドを実行する独自のショートカットを追加してください</translation>
+    </message>
+    <message>
+        <source>add one in System Settings → Shortcuts → Add New → Command or Script with this command</source>
+        <translation>システム設定 → ショートカット → 新規追加 → コマンドまたはスクリプト で、このコマンドのショートカットを追加してください</translation>
+    </message>
+    <message>
+        <source>bind a key to this command in the desktop&apos;s keyboard settings</source>
+        <translation>デスクトップのキーボード設定で、このコマンドにキーを割り当ててください</translation>
+    </message>
+</context>
+<context>
     <name>inklift::NotificationManager</name>
     <message>
         <source>Text copied to the clipboard</source>
@@ -166,12 +232,23 @@
         <source>The capture shortcut does not work</source>
         <translation>キャプチャのショートカットが機能しません</translation>
     </message>
+    <message>
+        <source>Text not copied: the clipboard changed meanwhile</source>
+        <translation>テキストはコピーされていません: その間にクリップボードが変更されました</translation>
+    </message>
 </context>
 <context>
     <name>inklift::PortalHotKeyBackend</name>
     <message>
         <source>Capture Text</source>
         <translation>テキストをキャプチャ</translation>
+    </message>
+</context>
+<context>
+    <name>inklift::ReadingIndicator</name>
+    <message>
+        <source>Inklift - Reading text…</source>
+        <translation>Inklift - テキストを読み取り中…</translation>
     </message>
 </context>
 <context>
@@ -204,16 +281,12 @@
         <translation>クリックしてドラッグし、テキストの範囲を選択します</translation>
     </message>
     <message>
-        <source>Press ESC or click outside to cancel</source>
-        <translation>ESC を押すか範囲外をクリックするとキャンセルします</translation>
+        <source>Press Esc or right-click to cancel</source>
+        <translation>Esc を押すか右クリックするとキャンセルします</translation>
     </message>
 </context>
 <context>
     <name>inklift::SettingsWindow</name>
-    <message>
-        <source>Settings</source>
-        <translation>設定</translation>
-    </message>
     <message>
         <source>Keyboard Shortcuts</source>
         <translation>キーボードショートカット</translation>
@@ -300,6 +373,10 @@
         <source>Update Available: %1</source>
         <translation>更新があります: %1</translation>
     </message>
+    <message>
+        <source>Changes could not be saved (%1); they hold until Inklift quits.</source>
+        <translation>変更を保存できませんでした (%1)。Inklift を終了するまでは有効です。</translation>
+    </message>
 </context>
 <context>
     <name>inklift::ShortcutRecorderRow</name>
@@ -330,6 +407,17 @@
     <message>
         <source>Reset</source>
         <translation>リセット</translation>
+    </message>
+    <message>
+        <source>This desktop gives programs no global shortcut. To capture with a key, %1:
+%2</source>
+        <extracomment>%1 is what to do on this desktop (&quot;add this line to ~/.config/sway/config and reload sway&quot;), %2 the line or command to use.</extracomment>
+        <translation>このデスクトップはプログラムにグローバルショートカットを提供しません。キーでキャプチャするには、%1:
+%2</translation>
+    </message>
+    <message>
+        <source>%1 cannot be a shortcut on this keyboard — press another combination</source>
+        <translation>%1 はこのキーボードではショートカットに使えません — 別の組み合わせを押してください</translation>
     </message>
 </context>
 <context>
@@ -413,8 +501,12 @@
 <context>
     <name>inklift::style</name>
     <message>
-        <source>Close</source>
-        <translation>閉じる</translation>
+        <source>Menu (%1)</source>
+        <translation>メニュー (%1)</translation>
+    </message>
+    <message>
+        <source>Menu</source>
+        <translation>メニュー</translation>
     </message>
 </context>
 </TS>

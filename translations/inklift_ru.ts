@@ -2,6 +2,17 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ru">
 <context>
+    <name>inklift::AutostartManager</name>
+    <message>
+        <source>Could not write the autostart entry: %1</source>
+        <translation>Не удалось записать элемент автозапуска: %1</translation>
+    </message>
+    <message>
+        <source>Could not remove the autostart entry: %1</source>
+        <translation>Не удалось удалить элемент автозапуска: %1</translation>
+    </message>
+</context>
+<context>
     <name>inklift::CapturedTextWindow</name>
     <message>
         <source>Use the tray icon to capture text</source>
@@ -90,12 +101,52 @@
             <numerusform>%n символов</numerusform>
         </translation>
     </message>
+    <message>
+        <source>Copied</source>
+        <translation>Скопировано</translation>
+    </message>
+    <message>
+        <source>Set a capture shortcut in Settings to capture text</source>
+        <translation>Чтобы захватывать текст, задайте комбинацию клавиш в настройках</translation>
+    </message>
+    <message>
+        <source>Press %1 to capture text</source>
+        <translation>Для захвата текста нажмите %1</translation>
+    </message>
 </context>
 <context>
-    <name>inklift::ExtractionBusyIndicator</name>
+    <name>inklift::Clipboard</name>
     <message>
-        <source>Inklift - Reading text…</source>
-        <translation>Inklift - Чтение текста…</translation>
+        <source>The clipboard holds no image.</source>
+        <translation>В буфере обмена нет изображения.</translation>
+    </message>
+    <message>
+        <source>The clipboard image is larger than %1 MiB.</source>
+        <translation>Изображение в буфере обмена больше %1 МиБ.</translation>
+    </message>
+    <message>
+        <source>The clipboard could not be read: there is no connection to the X server.</source>
+        <translation>Не удалось прочитать буфер обмена: нет соединения с X-сервером.</translation>
+    </message>
+    <message>
+        <source>The program that holds the clipboard stopped sending its image.</source>
+        <translation>Программа, владеющая буфером обмена, перестала передавать изображение.</translation>
+    </message>
+    <message>
+        <source>The program that holds the clipboard did not answer.</source>
+        <translation>Программа, владеющая буфером обмена, не ответила.</translation>
+    </message>
+    <message>
+        <source>The program that holds the clipboard took more than %1 s to send its image.</source>
+        <translation>Программа, владеющая буфером обмена, передавала изображение дольше %1 с.</translation>
+    </message>
+    <message>
+        <source>The clipboard could not be read: the connection to the X server was lost.</source>
+        <translation>Не удалось прочитать буфер обмена: соединение с X-сервером потеряно.</translation>
+    </message>
+    <message>
+        <source>The clipboard could not be read: the X server refused the transfer.</source>
+        <translation>Не удалось прочитать буфер обмена: X-сервер отказал в передаче.</translation>
     </message>
 </context>
 <context>
@@ -103,10 +154,6 @@
     <message>
         <source>No text was found in the image.</source>
         <translation>На изображении не найден текст.</translation>
-    </message>
-    <message>
-        <source>The clipboard holds no image.</source>
-        <translation>В буфере обмена нет изображения.</translation>
     </message>
     <message>
         <source>The clipboard image could not be read.</source>
@@ -143,6 +190,25 @@
     </message>
 </context>
 <context>
+    <name>inklift::ManualShortcutBinding</name>
+    <message>
+        <source>add this line to ~/.config/sway/config and reload sway</source>
+        <translation>добавьте эту строку в ~/.config/sway/config и перезагрузите настройки sway</translation>
+    </message>
+    <message>
+        <source>add a custom shortcut in Settings → Keyboard → View and Customize Shortcuts → Custom Shortcuts with this command</source>
+        <translation>добавьте комбинацию клавиш с этой командой в Настройки → Клавиатура → Просмотр и изменение комбинаций клавиш → Дополнительные комбинации клавиш</translation>
+    </message>
+    <message>
+        <source>add one in System Settings → Shortcuts → Add New → Command or Script with this command</source>
+        <translation>добавьте её с этой командой в Параметры системы → Комбинации клавиш → Добавить → Команда или сценарий</translation>
+    </message>
+    <message>
+        <source>bind a key to this command in the desktop&apos;s keyboard settings</source>
+        <translation>назначьте клавишу этой команде в настройках клавиатуры среды рабочего стола</translation>
+    </message>
+</context>
+<context>
     <name>inklift::NotificationManager</name>
     <message>
         <source>Text copied to the clipboard</source>
@@ -168,12 +234,23 @@
         <source>The capture shortcut does not work</source>
         <translation>Комбинация клавиш для захвата не работает</translation>
     </message>
+    <message>
+        <source>Text not copied: the clipboard changed meanwhile</source>
+        <translation>Текст не скопирован: буфер обмена тем временем изменился</translation>
+    </message>
 </context>
 <context>
     <name>inklift::PortalHotKeyBackend</name>
     <message>
         <source>Capture Text</source>
         <translation>Захватить текст</translation>
+    </message>
+</context>
+<context>
+    <name>inklift::ReadingIndicator</name>
+    <message>
+        <source>Inklift - Reading text…</source>
+        <translation>Inklift - Чтение текста…</translation>
     </message>
 </context>
 <context>
@@ -206,16 +283,12 @@
         <translation>Нажмите и потяните, чтобы выделить область с текстом</translation>
     </message>
     <message>
-        <source>Press ESC or click outside to cancel</source>
-        <translation>Для отмены нажмите ESC или щёлкните за пределами области</translation>
+        <source>Press Esc or right-click to cancel</source>
+        <translation>Для отмены нажмите Esc или щёлкните правой кнопкой</translation>
     </message>
 </context>
 <context>
     <name>inklift::SettingsWindow</name>
-    <message>
-        <source>Settings</source>
-        <translation>Настройки</translation>
-    </message>
     <message>
         <source>Keyboard Shortcuts</source>
         <translation>Комбинации клавиш</translation>
@@ -302,6 +375,10 @@
         <source>Update Available: %1</source>
         <translation>Доступно обновление: %1</translation>
     </message>
+    <message>
+        <source>Changes could not be saved (%1); they hold until Inklift quits.</source>
+        <translation>Не удалось сохранить изменения (%1); они действуют до завершения Inklift.</translation>
+    </message>
 </context>
 <context>
     <name>inklift::ShortcutRecorderRow</name>
@@ -332,6 +409,17 @@
     <message>
         <source>Reset</source>
         <translation>Сбросить</translation>
+    </message>
+    <message>
+        <source>This desktop gives programs no global shortcut. To capture with a key, %1:
+%2</source>
+        <extracomment>%1 is what to do on this desktop (&quot;add this line to ~/.config/sway/config and reload sway&quot;), %2 the line or command to use.</extracomment>
+        <translation>Эта среда рабочего стола не даёт программам глобальных комбинаций клавиш. Чтобы захватывать текст клавишей, %1:
+%2</translation>
+    </message>
+    <message>
+        <source>%1 cannot be a shortcut on this keyboard — press another combination</source>
+        <translation>%1 нельзя использовать как комбинацию на этой клавиатуре — нажмите другую комбинацию</translation>
     </message>
 </context>
 <context>
@@ -415,8 +503,12 @@
 <context>
     <name>inklift::style</name>
     <message>
-        <source>Close</source>
-        <translation>Закрыть</translation>
+        <source>Menu (%1)</source>
+        <translation>Меню (%1)</translation>
+    </message>
+    <message>
+        <source>Menu</source>
+        <translation>Меню</translation>
     </message>
 </context>
 </TS>

@@ -2,6 +2,17 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
+    <name>inklift::AutostartManager</name>
+    <message>
+        <source>Could not write the autostart entry: %1</source>
+        <translation>无法写入自动启动项：%1</translation>
+    </message>
+    <message>
+        <source>Could not remove the autostart entry: %1</source>
+        <translation>无法删除自动启动项：%1</translation>
+    </message>
+</context>
+<context>
     <name>inklift::CapturedTextWindow</name>
     <message>
         <source>Use the tray icon to capture text</source>
@@ -88,12 +99,52 @@
             <numerusform>%n 个字符</numerusform>
         </translation>
     </message>
+    <message>
+        <source>Copied</source>
+        <translation>已复制</translation>
+    </message>
+    <message>
+        <source>Set a capture shortcut in Settings to capture text</source>
+        <translation>请在设置中设定捕获快捷键以捕获文本</translation>
+    </message>
+    <message>
+        <source>Press %1 to capture text</source>
+        <translation>按 %1 捕获文本</translation>
+    </message>
 </context>
 <context>
-    <name>inklift::ExtractionBusyIndicator</name>
+    <name>inklift::Clipboard</name>
     <message>
-        <source>Inklift - Reading text…</source>
-        <translation>Inklift - 正在读取文本…</translation>
+        <source>The clipboard holds no image.</source>
+        <translation>剪贴板中没有图像。</translation>
+    </message>
+    <message>
+        <source>The clipboard image is larger than %1 MiB.</source>
+        <translation>剪贴板中的图像大于 %1 MiB。</translation>
+    </message>
+    <message>
+        <source>The clipboard could not be read: there is no connection to the X server.</source>
+        <translation>无法读取剪贴板：没有与 X 服务器的连接。</translation>
+    </message>
+    <message>
+        <source>The program that holds the clipboard stopped sending its image.</source>
+        <translation>持有剪贴板的程序停止了发送图像。</translation>
+    </message>
+    <message>
+        <source>The program that holds the clipboard did not answer.</source>
+        <translation>持有剪贴板的程序没有响应。</translation>
+    </message>
+    <message>
+        <source>The program that holds the clipboard took more than %1 s to send its image.</source>
+        <translation>持有剪贴板的程序发送图像用了超过 %1 秒。</translation>
+    </message>
+    <message>
+        <source>The clipboard could not be read: the connection to the X server was lost.</source>
+        <translation>无法读取剪贴板：与 X 服务器的连接已断开。</translation>
+    </message>
+    <message>
+        <source>The clipboard could not be read: the X server refused the transfer.</source>
+        <translation>无法读取剪贴板：X 服务器拒绝了传输。</translation>
     </message>
 </context>
 <context>
@@ -101,10 +152,6 @@
     <message>
         <source>No text was found in the image.</source>
         <translation>图像中未找到文本。</translation>
-    </message>
-    <message>
-        <source>The clipboard holds no image.</source>
-        <translation>剪贴板中没有图像。</translation>
     </message>
     <message>
         <source>The clipboard image could not be read.</source>
@@ -141,6 +188,25 @@
     </message>
 </context>
 <context>
+    <name>inklift::ManualShortcutBinding</name>
+    <message>
+        <source>add this line to ~/.config/sway/config and reload sway</source>
+        <translation>请将这一行添加到 ~/.config/sway/config 并重新加载 sway</translation>
+    </message>
+    <message>
+        <source>add a custom shortcut in Settings → Keyboard → View and Customize Shortcuts → Custom Shortcuts with this command</source>
+        <translation>请在 设置 → 键盘 → 查看及自定义快捷键 → 自定义快捷键 中用此命令添加一个自定义快捷键</translation>
+    </message>
+    <message>
+        <source>add one in System Settings → Shortcuts → Add New → Command or Script with this command</source>
+        <translation>请在 系统设置 → 快捷键 → 新增 → 命令或脚本 中用此命令添加一个</translation>
+    </message>
+    <message>
+        <source>bind a key to this command in the desktop&apos;s keyboard settings</source>
+        <translation>请在桌面的键盘设置中为此命令绑定一个按键</translation>
+    </message>
+</context>
+<context>
     <name>inklift::NotificationManager</name>
     <message>
         <source>Text copied to the clipboard</source>
@@ -166,12 +232,23 @@
         <source>The capture shortcut does not work</source>
         <translation>捕获快捷键无法使用</translation>
     </message>
+    <message>
+        <source>Text not copied: the clipboard changed meanwhile</source>
+        <translation>文本未复制：剪贴板在此期间已更改</translation>
+    </message>
 </context>
 <context>
     <name>inklift::PortalHotKeyBackend</name>
     <message>
         <source>Capture Text</source>
         <translation>捕获文本</translation>
+    </message>
+</context>
+<context>
+    <name>inklift::ReadingIndicator</name>
+    <message>
+        <source>Inklift - Reading text…</source>
+        <translation>Inklift - 正在读取文本…</translation>
     </message>
 </context>
 <context>
@@ -204,16 +281,12 @@
         <translation>点击并拖动以选择文本区域</translation>
     </message>
     <message>
-        <source>Press ESC or click outside to cancel</source>
-        <translation>按 ESC 或点击区域外以取消</translation>
+        <source>Press Esc or right-click to cancel</source>
+        <translation>按 Esc 或单击右键以取消</translation>
     </message>
 </context>
 <context>
     <name>inklift::SettingsWindow</name>
-    <message>
-        <source>Settings</source>
-        <translation>设置</translation>
-    </message>
     <message>
         <source>Keyboard Shortcuts</source>
         <translation>键盘快捷键</translation>
@@ -300,6 +373,10 @@
         <source>Update Available: %1</source>
         <translation>有可用更新：%1</translation>
     </message>
+    <message>
+        <source>Changes could not be saved (%1); they hold until Inklift quits.</source>
+        <translation>无法保存更改（%1）；更改在 Inklift 退出前有效。</translation>
+    </message>
 </context>
 <context>
     <name>inklift::ShortcutRecorderRow</name>
@@ -330,6 +407,17 @@
     <message>
         <source>Reset</source>
         <translation>重置</translation>
+    </message>
+    <message>
+        <source>This desktop gives programs no global shortcut. To capture with a key, %1:
+%2</source>
+        <extracomment>%1 is what to do on this desktop (&quot;add this line to ~/.config/sway/config and reload sway&quot;), %2 the line or command to use.</extracomment>
+        <translation>此桌面不向程序提供全局快捷键。要用按键捕获，%1：
+%2</translation>
+    </message>
+    <message>
+        <source>%1 cannot be a shortcut on this keyboard — press another combination</source>
+        <translation>%1 无法在此键盘上用作快捷键——请按其他组合键</translation>
     </message>
 </context>
 <context>
@@ -413,8 +501,12 @@
 <context>
     <name>inklift::style</name>
     <message>
-        <source>Close</source>
-        <translation>关闭</translation>
+        <source>Menu (%1)</source>
+        <translation>菜单 (%1)</translation>
+    </message>
+    <message>
+        <source>Menu</source>
+        <translation>菜单</translation>
     </message>
 </context>
 </TS>

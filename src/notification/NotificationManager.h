@@ -21,6 +21,8 @@ public:
     bool isServiceAvailable() const { return m_notifications.isAvailable(); }
 
     void notifyTextRead(const QString &text, bool copiedToClipboard);
+    // The text was read but not copied: the clipboard changed meanwhile, and keeps its content.
+    void notifyClipboardKept(const QString &text);
     void notifyNothingRead(const QString &reason);
     // Why a registered shortcut does nothing, in the words of the interface's language; the
     // desktop's own account of it is in the log.

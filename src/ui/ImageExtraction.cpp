@@ -22,6 +22,11 @@ namespace inklift {
 
 namespace {
 
+// The translation context of the extraction commands' texts.
+struct ImageExtraction {
+    Q_DECLARE_TR_FUNCTIONS(inklift::ImageExtraction)
+};
+
 // Holds an 8K screenshot (33 million pixels); its 32-bit pixels take at most 160 MB, so decoding
 // and recognising it stays within a few hundred megabytes.
 constexpr qint64 kMaxImagePixels = 40'000'000;
@@ -71,36 +76,43 @@ private:
     static inline QtMessageHandler s_previous = nullptr;
 };
 
-void deliverExtractedText(ScreenCaptureManager &captureManager, const QString &text) {
+// The text goes to the clipboard only if nothing newer than the extraction is there: what the
+// person copied meanwhile stays.
+void deliverExtractedText(ScreenCaptureManager &captureManager, const QString &text,
+                          ScreenCaptureManager::ClipboardMark clipboardAtStart) {
     if (text.isEmpty()) {
-        emit captureManager.nothingRead(QCoreApplication::translate("inklift::ImageExtraction", "No text was found in the image."));
+        emit captureManager.nothingRead(ImageExtraction::tr("No text was found in the image."));
         return;
     }
     captureManager.setCapturedText(text);
     captureManager.addToHistory(text);
-    captureManager.copyToClipboard(text);
+    if (!captureManager.copyToClipboardUnlessNewer(text, clipboardAtStart)) {
+        logLine("The clipboard changed while the image was read; it keeps its newer content");
+        emit captureManager.clipboardKept(text);
+        return;
+    }
     emit captureManager.textRead(text, true);
 }
 
 // Runs `readText` with the manager's text engine on the extraction thread, then delivers its text
 // on the main thread, unless the manager is gone by then; without text, the manager's
-// `nothingRead` gives `whyNothing`. `isExtracting` holds from here to the delivery. The engine must
-// outlive the run.
-void startExtraction(ScreenCaptureManager &captureManager, const QString &whyNothing,
-                     std::function<std::optional<QString>(TextEngine &)> readText) {
+// `nothingRead` gives `whyNothing`. `isExtracting` holds from the caller's `extractionStarted` to
+// the delivery. The engine must outlive the run.
+void runExtraction(ScreenCaptureManager &captureManager, ScreenCaptureManager::ClipboardMark clipboardAtStart,
+                   const QString &whyNothing,
+                   std::function<std::optional<QString>(TextEngine &)> readText) {
     TextEngine &engine = captureManager.textEngine();
     QPointer<ScreenCaptureManager> manager(&captureManager);
-    captureManager.extractionStarted();
-    extractionThread().start([&engine, manager, whyNothing, readText = std::move(readText)] {
+    extractionThread().start([&engine, manager, clipboardAtStart, whyNothing, readText = std::move(readText)] {
         const std::optional<QString> text = readText(engine);
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
-            [manager, text, whyNothing] {
+            [manager, clipboardAtStart, text, whyNothing] {
                 if (!manager)
                     return;
                 manager->extractionEnded();
                 if (text)
-                    deliverExtractedText(*manager, *text);
+                    deliverExtractedText(*manager, *text, clipboardAtStart);
                 else
                     emit manager->nothingRead(whyNothing);
             },
@@ -166,15 +178,22 @@ std::optional<QString> extractTextFromFile(TextEngine &engine, const QString &pa
 }
 
 void extractTextFromClipboard(ScreenCaptureManager &captureManager, Clipboard &clipboard) {
-    std::optional<EncodedImage> encoded = clipboard.encodedImage();
-    if (!encoded) {
-        emit captureManager.nothingRead(QCoreApplication::translate("inklift::ImageExtraction", "The clipboard holds no image."));
-        return;
-    }
-    startExtraction(captureManager, QCoreApplication::translate("inklift::ImageExtraction", "The clipboard image could not be read."),
-                    [bytes = std::move(encoded->bytes)](TextEngine &engine) mutable {
-                        return extractTextFromEncodedImage(engine, std::exchange(bytes, {}));
-                    });
+    const ScreenCaptureManager::ClipboardMark clipboardAtStart = captureManager.markClipboard();
+    QPointer<ScreenCaptureManager> manager(&captureManager);
+    captureManager.extractionStarted();
+    clipboard.readImage([manager, clipboardAtStart](Clipboard::ImageRead read) {
+        if (!manager)
+            return;
+        if (auto *failure = std::get_if<QString>(&read)) {
+            manager->extractionEnded();
+            emit manager->nothingRead(*failure);
+            return;
+        }
+        runExtraction(*manager, clipboardAtStart, ImageExtraction::tr("The clipboard image could not be read."),
+                      [bytes = std::move(std::get<EncodedImage>(read).bytes)](TextEngine &engine) mutable {
+                          return extractTextFromEncodedImage(engine, std::exchange(bytes, {}));
+                      });
+    });
 }
 
 void extractTextFromImageFile(ScreenCaptureManager &captureManager) {
@@ -190,7 +209,7 @@ void extractTextFromImageFile(ScreenCaptureManager &captureManager) {
         patterns.append(QStringLiteral("*.") + QString::fromLatin1(suffix));
     //: The name of the file chooser's filter of every image type. Keep "(%1)" in plain parentheses:
     //: the chooser reads the file patterns from them.
-    const QString allImages = QCoreApplication::translate("inklift::ImageExtraction", "Images (%1)").arg(patterns.join(QLatin1Char(' ')));
+    const QString allImages = ImageExtraction::tr("Images (%1)").arg(patterns.join(QLatin1Char(' ')));
     dialog.setNameFilters(QStringList{allImages} + dialog.nameFilters());
     dialog.selectNameFilter(allImages);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
@@ -199,8 +218,10 @@ void extractTextFromImageFile(ScreenCaptureManager &captureManager) {
 }
 
 void processImageFile(ScreenCaptureManager &captureManager, const QString &path) {
-    startExtraction(captureManager, QCoreApplication::translate("inklift::ImageExtraction", "The file could not be read as an image."),
-                    [path](TextEngine &engine) { return extractTextFromFile(engine, path); });
+    captureManager.extractionStarted();
+    runExtraction(captureManager, captureManager.markClipboard(),
+                  ImageExtraction::tr("The file could not be read as an image."),
+                  [path](TextEngine &engine) { return extractTextFromFile(engine, path); });
 }
 
 void waitForExtractions() { extractionThread().waitForDone(); }
