@@ -6,6 +6,8 @@
 #include "platform/qt/DesktopUrlOpener.h"
 #include "platform/gtk/GtkImageFileChooser.h"
 #include "platform/qt/DetachedProgramLauncher.h"
+#include "platform/posix/SystemWordList.h"
+#include "platform/zxing/ZxingCodeReader.h"
 #include "platform/qt/QtImageFileDialog.h"
 
 #include <QObject>
@@ -20,7 +22,7 @@ class AutostartEntry;
 class AutostartManager;
 class Clipboard;
 class DesktopNotifications;
-class ExtractionBusyIndicator;
+class ReadingIndicator;
 class GlobalShortcutManager;
 class HotKeyBackend;
 class KeyValueStore;
@@ -51,7 +53,7 @@ public:
     // as soon as a tray appears.
     void buildScenes();
     // Answers the session bus: its trigger starts a capture, and a second start of the program
-    // brings the result window forward.
+    // brings the result window forward (once a capture under way has ended).
     void connectSessionBus(SessionBusService &service);
 
     WindowRegistry &windows() { return m_windows; }
@@ -61,9 +63,18 @@ public:
     static const QString kSettingsWindow;      // "settings"
 
 private:
+    // The tray menu's items, answered by opening the windows they name: the tray icon's menu, and
+    // the one behind the result window's menu button, which reaches them where no tray draws a menu.
+    TrayMenu *makeMenu(QWidget *parent);
+    // The desktop's file chooser: Qt's, drawn by their platform themes, on the Qt desktops (KDE
+    // Plasma, LXQt); GTK's elsewhere.
+    ImageFileChooser &imageFileChooser();
+    void extractFromClipboard();
     void showTrayIcon();
     void waitForTray();
     void notifyOnceIfShortcutUnavailable();
+    // Opens the result window now, or when the capture under way has ended.
+    void showCapturedTextWindow();
 
     DesktopUrlOpener m_urlOpener;
     CurlHttpsFetcher m_httpsFetcher;
@@ -83,6 +94,8 @@ private:
     std::unique_ptr<TextEngine> m_textEngine;
     std::unique_ptr<Clipboard> m_clipboard;
     ScreenSelectionPresenter m_overlayPresenter;
+    ZxingCodeReader m_codeReader;
+    SystemWordList m_wordList;
     std::unique_ptr<SoundManager> m_soundManager;
     std::unique_ptr<ScreenCaptureManager> m_screenCaptureManager;
     std::unique_ptr<DesktopNotifications> m_notifications;
@@ -93,8 +106,9 @@ private:
     std::unique_ptr<TrayHost> m_trayHost;
     QTimer m_trayPoll;
     QMetaObject::Connection m_shortcutOutcomeWatch;
+    QMetaObject::Connection m_windowAfterCapture;
     std::unique_ptr<QSystemTrayIcon> m_trayIcon;
-    std::unique_ptr<ExtractionBusyIndicator> m_busyIndicator;
+    std::unique_ptr<ReadingIndicator> m_readingIndicator;
 };
 
 }  // namespace inklift

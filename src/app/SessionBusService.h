@@ -35,12 +35,23 @@ public:
 public slots:
     // Starts a capture in the running program, as the global hot key does.
     Q_SCRIPTABLE void Capture();
+    // Reads the last captured area again at once, without the overlay.
+    Q_SCRIPTABLE void CaptureSameArea();
     // Brings the running program's result window forward.
     Q_SCRIPTABLE void Activate();
+    // The tray menu's "Extract from Clipboard", "Extract from Image..." and "Settings", for
+    // desktops whose tray draws no menu.
+    Q_SCRIPTABLE void ExtractFromClipboard();
+    Q_SCRIPTABLE void ExtractFromImage();
+    Q_SCRIPTABLE void ShowSettings();
 
 signals:
     void captureRequested();
+    void captureSameAreaRequested();
     void activateRequested();
+    void extractFromClipboardRequested();
+    void extractFromImageRequested();
+    void showSettingsRequested();
 
 private:
     QDBusConnection m_connection;

@@ -26,7 +26,6 @@ public:
                         QWidget *parent = nullptr);
 
     QRectF selectionRect() const;
-    bool isDragging() const { return m_isDragging; }
     bool isInstructionsVisible() const { return m_isVisible; }
     QPointF mouseLocation() const { return m_mouseLocation; }
     // Centre of the size and position label of size `label` for a selection in a view of size

@@ -55,7 +55,10 @@ SettingsManager::SettingsManager(KeyValueStore &store, QObject *parent)
       m_historyLimit(parseInt64(store.read(kHistoryLimit)).value_or(kDefaultHistoryLimit)),
       m_captureShortcut(loadShortcut(store)),
       m_showCaptureNotification(
-          parseBool(store.read(kShowCaptureNotification)).value_or(kDefaultShowCaptureNotification)) {
+          parseBool(store.read(kShowCaptureNotification)).value_or(kDefaultShowCaptureNotification)),
+      m_readCodes(parseBool(store.read(kReadCodes)).value_or(kDefaultReadCodes)),
+      m_lineBreaks(store.read(kLineBreaks) == kLineBreaksJoinParagraphLines ? LineBreaks::JoinParagraphLines
+                                                                             : LineBreaks::AsOnScreen) {
     qRegisterMetaType<KeyboardShortcut>();
     if (!parent && QCoreApplication::instance())
         moveToThread(QCoreApplication::instance()->thread());
@@ -80,25 +83,25 @@ QString SettingsManager::shortcutDisplayString() const { return shortcutDisplayT
 void SettingsManager::setPlaySoundEffects(bool value) {
     m_playSoundEffects = value;
     emit playSoundEffectsChanged();
-    m_store.write(kPlaySoundEffects, formatBool(value));
+    save(kPlaySoundEffects, formatBool(value));
 }
 
 void SettingsManager::setSuccessSound(const QString &value) {
     m_successSound = value;
     emit successSoundChanged();
-    m_store.write(kSuccessSound, value);
+    save(kSuccessSound, value);
 }
 
 void SettingsManager::setAutoCopyToClipboard(bool value) {
     m_autoCopyToClipboard = value;
     emit autoCopyToClipboardChanged();
-    m_store.write(kAutoCopyToClipboard, formatBool(value));
+    save(kAutoCopyToClipboard, formatBool(value));
 }
 
 void SettingsManager::setHistoryLimit(std::int64_t value) {
     m_historyLimit = value;
     emit historyLimitChanged();
-    m_store.write(kHistoryLimit, QString::number(value));
+    save(kHistoryLimit, QString::number(value));
 }
 
 void SettingsManager::setCaptureShortcut(const KeyboardShortcut &value) {
@@ -110,7 +113,28 @@ void SettingsManager::setCaptureShortcut(const KeyboardShortcut &value) {
 void SettingsManager::setShowCaptureNotification(bool value) {
     m_showCaptureNotification = value;
     emit showCaptureNotificationChanged();
-    m_store.write(kShowCaptureNotification, formatBool(value));
+    save(kShowCaptureNotification, formatBool(value));
+}
+
+void SettingsManager::save(const QString &key, const QString &value) {
+    const QString failure = m_store.write(key, value).value_or(QString());
+    if (failure == m_saveFailure)
+        return;
+    m_saveFailure = failure;
+    emit saveFailureChanged();
+}
+
+void SettingsManager::setReadCodes(bool value) {
+    m_readCodes = value;
+    emit readCodesChanged();
+    m_store.write(kReadCodes, formatBool(value));
+}
+
+void SettingsManager::setLineBreaks(LineBreaks value) {
+    m_lineBreaks = value;
+    emit lineBreaksChanged();
+    m_store.write(kLineBreaks,
+                  value == LineBreaks::JoinParagraphLines ? kLineBreaksJoinParagraphLines : kLineBreaksAsOnScreen);
 }
 
 void SettingsManager::saveShortcut() {
@@ -119,8 +143,8 @@ void SettingsManager::saveShortcut() {
         if (m_captureShortcut.modifiers.testFlag(m))
             bits |= static_cast<int>(m);
     }
-    m_store.write(kCaptureShortcutKey, m_captureShortcut.key);
-    m_store.write(kCaptureShortcutModifiers, QString::number(bits));
+    save(kCaptureShortcutKey, m_captureShortcut.key);
+    save(kCaptureShortcutModifiers, QString::number(bits));
 }
 
 }  // namespace inklift

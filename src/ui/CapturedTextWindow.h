@@ -6,9 +6,11 @@
 #include <QWidget>
 
 class QLabel;
+class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QStackedWidget;
+class QToolButton;
 class QVBoxLayout;
 
 namespace inklift {
@@ -41,6 +43,10 @@ public:
                        GlobalShortcutManager &shortcuts, SoundManager &sound, UrlOpener &urlOpener,
                        QWidget *parent = nullptr);
 
+    // The menu of the header's menu button (every command of the tray menu, for desktops whose
+    // tray draws no menu); without one the button is hidden. The window does not own it.
+    void setMenu(QMenu *menu);
+
     // A line above both panels, for what the application has to tell (for example that there is
     // no tray icon yet); hidden when empty.
     void setNotice(const QString &notice);
@@ -63,6 +69,7 @@ private:
     void clearText();
     void search();
     void showCaptureHint();
+    void showLineBreaksToggle();
 
     ScreenCaptureManager &m_captureManager;
     SettingsManager &m_settings;
@@ -73,6 +80,7 @@ private:
     bool m_trayIconShown = true;
 
     QPushButton *m_panelToggle = nullptr;
+    QToolButton *m_menuButton = nullptr;
     QStackedWidget *m_panels = nullptr;
     QWidget *m_currentEmpty = nullptr;
     QWidget *m_currentText = nullptr;
@@ -83,6 +91,7 @@ private:
     QVBoxLayout *m_historyRows = nullptr;
     QPlainTextEdit *m_editor = nullptr;
     QPushButton *m_copyAll = nullptr;
+    QPushButton *m_lineBreaksToggle = nullptr;
     QLabel *m_characterCount = nullptr;
     QLabel *m_captureHint = nullptr;
     QLabel *m_notice = nullptr;

@@ -8,6 +8,7 @@ namespace inklift {
 // The small symbols of the menu and the two windows.
 enum class Glyph {
     Viewfinder,
+    SameArea,  // the viewfinder's corners around a circling arrow
     TextBubble,
     Photo,
     Clipboard,
@@ -19,6 +20,7 @@ enum class Glyph {
     CloseCircle,
     MagnifyingGlass,
     Clock,
+    OpenMenu,  // three lines, the usual "open menu" symbol
 };
 
 // The glyph drawn in `color`. The icon theme is not asked: its colour icons would not match the

@@ -1,5 +1,6 @@
 #include "ui/ImageExtraction.h"
 
+#include "capture/CodeReading.h"
 #include "capture/ScreenCaptureManager.h"
 #include "capture/TextRecognition.h"
 #include "core/Log.h"
@@ -24,6 +25,11 @@
 namespace inklift {
 
 namespace {
+
+// The translation context of the extraction commands' texts.
+struct ImageExtraction {
+    Q_DECLARE_TR_FUNCTIONS(inklift::ImageExtraction)
+};
 
 // Holds an 8K screenshot (33 million pixels); its 32-bit pixels take at most 160 MB, so decoding
 // and recognising it stays within a few hundred megabytes.
@@ -74,36 +80,44 @@ private:
     static inline QtMessageHandler s_previous = nullptr;
 };
 
-void deliverExtractedText(ScreenCaptureManager &captureManager, const QString &text) {
+// The text goes to the clipboard only if nothing newer than the extraction is there: what the
+// person copied meanwhile stays.
+void deliverExtractedText(ScreenCaptureManager &captureManager, const QString &text,
+                          ScreenCaptureManager::ClipboardMark clipboardAtStart) {
     if (text.isEmpty()) {
-        emit captureManager.nothingRead(QStringLiteral("No text was found in the image."));
+        emit captureManager.nothingRead(ImageExtraction::tr("No text was found in the image."));
         return;
     }
     captureManager.setCapturedText(text);
     captureManager.addToHistory(text);
-    captureManager.copyToClipboard(text);
+    if (!captureManager.copyToClipboardUnlessNewer(text, clipboardAtStart)) {
+        logLine("The clipboard changed while the image was read; it keeps its newer content");
+        emit captureManager.clipboardKept(text);
+        return;
+    }
     emit captureManager.textRead(text, true);
 }
 
-// Runs `readText` with the manager's text engine on the extraction thread, then delivers its text
-// on the main thread, unless the manager is gone by then; without text, the manager's
-// `nothingRead` gives `whyNothing`. `isExtracting` holds from here to the delivery. The engine must
-// outlive the run.
-void startExtraction(ScreenCaptureManager &captureManager, const QString &whyNothing,
-                     std::function<std::optional<QString>(TextEngine &)> readText) {
+// Runs `readText` with the manager's text engine (and its code reader while codes are read) on the
+// extraction thread, then delivers its text on the main thread, unless the manager is gone by
+// then; without text, the manager's `nothingRead` gives `whyNothing`. `isExtracting` holds from the caller's `extractionStarted` to
+// the delivery. The engine must outlive the run.
+void runExtraction(ScreenCaptureManager &captureManager, ScreenCaptureManager::ClipboardMark clipboardAtStart,
+                   const QString &whyNothing,
+                   std::function<std::optional<QString>(TextEngine &, CodeReader *)> readText) {
     TextEngine &engine = captureManager.textEngine();
+    CodeReader *codeReader = captureManager.enabledCodeReader();
     QPointer<ScreenCaptureManager> manager(&captureManager);
-    captureManager.extractionStarted();
-    extractionThread().start([&engine, manager, whyNothing, readText = std::move(readText)] {
-        const std::optional<QString> text = readText(engine);
+    extractionThread().start([&engine, codeReader, manager, clipboardAtStart, whyNothing, readText = std::move(readText)] {
+        const std::optional<QString> text = readText(engine, codeReader);
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
-            [manager, text, whyNothing] {
+            [manager, clipboardAtStart, text, whyNothing] {
                 if (!manager)
                     return;
                 manager->extractionEnded();
                 if (text)
-                    deliverExtractedText(*manager, *text);
+                    deliverExtractedText(*manager, *text, clipboardAtStart);
                 else
                     emit manager->nothingRead(whyNothing);
             },
@@ -134,23 +148,26 @@ std::optional<QImage> decodeExtractionImage(const QByteArray &bytes) {
     return image;
 }
 
-std::optional<QString> recognizeExtractionText(TextEngine &engine, const QImage &image) {
-    const auto result = engine.recognize(image, RecognitionProfile::ImageExtraction);
+std::optional<QString> recognizeExtractionText(TextEngine &engine, const QImage &image, CodeReader *codeReader) {
+    const CodeReading codes = codeReader ? readCodes(*codeReader, image) : CodeReading{{}, image};
+    const auto result = engine.recognize(codes.imageWithoutCodes, RecognitionProfile::ImageExtraction);
     if (const auto *error = std::get_if<RecognitionError>(&result)) {
         logLine("Failed to recognize text: ", error->description);
-        return std::nullopt;
+        if (codes.payloads.isEmpty())
+            return std::nullopt;
+        return textWithCodes(codes.payloads, QString());
     }
-    return joinExtractionObservations(std::get<QList<TextObservation>>(result));
+    return textWithCodes(codes.payloads, joinExtractionObservations(std::get<QList<TextObservation>>(result)));
 }
 
 namespace {
 
 // The encoded bytes (up to the file size limit) are let go before recognition begins.
-std::optional<QString> extractTextFromEncodedImage(TextEngine &engine, QByteArray bytes) {
+std::optional<QString> extractTextFromEncodedImage(TextEngine &engine, QByteArray bytes, CodeReader *codeReader) {
     const std::optional<QImage> image = decodeExtractionImage(std::exchange(bytes, {}));
     if (!image)
         return std::nullopt;
-    return recognizeExtractionText(engine, *image);
+    return recognizeExtractionText(engine, *image, codeReader);
 }
 
 }  // namespace
@@ -159,25 +176,32 @@ std::variant<QByteArray, QString> readImageFile(const QString &path) {
     return readRegularFile(path, kMaxImageFileBytes);
 }
 
-std::optional<QString> extractTextFromFile(TextEngine &engine, const QString &path) {
+std::optional<QString> extractTextFromFile(TextEngine &engine, const QString &path, CodeReader *codeReader) {
     std::variant<QByteArray, QString> bytes = readImageFile(path);
     if (const auto *failure = std::get_if<QString>(&bytes)) {
         logLine("Failed to process image: ", *failure);
         return std::nullopt;
     }
-    return extractTextFromEncodedImage(engine, std::move(std::get<QByteArray>(bytes)));
+    return extractTextFromEncodedImage(engine, std::move(std::get<QByteArray>(bytes)), codeReader);
 }
 
 void extractTextFromClipboard(ScreenCaptureManager &captureManager, Clipboard &clipboard) {
-    std::optional<EncodedImage> encoded = clipboard.encodedImage();
-    if (!encoded) {
-        emit captureManager.nothingRead(QStringLiteral("The clipboard holds no image."));
-        return;
-    }
-    startExtraction(captureManager, QStringLiteral("The clipboard image could not be read."),
-                    [bytes = std::move(encoded->bytes)](TextEngine &engine) mutable {
-                        return extractTextFromEncodedImage(engine, std::exchange(bytes, {}));
-                    });
+    const ScreenCaptureManager::ClipboardMark clipboardAtStart = captureManager.markClipboard();
+    QPointer<ScreenCaptureManager> manager(&captureManager);
+    captureManager.extractionStarted();
+    clipboard.readImage([manager, clipboardAtStart](Clipboard::ImageRead read) {
+        if (!manager)
+            return;
+        if (auto *failure = std::get_if<QString>(&read)) {
+            manager->extractionEnded();
+            emit manager->nothingRead(*failure);
+            return;
+        }
+        runExtraction(*manager, clipboardAtStart, ImageExtraction::tr("The clipboard image could not be read."),
+                      [bytes = std::move(std::get<EncodedImage>(read).bytes)](TextEngine &engine, CodeReader *codeReader) mutable {
+                          return extractTextFromEncodedImage(engine, std::exchange(bytes, {}), codeReader);
+                      });
+    });
 }
 
 QString imageChooserStartFolder(const QString &lastFolder) {
@@ -200,8 +224,11 @@ void extractTextFromImageFile(ScreenCaptureManager &captureManager, ImageFileCho
 }
 
 void processImageFile(ScreenCaptureManager &captureManager, const QString &path) {
-    startExtraction(captureManager, QStringLiteral("The file could not be read as an image."),
-                    [path](TextEngine &engine) { return extractTextFromFile(engine, path); });
+    captureManager.extractionStarted();
+    runExtraction(captureManager, captureManager.markClipboard(), ImageExtraction::tr("The file could not be read as an image."),
+                  [path](TextEngine &engine, CodeReader *codeReader) {
+                      return extractTextFromFile(engine, path, codeReader);
+                  });
 }
 
 void waitForExtractions() { extractionThread().waitForDone(); }

@@ -10,19 +10,21 @@
 namespace inklift {
 
 class Clipboard;
+class CodeReader;
 class ImageFileChooser;
 class ScreenCaptureManager;
 class TextEngine;
 
 // Both commands read, decode and recognise on the extraction thread (one extraction at a time,
 // in the order started) and deliver on the main thread: the text becomes the current text, a
-// history entry and the clipboard content. Both return at once.
+// history entry and the clipboard content, unless the clipboard changed while the image was
+// read: then it keeps its newer content. Both return at once.
 
-// Each extraction ends with the capture manager's `textRead` or `nothingRead` (with the reason),
-// and `isExtracting` holds while it reads.
+// Each extraction ends with the capture manager's `textRead`, `clipboardKept` or `nothingRead`
+// (with the reason), and `isExtracting` holds while it reads.
 
-// "Extract from Clipboard": takes the encoded image on the clipboard. Changes nothing when there is
-// none or it does not decode.
+// "Extract from Clipboard": takes the encoded image on the clipboard, read without waiting for the
+// program that holds it. Changes nothing when there is none, it cannot be had or it does not decode.
 void extractTextFromClipboard(ScreenCaptureManager &captureManager, Clipboard &clipboard);
 // "Extract from Image...": asks for one image file, then processes it. The chooser starts in the
 // folder of the file chosen last in this session, at first in the Pictures folder.
@@ -46,11 +48,13 @@ std::variant<QByteArray, QString> readImageFile(const QString &path);
 // or the image has more pixels than extraction accepts (refused before decoding, so a small file
 // that unpacks to gigabytes costs nothing).
 std::optional<QImage> decodeExtractionImage(const QByteArray &bytes);
-// The text of the image with the extraction settings, or nothing after logging
-// "Failed to recognize text: " and the engine's reason.
-std::optional<QString> recognizeExtractionText(TextEngine &engine, const QImage &image);
+// The text of the image with the extraction settings, after the payloads of its codes when a
+// `codeReader` is given, or nothing after logging "Failed to recognize text: " and the engine's
+// reason.
+std::optional<QString> recognizeExtractionText(TextEngine &engine, const QImage &image,
+                                               CodeReader *codeReader = nullptr);
 // The text of an image file as the extraction commands read it, or nothing (with the log line of
 // a read or recognition failure, if any). Synchronous, any thread.
-std::optional<QString> extractTextFromFile(TextEngine &engine, const QString &path);
+std::optional<QString> extractTextFromFile(TextEngine &engine, const QString &path, CodeReader *codeReader = nullptr);
 
 }  // namespace inklift

@@ -1,6 +1,7 @@
 #include "ui/SettingsWindow.h"
 
 #include "core/BuildInfo.h"
+#include "core/Text.h"
 #include "hotkey/GlobalShortcutManager.h"
 #include "notification/NotificationManager.h"
 #include "settings/AutostartManager.h"
@@ -20,6 +21,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QShortcut>
+#include <QTextBoundaryFinder>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -27,6 +29,55 @@ namespace inklift {
 namespace {
 
 constexpr std::int64_t kHistoryLimitChoices[] = {10, 25, 50, 100};
+
+// What the update box shows of a release at most. The feed may hold a field as long as the feed
+// itself; laid out whole, it would hold the window for seconds, take hundreds of megabytes and
+// widen the window to the screen.
+constexpr qsizetype kShownVersionLength = 24;
+constexpr qsizetype kShownNotesLength = 1000;
+constexpr qsizetype kShownNotesLines = 12;
+// A run of characters without a break opportunity longer than this gets one, so the notes wrap
+// within the width a label of ordinary notes asks for.
+constexpr qsizetype kLongestUnbrokenRun = 40;
+
+bool isDirectionalFormatting(QChar c) {
+    const char16_t u = c.unicode();
+    return (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069);
+}
+
+// The feed's text as the update box shows it: without the embeddings, overrides and isolates
+// that would show parts of it reversed, cut to `maxLines` lines and `maxLength` characters
+// (an ellipsis marks the cut), with a break opportunity in every long unbroken run.
+QString releaseTextForDisplay(QString text, qsizetype maxLength, qsizetype maxLines) {
+    text.removeIf(isDirectionalFormatting);
+    bool cut = false;
+    qsizetype lineEnd = -1;
+    for (qsizetype line = 0; line < maxLines && (line == 0 || lineEnd >= 0); ++line)
+        lineEnd = text.indexOf(QLatin1Char('\n'), lineEnd + 1);
+    if (lineEnd >= 0) {
+        text.truncate(lineEnd);
+        cut = true;
+    }
+    if (graphemeCount(text) > maxLength) {
+        text = leadingGraphemes(text, maxLength);
+        cut = true;
+    }
+    QString shown;
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+    qsizetype start = 0;
+    qsizetype run = 0;
+    for (qsizetype end = graphemes.toNextBoundary(); end > 0; end = graphemes.toNextBoundary()) {
+        const QStringView grapheme = QStringView(text).mid(start, end - start);
+        run = grapheme.front().isSpace() ? 0 : run + 1;
+        if (run > kLongestUnbrokenRun) {
+            shown += QChar(0x200B);
+            run = 1;
+        }
+        shown += grapheme;
+        start = end;
+    }
+    return cut ? shown + QChar(0x2026) : shown;
+}
 
 // A section of the scrolling area: its title in the headline style above its rows.
 struct Section {
@@ -69,9 +120,10 @@ QComboBox *makePicker(const QString &objectName, const QString &accessibleName, 
     return picker;
 }
 
+// 120 wide, or wider where the language's words need it.
 QLabel *fixedWidthLabel(const QString &text) {
     QLabel *result = style::label(text, style::TextStyle::Body);
-    result->setFixedWidth(120);
+    result->setFixedWidth(std::max(120, result->sizeHint().width()));
     return result;
 }
 
@@ -96,6 +148,8 @@ SettingsWindow::SettingsWindow(SettingsManager &settings, GlobalShortcutManager 
       m_updates(updates),
       m_autostart(autostart),
       m_notificationsAvailable(notifications.isServiceAvailable()) {
+    // The other program may have let the combination go since it was last tried.
+    shortcuts.retryTakenShortcut();
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -111,9 +165,15 @@ SettingsWindow::SettingsWindow(SettingsManager &settings, GlobalShortcutManager 
     auto *blocks = new QVBoxLayout(m_content);
     blocks->setSpacing(16);
 
-    const Section shortcutSection = makeSection(QStringLiteral("Keyboard Shortcuts"));
+    m_saveFailure = style::label(QString(), style::TextStyle::Caption);
+    m_saveFailure->setObjectName(QStringLiteral("saveFailure"));
+    m_saveFailure->setWordWrap(true);
+    m_saveFailure->setStyleSheet(QStringLiteral("QLabel { color: %1; }").arg(style::destructiveRed().name()));
+    blocks->addWidget(m_saveFailure);
+
+    const Section shortcutSection = makeSection(tr("Keyboard Shortcuts"));
     shortcutSection.rows->addWidget(new ShortcutRecorderRow(settings, shortcuts));
-    shortcutSection.rows->addWidget(style::label(QStringLiteral("Click the shortcut field and press your desired key combination"),
+    shortcutSection.rows->addWidget(style::label(tr("Click the shortcut field and press your desired key combination"),
                                          style::TextStyle::Caption, true));
     blocks->addWidget(shortcutSection.widget);
     blocks->addWidget(style::divider());
@@ -128,6 +188,7 @@ SettingsWindow::SettingsWindow(SettingsManager &settings, GlobalShortcutManager 
     blocks->addWidget(makeFooter());
     blocks->addStretch(1);
     m_scroll->setWidget(m_content);
+    m_content->installEventFilter(this);
     column->addWidget(m_scroll, 1);
 
     connect(&settings, &SettingsManager::playSoundEffectsChanged, this, &SettingsWindow::showSettings);
@@ -135,6 +196,9 @@ SettingsWindow::SettingsWindow(SettingsManager &settings, GlobalShortcutManager 
     connect(&settings, &SettingsManager::historyLimitChanged, this, &SettingsWindow::showSettings);
     connect(&settings, &SettingsManager::successSoundChanged, this, &SettingsWindow::showSettings);
     connect(&settings, &SettingsManager::showCaptureNotificationChanged, this, &SettingsWindow::showSettings);
+    connect(&settings, &SettingsManager::readCodesChanged, this, &SettingsWindow::showSettings);
+    connect(&settings, &SettingsManager::lineBreaksChanged, this, &SettingsWindow::showSettings);
+    connect(&settings, &SettingsManager::saveFailureChanged, this, &SettingsWindow::showSettings);
     connect(&autostart, &AutostartManager::startAtLoginChanged, this, &SettingsWindow::showSettings);
     connect(&updates, &UpdateManager::updateAvailableChanged, this, &SettingsWindow::showUpdateState);
     connect(&updates, &UpdateManager::latestReleaseChanged, this, &SettingsWindow::showUpdateState);
@@ -145,47 +209,60 @@ SettingsWindow::SettingsWindow(SettingsManager &settings, GlobalShortcutManager 
 }
 
 QWidget *SettingsWindow::makeCaptureSection() {
-    const auto [section, rows] = makeSection(QStringLiteral("Capture Settings"));
+    const auto [section, rows] = makeSection(tr("Capture Settings"));
 
-    m_playSoundEffects = new QCheckBox(QStringLiteral("Play sound effects"));
+    m_playSoundEffects = new QCheckBox(tr("Play sound effects"));
     connect(m_playSoundEffects, &QCheckBox::toggled, &m_settings, &SettingsManager::setPlaySoundEffects);
     rows->addWidget(m_playSoundEffects);
-    m_autoCopy = new QCheckBox(QStringLiteral("Automatically copy to clipboard"));
+    m_autoCopy = new QCheckBox(tr("Automatically copy to clipboard"));
     connect(m_autoCopy, &QCheckBox::toggled, &m_settings, &SettingsManager::setAutoCopyToClipboard);
     rows->addWidget(m_autoCopy);
     // Without a notification service the setting would do nothing: it shows off and cannot be changed.
-    m_showNotification = new QCheckBox(QStringLiteral("Show a notification after capture"));
+    m_showNotification = new QCheckBox(tr("Show a notification after capture"));
     m_showNotification->setEnabled(m_notificationsAvailable);
     if (!m_notificationsAvailable)
-        m_showNotification->setToolTip(QStringLiteral("This desktop has no notification service"));
+        m_showNotification->setToolTip(tr("This desktop has no notification service"));
     connect(m_showNotification, &QCheckBox::toggled, &m_settings, &SettingsManager::setShowCaptureNotification);
     rows->addWidget(m_showNotification);
+    m_readCodes = new QCheckBox(QStringLiteral("Read QR codes and barcodes"));
+    connect(m_readCodes, &QCheckBox::toggled, &m_settings, &SettingsManager::setReadCodes);
+    rows->addWidget(m_readCodes);
 
     auto *limitRow = new QHBoxLayout;
-    limitRow->addWidget(style::label(QStringLiteral("History limit:"), style::TextStyle::Body));
-    m_historyLimit = makePicker(QStringLiteral("historyLimit"), QStringLiteral("History limit"), 80);
+    limitRow->addWidget(style::label(tr("History limit:"), style::TextStyle::Body));
+    m_historyLimit = makePicker(QStringLiteral("historyLimit"), tr("History limit"), 80);
     for (std::int64_t choice : kHistoryLimitChoices)
         m_historyLimit->addItem(QString::number(choice), QVariant::fromValue<qint64>(choice));
     connect(m_historyLimit, &QComboBox::activated, this,
             [this](int index) { m_settings.setHistoryLimit(m_historyLimit->itemData(index).toLongLong()); });
     limitRow->addWidget(m_historyLimit);
+    limitRow->addSpacing(16);
+    limitRow->addWidget(style::label(QStringLiteral("Line breaks:"), style::TextStyle::Body));
+    m_lineBreaks = makePicker(QStringLiteral("lineBreaks"), QStringLiteral("Line breaks"), 200);
+    m_lineBreaks->addItem(QStringLiteral("As on screen"), static_cast<int>(LineBreaks::AsOnScreen));
+    m_lineBreaks->addItem(QStringLiteral("Join the lines of a paragraph"),
+                          static_cast<int>(LineBreaks::JoinParagraphLines));
+    connect(m_lineBreaks, &QComboBox::activated, this, [this](int index) {
+        m_settings.setLineBreaks(static_cast<LineBreaks>(m_lineBreaks->itemData(index).toInt()));
+    });
+    limitRow->addWidget(m_lineBreaks);
     limitRow->addStretch(1);
     rows->addLayout(limitRow);
     return section;
 }
 
 QWidget *SettingsWindow::makeSoundSection() {
-    const auto [section, rows] = makeSection(QStringLiteral("Sound Settings"));
+    const auto [section, rows] = makeSection(tr("Sound Settings"));
 
     auto *soundRow = new QHBoxLayout;
-    soundRow->addWidget(fixedWidthLabel(QStringLiteral("Success sound:")));
-    m_successSound = makePicker(QStringLiteral("successSound"), QStringLiteral("Success sound"), 120);
+    soundRow->addWidget(fixedWidthLabel(tr("Success sound:")));
+    m_successSound = makePicker(QStringLiteral("successSound"), tr("Success sound"), 120);
     for (const QString &name : SettingsManager::availableSounds())
         m_successSound->addItem(name, name);
     connect(m_successSound, &QComboBox::activated, this,
             [this](int index) { m_settings.setSuccessSound(m_successSound->itemData(index).toString()); });
     soundRow->addWidget(m_successSound);
-    auto *play = new QPushButton(QStringLiteral("Play Sound"));
+    auto *play = new QPushButton(tr("Play Sound"));
     style::applyTextStyle(play, style::TextStyle::Caption);
     connect(play, &QPushButton::clicked, this, [this] { m_sound.playNamedSound(m_settings.successSound()); });
     soundRow->addWidget(play);
@@ -195,19 +272,24 @@ QWidget *SettingsWindow::makeSoundSection() {
 }
 
 QWidget *SettingsWindow::makeStartupSection() {
-    const auto [section, rows] = makeSection(QStringLiteral("Startup"));
-    m_startAtLogin = new QCheckBox(QStringLiteral("Start Inklift at login"));
+    //: The section of what happens when the user logs in.
+    const auto [section, rows] = makeSection(tr("Startup"));
+    m_startAtLogin = new QCheckBox(tr("Start Inklift at login"));
     m_startAtLogin->setObjectName(QStringLiteral("startAtLogin"));
     connect(m_startAtLogin, &QCheckBox::toggled, &m_autostart, &AutostartManager::setStartAtLogin);
     rows->addWidget(m_startAtLogin);
+    m_autostartFailure = style::label(QString(), style::TextStyle::Caption, true);
+    m_autostartFailure->setObjectName(QStringLiteral("autostartFailure"));
+    m_autostartFailure->setWordWrap(true);
+    rows->addWidget(m_autostartFailure);
     return section;
 }
 
 QWidget *SettingsWindow::makeUpdatesSection() {
-    const auto [section, rows] = makeSection(QStringLiteral("Updates"));
+    const auto [section, rows] = makeSection(tr("Updates"));
 
     auto *checkRow = new QHBoxLayout;
-    m_checkForUpdates = new QPushButton(QStringLiteral("Check for Updates"));
+    m_checkForUpdates = new QPushButton(tr("Check for Updates"));
     connect(m_checkForUpdates, &QPushButton::clicked, this, [this] {
         m_checkRequested = true;
         m_updates.checkForUpdates(true);
@@ -233,7 +315,8 @@ QWidget *SettingsWindow::makeUpdatesSection() {
     m_updateTitle = style::label(QString(), style::TextStyle::Headline);
     m_updateTitle->setObjectName(QStringLiteral("updateTitle"));
     titleRow->addWidget(m_updateTitle);
-    m_requiredBadge = style::label(QStringLiteral("Required"), style::TextStyle::Caption);
+    //: A badge beside the title of an update that must be installed.
+    m_requiredBadge = style::label(tr("Required"), style::TextStyle::Caption);
     m_requiredBadge->setObjectName(QStringLiteral("requiredBadge"));
     m_requiredBadge->setStyleSheet(QStringLiteral("QLabel { color: white; background: %1; padding: 2px 6px;"
                                                   " border-radius: 4px; }")
@@ -245,7 +328,7 @@ QWidget *SettingsWindow::makeUpdatesSection() {
     m_releaseNotes->setObjectName(QStringLiteral("releaseNotes"));
     m_releaseNotes->setWordWrap(true);
     box->addWidget(m_releaseNotes);
-    auto *download = new QPushButton(QStringLiteral("Download Update"));
+    auto *download = new QPushButton(tr("Download Update"));
     style::makeProminent(download);
     connect(download, &QPushButton::clicked, this, [this] { m_updates.openDownloadPage(); });
     box->addWidget(download, 0, Qt::AlignLeft);
@@ -262,7 +345,7 @@ QWidget *SettingsWindow::makeFooter() {
     version->setObjectName(QStringLiteral("versionText"));
     row->addWidget(version);
     row->addStretch(1);
-    auto *done = new QPushButton(QStringLiteral("Done"));
+    auto *done = new QPushButton(tr("Done"));
     style::makeProminent(done);
     done->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return));
     // The keypad's Enter is the same key to a person.
@@ -279,13 +362,37 @@ void SettingsWindow::showSettings() {
         QSignalBlocker copyBlocker(m_autoCopy);
         QSignalBlocker notificationBlocker(m_showNotification);
         QSignalBlocker autostartBlocker(m_startAtLogin);
+        QSignalBlocker codesBlocker(m_readCodes);
+        m_readCodes->setChecked(m_settings.readCodes());
         m_playSoundEffects->setChecked(m_settings.playSoundEffects());
         m_autoCopy->setChecked(m_settings.autoCopyToClipboard());
         m_showNotification->setChecked(m_notificationsAvailable && m_settings.showCaptureNotification());
         m_startAtLogin->setChecked(m_autostart.startAtLogin());
     }
+    m_saveFailure->setText(tr("Changes could not be saved (%1); they hold until Inklift quits.")
+                               .arg(m_settings.saveFailure()));
+    m_saveFailure->setVisible(!m_settings.saveFailure().isEmpty());
+    m_autostartFailure->setText(m_autostart.failure());
+    m_autostartFailure->setVisible(!m_autostart.failure().isEmpty());
     selectChoice(m_historyLimit, QVariant::fromValue<qint64>(m_settings.historyLimit()));
     selectChoice(m_successSound, m_settings.successSound());
+    selectChoice(m_lineBreaks, static_cast<int>(m_settings.lineBreaks()));
+}
+
+void SettingsWindow::growToContent() {
+    if (!isVisible() || !screen())
+        return;
+    const int wanted = std::min(sizeHint().height(), screen()->availableGeometry().height());
+    if (wanted > height())
+        resize(width(), wanted);
+}
+
+bool SettingsWindow::eventFilter(QObject *watched, QEvent *event) {
+    // After the content's layout has taken in what changed (a message of two lines under the
+    // shortcut field, say), so that "Done" stays in sight.
+    if (watched == m_content && event->type() == QEvent::LayoutRequest)
+        QMetaObject::invokeMethod(this, &SettingsWindow::growToContent, Qt::QueuedConnection);
+    return QWidget::eventFilter(watched, event);
 }
 
 QSize SettingsWindow::sizeHint() const {
@@ -305,17 +412,13 @@ void SettingsWindow::showUpdateState() {
     m_updateBox->setVisible(showBox);
     // A window not yet shown would otherwise keep the section's size from before these changes.
     m_updateBox->parentWidget()->updateGeometry();
-    // An open window grows to show what was added, as far as its screen allows.
-    if (isVisible() && screen()) {
-        const int wanted = std::min(sizeHint().height(), screen()->availableGeometry().height());
-        if (wanted > height())
-            resize(width(), wanted);
-    }
+    growToContent();
     if (!showBox)
         return;
-    m_updateTitle->setText(QStringLiteral("Update Available: ") + release->version);
+    m_updateTitle->setText(
+        tr("Update Available: %1").arg(releaseTextForDisplay(release->version, kShownVersionLength, 1)));
     m_requiredBadge->setVisible(release->isRequired);
-    m_releaseNotes->setText(release->releaseNotes);
+    m_releaseNotes->setText(releaseTextForDisplay(release->releaseNotes, kShownNotesLength, kShownNotesLines));
 }
 
 }  // namespace inklift

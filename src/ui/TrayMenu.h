@@ -16,10 +16,10 @@ class ScreenCaptureManager;
 class SettingsManager;
 class UpdateManager;
 
-// The tray menu. Its content follows six published inputs (capture state, current text, history,
-// capture shortcut and whether it is registered, update availability) and is rebuilt on the next
-// turn of the event loop after any of them changes, or at once when the menu is about to show
-// with a change pending.
+// The tray menu. Its content follows seven published inputs (capture state, whether there is an
+// area to capture again, current text, history, capture shortcut and whether it is registered,
+// update availability) and is rebuilt on the next turn of the event loop after any of them
+// changes, or at once when the menu is about to show with a change pending.
 //
 // It takes one of two forms. Popped up by the application (an XEmbed tray), a recent capture is
 // one row: its preview above its capture time in the secondary colour; choosing it copies the
@@ -31,7 +31,8 @@ class UpdateManager;
 // items for the host to show, and act only as the desktop's (the hot key) and not at all (Quit),
 // because the host's menu never hands key presses back.
 //
-// The items that open a window emit a request; the application opens the window.
+// The items that open a window emit a request; the application opens the window. So does
+// "Extract from Clipboard".
 class TrayMenu : public QMenu {
     Q_OBJECT
 public:
@@ -55,6 +56,9 @@ signals:
     // "View All (N)": the result window with the history.
     void showHistoryRequested();
     void settingsRequested();
+    // "Extract from Clipboard": the application reads the clipboard, which on Wayland needs one of
+    // its windows to have the focus.
+    void extractFromClipboardRequested();
 
 protected:
     // A new palette (the desktop's theme changed) redraws the glyphs in its colours.

@@ -10,6 +10,7 @@
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QStyleOption>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace inklift::style {
@@ -133,6 +134,19 @@ QFrame *divider() {
     palette.setColor(QPalette::WindowText, QApplication::palette().color(QPalette::Mid));
     line->setPalette(palette);
     return line;
+}
+
+QToolButton *menuButton() {
+    auto *button = new QToolButton;
+    button->setObjectName(QStringLiteral("menuButton"));
+    button->setAutoRaise(true);
+    button->setIcon(glyphIcon(Glyph::OpenMenu, QApplication::palette().color(QPalette::ButtonText)));
+    button->setIconSize(QSize(18, 18));
+    button->setToolTip(QCoreApplication::translate("inklift::style", "Menu (%1)").arg(QStringLiteral("F10")));
+    button->setAccessibleName(QCoreApplication::translate("inklift::style", "Menu"));
+    button->setPopupMode(QToolButton::InstantPopup);
+    button->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0px; }"));
+    return button;
 }
 
 namespace {

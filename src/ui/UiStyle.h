@@ -10,6 +10,7 @@ class QFrame;
 class QLabel;
 class QPushButton;
 class QStyle;
+class QToolButton;
 class QWidget;
 
 namespace inklift::style {
@@ -40,6 +41,8 @@ void makeProminent(QPushButton *button);
 QStyle *applicationStyle();
 QFrame *divider();
 
+// The header's menu button: the "open menu" glyph; a click drops its menu down.
+QToolButton *menuButton();
 // Escape and Ctrl+Escape close the window, as they close a dialog, when no control of it takes
 // the key: an open drop-down list closes first, a shortcut being recorded ends first.
 void closeOnEscape(QWidget *window);

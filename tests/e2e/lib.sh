@@ -31,8 +31,20 @@ wait_until() {
   done
 }
 
+# keep_logs : after a failure, what the test's programs logged (and its last screenshots) are kept
+# in a folder of their own under INKLIFT_TEST_LOGS, which scripts/test sets
+keep_logs() {
+  [ "$E2E_FAILED" -gt 0 ] && [ -n "${INKLIFT_TEST_LOGS:-}" ] || return 0
+  local kept="$INKLIFT_TEST_LOGS/$(basename "$0" .sh)"
+  mkdir -p "$kept"
+  find "$E2E_DIR" -maxdepth 1 -type f \( -name '*.log' -o -name '*.out' -o -name '*.err' -o -name '*.png' \) \
+       -exec cp {} "$kept/" \;
+  echo "Logs of this test: $kept"
+}
+
 e2e_cleanup() {
   local pid
+  keep_logs
   [ -n "$APP_PID" ] && kill "$APP_PID" 2>/dev/null && wait "$APP_PID" 2>/dev/null
   # The bus's services before the compositor they are clients of.
   session_bus_stop
@@ -90,28 +102,43 @@ portal_backends() {
 }
 trap e2e_cleanup EXIT
 
-# check "DESCRIPTION" CMD... : one named check; its outcome is counted and printed
+# check "DESCRIPTION" CMD... : one named check; its outcome is counted, printed and returned
 check() {
   local what=$1; shift
   if "$@"; then
     E2E_PASSED=$((E2E_PASSED + 1)); echo "PASS: $what"
   else
-    E2E_FAILED=$((E2E_FAILED + 1)); echo "FAIL: $what"
+    E2E_FAILED=$((E2E_FAILED + 1)); echo "FAIL: $what"; return 1
   fi
 }
+# require "DESCRIPTION" CMD... : a check without which the later ones mean nothing: its failure
+# ends the test at once instead of letting every later check wait out its time
+require() { check "$@" || { finish; exit 1; }; }
 
-# finish : prints the totals and exits with the outcome
+# skip_test "WHY" : this machine cannot run the test; ctest reports it as skipped (SKIP_RETURN_CODE)
+E2E_SKIP_CODE=77
+skip_test() { echo "SKIP: $1"; exit "$E2E_SKIP_CODE"; }
+
+# finish : prints the totals and exits with the outcome; a test that made no check has failed
 finish() {
   if [ "$E2E_FAILED" -gt 0 ] && [ -f "$APP_LOG" ]; then
     echo "--- app log ---"; cat "$APP_LOG"; echo "---------------"
   fi
   echo "$E2E_PASSED passed, $E2E_FAILED failed"
+  [ $((E2E_PASSED + E2E_FAILED)) -gt 0 ] || { echo "FAIL: no check ran"; return 1; }
   [ "$E2E_FAILED" -eq 0 ]
 }
 
+# entry_action ACTION : the command of the desktop entry's action, as a launcher runs it
+entry_action() {
+  awk -v a="[Desktop Action $1]" '/^\[/ {on = ($0 == a)} on && /^Exec=/ {sub(/^Exec=/, ""); print}' \
+      "$INKLIFT_SOURCE/packaging/inklift.desktop"
+}
+run_action() { local command; command=$(entry_action "$1") && [ -n "$command" ] && sh -c "$command"; }
+
 tray_icon() { xdotool search --onlyvisible --classname inklift 2>/dev/null | head -1; }
 
-# app_start [ARG...] : starts build/bin/inklift (with the arguments, for example --verbose to log
+# app_start [ARG...] : starts the built inklift (with the arguments, for example --verbose to log
 # captured text as it stands) with a fresh log and waits for its tray icon
 app_start() {
   : >"$APP_LOG"
@@ -119,6 +146,17 @@ app_start() {
   "$APP" "$@" >"$APP_LOG" 2>&1 </dev/null &
   APP_PID=$!
   wait_until 15 sh -c '[ -n "$(xdotool search --onlyvisible --classname inklift 2>/dev/null)" ]'
+}
+
+# app_as_user : the app started from now on runs without the two capabilities by which root reads
+# and writes any file, so it obeys the permission bits like a user
+app_as_user() {
+  cat >"$E2E_DIR/inklift-as-user" <<SCRIPT
+#!/bin/sh
+exec setpriv --bounding-set=-dac_override,-dac_read_search "$APP" "\$@"
+SCRIPT
+  chmod +x "$E2E_DIR/inklift-as-user"
+  APP="$E2E_DIR/inklift-as-user"
 }
 
 # app_stop : ends the app and waits for it
@@ -129,12 +167,22 @@ app_stop() {
 }
 
 app_alive() { [ -n "$APP_PID" ] && kill -0 "$APP_PID" 2>/dev/null; }
+# bus_answers : the running app answers a call on the session bus
+bus_answers() { dbus-send --session --print-reply --dest=app.inklift.Inklift / org.freedesktop.DBus.Peer.Ping >/dev/null; }
 
 # log_mark : later waits only look at lines written after this point
 log_mark() { LOG_MARK=$(wc -l <"$APP_LOG"); }
 log_since_mark() { tail -n +"$((LOG_MARK + 1))" "$APP_LOG"; }
-# wait_log TEXT [SECONDS] : waits for a line containing TEXT after the mark
-wait_log() { wait_until "${2:-10}" sh -c 'tail -n +"$1" "$2" | grep -qF -- "$3"' _ "$((LOG_MARK + 1))" "$APP_LOG" "$1"; }
+# wait_log TEXT [SECONDS] : waits for a line containing TEXT after the mark; once the app started
+# by app_start has ended, no line can come, and the wait ends at once
+wait_log() {
+  local deadline=$(( $(e2e_now_ms) + ${2:-10} * 1000 ))
+  until log_since_mark | grep -qF -- "$1"; do
+    if ! app_alive && [ -n "$APP_PID" ]; then log_since_mark | grep -qF -- "$1"; return; fi
+    [ "$(e2e_now_ms)" -gt "$deadline" ] && return 1
+    sleep 0.02
+  done
+}
 # count_log TEXT : how many lines after the mark contain TEXT
 count_log() { log_since_mark | grep -cF -- "$1"; }
 
@@ -237,14 +285,26 @@ lines_of() {
 }
 # menu_reads "TEXT" : a line of the open menu reads TEXT, key equivalent included (read finer than
 # lines_of reads, which tells the small "+" apart from a "t")
-menu_reads() {
+menu_reads() { menu_fine_text | grep -qF -- "$1"; }
+menu_fine_text() {
   read -r x y w h <<<"$(win_geom "$(popup_window)")"
   [ -n "$w" ] || return 1
   import -window root -crop "${w}x${h}+${x}+${y}" +repage "$E2E_DIR/fine.png" 2>/dev/null &&
     convert "$E2E_DIR/fine.png" -resize 300% "$E2E_DIR/fine-ocr.png" &&
-    tesseract "$E2E_DIR/fine-ocr.png" - --psm 6 2>/dev/null | tr -s ' ' | grep -qF -- "$1"
+    tesseract "$E2E_DIR/fine-ocr.png" - --psm 6 2>/dev/null | tr -s ' '
 }
 window_has() { lines_of "$1" | grep -qF -- "$2"; }
+# word_box WINDOW WORD : "LEFT TOP WIDTH HEIGHT" of the first word WORD that OCR reads in the
+# window, in root coordinates
+word_box() {
+  [ -n "$1" ] || return 1
+  read -r wx wy ww wh <<<"$(win_geom "$1")"
+  import -window root -crop "${ww}x${wh}+${wx}+${wy}" +repage "$E2E_DIR/word.png" 2>/dev/null &&
+    convert "$E2E_DIR/word.png" -scale 200% "$E2E_DIR/word-ocr.png" || return 1
+  tesseract "$E2E_DIR/word-ocr.png" - --psm 11 tsv 2>/dev/null | awk -F'\t' -v X="$wx" -v Y="$wy" -v W="$2" '
+    $1 == 5 && $12 == W { printf "%d %d %d %d\n", X + $7 / 2, Y + $8 / 2, $9 / 2, $10 / 2; found = 1; exit }
+    END { exit !found }'
+}
 # position_of WINDOW TEXT : the centre of the first line holding TEXT
 position_of() { lines_of "$1" | grep -F -- "$2" | head -1 | cut -d' ' -f1,2; }
 click_at() { xdotool mousemove "$1" "$2" sleep 0.1 click 1; }
@@ -260,7 +320,13 @@ shot_window() {  # shot_window WINDOW NAME : saved when screenshots are asked fo
   import -window root -crop "${w}x${h}+${x}+${y}" +repage "$INKLIFT_SCREENSHOT_DIR/$2.png"
 }
 click_text() { local pos; pos=$(position_of "$1" "$2"); [ -n "$pos" ] && click_at $pos; }
-window_lacks() { ! lines_of "$1" | grep -qF -- "$2"; }
+# window_lacks WINDOW TEXT SHOWN : one OCR read of the window holds SHOWN but not TEXT (a read of
+# nothing at all lacks every text)
+window_lacks() {
+  local lines; lines=$(lines_of "$1")
+  grep -qF -- "$3" <<<"$lines" || { echo "the read lacks '$3' too: $(tr '\n' '|' <<<"$lines")"; return 1; }
+  ! grep -qF -- "$2" <<<"$lines"
+}
 window_shown() { [ -n "$(window_named "$1")" ]; }
 window_gone() { wait_until 5 sh -c '[ -z "$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null)" ]' _ "$1"; }
 # --- desktop notifications, received by the recording notification service of tests/tools

@@ -1,20 +1,15 @@
 #!/bin/bash
 # The two extraction commands as a person uses them: "Extract from Image..." with a path typed
 # into the real file dialog, "Extract from Clipboard" with an image that another program (xclip)
-# offers; then the bad inputs, which end without a crash and print nothing but the designed line.
+# offers; then the bad inputs, which end without a crash and print nothing but the designed line;
+# and both again through the desktop entry's actions.
 source "$(dirname "$0")/lib.sh"
 
 # No update check at start: the last one is recorded as just made.
 mkdir -p "$XDG_CONFIG_HOME/inklift"
 printf '[General]\nlastUpdateCheck=%s\n' "$(date -u +%Y-%m-%dT%H:%M:%S.000+00:00)" >"$XDG_CONFIG_HOME/inklift/inklift.conf"
 
-# Root reads any file; without these two capabilities it obeys the permission bits like a user.
-cat >"$E2E_DIR/inklift-as-user" <<SCRIPT
-#!/bin/sh
-exec setpriv --bounding-set=-dac_override,-dac_read_search "$APP"
-SCRIPT
-chmod +x "$E2E_DIR/inklift-as-user"
-APP="$E2E_DIR/inklift-as-user"
+app_as_user
 
 IMAGES="$E2E_DIR/images"
 mkdir -p "$IMAGES/folder"
@@ -24,6 +19,7 @@ convert -size 520x90 xc:white -font DejaVu-Sans -pointsize 34 -fill black -gravi
         -annotate +0+0 'Clipboard 2026 ok' "$IMAGES/clipboard.png"
 convert -size 400x200 xc:'#f0f0f0' "$IMAGES/blank.png"
 : >"$IMAGES/empty.png"
+cp "$IMAGES/invoice.png" "$IMAGES/folder/Quarterly.png"
 head -c 2000 "$IMAGES/invoice.png" >"$IMAGES/truncated.png"
 cp "$IMAGES/invoice.png" "$IMAGES/locked.png" && chmod 000 "$IMAGES/locked.png"
 # 50000 x 50000 grey pixels in a few kilobytes of valid PNG
@@ -104,8 +100,7 @@ check "with the file's line" notification_field_is 0 body "Invoice 4711 paid"
 log_mark
 choose_item "$(image_item)" && wait_until 10 dialog_shown
 type_into_file_chooser "$(dialog_window)" "$IMAGES/folder"
-sleep_until_settled() { wait_until 2 false; }   # the dialog has had time to react; it must stay
-sleep_until_settled
+check "a typed directory is opened: the dialog lists its file" wait_until 20 window_has "$(dialog_window)" "Quarterly"
 check "a typed directory leaves the dialog open" dialog_shown
 # The first Escape may only close the file name completer's popup.
 close_dialog() {
@@ -129,7 +124,6 @@ check "a notification says why" notified 2 "The file could not be read as an ima
 NOTES_SEEN=2
 
 # --- files that are not regular files of a sane size: one line at once, and the app answers
-bus_answers() { dbus-send --session --print-reply --dest=app.inklift.Inklift / org.freedesktop.DBus.Peer.Ping >/dev/null; }
 only_line_is() { [ "$(log_since_mark)" = "$1" ] || { echo "printed: $(log_since_mark)"; return 1; }; }
 check "a named pipe can be chosen" extract_file "$IMAGES/pipe.png"
 check "the pipe is reported, not waited on" wait_log "Failed to process image: "
@@ -145,13 +139,13 @@ NOTES_SEEN=4
 # --- files that are no (usable) image: silent, no change
 for bad in empty.png truncated.png bomb.png blank.png cut-8000.jpg screen-8000.gif; do
   check "$bad can be chosen" extract_file "$IMAGES/$bad"
-  wait_until 5 false   # give a wrong delivery the time to show
-  check "$bad prints nothing" nothing_printed
-  check "$bad leaves the clipboard alone" clipboard_is "Invoice 4711 paid"
-  check "the app survives $bad" app_alive
+  # The notification ends the extraction: whatever it delivers has been delivered by then.
   NOTES_SEEN=$((NOTES_SEEN + 1))
   if [ "$bad" = blank.png ]; then why="No text was found in the image."; else why="The file could not be read as an image."; fi
   check "$bad is followed by a notification of why" notified "$NOTES_SEEN" "$why"
+  check "$bad prints nothing" nothing_printed
+  check "$bad leaves the clipboard alone" clipboard_is "Invoice 4711 paid"
+  check "the app survives $bad" app_alive
 done
 echo "peak resident memory after the bad files: $(awk '/VmHWM/ {print $2, $3}' /proc/"$APP_PID"/status)"
 
@@ -163,6 +157,21 @@ check "the 8K screenshot's text arrives afterwards" wait_until 120 clipboard_is 
 NOTES_SEEN=$((NOTES_SEEN + 1))
 check "a notification shows its line" notified "$NOTES_SEEN" "Slow 8K screenshot"
 history_rows=2
+
+# --- text another program copies while an extraction reads stays on the clipboard; the text read
+# opens in the result window, and the notification says it was not copied
+check "the 8K screenshot can be chosen again" extract_file "$IMAGES/slow-8k.png"
+printf 'copied meanwhile' | xclip -quiet -selection clipboard -i >/dev/null 2>&1 &
+E2E_PIDS+=("$!")
+check "the result window opens with the text" wait_until 120 window_shown "Inklift - Captured Text"
+check "the clipboard keeps what was copied meanwhile" clipboard_is "copied meanwhile"
+NOTES_SEEN=$((NOTES_SEEN + 1))
+check "a notification comes" wait_until 10 notifications_are "$NOTES_SEEN"
+check "saying the text was not copied" notification_field_is "$((NOTES_SEEN - 1))" summary \
+  "Text not copied: the clipboard changed meanwhile"
+history_rows=3
+xdotool key Escape
+check "Escape closes the result window" window_gone "Inklift - Captured Text"
 
 # --- the clipboard: an image offered by xclip, then only text
 xclip -quiet -selection clipboard -t image/png -i "$IMAGES/clipboard.png" >/dev/null 2>&1 &
@@ -180,11 +189,22 @@ E2E_PIDS+=("$!")
 wait_until 3 clipboard_is "just some text"
 log_mark
 choose_item "$(clipboard_item)"
-wait_until 5 false
-check "a clipboard of text stays as it was" clipboard_is "just some text"
 NOTES_SEEN=$((NOTES_SEEN + 1))
 check "a notification says the clipboard holds no image" notified "$NOTES_SEEN" "The clipboard holds no image."
+check "a clipboard of text stays as it was" clipboard_is "just some text"
 check "a clipboard of text prints nothing" nothing_printed
 check "the app is still running" app_alive
+
+# --- the desktop entry's actions, over the session bus, for trays that draw no menu
+log_mark
+check "the entry's Extract from Image action is run" run_action extract-image
+check "  and the file dialog opens" wait_until 10 dialog_shown
+type_into_file_chooser "$(dialog_window)" "$IMAGES/invoice.png"
+check "  whose file's text reaches the clipboard" wait_until 30 clipboard_is "Invoice 4711 paid"
+xclip -quiet -selection clipboard -t image/png -i "$IMAGES/clipboard.png" >/dev/null 2>&1 &
+E2E_PIDS+=("$!")
+wait_until 3 sh -c 'xclip -o -selection clipboard -t TARGETS | grep -qx image/png'
+check "the entry's Extract from Clipboard action is run" run_action extract-clipboard
+check "  and reads the clipboard's image" wait_until 30 clipboard_is "Clipboard 2026 ok"
 
 finish

@@ -1,13 +1,14 @@
 #!/bin/bash
 # The global capture shortcut in the real app: the hot key in every lock state, a burst of presses,
 # a keyboard layout change, recording a new shortcut in the settings window, a combination that
-# another client holds, and a key that cannot be a hot key.
+# another client holds, keys beyond letters and digits (Super+minus, Ctrl+Alt+Ö on a German layout)
+# and a key that cannot be a hot key, which is refused without being stored.
 source "$(dirname "$0")/lib.sh"
 
 GRABKEY="$INKLIFT_BIN/grabkey"
 CONFIG="$XDG_CONFIG_HOME/inklift/inklift.conf"
 # X modifier masks; the test desktop's map puts Num Lock on Mod2 and Super on Mod4.
-SHIFT=0x01 CONTROL=0x04 SUPER=0x40
+SHIFT=0x01 CONTROL=0x04 ALT=0x08 SUPER=0x40
 lock_variants() { local m=$(($1)); echo $m $((m | 0x02)) $((m | 0x10)) $((m | 0x12)); }
 # held KEYSYM MODMASK : how many lock variants of the combination some client holds
 held() { "$GRABKEY" probe "$1" $(lock_variants "$2"); }
@@ -30,7 +31,11 @@ with_lock() {
   xdotool key "$2"; wait_until 5 lock_is "$1" off
 }
 registered() { wait_log "✅ Global shortcut registered successfully"; }
-stored() { grep -qx "captureShortcutKey=$1" "$CONFIG" && grep -qx "captureShortcutModifiers=$2" "$CONFIG"; }
+# stored KEY MODIFIERS : the settings file holds the shortcut (a key beyond plain ASCII in quotes)
+stored() {
+  grep -qxF -e "captureShortcutKey=$1" -e "captureShortcutKey=\"$1\"" "$CONFIG" &&
+    grep -qx "captureShortcutModifiers=$2" "$CONFIG"
+}
 
 # The settings window, opened from the tray menu: its last two items are Settings and Quit (the
 # test desktop has no privacy pages); Up from no selection selects the last.
@@ -131,12 +136,59 @@ check "after a restart the recorded shortcut is registered" registered
 check "after a restart Ctrl+Shift+K starts a capture" capture_by ctrl+shift+k
 cancel_capture
 
-# --- a key without a hot-key code: the previous hot key goes too
+# --- a key beyond letters and digits is grabbed by its keysym; the previous hot key goes
 record super+minus
 check "Super+minus is stored" wait_until 5 stored - 1
-check "the shortcut cannot be converted" wait_log "❌ Failed to convert shortcut to key code"
+check "Super+minus is registered" registered
+check "Inklift holds Super+minus" held_by_app minus $SUPER
 check "the previous hot key is released" held_by_nobody k $((CONTROL | SHIFT))
-check "no grab is left for Super+minus" held_by_nobody minus $SUPER
+check "Super+minus starts a capture" capture_by super+minus
+cancel_capture
+
+# --- on a German layout, Ctrl+Alt+Ö
+setxkbmap -layout de
+record ctrl+alt+odiaeresis
+check "Ctrl+Alt+Ö is stored as ö" wait_until 5 stored ö 12
+check "Ctrl+Alt+Ö is registered" registered
+check "Inklift holds Ctrl+Alt+Ö" held_by_app odiaeresis $((CONTROL | ALT))
+check "Ctrl+Alt+Ö starts a capture" capture_by ctrl+alt+odiaeresis
+cancel_capture
+settings_read() {
+  local win x y w h
+  win=$(settings_window); [ -n "$win" ] || return 1
+  read -r x y w h <<<"$(win_geom "$win")"
+  import -window root -crop "${w}x${h}+${x}+${y}" +repage "$E2E_DIR/settings-read.png" 2>/dev/null &&
+    convert "$E2E_DIR/settings-read.png" -resize 300% "$E2E_DIR/settings-read-ocr.png" &&
+    tesseract "$E2E_DIR/settings-read-ocr.png" - 2>/dev/null | tr -s ' \n' ' ' | grep -qF -- "$1"
+}
+# (OCR reads the monospaced Ö as a 6: the field's text is the unit tests' to check.)
+[ -n "${INKLIFT_SCREENSHOT_DIR:-}" ] && import -window "$(settings_window)" "$INKLIFT_SCREENSHOT_DIR/settings-window-german-key.png"
+# "Done" is white on blue, which OCR does not read: its blue fill is there near the window's bottom
+# and ends above it, so the button is whole.
+done_in_sight() {
+  local win x y w h
+  win=$(settings_window); [ -n "$win" ] || return 1
+  read -r x y w h <<<"$(win_geom "$win")"
+  blue_rows() {
+    import -window root -crop "${w}x$1+${x}+$((y + h - $1))" +repage png:- 2>/dev/null |
+      convert png:- -fuzz 8% -fill black +opaque '#0060DF' -fill white -opaque '#0060DF' -format '%[fx:maxima.r]' info:
+  }
+  [ "$(blue_rows 60)" = 1 ] && [ "$(blue_rows 3)" = 0 ]
+}
+no_problem_shown() { ! settings_read "press another"; }
+check "  with no warning" no_problem_shown
+setxkbmap -layout us
+
+# --- a key that types a control character cannot be a hot key: refused without being stored,
+# and recording goes on; the message under the field leaves "Done" in sight
+record super+Escape
+check "Super+Esc is refused under the field" wait_until 5 settings_read "Super+Esc cannot be a shortcut on this keyboard"
+check "  with Done still in sight" done_in_sight
+[ -n "${INKLIFT_SCREENSHOT_DIR:-}" ] && import -window "$(settings_window)" "$INKLIFT_SCREENSHOT_DIR/settings-window-key-refused.png"
+check "  nothing is stored" stored ö 12
+check "  nothing is logged" [ "$(count_log "Global shortcut")$(count_log "❌")" = 00 ]
+check "  recording goes on" settings_read "Press new shortcut..."
+xdotool key Escape
 
 # --- Reset
 locate_row
@@ -173,8 +225,14 @@ check "a stored shortcut without a modifier key is reported" \
 check "the shortcut with the default modifiers is registered" registered
 check "Inklift holds Super+Shift+C instead" held_by_app c $((SUPER | SHIFT))
 check "the bare C key stays free for other programs" held_by_nobody c 0
-xdotool key c
-sleep 0.5
-check "typing C alone starts no capture" [ "$(count_log '🎯 Starting capture')" = 0 ]
+# The X server hands the app C (were it grabbed), the shortcut and the Escape to the overlay in
+# the order they were typed: once the overlay is gone, all three have been handled. Had C started
+# a capture, the shortcut would have been refused.
+log_mark
+xdotool key c super+shift+c
+check "the shortcut typed after C shows the overlay" wait_until 5 overlay_shown
+cancel_capture
+check "typing C alone starts no capture" [ "$(count_log '🎯 Starting capture')" = 1 ]
+check "  so the shortcut after it is not refused" [ "$(count_log 'already in progress')" = 0 ]
 
 finish

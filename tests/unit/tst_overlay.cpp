@@ -62,7 +62,6 @@ private slots:
             QCOMPARE(overlay.selections, QList<QRectF>{selected});
             QCOMPARE(log.lines(), QStringList{"🎯 Selection made: " + formatLogValue(selected)});
         }
-        QVERIFY(overlay.view.isDragging());  // never reset by the view
     }
 
     // After its one report the overlay takes no input: a click made while the capture runs must

@@ -78,7 +78,7 @@ struct MenuRig : UiRig {
     }
 };
 
-const QStringList kTop = {"Capture Text", "---"};
+const QStringList kTop = {"Capture Text", "~Capture Same Area", "---"};
 const QStringList kCommands = {"~Show Captured Text", "Extract from Image...", "Extract from Clipboard", "---"};
 const QStringList kBottom = {"Settings", "Quit Inklift"};
 const QString kRowCommands = QStringLiteral("> Copy|Delete");
@@ -113,7 +113,7 @@ private slots:
             << kTop + recent + recentRows(6, 5) + QStringList{"View All (6)", "---"} + kCommands + clear + kBottom;
 
         // Popped up here: one row per capture, and the key equivalents.
-        const QStringList top = {"Capture Text | Super+Shift+C", "---"};
+        const QStringList top = {"Capture Text | Super+Shift+C", "~Capture Same Area", "---"};
         const QStringList bottom = {"Settings", "Quit Inklift | Ctrl+Q"};
         QTest::newRow("popup, empty history") << 0 << false << top + kCommands + bottom;
         QTest::newRow("popup, six entries")
@@ -146,11 +146,13 @@ private slots:
     void rowShowsPreviewAndTimeAndCopiesTheWholeText() {
         QFETCH(QString, text);
         QFETCH(QString, title);
+        const DefaultLocale german(QStringLiteral("de_DE"));
         MenuRig rig;
         rig.capture.addToHistory(text);
         QAction *row = rig.item(title);
         QVERIFY(row);
-        QCOMPARE(rig.rowMenu(0)->title(), historyTimestamp(rig.capture.captureHistory().first().timestamp));
+        QCOMPARE(rig.rowMenu(0)->title(),
+                 rig.capture.captureHistory().first().timestamp.toString(QStringLiteral("dd.MM.yy HH:mm")));
         row->trigger();
         QCOMPARE(rig.clipboard.text, text);
         rig.clipboard.text.clear();
@@ -164,7 +166,7 @@ private slots:
         MenuRig rig;
         rig.addEntries(6);
         rig.rowMenu(1)->actions().at(1)->trigger();  // "Delete" on "entry 5"
-        QCOMPARE(rig.layout().mid(3, 10), recentRows(6, 1) + recentRows(4, 4));
+        QCOMPARE(rig.layout().mid(4, 10), recentRows(6, 1) + recentRows(4, 4));
         QVERIFY(!rig.item(QStringLiteral("View All (5)")));
     }
 
@@ -174,7 +176,7 @@ private slots:
         rig.capture.setCapturedText(QStringLiteral("entry 3"));
         rig.item(QStringLiteral("Clear History"))->trigger();
         QStringList expected = kTop + kCommands + kBottom;
-        expected[2] = QStringLiteral("Show Captured Text");
+        expected[3] = QStringLiteral("Show Captured Text");
         QCOMPARE(rig.layout(), expected);
     }
 
@@ -188,6 +190,23 @@ private slots:
         rig.capture.closeSelectionWindow();
         QTRY_VERIFY(!rig.capture.isCapturing());
         QVERIFY(rig.item(QStringLiteral("Capture Text"))->isEnabled());
+
+        // "Capture Same Area" waits for a first captured rectangle, and for the run that reads it.
+        const auto sameArea = [&rig] { return rig.item(QStringLiteral("Capture Same Area")); };
+        QVERIFY(!sameArea()->isEnabled());
+        rig.item(QStringLiteral("Capture Text"))->trigger();
+        QTRY_VERIFY(rig.capture.selectionWindow());
+        rig.capture.captureScreenArea(QRectF(10, 10, 100, 40));
+        QTRY_VERIFY(!rig.capture.isCapturing());
+        QVERIFY(sameArea()->isEnabled());
+        sameArea()->trigger();
+        QTRY_COMPARE(rig.engine.images.size(), 2);
+        rig.item(QStringLiteral("Capture Text"))->trigger();
+        QTRY_VERIFY(rig.capture.selectionWindow());
+        QVERIFY(!sameArea()->isEnabled());
+        rig.capture.closeSelectionWindow();
+        QTRY_VERIFY(!rig.capture.isCapturing());
+        QVERIFY(sameArea()->isEnabled());
 
         QVERIFY(!rig.item(QStringLiteral("Show Captured Text"))->isEnabled());
         rig.capture.setCapturedText(QStringLiteral("Invoice"));
@@ -265,6 +284,7 @@ private slots:
     }
 
     void popupRowShowsThePreviewAboveItsTimeInTheSecondaryColour() {
+        const DefaultLocale german(QStringLiteral("de_DE"));
         MenuRig rig(Form::Popup);
         rig.capture.addToHistory(QStringLiteral("first line\nsecond\tline\nthird line"));
         QWidget *row = rig.rowWidget(0);
@@ -274,7 +294,8 @@ private slots:
         const auto *time = row->findChild<QLabel *>(QStringLiteral("recentCaptureTime"));
         QCOMPARE(preview->text(), QStringLiteral("first line\nsecond line"));
         QCOMPARE(preview->textFormat(), Qt::PlainText);
-        QCOMPARE(time->text(), historyTimestamp(rig.capture.captureHistory().first().timestamp));
+        QCOMPARE(time->text(),
+                 rig.capture.captureHistory().first().timestamp.toString(QStringLiteral("dd.MM.yy HH:mm")));
         QVERIFY(time->geometry().top() >= preview->geometry().bottom());
         const QColor previewColour = preview->palette().color(QPalette::WindowText);
         const QColor timeColour = time->palette().color(QPalette::WindowText);
@@ -282,26 +303,27 @@ private slots:
         QVERIFY(std::abs(timeColour.lightness() - background.lightness()) <
                 std::abs(previewColour.lightness() - background.lightness()));
 
-        auto *action = qobject_cast<QWidgetAction *>(rig.menu.actions().at(3));
+        auto *action = qobject_cast<QWidgetAction *>(rig.menu.actions().at(4));
         QVERIFY(action && action->defaultWidget() == row);
         action->trigger();
         QCOMPARE(rig.clipboard.text, QStringLiteral("first line\nsecond\tline\nthird line"));
     }
 
+    // A capture's date and time in the locale's short forms, without seconds, also where the short
+    // time form has them (the C locale's).
     void captureTimesHaveNoSeconds_data() {
         QTest::addColumn<QString>("locale");
-        QTest::newRow("C") << "C";
-        QTest::newRow("en_US") << "en_US";
-        QTest::newRow("de_DE") << "de_DE";
-        QTest::newRow("fi_FI") << "fi_FI";
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("C") << "C" << "18 Dec 2026 20:37";
+        QTest::newRow("en_US") << "en_US" << "12/18/26 8:37 PM";
+        QTest::newRow("de_DE") << "de_DE" << "18.12.26 20:37";
+        QTest::newRow("fi_FI") << "fi_FI" << "18.12.2026 20.37";
     }
     void captureTimesHaveNoSeconds() {
         QFETCH(QString, locale);
-        QLocale::setDefault(QLocale(locale));
-        const QString shown = historyTimestamp(QDateTime(QDate(2026, 12, 18), QTime(20, 37, 45)));
-        QLocale::setDefault(QLocale::system());
-        QVERIFY2(shown.contains(QLatin1String("37")) && !shown.contains(QLatin1String("45")), qPrintable(shown));
-        QVERIFY2(shown.contains(QLatin1String("18")), qPrintable(shown));
+        QFETCH(QString, shown);
+        const DefaultLocale chosen(locale);
+        QCOMPARE(historyTimestamp(QDateTime(QDate(2026, 12, 18), QTime(20, 37, 45))), shown);
     }
 
     // Every input's change reaches the menu once the event loop turns, and also when the menu is
@@ -349,6 +371,7 @@ private slots:
         QTest::newRow("View All") << "View All (6)" << "history";
         QTest::newRow("Show Captured Text") << "Show Captured Text" << "text";
         QTest::newRow("Settings") << "Settings" << "settings";
+        QTest::newRow("Extract from Clipboard") << "Extract from Clipboard" << "clipboard";
     }
     void itemsRequestTheirWindows() {
         QFETCH(QString, item);
@@ -357,12 +380,14 @@ private slots:
         QSignalSpy showText(&rig.menu, &TrayMenu::showTextRequested);
         QSignalSpy showHistory(&rig.menu, &TrayMenu::showHistoryRequested);
         QSignalSpy settings(&rig.menu, &TrayMenu::settingsRequested);
+        QSignalSpy clipboard(&rig.menu, &TrayMenu::extractFromClipboardRequested);
         rig.addEntries(6);
         rig.capture.setCapturedText(QStringLiteral("entry 6"));
         rig.item(item)->trigger();
         QCOMPARE(showText.count(), request == QLatin1String("text") ? 1 : 0);
         QCOMPARE(showHistory.count(), request == QLatin1String("history") ? 1 : 0);
         QCOMPARE(settings.count(), request == QLatin1String("settings") ? 1 : 0);
+        QCOMPARE(clipboard.count(), request == QLatin1String("clipboard") ? 1 : 0);
     }
 
     void privacyPagesOfKnownDesktops_data() {

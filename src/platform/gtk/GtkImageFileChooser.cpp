@@ -3,6 +3,7 @@
 
 #include "platform/gtk/GtkImageFileChooser.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QImageReader>
 
@@ -21,15 +22,20 @@ void GtkImageFileChooser::chooseImageFile(const QString &startFolder, std::funct
         m_fallback.chooseImageFile(startFolder, std::move(done));
         return;
     }
-    GtkWidget *dialog = gtk_file_chooser_dialog_new("Extract from Image", nullptr, GTK_FILE_CHOOSER_ACTION_OPEN,
-                                                    "_Cancel", GTK_RESPONSE_CANCEL, "_Open", GTK_RESPONSE_ACCEPT,
-                                                    nullptr);
+    //: The title of the file chooser of "Extract from Image...".
+    const QByteArray title = QCoreApplication::translate("inklift::ImageExtraction", "Extract from Image").toUtf8();
+    //: The name of the file chooser's filter of every image type.
+    const QByteArray imagesName = QCoreApplication::translate("inklift::ImageExtraction", "Images").toUtf8();
+    // GTK translates its own buttons.
+    GtkWidget *dialog = gtk_file_chooser_dialog_new(title.constData(), nullptr, GTK_FILE_CHOOSER_ACTION_OPEN,
+                                                    g_dgettext("gtk30", "_Cancel"), GTK_RESPONSE_CANCEL,
+                                                    g_dgettext("gtk30", "_Open"), GTK_RESPONSE_ACCEPT, nullptr);
     GtkFileChooser *chooser = GTK_FILE_CHOOSER(dialog);
     gtk_file_chooser_set_local_only(chooser, TRUE);
     gtk_file_chooser_set_select_multiple(chooser, FALSE);
     gtk_file_chooser_set_current_folder(chooser, QFile::encodeName(startFolder).constData());
     GtkFileFilter *images = gtk_file_filter_new();
-    gtk_file_filter_set_name(images, "Images");
+    gtk_file_filter_set_name(images, imagesName.constData());
     for (const QByteArray &mimeType : QImageReader::supportedMimeTypes())
         gtk_file_filter_add_mime_type(images, mimeType.constData());
     gtk_file_chooser_add_filter(chooser, images);

@@ -1,5 +1,6 @@
 #include "platform/qt/QtImageFileDialog.h"
 
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QImageReader>
 
@@ -17,7 +18,10 @@ void QtImageFileDialog::chooseImageFile(const QString &startFolder, std::functio
     QStringList patterns;
     for (const QByteArray &suffix : QImageReader::supportedImageFormats())
         patterns.append(QStringLiteral("*.") + QString::fromLatin1(suffix));
-    const QString allImages = QStringLiteral("Images (%1)").arg(patterns.join(QLatin1Char(' ')));
+    //: The name of the file chooser's filter of every image type. Keep "(%1)" in plain parentheses:
+    //: the chooser reads the file patterns from them.
+    const QString allImages =
+        QCoreApplication::translate("inklift::ImageExtraction", "Images (%1)").arg(patterns.join(QLatin1Char(' ')));
     dialog.setNameFilters(QStringList{allImages} + dialog.nameFilters());
     dialog.selectNameFilter(allImages);
     const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
