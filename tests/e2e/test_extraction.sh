@@ -99,8 +99,8 @@ check "with the file's line" notification_field_is 0 body "Invoice 4711 paid"
 # --- a directory typed into the dialog opens it instead of choosing it
 log_mark
 choose_item "$(image_item)" && wait_until 10 dialog_shown
-type_into_file_chooser "$(dialog_window)" "$IMAGES/folder"
-check "a typed directory is opened: the dialog lists its file" wait_until 20 window_has "$(dialog_window)" "Quarterly"
+check "a typed directory is opened: the dialog lists its file" \
+  type_into_file_chooser "$(dialog_window)" "$IMAGES/folder" "Quarterly"
 check "a typed directory leaves the dialog open" dialog_shown
 # The first Escape may only close the file name completer's popup.
 close_dialog() {

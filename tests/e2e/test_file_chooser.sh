@@ -31,7 +31,7 @@ check "its text reaches the clipboard" wait_until 120 clipboard_is "Receipt 2048
 
 check "the chooser opens again" extract_from_image
 check "now in the folder of the file chosen last" wait_until 5 chooser_lists "receipt.png"
-check "and not in Pictures" window_lacks "$(chooser_window)" "holiday.png"
+check "and not in Pictures" window_lacks "$(chooser_window)" "holiday.png" "receipt.png"
 put_on_clipboard "kept"
 xdotool windowactivate --sync "$(chooser_window)" 2>/dev/null
 xdotool key Escape

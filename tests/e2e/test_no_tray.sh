@@ -87,7 +87,8 @@ rig_start_tray 32
 check "the icon appears when the tray starts" wait_until 10 docked_icon
 check "the log says the icon is shown" wait_log "✅ System tray available; the icon is shown"
 check "the notice is gone" wait_until 5 window_lacks "No system tray is running"
-check "the hint points to the icon now" window_says "Use the tray icon or press Super+Shift+C to capture text"
+check "Clear empties the window" click_text "$(result_window)" "Clear"
+check "the hint points to the icon now" wait_until 5 window_says "Use the tray icon or press Super+Shift+C to capture text"
 read -r ix iy iw ih <<<"$(win_geom "$(docked_icon)")"
 xdotool mousemove $((ix + iw / 2)) $((iy + ih / 2)) click 1
 menu_shown() { [ "$(xdotool search --onlyvisible --classname inklift 2>/dev/null | wc -l)" -ge 3 ]; }

@@ -160,10 +160,12 @@ button_reads() {
   convert "$E2E_DIR/row.png" -crop "$box" +repage -colorspace Gray -negate -resize 400% "$E2E_DIR/button.png" &&
     tesseract "$E2E_DIR/button.png" - --psm 7 2>/dev/null | grep -qF -- "$1"
 }
+# "Copy All", of which OCR may misread the two small l
+title_back() { button_reads "Copy A"; }
 xdotool key ctrl+shift+c
 check "Copy All says it copied" wait_until 3 button_reads "Copied"
 shot_window "$RESULT" result-window-copied
-check "then its title is back" wait_until 5 button_reads "Copy All"
+check "then its title is back" wait_until 5 title_back
 # "Search" looks up the selection, else the whole text with its line breaks as spaces.
 xdotool key ctrl+shift+Left
 check "Search is clicked with a word selected" click_text "$RESULT" "Search"
