@@ -126,9 +126,16 @@ finish() {
   [ "$E2E_FAILED" -eq 0 ]
 }
 
+# entry_action ACTION : the command of the desktop entry's action, as a launcher runs it
+entry_action() {
+  awk -v a="[Desktop Action $1]" '/^\[/ {on = ($0 == a)} on && /^Exec=/ {sub(/^Exec=/, ""); print}' \
+      "$INKLIFT_SOURCE/packaging/inklift.desktop"
+}
+run_action() { local command; command=$(entry_action "$1") && [ -n "$command" ] && sh -c "$command"; }
+
 tray_icon() { xdotool search --onlyvisible --classname inklift 2>/dev/null | head -1; }
 
-# app_start [ARG...] : starts build/bin/inklift (with the arguments, for example --verbose to log
+# app_start [ARG...] : starts the built inklift (with the arguments, for example --verbose to log
 # captured text as it stands) with a fresh log and waits for its tray icon
 app_start() {
   : >"$APP_LOG"
@@ -136,6 +143,17 @@ app_start() {
   "$APP" "$@" >"$APP_LOG" 2>&1 </dev/null &
   APP_PID=$!
   wait_until 15 sh -c '[ -n "$(xdotool search --onlyvisible --classname inklift 2>/dev/null)" ]'
+}
+
+# app_as_user : the app started from now on runs without the two capabilities by which root reads
+# and writes any file, so it obeys the permission bits like a user
+app_as_user() {
+  cat >"$E2E_DIR/inklift-as-user" <<SCRIPT
+#!/bin/sh
+exec setpriv --bounding-set=-dac_override,-dac_read_search "$APP" "\$@"
+SCRIPT
+  chmod +x "$E2E_DIR/inklift-as-user"
+  APP="$E2E_DIR/inklift-as-user"
 }
 
 # app_stop : ends the app and waits for it

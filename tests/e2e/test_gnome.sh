@@ -98,6 +98,7 @@ require "a window shows known text" text_window_shown
 require "the home folder's image files are watched" screenshot_files_watch '.*\.(png|jpg)$' -r "$HOME"
 desktop_app_started
 check "no hot key: the permission line" wait_log "❌ Accessibility permission required for global shortcuts"
+check "  then where GNOME binds the key instead" wait_log "💡 This desktop has no global-shortcut service: to capture with a key, add a custom shortcut in Settings → Keyboard → View and Customize Shortcuts → Custom Shortcuts with this command: $CAPTURE_COMMAND"
 check "the tray icon registers with the host" sni_reply registered
 
 check "the shell takes a screenshot" shell_screenshot shot "$E2E_DIR/desktop.png"

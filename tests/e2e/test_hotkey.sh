@@ -31,7 +31,11 @@ with_lock() {
   xdotool key "$2"; wait_until 5 lock_is "$1" off
 }
 registered() { wait_log "✅ Global shortcut registered successfully"; }
-stored() { grep -qx "captureShortcutKey=$1" "$CONFIG" && grep -qx "captureShortcutModifiers=$2" "$CONFIG"; }
+# stored KEY MODIFIERS : the settings file holds the shortcut (a key beyond plain ASCII in quotes)
+stored() {
+  grep -qxF -e "captureShortcutKey=$1" -e "captureShortcutKey=\"$1\"" "$CONFIG" &&
+    grep -qx "captureShortcutModifiers=$2" "$CONFIG"
+}
 
 # The settings window, opened from the tray menu: its last two items are Settings and Quit (the
 # test desktop has no privacy pages); Up from no selection selects the last.

@@ -182,11 +182,6 @@ swaymsg '[title="Inklift - Captured Text"] kill' >/dev/null
 wait_until 5 sh -c '! swaymsg -t get_tree | grep -qF "\"name\": \"Inklift - Settings\""'
 
 # The desktop entry's other actions, as a launcher runs them.
-entry_action() {
-  awk -v a="[Desktop Action $1]" '/^\[/ {on = ($0 == a)} on && /^Exec=/ {sub(/^Exec=/, ""); print}' \
-      "$INKLIFT_SOURCE/packaging/inklift.desktop"
-}
-run_action() { local command; command=$(entry_action "$1") && [ -n "$command" ] && sh -c "$command"; }
 check "the entry's Settings action" run_action settings
 check "  opens the settings window" wait_until 10 sway_window_named "Inklift - Settings"
 swaymsg '[title="Inklift - Settings"] kill' >/dev/null
