@@ -5,6 +5,8 @@
 #include "platform/curl/CurlHttpsFetcher.h"
 #include "platform/qt/DesktopUrlOpener.h"
 #include "platform/qt/DetachedProgramLauncher.h"
+#include "platform/posix/SystemWordList.h"
+#include "platform/zxing/ZxingCodeReader.h"
 
 #include <QObject>
 #include <QSystemTrayIcon>
@@ -18,7 +20,7 @@ class AutostartEntry;
 class AutostartManager;
 class Clipboard;
 class DesktopNotifications;
-class ExtractionBusyIndicator;
+class ReadingIndicator;
 class GlobalShortcutManager;
 class HotKeyBackend;
 class KeyValueStore;
@@ -85,6 +87,8 @@ private:
     std::unique_ptr<TextEngine> m_textEngine;
     std::unique_ptr<Clipboard> m_clipboard;
     ScreenSelectionPresenter m_overlayPresenter;
+    ZxingCodeReader m_codeReader;
+    SystemWordList m_wordList;
     std::unique_ptr<SoundManager> m_soundManager;
     std::unique_ptr<ScreenCaptureManager> m_screenCaptureManager;
     std::unique_ptr<DesktopNotifications> m_notifications;
@@ -97,7 +101,7 @@ private:
     QMetaObject::Connection m_shortcutOutcomeWatch;
     QMetaObject::Connection m_windowAfterCapture;
     std::unique_ptr<QSystemTrayIcon> m_trayIcon;
-    std::unique_ptr<ExtractionBusyIndicator> m_busyIndicator;
+    std::unique_ptr<ReadingIndicator> m_readingIndicator;
 };
 
 }  // namespace inklift

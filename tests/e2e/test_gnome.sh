@@ -109,6 +109,7 @@ text_captured "Inklift reads GNOME" input_drag 291 122 660 160
 screenshot_written_and_removed
 check "no screenshot file is left under HOME" test -z "$(home_images)"
 
+shell_screenshot shot "$E2E_DIR/desktop.png"
 check "the tray menu's Capture Text starts a capture" start_capture tray_click "Capture Text"
 check "  and the overlay covers the top bar" overlay_drawn
 second_trigger_refused

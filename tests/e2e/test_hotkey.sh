@@ -236,8 +236,14 @@ check "a stored shortcut without a modifier key is reported" \
 check "the shortcut with the default modifiers is registered" registered
 check "Inklift holds Super+Shift+C instead" held_by_app c $((SUPER | SHIFT))
 check "the bare C key stays free for other programs" held_by_nobody c 0
-xdotool key c
-sleep 0.5
-check "typing C alone starts no capture" [ "$(count_log '🎯 Starting capture')" = 0 ]
+# The X server hands the app C (were it grabbed), the shortcut and the Escape to the overlay in
+# the order they were typed: once the overlay is gone, all three have been handled. Had C started
+# a capture, the shortcut would have been refused.
+log_mark
+xdotool key c super+shift+c
+check "the shortcut typed after C shows the overlay" wait_until 5 overlay_shown
+cancel_capture
+check "typing C alone starts no capture" [ "$(count_log '🎯 Starting capture')" = 1 ]
+check "  so the shortcut after it is not refused" [ "$(count_log 'already in progress')" = 0 ]
 
 finish

@@ -73,13 +73,41 @@ void FakeScreenGrabber::grabMainScreen(std::function<void(GrabResult)> done) {
 
 std::variant<QList<TextObservation>, RecognitionError> FakeTextEngine::recognize(const QImage &image,
                                                                                 RecognitionProfile profile) {
+    std::unique_lock lock(m_mutex);
     images.append(image);
     profiles.append(profile);
-    if (whileRecognizing)
-        whileRecognizing();
+    if (m_readingTime) {
+        ++m_reading;
+        m_changed.notify_all();
+        m_changed.wait_for(lock, *m_readingTime, [this] { return !m_readingTime; });
+        --m_reading;
+    }
     if (error)
         return RecognitionError{*error};
     return observations;
+}
+
+void FakeTextEngine::hold(std::chrono::milliseconds readingTime) {
+    std::lock_guard lock(m_mutex);
+    m_readingTime = readingTime;
+}
+
+void FakeTextEngine::release() {
+    {
+        std::lock_guard lock(m_mutex);
+        m_readingTime.reset();
+    }
+    m_changed.notify_all();
+}
+
+bool FakeTextEngine::isReading() const {
+    std::lock_guard lock(m_mutex);
+    return m_reading > 0;
+}
+
+bool FakeTextEngine::waitUntilReading(std::chrono::milliseconds limit) {
+    std::unique_lock lock(m_mutex);
+    return m_changed.wait_for(lock, limit, [this] { return m_reading > 0; });
 }
 
 TextObservation observation(const QString &text, float confidence, double lowerEdgeY) {

@@ -10,6 +10,8 @@
 #include "platform/SoundOutput.h"
 #include "platform/TextEngine.h"
 #include "platform/UrlOpener.h"
+#include "platform/posix/SystemWordList.h"
+#include "platform/zxing/ZxingCodeReader.h"
 #include "settings/SettingsManager.h"
 #include "sound/SoundManager.h"
 
@@ -18,8 +20,11 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <memory>
+#include <mutex>
 
 namespace inklift::test {
 
@@ -113,16 +118,31 @@ public:
     std::optional<QString> grabError;
 };
 
-// Returns prepared observations (or an error) and keeps the images it was given.
+// Returns prepared observations (or an error) and keeps the images it was given. Held, each
+// recognition takes a given time, or ends as soon as it is released: a test looks at the program
+// while the engine reads, and a program that waited for the engine sees only the end.
 class FakeTextEngine final : public TextEngine {
 public:
     std::variant<QList<TextObservation>, RecognitionError> recognize(const QImage &image,
                                                                     RecognitionProfile profile) override;
+    void hold(std::chrono::milliseconds readingTime);
+    void release();
+    // Whether a recognition is under way; callable from any thread.
+    bool isReading() const;
+    // Waits (on any thread) until a recognition is under way; false after `limit`.
+    bool waitUntilReading(std::chrono::milliseconds limit);
+
     QList<TextObservation> observations;
     std::optional<QString> error;
-    std::function<void()> whileRecognizing;  // called inside each recognition, if set
+    // Written while recognising: read them once the recognitions have been delivered.
     QList<QImage> images;
     QList<RecognitionProfile> profiles;
+
+private:
+    mutable std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::optional<std::chrono::milliseconds> m_readingTime;
+    int m_reading = 0;
 };
 
 TextObservation observation(const QString &text, float confidence, double lowerEdgeY);
@@ -151,10 +171,12 @@ struct CaptureServices {
     FakeTextEngine engine;
     MemoryClipboard clipboard;
     ScreenSelectionPresenter overlay;
+    ZxingCodeReader codeReader;
+    SystemWordList wordList;
 
     std::unique_ptr<ScreenCaptureManager> makeManager(TextEngine &textEngine) {
         return std::make_unique<ScreenCaptureManager>(
-            settings, sound, ScreenCaptureManager::Services{grabber, textEngine, clipboard, overlay});
+            settings, sound, ScreenCaptureManager::Services{grabber, textEngine, clipboard, overlay, codeReader, wordList});
     }
     std::unique_ptr<ScreenCaptureManager> makeManager() { return makeManager(engine); }
 };

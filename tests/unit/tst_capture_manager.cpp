@@ -32,6 +32,13 @@ struct Rig : CaptureServices {
         QCoreApplication::processEvents();  // the permission probe
         return *manager;
     }
+    // Starts a capture of `rect` whose image the engine reads until it is released.
+    bool startReading(const QRectF &rect) {
+        engine.hold(std::chrono::seconds(10));
+        manager->startCapture();
+        manager->captureScreenArea(rect);
+        return QTest::qWaitFor([this] { return engine.isReading(); });
+    }
     // Every pixel encodes its own coordinates, so a crop shows where it came from.
     static QImage patternImage(QSize size) {
         QImage image(size, QImage::Format_RGB32);
@@ -62,11 +69,12 @@ private slots:
         log.clear();
 
         QSignalSpy textRead(&manager, &ScreenCaptureManager::textRead);
+        QSignalSpy reading(&manager, &ScreenCaptureManager::isReadingCaptureChanged);
         manager.startCapture();
         QVERIFY(manager.isCapturing());
         QVERIFY(manager.selectionWindow());
         manager.captureScreenArea(QRectF(120, 84.5, 300, 42));
-        settle();
+        QTRY_VERIFY(!manager.isCapturing());
 
         // What the run did, in order; the steps between (the rectangles worked out on the way) are
         // the crop's business, which cropMatchesTheFrozenScreen checks by the pixels.
@@ -87,6 +95,8 @@ private slots:
         QCOMPARE(textRead.first(), QVariantList({QStringLiteral("Invoice 4711"), true}));
         QVERIFY(!manager.isCapturing());
         QVERIFY(!manager.selectionWindow());
+        QCOMPARE(reading.size(), 2);  // reading from the selection to the delivery
+        QVERIFY(!manager.isReadingCapture());
     }
 
     // The recognised image is exactly the selected part of the screen as grabbed before the overlay.
@@ -111,7 +121,7 @@ private slots:
         ScreenCaptureManager &manager = rig.make();
         manager.startCapture();
         manager.captureScreenArea(rect);
-        settle();
+        QTRY_VERIFY(!manager.isCapturing());
         QCOMPARE(rig.engine.images.size(), 1);
         const QImage image = rig.engine.images.first();
         QCOMPARE(image.size(), size);
@@ -191,26 +201,20 @@ private slots:
         QVERIFY(rig.soundOutput.played.isEmpty());
     }
 
-    // A capture task that outlives its run (the run was cancelled and a new one started while it
-    // recognised) closes nothing of the new run.
+    // A capture task that outlives its run (the run was cancelled and a new one started while its
+    // image was read) delivers its text but closes nothing of the new run.
     void aStaleClosingBlockLeavesTheNewRunAlone() {
         Rig rig;
         ScreenCaptureManager &manager = rig.make();
+        QVERIFY(rig.startReading(QRectF(10, 10, 50, 50)));
+        manager.closeSelectionWindow();
+        QTRY_VERIFY(!manager.isCapturing());
         manager.startCapture();
-        QPointer<QWidget> newRunWindow;
-        rig.engine.whileRecognizing = [&] {
-            if (newRunWindow)
-                return;
-            manager.closeSelectionWindow();
-            settle();
-            QVERIFY(!manager.isCapturing());
-            manager.startCapture();
-            newRunWindow = manager.selectionWindow();
-        };
-        manager.captureScreenArea(QRectF(10, 10, 50, 50));
-        settle();
-        QCOMPARE(rig.engine.images.size(), 1);
+        QPointer<QWidget> newRunWindow = manager.selectionWindow();
         QVERIFY(newRunWindow);
+        rig.engine.release();
+        QTRY_COMPARE(manager.capturedText(), QStringLiteral("Invoice 4711"));
+        settle();
         QVERIFY(manager.isCapturing());
         QCOMPARE(manager.selectionWindow(), newRunWindow.data());
         QVERIFY(newRunWindow->isVisible());
@@ -219,6 +223,93 @@ private slots:
         settle();
         QVERIFY(!manager.isCapturing());
         QVERIFY(!manager.selectionWindow());
+    }
+
+    // The same rectangle again: the screen as it is now, cropped where the last selection was,
+    // read without an overlay.
+    void sameAreaReadsTheLastRectangleOfANewGrab() {
+        Rig rig;
+        ScreenCaptureManager &manager = rig.make();
+        QSignalSpy available(&manager, &ScreenCaptureManager::canCaptureSameAreaChanged);
+        manager.startCapture();
+        manager.captureScreenArea(QRectF(120, 84, 300, 42));
+        QTRY_VERIFY(!manager.isCapturing());
+        QVERIFY(manager.canCaptureSameArea());
+        QCOMPARE(available.size(), 1);
+
+        // The slide changed under the rectangle.
+        rig.grabber.screenImage = Rig::patternImage(QSize(800, 600)).mirrored(true, true);
+        LogCapture log;
+        manager.captureSameArea();
+        QVERIFY(manager.isCapturing());
+        QVERIFY(!manager.selectionWindow());
+        QTRY_VERIFY(!manager.isCapturing());
+        QCOMPARE(rig.engine.images.size(), 2);
+        QImage expected = rig.grabber.screenImage.copy(QRect(120, 84, 300, 42));
+        QCOMPARE(rig.engine.images.last(), expected.convertToFormat(rig.engine.images.last().format()));
+        QCOMPARE(log.lines().first(), QStringLiteral("🎯 Capturing the same area again: (120.0, 84.0, 300.0, 42.0)"));
+        QVERIFY(log.lines().contains(QStringLiteral("✅ Text recognition successful")));
+        QCOMPARE(manager.captureHistory().size(), 2);
+        QCOMPARE(available.size(), 1);
+    }
+
+    void sameAreaIsRefused_data() {
+        QTest::addColumn<QString>("situation");
+        QTest::addColumn<QString>("logged");
+        QTest::addColumn<bool>("readsNothing");
+        QTest::newRow("before a first capture") << "none" << "⚠️ No area captured yet to capture again" << false;
+        QTest::newRow("while a capture runs") << "running" << "⚠️ Capture already in progress" << false;
+        QTest::newRow("on another main screen")
+            << "screen" << "⚠️ The main screen changed since the last capture; select the area again" << true;
+        QTest::newRow("with a changed screen size")
+            << "size" << "⚠️ The main screen changed since the last capture; select the area again" << true;
+    }
+    void sameAreaIsRefused() {
+        QFETCH(QString, situation);
+        QFETCH(QString, logged);
+        QFETCH(bool, readsNothing);
+        Rig rig;
+        ScreenCaptureManager &manager = rig.make();
+        if (situation != QLatin1String("none")) {
+            manager.startCapture();
+            manager.captureScreenArea(QRectF(10, 10, 50, 50));
+            QTRY_VERIFY(!manager.isCapturing());
+        }
+        if (situation == QLatin1String("running"))
+            manager.startCapture();
+        if (situation == QLatin1String("screen"))
+            rig.grabber.screen->name = QStringLiteral("HDMI-2");
+        if (situation == QLatin1String("size"))
+            rig.grabber.screen->frame = QRectF(0, 0, 1024, 768);
+        const qsizetype imagesBefore = rig.engine.images.size();
+        const bool capturingBefore = manager.isCapturing();
+        QSignalSpy nothingRead(&manager, &ScreenCaptureManager::nothingRead);
+        LogCapture log;
+        manager.captureSameArea();
+        settle();
+        QCOMPARE(log.lines(), QStringList{logged});
+        QCOMPARE(rig.engine.images.size(), imagesBefore);
+        QCOMPARE(manager.isCapturing(), capturingBefore);
+        QCOMPARE(nothingRead.size(), readsNothing ? 1 : 0);
+    }
+
+    // The overlay stays up while its capture is read and may report again: each selection is read
+    // in turn and delivered in the order made, and the first delivery closes the run.
+    void selectionsMadeWhileReadingAreReadInTurn() {
+        Rig rig;
+        ScreenCaptureManager &manager = rig.make();
+        QVERIFY(rig.startReading(QRectF(10, 10, 50, 50)));
+        manager.captureScreenArea(QRectF(100, 100, 80, 30));
+        settle();
+        QVERIFY(manager.isCapturing());
+        QVERIFY(manager.isReadingCapture());
+        rig.engine.release();
+        QTRY_COMPARE(manager.captureHistory().size(), 2);
+        QCOMPARE(rig.engine.images.size(), 2);
+        QCOMPARE(rig.engine.images[0].size(), QSize(50, 50));
+        QCOMPARE(rig.engine.images[1].size(), QSize(80, 30));
+        QTRY_VERIFY(!manager.isCapturing());
+        QVERIFY(!manager.isReadingCapture());
     }
 
     // The overlay's rectangle is applied to the display the overlay covers: the primary one.
@@ -230,7 +321,7 @@ private slots:
         LogCapture log;
         manager.startCapture();
         manager.captureScreenArea(QRectF(10, 10, 50, 50));
-        settle();
+        QTRY_VERIFY(!manager.isCapturing());
         const QStringList lines = log.lines();
         QVERIFY(lines.contains("📱 Display 0: 1280x1024 at frame: (-1280.0, 0.0, 1280.0, 1024.0)"));
         QVERIFY(lines.contains("📱 Display 1: 800x600 at frame: (0.0, 0.0, 800.0, 600.0)"));
@@ -288,7 +379,7 @@ private slots:
         QSignalSpy textRead(&manager, &ScreenCaptureManager::textRead);
         manager.startCapture();
         manager.captureScreenArea(QRectF(10, 10, 50, 50));
-        settle();
+        QTRY_VERIFY(!manager.isCapturing());
         const QStringList lines = log.lines();
         QCOMPARE(lines.mid(lines.size() - expectedTail.size()), expectedTail);
         QCOMPARE(rig.soundOutput.played, sounds);
