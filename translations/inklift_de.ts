@@ -167,6 +167,16 @@
         <source>The file could not be read as an image.</source>
         <translation>Die Datei konnte nicht als Bild gelesen werden.</translation>
     </message>
+    <message>
+        <source>Extract from Image</source>
+        <extracomment>The title of the file chooser of &quot;Extract from Image...&quot;.</extracomment>
+        <translation>Aus Bild extrahieren</translation>
+    </message>
+    <message>
+        <source>Images</source>
+        <extracomment>The name of the file chooser&apos;s filter of every image type.</extracomment>
+        <translation>Bilder</translation>
+    </message>
 </context>
 <context>
     <name>inklift::InkliftApp</name>

@@ -166,6 +166,16 @@
         <source>The file could not be read as an image.</source>
         <translation>ファイルを画像として読み取れませんでした。</translation>
     </message>
+    <message>
+        <source>Extract from Image</source>
+        <extracomment>The title of the file chooser of &quot;Extract from Image...&quot;.</extracomment>
+        <translation>画像から抽出</translation>
+    </message>
+    <message>
+        <source>Images</source>
+        <extracomment>The name of the file chooser&apos;s filter of every image type.</extracomment>
+        <translation>画像</translation>
+    </message>
 </context>
 <context>
     <name>inklift::InkliftApp</name>

@@ -166,6 +166,16 @@
         <source>The file could not be read as an image.</source>
         <translation>无法将该文件读取为图像。</translation>
     </message>
+    <message>
+        <source>Extract from Image</source>
+        <extracomment>The title of the file chooser of &quot;Extract from Image...&quot;.</extracomment>
+        <translation>从图像中提取</translation>
+    </message>
+    <message>
+        <source>Images</source>
+        <extracomment>The name of the file chooser&apos;s filter of every image type.</extracomment>
+        <translation>图像</translation>
+    </message>
 </context>
 <context>
     <name>inklift::InkliftApp</name>

@@ -84,8 +84,8 @@ read_in() {
   convert "$E2E_DIR/$1.png" -crop "$2" +repage -negate -resize 400% "$E2E_DIR/read.png" &&
     tesseract "$E2E_DIR/read.png" - --psm 6 2>/dev/null | tr -s ' \n' ' '
 }
-# shot_reads SHOT GEOMETRY TEXT : OCR reads TEXT there
-shot_reads() { read_in "$1" "$2" | grep -qF -- "$3"; }
+# shot_reads SHOT GEOMETRY TEXT : OCR reads TEXT there, spaces aside (it may read "In klift")
+shot_reads() { read_in "$1" "$2" | tr -d ' ' | grep -qF -- "${3// /}"; }
 # instructions_say TEXT : the instructions as last read hold TEXT (OCR's spaces left out: it reads
 # the title's letters apart now and then, "In klift")
 instructions_say() { tr -d ' ' <"$E2E_DIR/instructions.txt" | grep -qF -- "${1// /}"; }

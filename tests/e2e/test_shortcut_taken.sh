@@ -43,7 +43,7 @@ settings_read() {
   read -r x y w h <<<"$(win_geom "$SETTINGS")"
   import -window root -crop "${w}x${h}+${x}+${y}" +repage "$E2E_DIR/settings.png" 2>/dev/null &&
     convert "$E2E_DIR/settings.png" -resize 300% "$E2E_DIR/settings-ocr.png" &&
-    tesseract "$E2E_DIR/settings-ocr.png" - 2>/dev/null | tr -s ' \n' ' ' | grep -qF -- "$1"
+    tesseract "$E2E_DIR/settings-ocr.png" - --psm 6 2>/dev/null | tr -s ' \n' ' ' | grep -qF -- "$1"
 }
 check "Settings shows the shortcut" settings_read "Super+Shift+C"
 check "and says it is taken" settings_read "Taken by another program"
