@@ -319,7 +319,7 @@ private slots:
         QTest::addColumn<QString>("value");
         for (const char *value : {"Hero", "", " leading and trailing ", "a,b", "a;b", "a=b", "\"quoted\"", "back\\slash",
                                   "@Variant(x)", "@@", "@", "#hash", "[x]", "true", "2027-01-04T13:53:39.000+01:00",
-                                  "line\nbreak", "tab\tx", "\x01" "1", "\x7f" "F", "ünïcödé 漢字 😀"})
+                                  "line\nbreak", "tab\tx", "\x01" "1", "\x7f" "F", "ünïcödé 漢字 😀", "ö"})
             QTest::newRow(value) << QString::fromUtf8(value);
     }
     void valuesReadBackAsWritten() {
