@@ -1,7 +1,8 @@
 #!/bin/bash
 # The two extraction commands as a person uses them: "Extract from Image..." with a path typed
 # into the real file dialog, "Extract from Clipboard" with an image that another program (xclip)
-# offers; then the bad inputs, which end without a crash and print nothing but the designed line.
+# offers; then the bad inputs, which end without a crash and print nothing but the designed line;
+# and both again through the desktop entry's actions.
 source "$(dirname "$0")/lib.sh"
 
 # No update check at start: the last one is recorded as just made.
@@ -198,5 +199,17 @@ check "a notification says the clipboard holds no image" notified "$NOTES_SEEN" 
 check "a clipboard of text stays as it was" clipboard_is "just some text"
 check "a clipboard of text prints nothing" nothing_printed
 check "the app is still running" app_alive
+
+# --- the desktop entry's actions, over the session bus, for trays that draw no menu
+log_mark
+check "the entry's Extract from Image action is run" run_action extract-image
+check "  and the file dialog opens" wait_until 10 dialog_shown
+type_path "$IMAGES/invoice.png"
+check "  whose file's text reaches the clipboard" wait_until 30 clipboard_is "Invoice 4711 paid"
+xclip -quiet -selection clipboard -t image/png -i "$IMAGES/clipboard.png" >/dev/null 2>&1 &
+E2E_PIDS+=("$!")
+wait_until 3 sh -c 'xclip -o -selection clipboard -t TARGETS | grep -qx image/png'
+check "the entry's Extract from Clipboard action is run" run_action extract-clipboard
+check "  and reads the clipboard's image" wait_until 30 clipboard_is "Clipboard 2026 ok"
 
 finish
