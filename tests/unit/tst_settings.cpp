@@ -376,6 +376,24 @@ private slots:
         QCOMPARE(restarted.playSoundEffects(), false);
     }
 
+    // A line that is not a setting, written into the file while the program runs: the file is
+    // not written over (its next start would not read it in full either), and the settings say why.
+    void aLineThatIsNotASettingStopsTheSave() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("inklift.conf"));
+        writeFile(path, "[General]\nhistoryLimit=25\n");
+        IniFileStore store(path);
+        SettingsManager settings(store);
+        const QByteArray edited("[General]\nhistoryLimit=25\nhalf a thought\n");
+        writeFile(path, edited);
+        LogCapture log;
+        settings.setHistoryLimit(10);
+        QCOMPARE(fileContent(path), edited);
+        QCOMPARE(settings.saveFailure(), QStringLiteral("the file now has a line that is not a setting"));
+        QCOMPARE(log.lines().size(), 1);
+        QCOMPARE(settings.historyLimit(), 10);
+    }
+
     // A change that cannot be saved: the old file stays as it was, one line is logged, the settings
     // say why (the window shows it), and the change holds for the run; once the file can be written
     // again, the next change saves it too.
