@@ -32,7 +32,7 @@ with_lock() {
   xdotool key "$2"; wait_until 5 lock_is "$1" off
 }
 registered() { wait_log "✅ Global shortcut registered successfully"; }
-# stored KEY MODIFIERS : the settings file holds the shortcut (a key beyond plain ASCII in quotes)
+# stored KEY MODIFIERS : the settings file holds the shortcut (the key plain, or quoted where it must be)
 stored() {
   grep -qxF -e "captureShortcutKey=$1" -e "captureShortcutKey=\"$1\"" "$CONFIG" &&
     grep -qx "captureShortcutModifiers=$2" "$CONFIG"
