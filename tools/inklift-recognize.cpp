@@ -79,7 +79,9 @@ int main(int argc, char *argv[]) {
         }
         const std::optional<QImage> decoded = inklift::decodeExtractionImage(std::get<QByteArray>(bytes));
         if (!decoded) {
-            inklift::logLine("inklift-recognize: ", path, ": not a readable image (or cut off, damaged or too large)");
+            inklift::logLine("inklift-recognize: ", path,
+                             ": not a readable raster image (SVG and other vector images are not read), or cut off, "
+                             "damaged or too large");
             status = 1;
             continue;
         }

@@ -19,8 +19,9 @@ public:
     virtual ~Clipboard() = default;
     // Replaces whatever the clipboard held by the plain text.
     virtual void setText(const QString &text) = 0;
-    // The clipboard's image in the first offered image type that Qt can decode, still encoded,
-    // or nothing when it offers none. Decoding is left to the caller, which bounds its cost.
+    // The clipboard's image in the first offered raster image type that Qt can decode (never an
+    // SVG, see RasterImageFormats.h), still encoded, or nothing when it offers none. Decoding is
+    // left to the caller, which bounds its cost.
     virtual std::optional<EncodedImage> encodedImage() = 0;
 };
 

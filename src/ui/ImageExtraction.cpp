@@ -6,6 +6,8 @@
 #include "platform/Clipboard.h"
 #include "platform/TextEngine.h"
 #include "platform/posix/RegularFile.h"
+#include "platform/qt/RasterImageFormats.h"
+#include "ui/DecoderWarningsSilenced.h"
 #include "ui/ImageCompleteness.h"
 
 #include <QBuffer>
@@ -15,7 +17,6 @@
 #include <QPointer>
 #include <QThreadPool>
 
-#include <mutex>
 #include <utility>
 
 namespace inklift {
@@ -38,38 +39,6 @@ QThreadPool &extractionThread() {
     }();
     return *pool;
 }
-
-// While alive, the warnings that image decoders write for broken input (libpng, libjpeg) are
-// dropped on this thread: a bad image ends silently. Other threads' messages pass through.
-class DecoderWarningsSilenced {
-public:
-    DecoderWarningsSilenced() {
-        t_silenced = true;
-        std::lock_guard lock(s_mutex);
-        if (s_users++ == 0)
-            s_previous = qInstallMessageHandler(&DecoderWarningsSilenced::handle);
-    }
-    ~DecoderWarningsSilenced() {
-        t_silenced = false;
-        std::lock_guard lock(s_mutex);
-        if (--s_users == 0)
-            qInstallMessageHandler(s_previous);
-    }
-    DecoderWarningsSilenced(const DecoderWarningsSilenced &) = delete;
-    DecoderWarningsSilenced &operator=(const DecoderWarningsSilenced &) = delete;
-
-private:
-    static void handle(QtMsgType type, const QMessageLogContext &context, const QString &message) {
-        if (t_silenced)
-            return;
-        if (s_previous)
-            s_previous(type, context, message);
-    }
-    static inline thread_local bool t_silenced = false;
-    static inline std::mutex s_mutex;
-    static inline int s_users = 0;
-    static inline QtMessageHandler s_previous = nullptr;
-};
 
 void deliverExtractedText(ScreenCaptureManager &captureManager, const QString &text) {
     if (text.isEmpty()) {
@@ -119,6 +88,8 @@ std::optional<QImage> decodeExtractionImage(const QByteArray &bytes) {
     const DecoderWarningsSilenced silenced;
     QImageReader reader(&buffer);
     reader.setDecideFormatFromContent(true);
+    if (!isRasterImageFormat(reader.format()))
+        return std::nullopt;
     reader.setAutoTransform(true);
     reader.setAllocationLimit(kDecodeAllocationLimitMiB);
     const QSize size = reader.size().expandedTo(gifScreenSize(bytes));
@@ -181,12 +152,12 @@ void extractTextFromImageFile(ScreenCaptureManager &captureManager) {
     QFileDialog dialog;
     dialog.setFileMode(QFileDialog::ExistingFile);
     QStringList imageTypes;
-    for (const QByteArray &mimeType : QImageReader::supportedMimeTypes())
+    for (const QByteArray &mimeType : rasterImageMimeTypes())
         imageTypes.append(QString::fromLatin1(mimeType));
     dialog.setMimeTypeFilters(imageTypes);
     // One entry that shows every image type at once, chosen by default.
     QStringList patterns;
-    for (const QByteArray &suffix : QImageReader::supportedImageFormats())
+    for (const QByteArray &suffix : rasterImageFormats())
         patterns.append(QStringLiteral("*.") + QString::fromLatin1(suffix));
     const QString allImages = QStringLiteral("Images (%1)").arg(patterns.join(QLatin1Char(' ')));
     dialog.setNameFilters(QStringList{allImages} + dialog.nameFilters());

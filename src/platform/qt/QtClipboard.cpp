@@ -1,8 +1,9 @@
 #include "platform/qt/QtClipboard.h"
 
+#include "platform/qt/RasterImageFormats.h"
+
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QImageReader>
 #include <QMimeData>
 
 namespace inklift {
@@ -15,7 +16,7 @@ std::optional<EncodedImage> QtClipboard::encodedImage() {
     const QMimeData *data = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
     if (!data)
         return std::nullopt;
-    const QList<QByteArray> decodable = QImageReader::supportedMimeTypes();
+    const QList<QByteArray> decodable = rasterImageMimeTypes();
     const QStringList offered = data->formats();
     for (const QString &mimeType : offered) {
         if (!decodable.contains(mimeType.toLatin1()))
