@@ -18,8 +18,10 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <atomic>
 #include <functional>
 #include <memory>
+#include <thread>
 
 namespace inklift::test {
 
@@ -116,6 +118,22 @@ public:
 };
 
 TextObservation observation(const QString &text, float confidence, double lowerEdgeY);
+
+// Opens the named pipe for writing whenever a reader waits on it, and closes it at once, so that a
+// reader that opens the pipe gets to its end instead of waiting forever: a regression fails the
+// test instead of hanging it.
+class PipeReleaser {
+public:
+    explicit PipeReleaser(const QString &path);
+    ~PipeReleaser();
+    PipeReleaser(const PipeReleaser &) = delete;
+    PipeReleaser &operator=(const PipeReleaser &) = delete;
+
+private:
+    QByteArray m_path;
+    std::atomic<bool> m_stop = false;
+    std::thread m_thread;
+};
 
 // Settings and sound on an in-memory store, and fake platform services for a capture manager.
 struct CaptureServices {

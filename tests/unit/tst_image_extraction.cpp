@@ -19,16 +19,13 @@
 #include <QtEndian>
 #include <QtTest>
 
-#include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cstdio>
-#include <thread>
 
 using namespace inklift;
 using namespace inklift::test;
@@ -187,31 +184,6 @@ public:
     QSemaphore entered;
     QSemaphore proceed;
     QThread *thread = nullptr;
-};
-
-// Opens the named pipe for writing whenever a reader waits on it, and closes it at once, so a
-// reader that opens the pipe gets to its end instead of waiting forever: a regression fails the
-// test instead of hanging it.
-class PipeReleaser {
-public:
-    explicit PipeReleaser(const QString &path)
-        : m_path(QFile::encodeName(path)), m_thread([this] {
-              while (!m_stop) {
-                  const int fd = ::open(m_path.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-                  if (fd >= 0)
-                      ::close(fd);
-                  std::this_thread::sleep_for(std::chrono::milliseconds(50));
-              }
-          }) {}
-    ~PipeReleaser() {
-        m_stop = true;
-        m_thread.join();
-    }
-
-private:
-    QByteArray m_path;
-    std::atomic<bool> m_stop = false;
-    std::thread m_thread;
 };
 
 // The data in gzip's format, as a compressed SVG (.svgz) holds it.
