@@ -17,6 +17,7 @@
 #include <QPointer>
 #include <QThreadPool>
 
+#include <new>
 #include <utility>
 
 namespace inklift {
@@ -61,7 +62,12 @@ void startExtraction(ScreenCaptureManager &captureManager, const QString &whyNot
     QPointer<ScreenCaptureManager> manager(&captureManager);
     captureManager.extractionStarted();
     extractionThread().start([&engine, manager, whyNothing, readText = std::move(readText)] {
-        const std::optional<QString> text = readText(engine);
+        std::optional<QString> text;
+        try {
+            text = readText(engine);
+        } catch (const std::bad_alloc &) {
+            logLine("Failed to process image: ", QStringLiteral("There was not enough memory to read it"));
+        }
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
             [manager, text, whyNothing] {
