@@ -4,17 +4,21 @@
 //   update-check URL   one forced update check against URL
 //   extract-file PATH  "Extract from Image..." on PATH (reading, decoding, recognition)
 //   extract-bytes PATH the bytes of PATH as a clipboard image (decoding, recognition)
+//   portal-file PATH   PATH as a desktop portal's screenshot answer (reading, decoding, and the
+//                      removal when it is the portal's new screenshot; its folder is listed first)
 
 #include "ProcessStatus.h"
 #include "core/Log.h"
 #include "platform/KeyValueStore.h"
 #include "platform/UrlOpener.h"
 #include "platform/curl/CurlHttpsFetcher.h"
+#include "platform/portal/PortalScreenshotFile.h"
 #include "platform/tesseract/TesseractTextEngine.h"
 #include "ui/ImageExtraction.h"
 #include "update/UpdateManager.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QCoreApplication>
 #include <QHash>
 #include <QTimer>
@@ -59,7 +63,9 @@ int main(int argc, char *argv[]) {
     QCoreApplication application(argc, argv);
     const QStringList arguments = QCoreApplication::arguments().mid(1);
     if (arguments.size() != 2) {
-        std::fputs("usage: inklift-bench-hostile update-check URL | extract-file PATH | extract-bytes PATH\n", stderr);
+        std::fputs("usage: inklift-bench-hostile update-check URL | extract-file PATH | extract-bytes PATH |"
+                   " portal-file PATH\n",
+                   stderr);
         return 2;
     }
     inklift::setLogSink([](const QString &line) {
@@ -69,6 +75,13 @@ int main(int argc, char *argv[]) {
     const QString &mode = arguments[0];
     if (mode == QLatin1String("update-check")) {
         runUpdateCheck(application, arguments[1]);
+    } else if (mode == QLatin1String("portal-file")) {
+        const auto before = inklift::ScreenshotFolders::list({QFileInfo(arguments[1]).absolutePath()});
+        const auto image = inklift::takePortalScreenshot(arguments[1], before);
+        if (const auto *error = std::get_if<QString>(&image))
+            std::printf("log %s\n", qPrintable(*error));
+        std::printf("screenshot %s, file %s\n", std::holds_alternative<QImage>(image) ? "read" : "not read",
+                    QFileInfo::exists(arguments[1]) ? "kept" : "removed");
     } else {
         inklift::TesseractTextEngine engine;
         std::optional<QString> text;

@@ -28,6 +28,18 @@ QString pasted(const QStringList &extra = {}) {
     return QString::fromUtf8(xclip.readAllStandardOutput());
 }
 
+// Dark text on white, 520 x 80 pixels.
+QImage label(const QString &text) {
+    QImage image(520, 80, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(30);
+    painter.setFont(font);
+    painter.drawText(image.rect(), Qt::AlignCenter, text);
+    return image;
+}
+
 }  // namespace
 
 class ExtractionClipboardTest : public QObject {
@@ -72,15 +84,7 @@ private slots:
     void offeredImageIsReadAndItsTextPasted() {
         QFETCH(QString, mimeType);
         QFETCH(QByteArray, format);
-        QImage image(520, 80, QImage::Format_RGB32);
-        image.fill(Qt::white);
-        {
-            QPainter painter(&image);
-            QFont font(QStringLiteral("DejaVu Sans"));
-            font.setPixelSize(30);
-            painter.setFont(font);
-            painter.drawText(image.rect(), Qt::AlignCenter, QStringLiteral("Invoice 4711 paid"));
-        }
+        const QImage image = label(QStringLiteral("Invoice 4711 paid"));
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("offered.") + QString::fromLatin1(format));
         QVERIFY(image.save(path, format.constData()));
@@ -111,15 +115,7 @@ private slots:
         QFETCH(QByteArray, content);
         QTemporaryDir dir;
         if (content == "svg") {
-            QImage secret(520, 80, QImage::Format_RGB32);
-            secret.fill(Qt::white);
-            QPainter painter(&secret);
-            QFont font(QStringLiteral("DejaVu Sans"));
-            font.setPixelSize(30);
-            painter.setFont(font);
-            painter.drawText(secret.rect(), Qt::AlignCenter, QStringLiteral("Private 9911"));
-            painter.end();
-            QVERIFY(secret.save(dir.filePath(QStringLiteral("secret.png"))));
+            QVERIFY(label(QStringLiteral("Private 9911")).save(dir.filePath(QStringLiteral("secret.png"))));
             content = "<svg xmlns='http://www.w3.org/2000/svg' xmlns:xlink='http://www.w3.org/1999/xlink' "
                       "width='520' height='80'><image width='520' height='80' xlink:href='" +
                       QFile::encodeName(dir.filePath(QStringLiteral("secret.png"))) + "'/></svg>";
