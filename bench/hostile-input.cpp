@@ -13,6 +13,7 @@
 #include "platform/UrlOpener.h"
 #include "platform/curl/CurlHttpsFetcher.h"
 #include "platform/portal/PortalScreenshotFile.h"
+#include "platform/qt/ImageThreads.h"
 #include "platform/tesseract/TesseractTextEngine.h"
 #include "ui/ImageExtraction.h"
 #include "update/UpdateManager.h"
@@ -72,6 +73,7 @@ int main(int argc, char *argv[]) {
         // Long bodies are cut here only, to keep the table readable.
         std::printf("log %s\n", qPrintable(line.left(160)));
     });
+    inklift::startImageThreads();
     const QString &mode = arguments[0];
     if (mode == QLatin1String("update-check")) {
         runUpdateCheck(application, arguments[1]);

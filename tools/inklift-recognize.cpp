@@ -11,6 +11,7 @@
 #include "capture/TextRecognition.h"
 #include "core/CommandLine.h"
 #include "core/Log.h"
+#include "platform/qt/ImageThreads.h"
 #include "platform/tesseract/TesseractTextEngine.h"
 #include "ui/ImageExtraction.h"
 
@@ -64,6 +65,7 @@ int main(int argc, char *argv[]) {
         inklift::setVerboseLogging(true);
     QCoreApplication application(argc, argv);
     inklift::setLogSink(writeStderrLine);
+    inklift::startImageThreads();
 
     inklift::TesseractTextEngine engine;
     // Extraction reads with the language models alone; the English engines only serve captures.

@@ -2,11 +2,12 @@
 # Recognition under memory and thread pressure ends with the text or with an error that says so,
 # never by a signal or an uncaught exception: inklift-recognize runs the extraction code of the app
 # under address-space limits (ulimit -v), and with thread stacks so large that only a few threads
-# fit (ulimit -s), where no thread can be started for most of the engines.
+# fit (ulimit -s), where no thread can be started for most of the engines and Qt's pool cannot
+# start the threads it converts images on.
 source "$(dirname "$0")/lib.sh"
 
-# A dense 8K page (110 lines), and a grey label (no conversion of a grey image needs a thread of
-# Qt's pool, which waits forever for a part that a thread it cannot start never converts).
+# A dense 8K page (110 lines), and a label: its conversion to grey runs on the threads of Qt's
+# pool, which waited forever for a part that a thread it could not start never converted.
 python3 - "$E2E_DIR/dense.txt" <<'PY'
 import random, sys
 random.seed(4)
@@ -15,13 +16,12 @@ open(sys.argv[1], "w").write("\n".join(" ".join(random.choice(words) for _ in ra
 PY
 convert -size 7680x4320 xc:white -font DejaVu-Sans -pointsize 30 -interline-spacing 3 \
         -annotate +40+40 "$(cat "$E2E_DIR/dense.txt")" "$E2E_DIR/dense-8k.png"
-convert -size 520x90 xc:white -font DejaVu-Sans -pointsize 34 -annotate +20+55 'Invoice 4711 paid' \
-        -colorspace Gray -define png:color-type=0 "$E2E_DIR/label.png"
+convert -size 520x90 xc:white -font DejaVu-Sans -pointsize 34 -annotate +20+55 'Invoice 4711 paid' "$E2E_DIR/label.png"
 
 # extract_under ADDRESS_SPACE_KB STACK_KB IMAGE : prints the exit status of the extraction
 extract_under() {
   (ulimit -c 0 && ulimit -v "$1" && ulimit -s "$2" &&
-   exec env -u DISPLAY -u WAYLAND_DISPLAY "$INKLIFT_BIN/inklift-recognize" --extract "$3") \
+   exec env -u DISPLAY -u WAYLAND_DISPLAY timeout 300 "$INKLIFT_BIN/inklift-recognize" --extract "$3") \
     >"$E2E_DIR/out" 2>"$E2E_DIR/err" </dev/null
   echo $?
 }
@@ -32,8 +32,17 @@ for limit in 1536 2048 2560; do
   check "the dense 8K page under $limit MiB of address space ends with its text or 'not enough memory' (status $status)" \
     ended_well "$status"
 done
-status=$(extract_under $((4096 * 1024)) $((600 * 1024)) "$E2E_DIR/label.png")
-check "with room for only a few threads the label is still read (status $status)" \
-  sh -c '[ "$1" -eq 0 ] && grep -qx "Invoice 4711 paid" "$2"' _ "$status" "$E2E_DIR/out"
+# With 200 MiB thread stacks in 3 GiB, Qt's pool could start a few of the threads it converts the
+# page on: it waited for the other parts forever.
+status=$(extract_under $((3072 * 1024)) $((200 * 1024)) "$E2E_DIR/dense-8k.png")
+check "the dense 8K page with 200 MiB thread stacks in 3072 MiB ends with its text or 'not enough memory' (status $status)" \
+  ended_well "$status"
+# ADDRESS_SPACE_MIB STACK_MIB: a few threads fit beside the engines, or hardly any
+for room in "5120 600" "10240 2048"; do
+  read -r space stack <<<"$room"
+  status=$(extract_under $((space * 1024)) $((stack * 1024)) "$E2E_DIR/label.png")
+  check "with $stack MiB thread stacks in $space MiB the label is still read (status $status)" \
+    sh -c '[ "$1" -eq 0 ] && grep -qx "Invoice 4711 paid" "$2"' _ "$status" "$E2E_DIR/out"
+done
 
 finish

@@ -586,7 +586,11 @@ TesseractTextEngine::TesseractTextEngine(QString tessdataDir, int workerCount) :
     mallopt(M_MMAP_THRESHOLD, kOwnMappingSize);
     m_impl->tessdataDir = std::move(tessdataDir);
     m_impl->languages.emplace(m_impl->tessdataDir);
-    m_impl->releaser = std::thread([impl = m_impl.get()] { impl->releaserMain(); });
+    try {
+        m_impl->releaser = std::thread([impl = m_impl.get()] { impl->releaserMain(); });
+    } catch (const std::system_error &) {
+        // Without a thread of their own the models stay loaded until releaseLanguageModels.
+    }
     m_impl->workerCount =
         workerCount > 0 ? workerCount : std::clamp(QThread::idealThreadCount(), 1, kMaxWorkers);
 }
@@ -598,7 +602,8 @@ TesseractTextEngine::~TesseractTextEngine() {
     }
     m_impl->changed.notify_all();
     // The releaser first: a release under way ends and starts the workers.
-    m_impl->releaser.join();
+    if (m_impl->releaser.joinable())
+        m_impl->releaser.join();
     for (std::thread &worker : m_impl->workers)
         worker.join();
 }
