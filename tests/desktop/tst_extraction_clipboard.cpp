@@ -68,6 +68,8 @@ class ExtractionClipboardTest : public QObject {
     TesseractTextEngine engine;
     X11Clipboard clipboard;
     ScreenSelectionPresenter overlay;
+    ZxingCodeReader codeReader;
+    SystemWordList wordList;
     QProcess owner;  // xclip, holding the clipboard content until it is replaced
 
     // xclip offers the file as the given type, and stays until another owner takes the clipboard.
@@ -106,7 +108,7 @@ private slots:
         QVERIFY(image.save(path, format.constData()));
         QVERIFY(offer(path, mimeType));
 
-        ScreenCaptureManager manager(settings, sound, {grabber, engine, clipboard, overlay});
+        ScreenCaptureManager manager(settings, sound, {grabber, engine, clipboard, overlay, codeReader, wordList});
         LogCapture log;
         QCoreApplication::processEvents();
         log.clear();
@@ -136,7 +138,7 @@ private slots:
         QCOMPARE(owner.readLine().trimmed(), QByteArray("ready"));
         X11Clipboard bounded(X11Clipboard::Limits{std::chrono::milliseconds(1000), std::chrono::milliseconds(20000),
                                                   8 * 1024 * 1024});
-        ScreenCaptureManager manager(settings, sound, {grabber, engine, bounded, overlay});
+        ScreenCaptureManager manager(settings, sound, {grabber, engine, bounded, overlay, codeReader, wordList});
         QStringList outcomes;
         connect(&manager, &ScreenCaptureManager::nothingRead, this, [&](const QString &why) { outcomes << why; });
         extractTextFromClipboard(manager, bounded);
@@ -159,7 +161,7 @@ private slots:
         QVERIFY(labelImage(QStringLiteral("Invoice 4711 paid")).save(path, "png"));
         QVERIFY(offer(path, QStringLiteral("image/png")));
         HeldTextEngine held;
-        ScreenCaptureManager manager(settings, sound, {grabber, held, clipboard, overlay});
+        ScreenCaptureManager manager(settings, sound, {grabber, held, clipboard, overlay, codeReader, wordList});
         QStringList kept;
         connect(&manager, &ScreenCaptureManager::clipboardKept, this, [&](const QString &text) { kept << text; });
         extractTextFromClipboard(manager, clipboard);
@@ -203,7 +205,7 @@ private slots:
         offered.close();
         QVERIFY(offer(path, mimeType));
 
-        ScreenCaptureManager manager(settings, sound, {grabber, engine, clipboard, overlay});
+        ScreenCaptureManager manager(settings, sound, {grabber, engine, clipboard, overlay, codeReader, wordList});
         LogCapture log;
         QCoreApplication::processEvents();
         log.clear();
