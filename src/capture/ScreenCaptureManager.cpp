@@ -163,7 +163,7 @@ void ScreenCaptureManager::runCaptureTask(quint64 run, const QRectF &rect, const
         logLine("❌ No display found");
         if (m_settings.playSoundEffects())
             m_sound.playFailureSound();
-        emit nothingRead(QStringLiteral("No display was found."));
+        emit nothingRead(tr("No display was found."));
         closeRun(run);
         return;
     }
@@ -252,7 +252,7 @@ void ScreenCaptureManager::failCapture(quint64 run, const QString &error) {
     if (m_settings.playSoundEffects())
         m_sound.playFailureSound();
     logLine("❌ Capture failed");
-    emit nothingRead(QStringLiteral("The screen could not be captured: ") + error);
+    emit nothingRead(tr("The screen could not be captured: %1").arg(error));
     closeRun(run);
 }
 
@@ -291,7 +291,7 @@ void ScreenCaptureManager::deliverRecognition(const std::variant<LineRenderings,
         if (m_settings.playSoundEffects())
             m_sound.playFailureSound();
         logLine("❌ Text recognition failed");
-        emit nothingRead(QStringLiteral("Text recognition failed: ") + error->description);
+        emit nothingRead(tr("Text recognition failed: %1").arg(error->description));
         return;
     }
     LineRenderings renderings = std::get<LineRenderings>(result);
@@ -323,7 +323,7 @@ void ScreenCaptureManager::handleRecognizedText(const QString &text) {
     if (m_settings.playSoundEffects())
         m_sound.playFailureSound();
     logLine("❌ No text recognized with sufficient confidence");
-    emit nothingRead(QStringLiteral("No text was found in the selected area."));
+    emit nothingRead(tr("No text was found in the selected area."));
 }
 
 void ScreenCaptureManager::extractionStarted() {

@@ -23,6 +23,11 @@ namespace inklift {
 
 namespace {
 
+// The translation context of the extraction commands' texts.
+struct ImageExtraction {
+    Q_DECLARE_TR_FUNCTIONS(inklift::ImageExtraction)
+};
+
 // Holds an 8K screenshot (33 million pixels); its 32-bit pixels take at most 160 MB, so decoding
 // and recognising it stays within a few hundred megabytes.
 constexpr qint64 kMaxImagePixels = 40'000'000;
@@ -77,7 +82,7 @@ private:
 void deliverExtractedText(ScreenCaptureManager &captureManager, const QString &text,
                           ScreenCaptureManager::ClipboardMark clipboardAtStart) {
     if (text.isEmpty()) {
-        emit captureManager.nothingRead(QStringLiteral("No text was found in the image."));
+        emit captureManager.nothingRead(ImageExtraction::tr("No text was found in the image."));
         return;
     }
     captureManager.setCapturedText(text);
@@ -189,7 +194,7 @@ void extractTextFromClipboard(ScreenCaptureManager &captureManager, Clipboard &c
             emit manager->nothingRead(*failure);
             return;
         }
-        runExtraction(*manager, clipboardAtStart, QStringLiteral("The clipboard image could not be read."),
+        runExtraction(*manager, clipboardAtStart, ImageExtraction::tr("The clipboard image could not be read."),
                       [bytes = std::move(std::get<EncodedImage>(read).bytes)](TextEngine &engine, CodeReader *codeReader) mutable {
                           return extractTextFromEncodedImage(engine, std::exchange(bytes, {}), codeReader);
                       });
@@ -207,7 +212,9 @@ void extractTextFromImageFile(ScreenCaptureManager &captureManager) {
     QStringList patterns;
     for (const QByteArray &suffix : QImageReader::supportedImageFormats())
         patterns.append(QStringLiteral("*.") + QString::fromLatin1(suffix));
-    const QString allImages = QStringLiteral("Images (%1)").arg(patterns.join(QLatin1Char(' ')));
+    //: The name of the file chooser's filter of every image type. Keep "(%1)" in plain parentheses:
+    //: the chooser reads the file patterns from them.
+    const QString allImages = ImageExtraction::tr("Images (%1)").arg(patterns.join(QLatin1Char(' ')));
     dialog.setNameFilters(QStringList{allImages} + dialog.nameFilters());
     dialog.selectNameFilter(allImages);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
@@ -217,7 +224,7 @@ void extractTextFromImageFile(ScreenCaptureManager &captureManager) {
 
 void processImageFile(ScreenCaptureManager &captureManager, const QString &path) {
     captureManager.extractionStarted();
-    runExtraction(captureManager, captureManager.markClipboard(), QStringLiteral("The file could not be read as an image."),
+    runExtraction(captureManager, captureManager.markClipboard(), ImageExtraction::tr("The file could not be read as an image."),
                   [path](TextEngine &engine, CodeReader *codeReader) {
                       return extractTextFromFile(engine, path, codeReader);
                   });

@@ -371,6 +371,7 @@ private slots:
         QTest::newRow("View All") << "View All (6)" << "history";
         QTest::newRow("Show Captured Text") << "Show Captured Text" << "text";
         QTest::newRow("Settings") << "Settings" << "settings";
+        QTest::newRow("Extract from Clipboard") << "Extract from Clipboard" << "clipboard";
     }
     void itemsRequestTheirWindows() {
         QFETCH(QString, item);
@@ -379,12 +380,14 @@ private slots:
         QSignalSpy showText(&rig.menu, &TrayMenu::showTextRequested);
         QSignalSpy showHistory(&rig.menu, &TrayMenu::showHistoryRequested);
         QSignalSpy settings(&rig.menu, &TrayMenu::settingsRequested);
+        QSignalSpy clipboard(&rig.menu, &TrayMenu::extractFromClipboardRequested);
         rig.addEntries(6);
         rig.capture.setCapturedText(QStringLiteral("entry 6"));
         rig.item(item)->trigger();
         QCOMPARE(showText.count(), request == QLatin1String("text") ? 1 : 0);
         QCOMPARE(showHistory.count(), request == QLatin1String("history") ? 1 : 0);
         QCOMPARE(settings.count(), request == QLatin1String("settings") ? 1 : 0);
+        QCOMPARE(clipboard.count(), request == QLatin1String("clipboard") ? 1 : 0);
     }
 
     void privacyPagesOfKnownDesktops_data() {
