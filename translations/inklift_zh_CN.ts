@@ -111,6 +111,14 @@
         <source>Press %1 to capture text</source>
         <translation>按 %1 捕获文本</translation>
     </message>
+    <message>
+        <source>Keep line breaks</source>
+        <translation>保留换行</translation>
+    </message>
+    <message>
+        <source>Join lines</source>
+        <translation>合并行</translation>
+    </message>
 </context>
 <context>
     <name>inklift::Clipboard</name>
@@ -279,6 +287,10 @@
         <source>No text was found in the selected area.</source>
         <translation>所选区域中未找到文本。</translation>
     </message>
+    <message>
+        <source>The screen changed since the last capture; select the area again.</source>
+        <translation>自上次捕获以来屏幕已变化，请重新选择区域。</translation>
+    </message>
 </context>
 <context>
     <name>inklift::ScreenSelectionView</name>
@@ -387,6 +399,26 @@
         <source>Changes could not be saved (%1); they hold until Inklift quits.</source>
         <translation>无法保存更改（%1）；更改在 Inklift 退出前有效。</translation>
     </message>
+    <message>
+        <source>Read QR codes and barcodes</source>
+        <translation>读取二维码和条形码</translation>
+    </message>
+    <message>
+        <source>Line breaks:</source>
+        <translation>换行：</translation>
+    </message>
+    <message>
+        <source>Line breaks</source>
+        <translation>换行</translation>
+    </message>
+    <message>
+        <source>As on screen</source>
+        <translation>与屏幕上相同</translation>
+    </message>
+    <message>
+        <source>Join the lines of a paragraph</source>
+        <translation>合并段落中的行</translation>
+    </message>
 </context>
 <context>
     <name>inklift::ShortcutRecorderRow</name>
@@ -483,6 +515,10 @@
     <message>
         <source>View All (%1)</source>
         <translation>查看全部（%1）</translation>
+    </message>
+    <message>
+        <source>Capture Same Area</source>
+        <translation>捕获相同区域</translation>
     </message>
 </context>
 <context>

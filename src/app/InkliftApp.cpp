@@ -13,6 +13,7 @@
 #include "platform/freedesktop/DesktopTrayHost.h"
 #include "platform/portal/PortalHotKeyBackend.h"
 #include "platform/portal/PortalScreenGrabber.h"
+#include "platform/qt/ImageThreads.h"
 #include "platform/qt/IniFileStore.h"
 #include "platform/qt/QtClipboard.h"
 #include "platform/qt/QtScreens.h"
@@ -77,6 +78,7 @@ InkliftApp::InkliftApp()
       m_hotKeyBackend(hotKeyBackendForSession()),
       m_settingsManager(std::make_unique<SettingsManager>(*m_store)),
       m_globalShortcutManager(std::make_unique<GlobalShortcutManager>(*m_settingsManager, *m_hotKeyBackend)) {
+    startImageThreads();
     connect(m_globalShortcutManager.get(), &GlobalShortcutManager::captureTriggered, this,
             [this] { m_screenCaptureManager->startCapture(); }, Qt::QueuedConnection);
     m_updateManager = std::make_unique<UpdateManager>(*m_store, m_urlOpener, m_httpsFetcher);

@@ -8,6 +8,8 @@
 #include "platform/ImageFileChooser.h"
 #include "platform/TextEngine.h"
 #include "platform/posix/RegularFile.h"
+#include "platform/qt/RasterImageFormats.h"
+#include "ui/DecoderWarningsSilenced.h"
 #include "ui/ImageCompleteness.h"
 
 #include <QBuffer>
@@ -19,7 +21,7 @@
 #include <QStandardPaths>
 #include <QThreadPool>
 
-#include <mutex>
+#include <new>
 #include <utility>
 
 namespace inklift {
@@ -47,38 +49,6 @@ QThreadPool &extractionThread() {
     }();
     return *pool;
 }
-
-// While alive, the warnings that image decoders write for broken input (libpng, libjpeg) are
-// dropped on this thread: a bad image ends silently. Other threads' messages pass through.
-class DecoderWarningsSilenced {
-public:
-    DecoderWarningsSilenced() {
-        t_silenced = true;
-        std::lock_guard lock(s_mutex);
-        if (s_users++ == 0)
-            s_previous = qInstallMessageHandler(&DecoderWarningsSilenced::handle);
-    }
-    ~DecoderWarningsSilenced() {
-        t_silenced = false;
-        std::lock_guard lock(s_mutex);
-        if (--s_users == 0)
-            qInstallMessageHandler(s_previous);
-    }
-    DecoderWarningsSilenced(const DecoderWarningsSilenced &) = delete;
-    DecoderWarningsSilenced &operator=(const DecoderWarningsSilenced &) = delete;
-
-private:
-    static void handle(QtMsgType type, const QMessageLogContext &context, const QString &message) {
-        if (t_silenced)
-            return;
-        if (s_previous)
-            s_previous(type, context, message);
-    }
-    static inline thread_local bool t_silenced = false;
-    static inline std::mutex s_mutex;
-    static inline int s_users = 0;
-    static inline QtMessageHandler s_previous = nullptr;
-};
 
 // The text goes to the clipboard only if nothing newer than the extraction is there: what the
 // person copied meanwhile stays.
@@ -108,8 +78,14 @@ void runExtraction(ScreenCaptureManager &captureManager, ScreenCaptureManager::C
     TextEngine &engine = captureManager.textEngine();
     CodeReader *codeReader = captureManager.enabledCodeReader();
     QPointer<ScreenCaptureManager> manager(&captureManager);
-    extractionThread().start([&engine, codeReader, manager, clipboardAtStart, whyNothing, readText = std::move(readText)] {
-        const std::optional<QString> text = readText(engine, codeReader);
+    extractionThread().start([&engine, codeReader, manager, clipboardAtStart, whyNothing,
+                              readText = std::move(readText)] {
+        std::optional<QString> text;
+        try {
+            text = readText(engine, codeReader);
+        } catch (const std::bad_alloc &) {
+            logLine("Failed to process image: ", QStringLiteral("There was not enough memory to read it"));
+        }
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
             [manager, clipboardAtStart, text, whyNothing] {
@@ -136,6 +112,8 @@ std::optional<QImage> decodeExtractionImage(const QByteArray &bytes) {
     const DecoderWarningsSilenced silenced;
     QImageReader reader(&buffer);
     reader.setDecideFormatFromContent(true);
+    if (!isRasterImageFormat(reader.format()))
+        return std::nullopt;
     reader.setAutoTransform(true);
     reader.setAllocationLimit(kDecodeAllocationLimitMiB);
     const QSize size = reader.size().expandedTo(gifScreenSize(bytes));

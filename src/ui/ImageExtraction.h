@@ -44,9 +44,10 @@ constexpr qint64 kMaxImageFileBytes = 256 * 1024 * 1024;
 
 // The bytes of an image file, or why it cannot be read (the reasons of `processImageFile`).
 std::variant<QByteArray, QString> readImageFile(const QString &path);
-// The image that encoded bytes hold, or nothing when they do not decode, are cut off or damaged,
-// or the image has more pixels than extraction accepts (refused before decoding, so a small file
-// that unpacks to gigabytes costs nothing).
+// The image that encoded bytes hold, or nothing when they do not decode, are not of a raster
+// format (an SVG, see RasterImageFormats.h), are cut off or damaged, or the image has more pixels
+// than extraction accepts (refused before decoding, so a small file that unpacks to gigabytes
+// costs nothing).
 std::optional<QImage> decodeExtractionImage(const QByteArray &bytes);
 // The text of the image with the extraction settings, after the payloads of its codes when a
 // `codeReader` is given, or nothing after logging "Failed to recognize text: " and the engine's

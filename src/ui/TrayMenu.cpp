@@ -220,7 +220,7 @@ void TrayMenu::rebuild() {
     m_captureItem->setEnabled(!m_captureManager.isCapturing());
     if (m_exportedToHost && m_shortcuts.isShortcutActive())
         exportKeyEquivalent(m_captureItem, m_settings.captureShortcut());
-    QAction *sameArea = addItem(glyphIcon(Glyph::SameArea, glyphColor), QStringLiteral("Capture Same Area"),
+    QAction *sameArea = addItem(glyphIcon(Glyph::SameArea, glyphColor), tr("Capture Same Area"),
                                 [this] { m_captureManager.captureSameArea(); });
     sameArea->setEnabled(m_captureManager.canCaptureSameArea() && !m_captureManager.isCapturing());
     addSeparator();

@@ -235,6 +235,18 @@ type_into_file_chooser() {
   return 1
 }
 
+# capture_window NAME : the capture shortcut and a drag over the whole of window NAME, then waits
+# for the capture's text
+capture_window() {
+  local cx cy cw ch
+  read -r cx cy cw ch <<<"$(win_geom "$(window_named "$1")")"
+  log_mark
+  xdotool key super+shift+c
+  wait_until 5 overlay_shown || return 1
+  drag $((cx + 4)) $((cy + 4)) $((cx + cw - 4)) $((cy + ch - 4))
+  wait_log "✅ Text recognition successful" 30
+}
+
 overlay_shown() { [ -n "$(xdotool search --onlyvisible --name '^Inklift Capture$' 2>/dev/null)" ]; }
 
 # skip_update_check : records an update check as just made, so the app starts without one
