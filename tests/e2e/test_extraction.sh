@@ -19,7 +19,10 @@ convert -size 520x90 xc:white -font DejaVu-Sans -pointsize 34 -fill black -gravi
         -annotate +0+0 'Clipboard 2026 ok' "$IMAGES/clipboard.png"
 convert -size 400x200 xc:'#f0f0f0' "$IMAGES/blank.png"
 : >"$IMAGES/empty.png"
-cp "$IMAGES/invoice.png" "$IMAGES/folder/Quarterly.png"
+# What the chooser lists once the typed folder is open: a folder "Quarterly", and in it another,
+# five deep, so that a Return more than the chooser needed opens a folder that lists the same,
+# where a file would be chosen and read.
+mkdir -p "$IMAGES/folder/Quarterly/Quarterly/Quarterly/Quarterly/Quarterly/Quarterly"
 head -c 2000 "$IMAGES/invoice.png" >"$IMAGES/truncated.png"
 cp "$IMAGES/invoice.png" "$IMAGES/locked.png" && chmod 000 "$IMAGES/locked.png"
 # 50000 x 50000 grey pixels in a few kilobytes of valid PNG
