@@ -11,6 +11,7 @@
 #include "capture/TextRecognition.h"
 #include "core/CommandLine.h"
 #include "core/Log.h"
+#include "core/RecognitionLanguages.h"
 #include "platform/tesseract/TesseractTextEngine.h"
 #include "ui/ImageExtraction.h"
 
@@ -33,11 +34,14 @@ void writeStderrLine(const QString &line) {
 }
 
 const QString kHelp = QStringLiteral(
-    "Usage: inklift-recognize [--extract] [--timings] [--verbose] IMAGE...\n"
+    "Usage: inklift-recognize [--extract] [--languages LIST] [--timings] [--verbose] IMAGE...\n"
     "Prints the text Inklift reads in each image, each followed by a line holding only a form feed.\n"
     "\n"
     "Options:\n"
     "  --extract   read the images as the image extraction commands do (default: as a capture)\n"
+    "  --languages LIST\n"
+    "              the languages the text is expected in, most wanted first, comma-separated\n"
+    "              (\"de,en\" or \"de-DE,en-US\"); default: the desktop's languages, then English\n"
     "  --timings   write the recognition time of each image to standard error\n"
     "  --verbose   write the recognised lines to the diagnostics on standard error\n"
     "              (otherwise only their length; INKLIFT_VERBOSE=1 does the same)\n"
@@ -52,12 +56,21 @@ int main(int argc, char *argv[]) {
     const QCommandLineOption extractOption(QStringLiteral("extract"));
     const QCommandLineOption timingsOption(QStringLiteral("timings"));
     const QCommandLineOption verboseOption(QStringLiteral("verbose"));
-    parser.addOptions({extractOption, timingsOption, verboseOption});
+    const QCommandLineOption languagesOption(QStringLiteral("languages"), QString(), QStringLiteral("LIST"));
+    parser.addOptions({extractOption, languagesOption, timingsOption, verboseOption});
     if (const auto status = inklift::parseCommandLine(parser, inklift::commandLineArguments(argc, argv), program, kHelp))
         return *status;
     const QStringList arguments = parser.positionalArguments();
     if (arguments.isEmpty())
         return inklift::commandLineError(program, QStringLiteral("No image given."));
+    QStringList chosenLanguages;
+    for (const QString &name : parser.value(languagesOption).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QString tag = inklift::parseRecognitionLanguages(name.trimmed()).value(0,
+                                                                  inklift::recognitionLanguageOfLocale(name.trimmed()));
+        if (tag.isEmpty())
+            return inklift::commandLineError(program, QStringLiteral("Not a language Inklift reads: %1").arg(name));
+        chosenLanguages.append(tag);
+    }
     const bool extract = parser.isSet(extractOption);
     const bool timings = parser.isSet(timingsOption);
     if (parser.isSet(verboseOption))
@@ -66,6 +79,7 @@ int main(int argc, char *argv[]) {
     inklift::setLogSink(writeStderrLine);
 
     inklift::TesseractTextEngine engine;
+    engine.setExpectedLanguages(inklift::expectedRecognitionLanguages(chosenLanguages, inklift::desktopLocales()));
     // Extraction reads with the language models alone; the English engines only serve captures.
     if (!extract)
         engine.warmUp();

@@ -311,6 +311,7 @@ struct MultilingualReader::Impl {
     mutable std::mutex mutex;
     std::map<QString, std::unique_ptr<Engine>> engines;  // by their language list
     QStringList recentlyUsed;                           // the multi-language engines' lists, latest first
+    QStringList expectedLanguages;                      // Tesseract languages, most wanted first
 
     Loaded loadEngine(const QString &languages) const {
         std::vector<std::string> names = {"debug_file"};
@@ -526,7 +527,7 @@ struct MultilingualReader::Impl {
         QStringList candidates;
         QStringList others;
     };
-    static Candidates chooseCandidates(const std::vector<Reading> &probes) {
+    static Candidates chooseCandidates(const std::vector<Reading> &probes, const QStringList &expected) {
         QStringList likelyScripts;  // the languages of the scripts of the most confident readings
         for (std::size_t i = 0; i < probes.size() && i < kCandidateScripts; ++i)
             likelyScripts += languagesOfTheSameScript(probes[i].languages);
@@ -585,6 +586,12 @@ struct MultilingualReader::Impl {
             });
             if (cyrillic != probes.end() && !candidates.contains(cyrillic->languages))
                 candidates.append(cyrillic->languages);
+        }
+        // The languages the user reads beyond English always compete for the whole image; English
+        // reads every image among the first readings, and competes on their evidence as before.
+        for (const QString &language : expected) {
+            if (language != QLatin1String(kEnglish) && !candidates.contains(language))
+                candidates.append(language);
         }
         QStringList others = extractionLanguages();
         for (const QString &candidate : candidates)
@@ -717,7 +724,7 @@ struct MultilingualReader::Impl {
             return *error;
         std::vector<Reading> &probes = std::get<std::vector<Reading>>(probed);
         doubtUnmarkedThai(probes);
-        const auto [candidates, others] = chooseCandidates(probes);
+        const auto [candidates, others] = chooseCandidates(probes, expectedLanguages);
         const QString english = QLatin1String(kEnglish);
         const bool englishReadsBeside =
             !candidates.contains(english) && std::any_of(candidates.begin(), candidates.end(), [](const QString &c) {
@@ -864,7 +871,11 @@ struct MultilingualReader::Impl {
             auto reading = read(languages, gray, mode);
             if (const auto *error = std::get_if<RecognitionError>(&reading))
                 return *error;
-            const int margin = script == TextScript::Han ? kChineseFormMargin : kPreferenceMargin;
+            // A language the user reads is preferred as the first in the list is.
+            const bool expected = expectedLanguages.contains(firstLanguage(languages));
+            const bool bestExpected = expectedLanguages.contains(firstLanguage(best.languages));
+            const int margin = (script == TextScript::Han ? kChineseFormMargin : kPreferenceMargin) *
+                               (expected && !bestExpected ? -1 : 1);
             const int needed = best.confidence < 0 ? 0 : best.confidence + margin;
             if (std::get<Reading>(reading).confidence > needed)
                 best = std::move(std::get<Reading>(reading));
@@ -969,7 +980,8 @@ ReadResult MultilingualReader::read(const QImage &image, TextScript script, Imag
     runTesseractSingleThreaded();
     const QImage gray = opaqueGray(image);
     const QStringList readings =
-        script == TextScript::Latin ? QStringList{screenLatinLanguages()} : scriptReadings(script);
+        script == TextScript::Latin ? QStringList{screenLatinLanguages(m_impl->expectedLanguages)}
+                                    : scriptReadings(script);
     // The script's own engine finds the layout: the script finder need not load.
     const auto layout = m_impl->layoutOf(gray, readings.first(), knownLayout);
     if (const auto *error = std::get_if<RecognitionError>(&layout))
@@ -980,6 +992,11 @@ ReadResult MultilingualReader::read(const QImage &image, TextScript script, Imag
         m_impl->readText(script, gray, std::get<std::optional<Layout>>(layout)->mode, readings);
     m_impl->unloadUnusedEngines();
     return result;
+}
+
+void MultilingualReader::expectLanguages(const QStringList &tesseractLanguages) {
+    std::lock_guard lock(m_impl->mutex);
+    m_impl->expectedLanguages = tesseractLanguages;
 }
 
 bool MultilingualReader::releaseEngines() {

@@ -141,6 +141,7 @@ struct PieceReading {
     int confidence = 0;         // mean word confidence, 0..100
     bool plainEnglish = true;   // false: the piece is read in the language of its script as well
     std::optional<TextScript> script;  // that script when English's reading tells it
+    bool lookAlikes = false;  // a word reads like Cyrillic read as Latin (mixed case, see hasCyrillicShape)
     bool callsCode = false;  // most words are calls or assignments (see readsAsCode)
 };
 
@@ -190,8 +191,10 @@ bool readsAsCode(tesseract::ResultIterator *words, const QRegularExpression &cod
 // Latin look-alikes: a small Cyrillic в, н, к, м, т, п or и becomes a capital inside a word
 // ("KpacHoro" for "красного", "KONbopy" for "кольору"), and з a digit ("Ha3Ba" for "Назва"); now
 // and then with a letter of another Latin language among them ("3eNéHoro" for "зелёного").
-std::optional<TextScript> scriptToReadIn(tesseract::TessBaseAPI &api, int confidence, bool &plainEnglish) {
+std::optional<TextScript> scriptToReadIn(tesseract::TessBaseAPI &api, int confidence, bool &plainEnglish,
+                                         bool &lookAlikes) {
     plainEnglish = false;
+    lookAlikes = false;
     const std::unique_ptr<tesseract::ResultIterator> words(api.GetIterator());
     if (confidence < kSureEnglishLine) {
         plainEnglish = readsAsCode(words.get(), codeWord());
@@ -238,6 +241,7 @@ std::optional<TextScript> scriptToReadIn(tesseract::TessBaseAPI &api, int confid
             }
         } while (words->Next(tesseract::RIL_WORD));
     }
+    lookAlikes = lookAlikeWords > 0;
     const bool halfLookAlike = 2 * lookAlikeWords >= letterWords &&
                                (lookAlikeWords >= kLookAlikeWords || confidence < kSureLookAlikeLine);
     const bool doubtfulLookAlike = confidence < kDoubtfulLookAlikeLine && lookAlikeWords >= kLookAlikeWords &&
@@ -265,6 +269,23 @@ bool holdsLetters(const QList<RecognisedLine> &lines) {
         return std::any_of(line.second.string.begin(), line.second.string.end(),
                            [](QChar c) { return c.isLetterOrNumber(); });
     });
+}
+
+// Whether every letter of the lines outside the Latin script is a Cyrillic or Greek letter that a
+// Latin one looks like in some case ("Сіті" for "Cimi"), and there is one at least.
+bool spellsLatinInLookAlikes(const QList<RecognisedLine> &lines) {
+    static const QString lookAlikes = QStringLiteral("аеорсухіјѕԁвкмнтАВЕКМНОРСТУХІЈЅαοικνρτυχΑΒΕΖΗΙΚΜΝΟΡΤΥΧ");
+    bool any = false;
+    for (const auto &[box, candidate] : lines) {
+        for (const QChar c : candidate.string) {
+            if (!c.isLetter() || c.script() == QChar::Script_Latin)
+                continue;
+            if (!lookAlikes.contains(c))
+                return false;
+            any = true;
+        }
+    }
+    return any;
 }
 
 // Whether the reading of another script puts its letters around ASCII digits or before an empty
@@ -303,7 +324,7 @@ std::optional<PieceReading> recognizePiece(tesseract::TessBaseAPI &api, const Pr
         reading.lines.append({piece.toOriginal(box), candidate});
     if (!reading.lines.isEmpty()) {
         reading.confidence = api.MeanTextConf();
-        reading.script = scriptToReadIn(api, reading.confidence, reading.plainEnglish);
+        reading.script = scriptToReadIn(api, reading.confidence, reading.plainEnglish, reading.lookAlikes);
         if (!reading.plainEnglish && reading.confidence < kSureEnglishLine) {
             const std::unique_ptr<tesseract::ResultIterator> words(api.GetIterator());
             reading.callsCode = readsAsCode(words.get(), callWord());
@@ -339,6 +360,7 @@ struct TesseractTextEngine::Impl {
     std::thread releaser;
     // When the language models are released, unless they are used again before.
     std::optional<std::chrono::steady_clock::time_point> releaseDue;
+    QStringList expectedLanguages;  // Tesseract languages, most wanted first (under `mutex`)
 
     bool loadingDone() const { return loadedWorkers + failedWorkers == workerCount; }
 
@@ -447,13 +469,31 @@ struct TesseractTextEngine::Impl {
             });
         }
         runAll(std::move(batch));
+        const QStringList expected = [this] {
+            std::lock_guard lock(mutex);
+            return expectedLanguages;
+        }();
+        const auto firstOther = std::find_if(expected.begin(), expected.end(),
+                                             [](const QString &language) { return language != QLatin1String("eng"); });
+        const bool expectsOtherLatin = firstOther != expected.end() && scriptOfLanguages(*firstOther) == TextScript::Latin;
+        // Those that read the last piece English did not read well; at first, the user's own.
+        QString lastLanguages = firstOther == expected.end() ? QString()
+                                : expectsOtherLatin          ? screenLatinLanguages(expected)
+                                                             : *firstOther;
         std::vector<PieceLines> pieceLines;
-        QString lastLanguages;  // those that read the last piece English did not read well
         for (qsizetype i = 0; i < pieces.size(); ++i) {
             if (!readings[i])
                 return RecognitionError{QStringLiteral("Tesseract could not recognise a part of the image")};
+            // Where the user reads another language, English's sure reading of a line is only a
+            // first opinion: it reads "Wählen" as "Wahlen" and "Уровни" as "YposBHu", surely.
+            if (firstOther != expected.end() && readings[i]->plainEnglish &&
+                readings[i]->confidence >= kSureEnglishLine && holdsLetters(readings[i]->lines)) {
+                readings[i]->plainEnglish = false;
+                if (expectsOtherLatin)
+                    readings[i]->script = TextScript::Latin;
+            }
             if (!readings[i]->plainEnglish) {
-                if (const auto error = readInLanguage(pieces[i], *readings[i], lastLanguages))
+                if (const auto error = readInLanguage(pieces[i], *readings[i], lastLanguages, expected))
                     return *error;
             }
             pieceLines.push_back(std::move(readings[i]->lines));
@@ -477,7 +517,7 @@ struct TesseractTextEngine::Impl {
     // confident than English's.
     // `lastLanguages` are tried first and become the languages that won.
     std::optional<RecognitionError> readInLanguage(const PreparedPiece &piece, PieceReading &english,
-                                                   QString &lastLanguages) {
+                                                   QString &lastLanguages, const QStringList &expected) {
         const auto layout = piece.layout == PieceLayout::Line ? MultilingualReader::ImageLayout::OneLine
                                                               : MultilingualReader::ImageLayout::Unknown;
         auto result = english.script
@@ -487,12 +527,18 @@ struct TesseractTextEngine::Impl {
         if (const auto *error = std::get_if<RecognitionError>(&result))
             return *error;
         const auto &reading = std::get<std::optional<LanguageReading>>(result);
-        // Latin languages that English's own doubtful reading pointed to win unless they are clearly
-        // less confident.
-        const int margin = english.script == TextScript::Latin ? -kLanguageReadingMargin : kLanguageReadingMargin;
+        // Latin languages that English's own doubtful reading pointed to, and the languages the
+        // user reads, win unless they are clearly less confident.
+        const bool favoured = english.script == TextScript::Latin ||
+                              (reading && expected.contains(reading->languages.section(QLatin1Char('+'), 0, 0)));
+        const int margin = favoured ? -kLanguageReadingMargin : kLanguageReadingMargin;
         const int needed = english.lines.isEmpty() ? kReadingWhereEnglishReadsNothing : english.confidence + margin;
         if (!reading || reading->confidence < needed || !holdsLetters(reading->lines) ||
             (english.callsCode && mixesLettersWithCode(reading->lines)))
+            return std::nullopt;
+        // Latin words that English reads as they are written ("Cimi") are not Cyrillic look-alikes
+        // ("Сіті"): another script's reading replaces them only with a letter that Latin lacks.
+        if (!english.lookAlikes && holdsLetters(english.lines) && spellsLatinInLookAlikes(reading->lines))
             return std::nullopt;
         english.lines.clear();
         for (const auto &[box, candidate] : reading->lines)
@@ -591,6 +637,15 @@ RecognitionResult TesseractTextEngine::recognize(const QImage &image, Recognitio
         break;
     }
     return recognizeScreenText(image);
+}
+
+void TesseractTextEngine::setExpectedLanguages(const QStringList &tags) {
+    const QStringList languages = tesseractLanguagesOfTags(tags);
+    {
+        std::lock_guard lock(m_impl->mutex);
+        m_impl->expectedLanguages = languages;
+    }
+    m_impl->languages->expectLanguages(languages);
 }
 
 void TesseractTextEngine::releaseLanguageModels() {
