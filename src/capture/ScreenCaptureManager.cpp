@@ -18,6 +18,7 @@ ScreenCaptureManager::ScreenCaptureManager(SettingsManager &settings, SoundManag
                                            QObject *parent)
     : QObject(parent), m_settings(settings), m_sound(sound), m_services(services) {
     qRegisterMetaType<CapturedTextItem>();
+    m_recognitionThread.setMaxThreadCount(1);
     if (!parent && QCoreApplication::instance())
         moveToThread(QCoreApplication::instance()->thread());
     QMetaObject::invokeMethod(this, &ScreenCaptureManager::checkScreenRecordingPermission, Qt::QueuedConnection);
@@ -27,7 +28,11 @@ ScreenCaptureManager::ScreenCaptureManager(SettingsManager &settings, SoundManag
         this, [this] { m_services.textEngine.warmUp(); }, Qt::QueuedConnection);
 }
 
-ScreenCaptureManager::~ScreenCaptureManager() { delete m_selectionWindow.data(); }
+ScreenCaptureManager::~ScreenCaptureManager() {
+    // A reading under way still uses the text engine; its delivery is dropped with the manager.
+    m_recognitionThread.waitForDone();
+    delete m_selectionWindow.data();
+}
 
 void ScreenCaptureManager::checkScreenRecordingPermission() {
     m_services.grabber.checkCapturePermission([](std::optional<GrabError> error) {
@@ -179,8 +184,7 @@ void ScreenCaptureManager::runCaptureTask(quint64 run, const QRectF &rect, const
     image.setDevicePixelRatio(1.0);
     logLine("📸 Captured image: ", image.width(), "x", image.height());
 
-    recognizeText(image);
-    closeRun(run);
+    recognizeText(run, image);
 }
 
 void ScreenCaptureManager::failCapture(quint64 run, const QString &error) {
@@ -192,9 +196,27 @@ void ScreenCaptureManager::failCapture(quint64 run, const QString &error) {
     closeRun(run);
 }
 
-void ScreenCaptureManager::recognizeText(const QImage &image) {
+// The image is read on the recognition thread; its text is delivered, and the run closed, on the
+// main thread.
+void ScreenCaptureManager::recognizeText(quint64 run, const QImage &image) {
     logLine("🔍 Starting text recognition on image of size: ", image.width(), "x", image.height());
-    const auto result = m_services.textEngine.recognize(image, RecognitionProfile::ScreenCapture);
+    if (++m_capturesReading == 1)
+        emit isReadingCaptureChanged();
+    m_recognitionThread.start([this, run, image] {
+        auto result = m_services.textEngine.recognize(image, RecognitionProfile::ScreenCapture);
+        QMetaObject::invokeMethod(
+            this,
+            [this, run, result = std::move(result)] {
+                if (--m_capturesReading == 0)
+                    emit isReadingCaptureChanged();
+                deliverRecognition(result);
+                closeRun(run);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void ScreenCaptureManager::deliverRecognition(const std::variant<QList<TextObservation>, RecognitionError> &result) {
     if (const auto *error = std::get_if<RecognitionError>(&result)) {
         logLine("❌ Failed to recognize text: ", error->description);
         if (m_settings.playSoundEffects())
@@ -260,7 +282,25 @@ void ScreenCaptureManager::removeHistoryItem(const QUuid &id) {
         emit captureHistoryChanged();
 }
 
-void ScreenCaptureManager::copyToClipboard(const QString &text) { m_services.clipboard.setText(text); }
+void ScreenCaptureManager::copyToClipboard(const QString &text) {
+    m_services.clipboard.setText(text);
+    m_ownCopy = {m_services.clipboard.changeCount(), ++m_requests};
+}
+
+ScreenCaptureManager::ClipboardMark ScreenCaptureManager::markClipboard() {
+    return {m_services.clipboard.changeCount(), ++m_requests};
+}
+
+bool ScreenCaptureManager::copyToClipboardUnlessNewer(const QString &text, ClipboardMark mark) {
+    const quint64 now = m_services.clipboard.changeCount();
+    const bool unchanged = now == mark.changeCount;
+    const bool ownOlderCopy = now == m_ownCopy.changeCount && m_ownCopy.request < mark.request;
+    if (!unchanged && !ownOlderCopy)
+        return false;
+    m_services.clipboard.setText(text);
+    m_ownCopy = {m_services.clipboard.changeCount(), mark.request};
+    return true;
+}
 
 void ScreenCaptureManager::closeSelectionWindow() { closeRun(m_runNumber); }
 

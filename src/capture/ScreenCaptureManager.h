@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QRectF>
 #include <QString>
+#include <QThreadPool>
 #include <QWidget>
 
 #include <optional>
@@ -22,11 +23,14 @@ class SettingsManager;
 class SoundManager;
 
 // The capture controller: runs one capture from the overlay to the delivered text, and holds the
-// current text and the in-memory history. Everything happens on the main thread.
+// current text and the in-memory history. Everything happens on the main thread but the reading
+// of a capture's image, which runs on the manager's recognition thread (one capture at a time, in
+// the order selected) while the main loop goes on answering.
 class ScreenCaptureManager : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString capturedText READ capturedText WRITE setCapturedText NOTIFY capturedTextChanged)
     Q_PROPERTY(bool isCapturing READ isCapturing NOTIFY isCapturingChanged)
+    Q_PROPERTY(bool isReadingCapture READ isReadingCapture NOTIFY isReadingCaptureChanged)
     Q_PROPERTY(bool isExtracting READ isExtracting NOTIFY isExtractingChanged)
     Q_PROPERTY(inklift::CaptureHistory captureHistory READ captureHistory NOTIFY captureHistoryChanged)
 
@@ -44,6 +48,9 @@ public:
     QString capturedText() const { return m_capturedText; }
     void setCapturedText(const QString &text);
     bool isCapturing() const { return m_isCapturing; }
+    // True while the text engine reads a capture's image, until its text (or the lack of it) is
+    // delivered.
+    bool isReadingCapture() const { return m_capturesReading > 0; }
     // True from the moment an extraction command has an image until its text (or the lack of
     // it) is known. The commands bracket each image with these two calls, on the main thread.
     bool isExtracting() const { return m_extractionsRunning > 0; }
@@ -63,7 +70,19 @@ public:
     void addToHistory(const QString &text);
     void clearHistory();
     void removeHistoryItem(const QUuid &id);
+    // Puts the text on the clipboard: a request of its own, newer than any made before.
     void copyToClipboard(const QString &text);
+
+    // The clipboard as a request that delivers later (an extraction) finds it when it starts.
+    struct ClipboardMark {
+        quint64 changeCount;
+        quint64 request;
+    };
+    ClipboardMark markClipboard();
+    // Puts the text of the marked request on the clipboard unless the clipboard holds something
+    // newer than that request: another program's change since the mark, or this program's copy
+    // for a later request. Returns whether it did.
+    bool copyToClipboardUnlessNewer(const QString &text, ClipboardMark mark);
 
     // The overlay window of the current run, or null outside a run.
     QWidget *selectionWindow() const { return m_selectionWindow; }
@@ -73,10 +92,14 @@ public:
 signals:
     void capturedTextChanged();
     void isCapturingChanged();
+    void isReadingCaptureChanged();
     void isExtractingChanged();
     void captureHistoryChanged();
     // A capture or an extraction ended with text (delivered as the current text) ...
     void textRead(const QString &text, bool copiedToClipboard);
+    // ... or with text that was not copied, since the clipboard had changed while the image was
+    // read (an extraction only): the clipboard keeps its newer content ...
+    void clipboardKept(const QString &text);
     // ... or without, for the reason given (a sentence for the person who asked).
     void nothingRead(const QString &reason);
 
@@ -85,7 +108,8 @@ private:
     void showSelectionWindow();
     void presentOverlay(const QRectF &frame, QImage frozenScreen);
     void runCaptureTask(quint64 run, const QRectF &rect, const QImage &frozen);
-    void recognizeText(const QImage &image);
+    void recognizeText(quint64 run, const QImage &image);
+    void deliverRecognition(const std::variant<QList<TextObservation>, RecognitionError> &result);
     void failCapture(quint64 run, const QString &error);
     void closeRun(quint64 run);
     void setIsCapturing(bool value);
@@ -96,12 +120,17 @@ private:
 
     QString m_capturedText;
     bool m_isCapturing = false;
+    int m_capturesReading = 0;
     int m_extractionsRunning = 0;
     CaptureHistory m_captureHistory;
     QPointer<QWidget> m_selectionWindow;
     // The main screen as it was just before the overlay appeared.
     QImage m_frozenScreen;
+    // The clipboard change of this program's last copy, and the request it was made for.
+    ClipboardMark m_ownCopy{0, 0};
+    quint64 m_requests = 0;
     quint64 m_runNumber = 0;  // tells a late grab, task or closing block of an ended run from the current one
+    QThreadPool m_recognitionThread;
 };
 
 }  // namespace inklift

@@ -53,7 +53,7 @@ class CapturePixelsTest : public QObject {
 private slots:
     void initTestCase() {
         if (QGuiApplication::platformName() != QLatin1String("xcb"))
-            QSKIP("needs the X server of the test desktop");
+            skipAll("needs the X server of the test desktop");
     }
 
     void recognisedImageHasNoOverlayPixels_data() {
@@ -108,11 +108,11 @@ private slots:
         QVERIFY(run(QStringLiteral("xdotool"), {"mousemove", "250", "240", "mousedown", "1", "sleep", "0.05",
                                                 "mousemove", "400", "300", "sleep", "0.05", "mousemove", "550",
                                                 "340", "sleep", "0.3", "mouseup", "1"}));
-        QTRY_COMPARE_WITH_TIMEOUT(engine.images.size(), 1, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!manager.isCapturing(), 10000);
+        QCOMPARE(engine.images.size(), 1);
         const QImage captured = engine.images.first().convertToFormat(QImage::Format_RGB32);
         QCOMPARE(captured.size(), QSize(300, 100));
         QCOMPARE(captured, reference);
-        QTRY_VERIFY(!manager.isCapturing());
 
         if (compositorProcess.state() != QProcess::NotRunning) {
             compositorProcess.terminate();

@@ -11,6 +11,9 @@
 #include <QThread>
 #include <QtTest>
 
+#include <algorithm>
+#include <iterator>
+
 using namespace inklift;
 using namespace inklift::test;
 
@@ -28,6 +31,13 @@ struct Rig : CaptureServices {
         manager = makeManager();
         QCoreApplication::processEvents();  // the permission probe
         return *manager;
+    }
+    // Starts a capture of `rect` whose image the engine reads until it is released.
+    bool startReading(const QRectF &rect) {
+        engine.hold(std::chrono::seconds(10));
+        manager->startCapture();
+        manager->captureScreenArea(rect);
+        return QTest::qWaitFor([this] { return engine.isReading(); });
     }
     // Every pixel encodes its own coordinates, so a crop shows where it came from.
     static QImage patternImage(QSize size) {
@@ -59,36 +69,24 @@ private slots:
         log.clear();
 
         QSignalSpy textRead(&manager, &ScreenCaptureManager::textRead);
+        QSignalSpy reading(&manager, &ScreenCaptureManager::isReadingCaptureChanged);
         manager.startCapture();
         QVERIFY(manager.isCapturing());
         QVERIFY(manager.selectionWindow());
         manager.captureScreenArea(QRectF(120, 84.5, 300, 42));
-        settle();
+        QTRY_VERIFY(!manager.isCapturing());
 
-        QCOMPARE(log.lines(), QStringList({
-                                  "🎯 Starting capture",
-                                  "📱 Main screen frame: (0.0, 0.0, 800.0, 600.0)",
-                                  "📱 Main screen backing scale factor: 1.0",
-                                  "📸 Capturing screen area: (120.0, 84.5, 300.0, 42.0)",
-                                  "📱 Available displays: 1",
-                                  "📱 Display 0: 800x600 at frame: (0.0, 0.0, 800.0, 600.0)",
-                                  "📱 Using display: 800x600 at frame: (0.0, 0.0, 800.0, 600.0)",
-                                  "📱 Main screen geometry: (0.0, 0.0, 800.0, 600.0)",
-                                  "📱 Main screen available geometry: (0.0, 0.0, 800.0, 570.0)",
-                                  "📸 Original selection rect: (120.0, 84.5, 300.0, 42.0)",
-                                  "📸 Direct rect: (120.0, 84.5, 300.0, 42.0)",
-                                  "📸 Flipped rect: (120.0, 473.5, 300.0, 42.0)",
-                                  "📸 Adjusted rect: (120.0, 54.5, 300.0, 42.0)",
-                                  "📸 Panel height: 30.0",
-                                  "📸 Using capture rect: (120.0, 84.5, 300.0, 42.0)",
-                                  "📸 Capture config: 300x42, scale: 1.0",
-                                  "📸 Captured image: 300x42",
-                                  "🔍 Starting text recognition on image of size: 300x42",
-                                  "🔍 Found 1 text observations",
-                                  "🔍 Observation 0: 'Invoice 4711' (confidence: 0.9)",
-                                  "🔍 Final recognized text: 'Invoice 4711'",
-                                  "✅ Text recognition successful",
-                              }));
+        // What the run did, in order; the steps between (the rectangles worked out on the way) are
+        // the crop's business, which cropMatchesTheFrozenScreen checks by the pixels.
+        const QStringList outcome = {"🎯 Starting capture", "📸 Capturing screen area: (120.0, 84.5, 300.0, 42.0)",
+                                     "📸 Captured image: 300x42", "🔍 Final recognized text: 'Invoice 4711'",
+                                     "✅ Text recognition successful"};
+        const QStringList lines = log.lines();
+        QStringList seen;
+        std::copy_if(lines.cbegin(), lines.cend(), std::back_inserter(seen),
+                     [&outcome](const QString &line) { return outcome.contains(line); });
+        QCOMPARE(seen, outcome);
+        QCOMPARE(lines.last(), outcome.last());
         QCOMPARE(manager.capturedText(), QStringLiteral("Invoice 4711"));
         QCOMPARE(manager.captureHistory().size(), 1);
         QCOMPARE(rig.clipboard.text, QStringLiteral("Invoice 4711"));
@@ -97,6 +95,8 @@ private slots:
         QCOMPARE(textRead.first(), QVariantList({QStringLiteral("Invoice 4711"), true}));
         QVERIFY(!manager.isCapturing());
         QVERIFY(!manager.selectionWindow());
+        QCOMPARE(reading.size(), 2);  // reading from the selection to the delivery
+        QVERIFY(!manager.isReadingCapture());
     }
 
     // The recognised image is exactly the selected part of the screen as grabbed before the overlay.
@@ -121,7 +121,7 @@ private slots:
         ScreenCaptureManager &manager = rig.make();
         manager.startCapture();
         manager.captureScreenArea(rect);
-        settle();
+        QTRY_VERIFY(!manager.isCapturing());
         QCOMPARE(rig.engine.images.size(), 1);
         const QImage image = rig.engine.images.first();
         QCOMPARE(image.size(), size);
@@ -201,26 +201,20 @@ private slots:
         QVERIFY(rig.soundOutput.played.isEmpty());
     }
 
-    // A capture task that outlives its run (the run was cancelled and a new one started while it
-    // recognised) closes nothing of the new run.
+    // A capture task that outlives its run (the run was cancelled and a new one started while its
+    // image was read) delivers its text but closes nothing of the new run.
     void aStaleClosingBlockLeavesTheNewRunAlone() {
         Rig rig;
         ScreenCaptureManager &manager = rig.make();
+        QVERIFY(rig.startReading(QRectF(10, 10, 50, 50)));
+        manager.closeSelectionWindow();
+        QTRY_VERIFY(!manager.isCapturing());
         manager.startCapture();
-        QPointer<QWidget> newRunWindow;
-        rig.engine.whileRecognizing = [&] {
-            if (newRunWindow)
-                return;
-            manager.closeSelectionWindow();
-            settle();
-            QVERIFY(!manager.isCapturing());
-            manager.startCapture();
-            newRunWindow = manager.selectionWindow();
-        };
-        manager.captureScreenArea(QRectF(10, 10, 50, 50));
-        settle();
-        QCOMPARE(rig.engine.images.size(), 1);
+        QPointer<QWidget> newRunWindow = manager.selectionWindow();
         QVERIFY(newRunWindow);
+        rig.engine.release();
+        QTRY_COMPARE(manager.capturedText(), QStringLiteral("Invoice 4711"));
+        settle();
         QVERIFY(manager.isCapturing());
         QCOMPARE(manager.selectionWindow(), newRunWindow.data());
         QVERIFY(newRunWindow->isVisible());
@@ -229,6 +223,25 @@ private slots:
         settle();
         QVERIFY(!manager.isCapturing());
         QVERIFY(!manager.selectionWindow());
+    }
+
+    // The overlay stays up while its capture is read and may report again: each selection is read
+    // in turn and delivered in the order made, and the first delivery closes the run.
+    void selectionsMadeWhileReadingAreReadInTurn() {
+        Rig rig;
+        ScreenCaptureManager &manager = rig.make();
+        QVERIFY(rig.startReading(QRectF(10, 10, 50, 50)));
+        manager.captureScreenArea(QRectF(100, 100, 80, 30));
+        settle();
+        QVERIFY(manager.isCapturing());
+        QVERIFY(manager.isReadingCapture());
+        rig.engine.release();
+        QTRY_COMPARE(manager.captureHistory().size(), 2);
+        QCOMPARE(rig.engine.images.size(), 2);
+        QCOMPARE(rig.engine.images[0].size(), QSize(50, 50));
+        QCOMPARE(rig.engine.images[1].size(), QSize(80, 30));
+        QTRY_VERIFY(!manager.isCapturing());
+        QVERIFY(!manager.isReadingCapture());
     }
 
     // The overlay's rectangle is applied to the display the overlay covers: the primary one.
@@ -240,7 +253,7 @@ private slots:
         LogCapture log;
         manager.startCapture();
         manager.captureScreenArea(QRectF(10, 10, 50, 50));
-        settle();
+        QTRY_VERIFY(!manager.isCapturing());
         const QStringList lines = log.lines();
         QVERIFY(lines.contains("📱 Display 0: 1280x1024 at frame: (-1280.0, 0.0, 1280.0, 1024.0)"));
         QVERIFY(lines.contains("📱 Display 1: 800x600 at frame: (0.0, 0.0, 800.0, 600.0)"));
@@ -298,7 +311,7 @@ private slots:
         QSignalSpy textRead(&manager, &ScreenCaptureManager::textRead);
         manager.startCapture();
         manager.captureScreenArea(QRectF(10, 10, 50, 50));
-        settle();
+        QTRY_VERIFY(!manager.isCapturing());
         const QStringList lines = log.lines();
         QCOMPARE(lines.mid(lines.size() - expectedTail.size()), expectedTail);
         QCOMPARE(rig.soundOutput.played, sounds);
@@ -354,7 +367,7 @@ private slots:
         QCOMPARE(manager.capturedText(), delivered ? text : QString());
         QCOMPARE(manager.captureHistory().size(), delivered ? 1 : 0);
         QCOMPARE(rig.clipboard.text, delivered ? text : QString());
-        QCOMPARE(rig.soundOutput.played.size(), 1);
+        QCOMPARE(rig.soundOutput.played, QStringList{delivered ? "complete" : "dialog-error"});
         QCOMPARE(log.lines().last(), delivered ? QStringLiteral("✅ Text recognition successful")
                                                : QStringLiteral("❌ No text recognized with sufficient confidence"));
     }

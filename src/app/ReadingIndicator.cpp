@@ -1,4 +1,4 @@
-#include "app/ExtractionBusyIndicator.h"
+#include "app/ReadingIndicator.h"
 
 #include "app/AppIcon.h"
 #include "capture/ScreenCaptureManager.h"
@@ -8,21 +8,22 @@
 
 namespace inklift {
 
-ExtractionBusyIndicator::ExtractionBusyIndicator(ScreenCaptureManager &capture, QSystemTrayIcon &trayIcon,
-                                                 QObject *parent)
+ReadingIndicator::ReadingIndicator(ScreenCaptureManager &capture, QSystemTrayIcon &trayIcon, QObject *parent)
     : QObject(parent), m_capture(capture), m_trayIcon(trayIcon) {
     m_trayIcon.setIcon(appIcon());
     m_trayIcon.setToolTip(QStringLiteral("Inklift"));
-    connect(&capture, &ScreenCaptureManager::isExtractingChanged, this, &ExtractionBusyIndicator::showState);
+    connect(&capture, &ScreenCaptureManager::isReadingCaptureChanged, this, &ReadingIndicator::showState);
+    connect(&capture, &ScreenCaptureManager::isExtractingChanged, this, &ReadingIndicator::showState);
+    showState();
 }
 
-ExtractionBusyIndicator::~ExtractionBusyIndicator() {
+ReadingIndicator::~ReadingIndicator() {
     if (m_showsBusy)
         QApplication::restoreOverrideCursor();
 }
 
-void ExtractionBusyIndicator::showState() {
-    const bool busy = m_capture.isExtracting();
+void ReadingIndicator::showState() {
+    const bool busy = m_capture.isReadingCapture() || m_capture.isExtracting();
     if (busy == m_showsBusy)
         return;
     m_showsBusy = busy;
