@@ -7,8 +7,8 @@ namespace inklift {
 namespace {
 
 bool isKnownTag(const QString &tag) {
-    return std::any_of(std::begin(kRecognitionLanguages), std::end(kRecognitionLanguages),
-                       [&](const RecognitionLanguage &language) { return tag == QLatin1String(language.tag); });
+    return std::any_of(std::begin(kReadableLanguages), std::end(kReadableLanguages),
+                       [&](const ReadableLanguage &language) { return tag == QLatin1String(language.tag); });
 }
 
 void appendOnce(QStringList &list, const QString &item) {
@@ -45,7 +45,7 @@ QString recognitionLanguageOfLocale(const QString &locale) {
                                  region == QLatin1String("MO") || region == QLatin1String("HANT");
         return QLatin1String(traditional ? "zh-Hant" : "zh-Hans");
     }
-    for (const RecognitionLanguage &known : kRecognitionLanguages) {
+    for (const ReadableLanguage &known : kReadableLanguages) {
         if (QLatin1String(known.tag).startsWith(language + QLatin1Char('-')))
             return QLatin1String(known.tag);
     }

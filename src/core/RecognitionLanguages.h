@@ -10,19 +10,19 @@ namespace inklift {
 
 // A language Inklift reads, as the "Recognition languages" setting stores it, with the name a
 // reader of the language knows it by.
-struct RecognitionLanguage {
+struct ReadableLanguage {
     const char *tag;
     const char *nativeName;
 };
 
 // In the order of the image extraction settings.
-inline constexpr RecognitionLanguage kRecognitionLanguages[] = {
+inline constexpr ReadableLanguage kReadableLanguages[] = {
     {"en-US", "English"},   {"fr-FR", "Français"},        {"it-IT", "Italiano"}, {"de-DE", "Deutsch"},
     {"es-ES", "Español"},   {"pt-BR", "Português"},       {"zh-Hans", "简体中文"}, {"zh-Hant", "繁體中文"},
     {"ko-KR", "한국어"},     {"ja-JP", "日本語"},           {"ru-RU", "Русский"},  {"uk-UA", "Українська"},
     {"th-TH", "ไทย"},       {"vi-VT", "Tiếng Việt"},      {"ar-SA", "العربية"},
 };
-static_assert(std::size(kRecognitionLanguages) == 15, "Inklift reads exactly 15 languages");
+static_assert(std::size(kReadableLanguages) == 15, "Inklift reads exactly 15 languages");
 
 inline constexpr const char *kEnglishTag = "en-US";
 

@@ -1,6 +1,7 @@
 #include "settings/SettingsManager.h"
 
 #include "core/Log.h"
+#include "core/RecognitionLanguages.h"
 #include "core/SelectableSounds.h"
 #include "core/Text.h"
 #include "settings/SettingsKeys.h"
@@ -55,7 +56,8 @@ SettingsManager::SettingsManager(KeyValueStore &store, QObject *parent)
       m_historyLimit(parseInt64(store.read(kHistoryLimit)).value_or(kDefaultHistoryLimit)),
       m_captureShortcut(loadShortcut(store)),
       m_showCaptureNotification(
-          parseBool(store.read(kShowCaptureNotification)).value_or(kDefaultShowCaptureNotification)) {
+          parseBool(store.read(kShowCaptureNotification)).value_or(kDefaultShowCaptureNotification)),
+      m_recognitionLanguages(parseRecognitionLanguages(store.read(kRecognitionLanguages).value_or(QString()))) {
     qRegisterMetaType<KeyboardShortcut>();
     if (!parent && QCoreApplication::instance())
         moveToThread(QCoreApplication::instance()->thread());
@@ -111,6 +113,15 @@ void SettingsManager::setShowCaptureNotification(bool value) {
     m_showCaptureNotification = value;
     emit showCaptureNotificationChanged();
     save(kShowCaptureNotification, formatBool(value));
+}
+
+void SettingsManager::setRecognitionLanguages(const QStringList &tags) {
+    const QStringList known = parseRecognitionLanguages(formatRecognitionLanguages(tags));
+    if (known == m_recognitionLanguages)
+        return;
+    m_recognitionLanguages = known;
+    emit recognitionLanguagesChanged();
+    save(kRecognitionLanguages, formatRecognitionLanguages(known));
 }
 
 void SettingsManager::save(const QString &key, const QString &value) {

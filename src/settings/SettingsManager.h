@@ -19,6 +19,7 @@ class SettingsManager : public QObject {
     Q_PROPERTY(bool autoCopyToClipboard READ autoCopyToClipboard WRITE setAutoCopyToClipboard NOTIFY autoCopyToClipboardChanged)
     Q_PROPERTY(qint64 historyLimit READ historyLimit WRITE setHistoryLimit NOTIFY historyLimitChanged)
     Q_PROPERTY(bool showCaptureNotification READ showCaptureNotification WRITE setShowCaptureNotification NOTIFY showCaptureNotificationChanged)
+    Q_PROPERTY(QStringList recognitionLanguages READ recognitionLanguages WRITE setRecognitionLanguages NOTIFY recognitionLanguagesChanged)
     Q_PROPERTY(inklift::KeyboardShortcut captureShortcut READ captureShortcut WRITE setCaptureShortcut NOTIFY captureShortcutChanged)
     Q_PROPERTY(QString saveFailure READ saveFailure NOTIFY saveFailureChanged)
 
@@ -35,6 +36,8 @@ public:
     KeyboardShortcut captureShortcut() const { return m_captureShortcut; }
     // "Show a notification after capture" (and after an extraction).
     bool showCaptureNotification() const { return m_showCaptureNotification; }
+    // The languages the user chose to read, as tags, most wanted first; empty for "Automatic".
+    QStringList recognitionLanguages() const { return m_recognitionLanguages; }
     // For example "Super+Shift+C" (`shortcutDisplayText`).
     QString shortcutDisplayString() const;
 
@@ -44,6 +47,7 @@ public:
     void setHistoryLimit(std::int64_t value);
     void setCaptureShortcut(const KeyboardShortcut &value);
     void setShowCaptureNotification(bool value);
+    void setRecognitionLanguages(const QStringList &tags);
 
     // Why the last change could not be saved (it then holds for this run only), or empty once a
     // change has been saved.
@@ -59,6 +63,7 @@ signals:
     void historyLimitChanged();
     void captureShortcutChanged();
     void showCaptureNotificationChanged();
+    void recognitionLanguagesChanged();
     void saveFailureChanged();
 
 private:
@@ -72,6 +77,7 @@ private:
     std::int64_t m_historyLimit;
     KeyboardShortcut m_captureShortcut;
     bool m_showCaptureNotification;
+    QStringList m_recognitionLanguages;
     QString m_saveFailure;
 };
 

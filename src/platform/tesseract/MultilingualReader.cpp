@@ -940,6 +940,7 @@ ReadResult MultilingualReader::read(const QImage &image, Fallback fallback, cons
     const std::optional<Layout> &layout = std::get<std::optional<Layout>>(found);
     if (!layout)
         return std::nullopt;
+    std::optional<Reading> expected;
     if (!expectedLanguages.isEmpty()) {
         auto reading = m_impl->read(expectedLanguages, gray, layout->mode);
         if (const auto *error = std::get_if<RecognitionError>(&reading))
@@ -948,6 +949,7 @@ ReadResult MultilingualReader::read(const QImage &image, Fallback fallback, cons
             m_impl->unloadUnusedEngines();
             return std::optional<Reading>(std::move(std::get<Reading>(reading)));
         }
+        expected = std::move(std::get<Reading>(reading));
     }
     ReadResult result;
     if (fallback == AllLanguagesWhenUnsure) {
@@ -969,6 +971,11 @@ ReadResult MultilingualReader::read(const QImage &image, Fallback fallback, cons
                                     other->confidence >= kSecondScriptReading)))
                 best = std::move(other);
         }
+        // The expected languages' reading gives way only to one clearly surer: a line's script
+        // changes from that of the line before, or from the user's, on clear evidence only.
+        if (expected && !expected->lines.isEmpty() &&
+            (!best || expected->confidence + kPreferenceMargin >= best->confidence))
+            best = std::move(expected);
         result = std::move(best);
     }
     m_impl->unloadUnusedEngines();
