@@ -971,9 +971,10 @@ ReadResult MultilingualReader::read(const QImage &image, Fallback fallback, cons
                                     other->confidence >= kSecondScriptReading)))
                 best = std::move(other);
         }
-        // The expected languages' reading gives way only to one clearly surer: a line's script
-        // changes from that of the line before, or from the user's, on clear evidence only.
+        // A reading in a language the user reads gives way only to one clearly surer: the script
+        // of a line on their screen changes from theirs on clear evidence only.
         if (expected && !expected->lines.isEmpty() &&
+            m_impl->expectedLanguages.contains(firstLanguage(expected->languages)) &&
             (!best || expected->confidence + kPreferenceMargin >= best->confidence))
             best = std::move(expected);
         result = std::move(best);
