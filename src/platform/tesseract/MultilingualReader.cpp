@@ -971,10 +971,12 @@ ReadResult MultilingualReader::read(const QImage &image, Fallback fallback, cons
                                     other->confidence >= kSecondScriptReading)))
                 best = std::move(other);
         }
-        // A reading in a language the user reads gives way only to one clearly surer: the script
-        // of a line on their screen changes from theirs on clear evidence only.
-        if (expected && !expected->lines.isEmpty() &&
-            m_impl->expectedLanguages.contains(firstLanguage(expected->languages)) &&
+        // A reading in a language the user reads beyond English gives way only to one clearly
+        // surer: the script of a line on their screen changes from theirs on clear evidence only.
+        // (English's own readings compete on confidence, as they always have.)
+        const QString expectedFirst = expected ? firstLanguage(expected->languages) : QString();
+        if (expected && !expected->lines.isEmpty() && expectedFirst != QLatin1String(kEnglish) &&
+            m_impl->expectedLanguages.contains(expectedFirst) &&
             (!best || expected->confidence + kPreferenceMargin >= best->confidence))
             best = std::move(expected);
         result = std::move(best);
