@@ -94,38 +94,39 @@ function findCrops({ wanted, seed, maxHeight }) {
   return crops;
 }
 
-const browser = await puppeteer.launch({
+const launch = () => puppeteer.launch({
   executablePath: job.browser, headless: true,
   args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
          '--disable-component-update', '--disable-sync', '--font-render-hinting=none',
          ...(process.getuid?.() === 0 ? ['--no-sandbox'] : [])],
 });
+let browser = await launch();
 let written = 0;
-try {
-  for (const sample of job.samples) {
-    const page = await browser.newPage();
+for (const sample of job.samples) {
+  // A browser that went away (it crashes now and then on a busy machine) is started again.
+  if (!browser.connected) browser = await launch();
+  let page;
+  try {
+    page = await browser.newPage();
     await page.setViewport({ width: sample.width, height: 900, deviceScaleFactor: sample.scale });
     if (sample.theme === 'dark') {
       const session = await page.createCDPSession();
       await session.send('Emulation.setAutoDarkModeOverride', { enabled: true });
     }
-    try {
-      if (sample.html) await page.setContent(sample.html, { waitUntil: 'load' });
-      else await page.goto('file://' + sample.document, { waitUntil: 'load', timeout: 20000 });
-      await page.evaluate(() => document.fonts.ready);
-      const crops = await page.evaluate(findCrops, { wanted: sample.crops, seed: sample.seed, maxHeight: 360 });
-      for (const [index, crop] of crops.entries()) {
-        const name = `${sample.name}-${index}`;
-        await page.screenshot({ path: path.join(job.out, name + '.png'), clip: crop.clip, captureBeyondViewport: true });
-        fs.writeFileSync(path.join(job.out, name + '.txt'), crop.lines.join('\n') + '\n');
-        written++;
-      }
-    } catch (error) {
-      console.error(`${sample.name}: ${error.message}`);
+    if (sample.html) await page.setContent(sample.html, { waitUntil: 'load' });
+    else await page.goto('file://' + sample.document, { waitUntil: 'load', timeout: 20000 });
+    await page.evaluate(() => document.fonts.ready);
+    const crops = await page.evaluate(findCrops, { wanted: sample.crops, seed: sample.seed, maxHeight: 360 });
+    for (const [index, crop] of crops.entries()) {
+      const name = `${sample.name}-${index}`;
+      await page.screenshot({ path: path.join(job.out, name + '.png'), clip: crop.clip, captureBeyondViewport: true });
+      fs.writeFileSync(path.join(job.out, name + '.txt'), crop.lines.join('\n') + '\n');
+      written++;
     }
-    await page.close();
+  } catch (error) {
+    console.error(`${sample.name}: ${error.message}`);
   }
-} finally {
-  await browser.close();
+  await page?.close().catch(() => {});
 }
+await browser.close().catch(() => {});
 console.log(`${written} crops`);
