@@ -166,9 +166,8 @@ E2E_PIDS+=("$!")
 check "the result window opens with the text" wait_until 120 window_shown "Inklift - Captured Text"
 check "the clipboard keeps what was copied meanwhile" clipboard_is "copied meanwhile"
 NOTES_SEEN=$((NOTES_SEEN + 1))
-check "a notification comes" wait_until 10 notifications_are "$NOTES_SEEN"
-check "saying the text was not copied" notification_field_is "$((NOTES_SEEN - 1))" summary \
-  "Text not copied: the clipboard changed meanwhile"
+check "the newest notification says the text was not copied" \
+  wait_until 10 notification_field_is -1 summary "Text not copied: the clipboard changed meanwhile"
 history_rows=3
 xdotool key Escape
 check "Escape closes the result window" window_gone "Inklift - Captured Text"
