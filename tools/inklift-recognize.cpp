@@ -1,7 +1,8 @@
-// inklift-recognize [--extract] [--timings] [--verbose] IMAGE...
+// inklift-recognize [--extract] [--no-codes] [--join-lines] [--timings] [--verbose] IMAGE...
 // Prints, for each image in order, the text that a capture of exactly that image delivers (with
-// --extract: what the image extraction commands deliver), followed by a line holding only a form
-// feed. Diagnostics go to standard error; with --timings one line per image gives the time the
+// --extract: what the image extraction commands deliver; the payloads of its QR codes and barcodes
+// first, unless --no-codes; with --join-lines, a capture's paragraphs with their lines joined),
+// followed by a line holding only a form feed. Diagnostics go to standard error; with --timings one line per image gives the time the
 // recognition took. Files are read and decoded as the extraction commands do (regular files up to
 // their size limit; cut-off, damaged and oversized images refused). A file that cannot be read or
 // decoded is reported on standard error, and the exit status is 1 once the other files are done.
@@ -12,7 +13,10 @@
 #include "core/CommandLine.h"
 #include "core/Log.h"
 #include "core/RecognitionLanguages.h"
+#include "platform/posix/SystemWordList.h"
+#include "platform/qt/ImageThreads.h"
 #include "platform/tesseract/TesseractTextEngine.h"
+#include "platform/zxing/ZxingCodeReader.h"
 #include "ui/ImageExtraction.h"
 
 #include <QCoreApplication>
@@ -34,7 +38,8 @@ void writeStderrLine(const QString &line) {
 }
 
 const QString kHelp = QStringLiteral(
-    "Usage: inklift-recognize [--extract] [--languages LIST] [--timings] [--verbose] IMAGE...\n"
+    "Usage: inklift-recognize [--extract] [--languages LIST] [--no-codes] [--join-lines] [--timings]\n"
+    "                         [--verbose] IMAGE...\n"
     "Prints the text Inklift reads in each image, each followed by a line holding only a form feed.\n"
     "\n"
     "Options:\n"
@@ -42,6 +47,8 @@ const QString kHelp = QStringLiteral(
     "  --languages LIST\n"
     "              the languages the text is expected in, most wanted first, comma-separated\n"
     "              (\"de,en\" or \"de-DE,en-US\"); default: the desktop's languages, then English\n"
+    "  --no-codes  read no QR codes and barcodes (default: their payloads come first)\n"
+    "  --join-lines  join the lines of each paragraph of a capture with a space\n"
     "  --timings   write the recognition time of each image to standard error\n"
     "  --verbose   write the recognised lines to the diagnostics on standard error\n"
     "              (otherwise only their length; INKLIFT_VERBOSE=1 does the same)\n"
@@ -54,10 +61,12 @@ int main(int argc, char *argv[]) {
     const QString program = QStringLiteral("inklift-recognize");
     QCommandLineParser parser;
     const QCommandLineOption extractOption(QStringLiteral("extract"));
+    const QCommandLineOption noCodesOption(QStringLiteral("no-codes"));
+    const QCommandLineOption joinLinesOption(QStringLiteral("join-lines"));
     const QCommandLineOption timingsOption(QStringLiteral("timings"));
     const QCommandLineOption verboseOption(QStringLiteral("verbose"));
     const QCommandLineOption languagesOption(QStringLiteral("languages"), QString(), QStringLiteral("LIST"));
-    parser.addOptions({extractOption, languagesOption, timingsOption, verboseOption});
+    parser.addOptions({extractOption, languagesOption, noCodesOption, joinLinesOption, timingsOption, verboseOption});
     if (const auto status = inklift::parseCommandLine(parser, inklift::commandLineArguments(argc, argv), program, kHelp))
         return *status;
     const QStringList arguments = parser.positionalArguments();
@@ -77,9 +86,11 @@ int main(int argc, char *argv[]) {
         inklift::setVerboseLogging(true);
     QCoreApplication application(argc, argv);
     inklift::setLogSink(writeStderrLine);
+    inklift::startImageThreads();
 
     inklift::TesseractTextEngine engine;
-    engine.setExpectedLanguages(inklift::expectedRecognitionLanguages(chosenLanguages, inklift::desktopLocales()));
+    const QCommandLineOption languagesOption(QStringLiteral("languages"), QString(), QStringLiteral("LIST"));
+    parser.addOptions({extractOption, languagesOption, noCodesOption, joinLinesOption, timingsOption, verboseOption});
     // Extraction reads with the language models alone; the English engines only serve captures.
     if (!extract)
         engine.warmUp();
@@ -93,27 +104,30 @@ int main(int argc, char *argv[]) {
         }
         const std::optional<QImage> decoded = inklift::decodeExtractionImage(std::get<QByteArray>(bytes));
         if (!decoded) {
-            inklift::logLine("inklift-recognize: ", path, ": not a readable image (or cut off, damaged or too large)");
+            inklift::logLine("inklift-recognize: ", path,
+                             ": not a readable raster image (SVG and other vector images are not read), or cut off, "
+                             "damaged or too large");
             status = 1;
             continue;
         }
         const QImage &image = *decoded;
         QElapsedTimer timer;
         timer.start();
-        const auto profile =
-            extract ? inklift::RecognitionProfile::ImageExtraction : inklift::RecognitionProfile::ScreenCapture;
-        const auto result = engine.recognize(image, profile);
-        if (const auto *error = std::get_if<inklift::RecognitionError>(&result)) {
-            inklift::logLine("inklift-recognize: ", path, ": ", error->description);
+        std::optional<QString> text;
+        if (extract) {
+            text = inklift::recognizeExtractionText(engine, image, codeReader);
+        } else {
+            const auto read = inklift::readCapturedImage(engine, codeReader, image);
+            if (const auto *captured = std::get_if<inklift::CapturedReading>(&read))
+                text = captured->text(lineBreaks, isWord);
+        }
+        if (!text) {
             status = 1;
             continue;
         }
-        const auto &observations = std::get<QList<inklift::TextObservation>>(result);
-        const QString text = extract ? inklift::joinExtractionObservations(observations)
-                                     : inklift::joinCaptureObservations(observations);
         if (timings)
             inklift::logLine("inklift-recognize: ", path, ": ", timer.nsecsElapsed() / 1e6, " ms");
-        writeStdout(text.isEmpty() ? QStringLiteral("\f\n") : text + QStringLiteral("\n\f\n"));
+        writeStdout(text->isEmpty() ? QStringLiteral("\f\n") : *text + QStringLiteral("\n\f\n"));
         std::fflush(stdout);
     }
     return status;

@@ -5,6 +5,7 @@
 #include "app/SessionBusService.h"
 #include "capture/ScreenCaptureManager.h"
 #include "core/Log.h"
+#include "core/DesktopLanguages.h"
 #include "core/RecognitionLanguages.h"
 #include "hotkey/GlobalShortcutManager.h"
 #include "notification/NotificationManager.h"
@@ -14,6 +15,7 @@
 #include "platform/freedesktop/DesktopTrayHost.h"
 #include "platform/portal/PortalHotKeyBackend.h"
 #include "platform/portal/PortalScreenGrabber.h"
+#include "platform/qt/ImageThreads.h"
 #include "platform/qt/IniFileStore.h"
 #include "platform/qt/QtClipboard.h"
 #include "platform/qt/QtScreens.h"
@@ -61,6 +63,13 @@ std::unique_ptr<ScreenGrabber> screenGrabberForSession() {
     return std::make_unique<X11ScreenGrabber>();
 }
 
+// KDE Plasma and LXQt draw Qt's file dialog as their own through their platform themes.
+bool isQtDesktop() {
+    const QStringList desktops = qEnvironmentVariable("XDG_CURRENT_DESKTOP").split(QLatin1Char(':'));
+    return desktops.contains(QLatin1String("KDE"), Qt::CaseInsensitive) ||
+           desktops.contains(QLatin1String("LXQt"), Qt::CaseInsensitive);
+}
+
 }  // namespace
 
 const QString InkliftApp::kCapturedTextWindow = QStringLiteral("captured-text");
@@ -71,6 +80,7 @@ InkliftApp::InkliftApp()
       m_hotKeyBackend(hotKeyBackendForSession()),
       m_settingsManager(std::make_unique<SettingsManager>(*m_store)),
       m_globalShortcutManager(std::make_unique<GlobalShortcutManager>(*m_settingsManager, *m_hotKeyBackend)) {
+    startImageThreads();
     connect(m_globalShortcutManager.get(), &GlobalShortcutManager::captureTriggered, this,
             [this] { m_screenCaptureManager->startCapture(); }, Qt::QueuedConnection);
     m_updateManager = std::make_unique<UpdateManager>(*m_store, m_urlOpener, m_httpsFetcher);
@@ -99,7 +109,7 @@ void InkliftApp::buildScenes() {
     m_textEngine = std::make_unique<TesseractTextEngine>();
     const auto expectLanguages = [this] {
         m_textEngine->setExpectedLanguages(
-            expectedRecognitionLanguages(m_settingsManager->recognitionLanguages(), desktopLocales()));
+            expectedRecognitionLanguages(m_settingsManager->recognitionLanguages(), desktopLanguages()));
     };
     expectLanguages();
     connect(m_settingsManager.get(), &SettingsManager::recognitionLanguagesChanged, this, expectLanguages);
@@ -109,7 +119,8 @@ void InkliftApp::buildScenes() {
         m_clipboard = std::make_unique<X11Clipboard>();
     m_screenCaptureManager = std::make_unique<ScreenCaptureManager>(
         *m_settingsManager, *m_soundManager,
-        ScreenCaptureManager::Services{*m_screenGrabber, *m_textEngine, *m_clipboard, m_overlayPresenter});
+        ScreenCaptureManager::Services{*m_screenGrabber, *m_textEngine, *m_clipboard, m_overlayPresenter,
+                                       m_codeReader, m_wordList});
     m_notifications = std::make_unique<FreedesktopNotifications>(appIconImageWhereNotInstalled(64));
     m_notificationManager = std::make_unique<NotificationManager>(*m_settingsManager, *m_notifications);
     connect(m_screenCaptureManager.get(), &ScreenCaptureManager::textRead, m_notificationManager.get(),
@@ -125,14 +136,14 @@ void InkliftApp::buildScenes() {
                                      &InkliftApp::notifyOnceIfShortcutUnavailable);
     notifyOnceIfShortcutUnavailable();
 
-    m_windows.registerWindow(kCapturedTextWindow, QStringLiteral("Inklift - Captured Text"), [this] {
+    m_windows.registerWindow(kCapturedTextWindow, tr("Inklift - Captured Text"), [this] {
         auto *window = new CapturedTextWindow(*m_screenCaptureManager, *m_settingsManager, *m_globalShortcutManager,
                                               *m_soundManager, m_urlOpener);
         window->setMenu(makeMenu(window));
         window->setTrayIconShown(m_trayIcon != nullptr);
         return window;
     });
-    m_windows.registerWindow(kSettingsWindow, QStringLiteral("Inklift - Settings"), [this] {
+    m_windows.registerWindow(kSettingsWindow, tr("Inklift - Settings"), [this] {
         return new SettingsWindow(*m_settingsManager, *m_globalShortcutManager, *m_soundManager, *m_updateManager,
                                   *m_autostartManager, *m_notificationManager);
     });
@@ -146,9 +157,15 @@ void InkliftApp::buildScenes() {
         waitForTray();
 }
 
+ImageFileChooser &InkliftApp::imageFileChooser() {
+    if (isQtDesktop())
+        return m_imageFileDialog;
+    return m_gtkImageFileChooser;
+}
+
 TrayMenu *InkliftApp::makeMenu(QWidget *parent) {
     auto *menu = new TrayMenu(*m_screenCaptureManager, *m_settingsManager, *m_globalShortcutManager, *m_updateManager,
-                              m_launcher, parent);
+                              m_launcher, imageFileChooser(), parent);
     connect(menu, &TrayMenu::showTextRequested, this, [this] { m_windows.openWindow(kCapturedTextWindow); });
     connect(menu, &TrayMenu::showHistoryRequested, this, [this] {
         if (auto *window = qobject_cast<CapturedTextWindow *>(m_windows.openWindow(kCapturedTextWindow)))
@@ -220,18 +237,22 @@ void InkliftApp::notifyOnceIfShortcutUnavailable() {
     if (state == State::Unregistered)
         return;
     disconnect(m_shortcutOutcomeWatch);
+    using Problem = NotificationManager::ShortcutProblem;
     if (state == State::Taken || state == State::Unusable)
-        m_notificationManager->notifyShortcutUnavailable(m_globalShortcutManager->registrationFailure());
+        m_notificationManager->notifyShortcutUnavailable(state == State::Taken ? Problem::Taken : Problem::Unusable,
+                                                         m_settingsManager->shortcutDisplayString());
 }
 
 void InkliftApp::waitForTray() {
     logLine("⚠️ No system tray is available; the icon appears when one starts");
     const QString shortcut = m_globalShortcutManager->isShortcutActive()
-                                 ? QStringLiteral(" Press %1 to capture text.").arg(m_settingsManager->shortcutDisplayString())
+                                 //: Goes in place of %1 of the notice without a tray, after its first
+                                 //: sentence: keep the space before it where sentences are spaced apart.
+                                 ? tr(" Press %1 to capture text.").arg(m_settingsManager->shortcutDisplayString())
                                  : QString();
     if (auto *window = qobject_cast<CapturedTextWindow *>(m_windows.openWindow(kCapturedTextWindow))) {
-        window->setNotice(QStringLiteral("No system tray is running, so Inklift has no icon yet; it appears as soon as "
-                                         "a tray starts.%1 Starting Inklift again brings this window back.")
+        window->setNotice(tr("No system tray is running, so Inklift has no icon yet; it appears as soon as "
+                              "a tray starts.%1 Starting Inklift again brings this window back.")
                               .arg(shortcut));
     }
     m_trayPoll.setInterval(kTrayPollMs);
@@ -251,11 +272,13 @@ void InkliftApp::waitForTray() {
 
 void InkliftApp::connectSessionBus(SessionBusService &service) {
     connect(&service, &SessionBusService::captureRequested, this, [this] { m_screenCaptureManager->startCapture(); });
+    connect(&service, &SessionBusService::captureSameAreaRequested, this,
+            [this] { m_screenCaptureManager->captureSameArea(); });
     connect(&service, &SessionBusService::activateRequested, this, &InkliftApp::showCapturedTextWindow);
     connect(&service, &SessionBusService::extractFromClipboardRequested, this, &InkliftApp::extractFromClipboard);
     // Queued: the file chooser waits for the person, and the call is answered first.
     connect(&service, &SessionBusService::extractFromImageRequested, this,
-            [this] { extractTextFromImageFile(*m_screenCaptureManager); }, Qt::QueuedConnection);
+            [this] { extractTextFromImageFile(*m_screenCaptureManager, imageFileChooser()); }, Qt::QueuedConnection);
     connect(&service, &SessionBusService::showSettingsRequested, this, [this] { m_windows.openWindow(kSettingsWindow); });
 }
 

@@ -4,7 +4,11 @@
 #include "overlay/ScreenSelectionPresenter.h"
 #include "platform/curl/CurlHttpsFetcher.h"
 #include "platform/qt/DesktopUrlOpener.h"
+#include "platform/gtk/GtkImageFileChooser.h"
 #include "platform/qt/DetachedProgramLauncher.h"
+#include "platform/posix/SystemWordList.h"
+#include "platform/zxing/ZxingCodeReader.h"
+#include "platform/qt/QtImageFileDialog.h"
 
 #include <QObject>
 #include <QSystemTrayIcon>
@@ -62,6 +66,9 @@ private:
     // The tray menu's items, answered by opening the windows they name: the tray icon's menu, and
     // the one behind the result window's menu button, which reaches them where no tray draws a menu.
     TrayMenu *makeMenu(QWidget *parent);
+    // The desktop's file chooser: Qt's, drawn by their platform themes, on the Qt desktops (KDE
+    // Plasma, LXQt); GTK's elsewhere.
+    ImageFileChooser &imageFileChooser();
     void extractFromClipboard();
     void showTrayIcon();
     void waitForTray();
@@ -72,6 +79,8 @@ private:
     DesktopUrlOpener m_urlOpener;
     CurlHttpsFetcher m_httpsFetcher;
     DetachedProgramLauncher m_launcher;
+    QtImageFileDialog m_imageFileDialog;
+    GtkImageFileChooser m_gtkImageFileChooser{m_imageFileDialog};
     std::unique_ptr<KeyValueStore> m_store;
     std::unique_ptr<HotKeyBackend> m_hotKeyBackend;
     std::unique_ptr<SettingsManager> m_settingsManager;
@@ -85,6 +94,8 @@ private:
     std::unique_ptr<TextEngine> m_textEngine;
     std::unique_ptr<Clipboard> m_clipboard;
     ScreenSelectionPresenter m_overlayPresenter;
+    ZxingCodeReader m_codeReader;
+    SystemWordList m_wordList;
     std::unique_ptr<SoundManager> m_soundManager;
     std::unique_ptr<ScreenCaptureManager> m_screenCaptureManager;
     std::unique_ptr<DesktopNotifications> m_notifications;

@@ -18,24 +18,6 @@ void appendOnce(QStringList &list, const QString &item) {
 
 }  // namespace
 
-QStringList desktopLocales(const QProcessEnvironment &environment) {
-    QString locale;
-    for (const char *name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-        locale = environment.value(QLatin1String(name));
-        if (!locale.isEmpty())
-            break;
-    }
-    const QString base = locale.section(QLatin1Char('.'), 0, 0).section(QLatin1Char('@'), 0, 0);
-    const bool plain = base.isEmpty() || base == QLatin1String("C") || base == QLatin1String("POSIX");
-    QStringList locales;
-    if (!plain) {
-        for (const QString &entry : environment.value(QStringLiteral("LANGUAGE")).split(QLatin1Char(':')))
-            appendOnce(locales, entry.section(QLatin1Char('.'), 0, 0).section(QLatin1Char('@'), 0, 0));
-        appendOnce(locales, base);
-    }
-    return locales;
-}
-
 QString recognitionLanguageOfLocale(const QString &locale) {
     const QString name = locale.section(QLatin1Char('.'), 0, 0).section(QLatin1Char('@'), 0, 0);
     const QString language = name.section(QLatin1Char('_'), 0, 0).section(QLatin1Char('-'), 0, 0).toLower();

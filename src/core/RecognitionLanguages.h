@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 
@@ -26,11 +25,6 @@ static_assert(std::size(kReadableLanguages) == 15, "Inklift reads exactly 15 lan
 
 inline constexpr const char *kEnglishTag = "en-US";
 
-// The desktop's languages as locale names ("de_DE", "pt", "zh_TW"), most wanted first, in the
-// order gettext translates by: LANGUAGE (a colon-separated list, honoured unless the locale is C
-// or POSIX), then the first of LC_ALL, LC_MESSAGES and LANG that is set.
-QStringList desktopLocales(const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment());
-
 // The tag of the recognition language a locale name stands for ("de_AT.UTF-8" -> "de-DE",
 // "zh_HK" -> "zh-Hant", "zh" -> "zh-Hans"); empty for a language Inklift does not read.
 QString recognitionLanguageOfLocale(const QString &locale);
@@ -41,7 +35,8 @@ QStringList parseRecognitionLanguages(const QString &stored);
 QString formatRecognitionLanguages(const QStringList &tags);
 
 // The languages a capture or an extraction expects, as tags, most wanted first: the chosen ones,
-// or with none chosen ("Automatic") the desktop's languages that Inklift reads, then English.
+// or with none chosen ("Automatic") the desktop's languages (see desktopLanguages) that Inklift
+// reads, then English.
 QStringList expectedRecognitionLanguages(const QStringList &chosen, const QStringList &desktopLocales);
 
 }  // namespace inklift

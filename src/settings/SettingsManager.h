@@ -10,6 +10,10 @@
 
 namespace inklift {
 
+// "Line breaks": the delivered text keeps the screen's line breaks, or joins the lines of each
+// paragraph with a space.
+enum class LineBreaks { AsOnScreen, JoinParagraphLines };
+
 // The user's preferences, restored from the key-value store at creation and written back on
 // every assignment (after observers have been notified). Nothing is validated or clamped.
 class SettingsManager : public QObject {
@@ -20,6 +24,8 @@ class SettingsManager : public QObject {
     Q_PROPERTY(qint64 historyLimit READ historyLimit WRITE setHistoryLimit NOTIFY historyLimitChanged)
     Q_PROPERTY(bool showCaptureNotification READ showCaptureNotification WRITE setShowCaptureNotification NOTIFY showCaptureNotificationChanged)
     Q_PROPERTY(QStringList recognitionLanguages READ recognitionLanguages WRITE setRecognitionLanguages NOTIFY recognitionLanguagesChanged)
+    Q_PROPERTY(bool readCodes READ readCodes WRITE setReadCodes NOTIFY readCodesChanged)
+    Q_PROPERTY(inklift::LineBreaks lineBreaks READ lineBreaks WRITE setLineBreaks NOTIFY lineBreaksChanged)
     Q_PROPERTY(inklift::KeyboardShortcut captureShortcut READ captureShortcut WRITE setCaptureShortcut NOTIFY captureShortcutChanged)
     Q_PROPERTY(QString saveFailure READ saveFailure NOTIFY saveFailureChanged)
 
@@ -38,6 +44,11 @@ public:
     bool showCaptureNotification() const { return m_showCaptureNotification; }
     // The languages the user chose to read, as tags, most wanted first; empty for "Automatic".
     QStringList recognitionLanguages() const { return m_recognitionLanguages; }
+    // "Read QR codes and barcodes": captures and extractions deliver the payloads of the codes in
+    // the image before its text.
+    bool readCodes() const { return m_readCodes; }
+    // Stored as "asOnScreen" (the default, also for a value of another kind) or "joinParagraphLines".
+    LineBreaks lineBreaks() const { return m_lineBreaks; }
     // For example "Super+Shift+C" (`shortcutDisplayText`).
     QString shortcutDisplayString() const;
 
@@ -48,6 +59,8 @@ public:
     void setCaptureShortcut(const KeyboardShortcut &value);
     void setShowCaptureNotification(bool value);
     void setRecognitionLanguages(const QStringList &tags);
+    void setReadCodes(bool value);
+    void setLineBreaks(LineBreaks value);
 
     // Why the last change could not be saved (it then holds for this run only), or empty once a
     // change has been saved.
@@ -64,6 +77,8 @@ signals:
     void captureShortcutChanged();
     void showCaptureNotificationChanged();
     void recognitionLanguagesChanged();
+    void readCodesChanged();
+    void lineBreaksChanged();
     void saveFailureChanged();
 
 private:
@@ -78,6 +93,8 @@ private:
     KeyboardShortcut m_captureShortcut;
     bool m_showCaptureNotification;
     QStringList m_recognitionLanguages;
+    bool m_readCodes;
+    LineBreaks m_lineBreaks;
     QString m_saveFailure;
 };
 

@@ -1,26 +1,37 @@
 #include "ui/ImageExtraction.h"
 
+#include "capture/CodeReading.h"
 #include "capture/ScreenCaptureManager.h"
 #include "capture/TextRecognition.h"
 #include "core/Log.h"
 #include "platform/Clipboard.h"
+#include "platform/ImageFileChooser.h"
 #include "platform/TextEngine.h"
 #include "platform/posix/RegularFile.h"
+#include "platform/qt/RasterImageFormats.h"
+#include "ui/DecoderWarningsSilenced.h"
 #include "ui/ImageCompleteness.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
-#include <QFileDialog>
+#include <QDir>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QPointer>
+#include <QStandardPaths>
 #include <QThreadPool>
 
-#include <mutex>
+#include <new>
 #include <utility>
 
 namespace inklift {
 
 namespace {
+
+// The translation context of the extraction commands' texts.
+struct ImageExtraction {
+    Q_DECLARE_TR_FUNCTIONS(inklift::ImageExtraction)
+};
 
 // Holds an 8K screenshot (33 million pixels); its 32-bit pixels take at most 160 MB, so decoding
 // and recognising it stays within a few hundred megabytes.
@@ -39,44 +50,12 @@ QThreadPool &extractionThread() {
     return *pool;
 }
 
-// While alive, the warnings that image decoders write for broken input (libpng, libjpeg) are
-// dropped on this thread: a bad image ends silently. Other threads' messages pass through.
-class DecoderWarningsSilenced {
-public:
-    DecoderWarningsSilenced() {
-        t_silenced = true;
-        std::lock_guard lock(s_mutex);
-        if (s_users++ == 0)
-            s_previous = qInstallMessageHandler(&DecoderWarningsSilenced::handle);
-    }
-    ~DecoderWarningsSilenced() {
-        t_silenced = false;
-        std::lock_guard lock(s_mutex);
-        if (--s_users == 0)
-            qInstallMessageHandler(s_previous);
-    }
-    DecoderWarningsSilenced(const DecoderWarningsSilenced &) = delete;
-    DecoderWarningsSilenced &operator=(const DecoderWarningsSilenced &) = delete;
-
-private:
-    static void handle(QtMsgType type, const QMessageLogContext &context, const QString &message) {
-        if (t_silenced)
-            return;
-        if (s_previous)
-            s_previous(type, context, message);
-    }
-    static inline thread_local bool t_silenced = false;
-    static inline std::mutex s_mutex;
-    static inline int s_users = 0;
-    static inline QtMessageHandler s_previous = nullptr;
-};
-
 // The text goes to the clipboard only if nothing newer than the extraction is there: what the
 // person copied meanwhile stays.
 void deliverExtractedText(ScreenCaptureManager &captureManager, const QString &text,
                           ScreenCaptureManager::ClipboardMark clipboardAtStart) {
     if (text.isEmpty()) {
-        emit captureManager.nothingRead(QStringLiteral("No text was found in the image."));
+        emit captureManager.nothingRead(ImageExtraction::tr("No text was found in the image."));
         return;
     }
     captureManager.setCapturedText(text);
@@ -89,17 +68,24 @@ void deliverExtractedText(ScreenCaptureManager &captureManager, const QString &t
     emit captureManager.textRead(text, true);
 }
 
-// Runs `readText` with the manager's text engine on the extraction thread, then delivers its text
-// on the main thread, unless the manager is gone by then; without text, the manager's
-// `nothingRead` gives `whyNothing`. `isExtracting` holds from the caller's `extractionStarted` to
+// Runs `readText` with the manager's text engine (and its code reader while codes are read) on the
+// extraction thread, then delivers its text on the main thread, unless the manager is gone by
+// then; without text, the manager's `nothingRead` gives `whyNothing`. `isExtracting` holds from the caller's `extractionStarted` to
 // the delivery. The engine must outlive the run.
 void runExtraction(ScreenCaptureManager &captureManager, ScreenCaptureManager::ClipboardMark clipboardAtStart,
                    const QString &whyNothing,
-                   std::function<std::optional<QString>(TextEngine &)> readText) {
+                   std::function<std::optional<QString>(TextEngine &, CodeReader *)> readText) {
     TextEngine &engine = captureManager.textEngine();
+    CodeReader *codeReader = captureManager.enabledCodeReader();
     QPointer<ScreenCaptureManager> manager(&captureManager);
-    extractionThread().start([&engine, manager, clipboardAtStart, whyNothing, readText = std::move(readText)] {
-        const std::optional<QString> text = readText(engine);
+    extractionThread().start([&engine, codeReader, manager, clipboardAtStart, whyNothing,
+                              readText = std::move(readText)] {
+        std::optional<QString> text;
+        try {
+            text = readText(engine, codeReader);
+        } catch (const std::bad_alloc &) {
+            logLine("Failed to process image: ", QStringLiteral("There was not enough memory to read it"));
+        }
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
             [manager, clipboardAtStart, text, whyNothing] {
@@ -126,6 +112,8 @@ std::optional<QImage> decodeExtractionImage(const QByteArray &bytes) {
     const DecoderWarningsSilenced silenced;
     QImageReader reader(&buffer);
     reader.setDecideFormatFromContent(true);
+    if (!isRasterImageFormat(reader.format()))
+        return std::nullopt;
     reader.setAutoTransform(true);
     reader.setAllocationLimit(kDecodeAllocationLimitMiB);
     const QSize size = reader.size().expandedTo(gifScreenSize(bytes));
@@ -138,23 +126,26 @@ std::optional<QImage> decodeExtractionImage(const QByteArray &bytes) {
     return image;
 }
 
-std::optional<QString> recognizeExtractionText(TextEngine &engine, const QImage &image) {
-    const auto result = engine.recognize(image, RecognitionProfile::ImageExtraction);
+std::optional<QString> recognizeExtractionText(TextEngine &engine, const QImage &image, CodeReader *codeReader) {
+    const CodeReading codes = codeReader ? readCodes(*codeReader, image) : CodeReading{{}, image};
+    const auto result = engine.recognize(codes.imageWithoutCodes, RecognitionProfile::ImageExtraction);
     if (const auto *error = std::get_if<RecognitionError>(&result)) {
         logLine("Failed to recognize text: ", error->description);
-        return std::nullopt;
+        if (codes.payloads.isEmpty())
+            return std::nullopt;
+        return textWithCodes(codes.payloads, QString());
     }
-    return joinExtractionObservations(std::get<QList<TextObservation>>(result));
+    return textWithCodes(codes.payloads, joinExtractionObservations(std::get<QList<TextObservation>>(result)));
 }
 
 namespace {
 
 // The encoded bytes (up to the file size limit) are let go before recognition begins.
-std::optional<QString> extractTextFromEncodedImage(TextEngine &engine, QByteArray bytes) {
+std::optional<QString> extractTextFromEncodedImage(TextEngine &engine, QByteArray bytes, CodeReader *codeReader) {
     const std::optional<QImage> image = decodeExtractionImage(std::exchange(bytes, {}));
     if (!image)
         return std::nullopt;
-    return recognizeExtractionText(engine, *image);
+    return recognizeExtractionText(engine, *image, codeReader);
 }
 
 }  // namespace
@@ -163,13 +154,13 @@ std::variant<QByteArray, QString> readImageFile(const QString &path) {
     return readRegularFile(path, kMaxImageFileBytes);
 }
 
-std::optional<QString> extractTextFromFile(TextEngine &engine, const QString &path) {
+std::optional<QString> extractTextFromFile(TextEngine &engine, const QString &path, CodeReader *codeReader) {
     std::variant<QByteArray, QString> bytes = readImageFile(path);
     if (const auto *failure = std::get_if<QString>(&bytes)) {
         logLine("Failed to process image: ", *failure);
         return std::nullopt;
     }
-    return extractTextFromEncodedImage(engine, std::move(std::get<QByteArray>(bytes)));
+    return extractTextFromEncodedImage(engine, std::move(std::get<QByteArray>(bytes)), codeReader);
 }
 
 void extractTextFromClipboard(ScreenCaptureManager &captureManager, Clipboard &clipboard) {
@@ -184,36 +175,38 @@ void extractTextFromClipboard(ScreenCaptureManager &captureManager, Clipboard &c
             emit manager->nothingRead(*failure);
             return;
         }
-        runExtraction(*manager, clipboardAtStart, QStringLiteral("The clipboard image could not be read."),
-                      [bytes = std::move(std::get<EncodedImage>(read).bytes)](TextEngine &engine) mutable {
-                          return extractTextFromEncodedImage(engine, std::exchange(bytes, {}));
+        runExtraction(*manager, clipboardAtStart, ImageExtraction::tr("The clipboard image could not be read."),
+                      [bytes = std::move(std::get<EncodedImage>(read).bytes)](TextEngine &engine, CodeReader *codeReader) mutable {
+                          return extractTextFromEncodedImage(engine, std::exchange(bytes, {}), codeReader);
                       });
     });
 }
 
-void extractTextFromImageFile(ScreenCaptureManager &captureManager) {
-    QFileDialog dialog;
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    QStringList imageTypes;
-    for (const QByteArray &mimeType : QImageReader::supportedMimeTypes())
-        imageTypes.append(QString::fromLatin1(mimeType));
-    dialog.setMimeTypeFilters(imageTypes);
-    // One entry that shows every image type at once, chosen by default.
-    QStringList patterns;
-    for (const QByteArray &suffix : QImageReader::supportedImageFormats())
-        patterns.append(QStringLiteral("*.") + QString::fromLatin1(suffix));
-    const QString allImages = QStringLiteral("Images (%1)").arg(patterns.join(QLatin1Char(' ')));
-    dialog.setNameFilters(QStringList{allImages} + dialog.nameFilters());
-    dialog.selectNameFilter(allImages);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return;
-    processImageFile(captureManager, dialog.selectedFiles().first());
+QString imageChooserStartFolder(const QString &lastFolder) {
+    for (const QString &folder : {lastFolder, QStandardPaths::writableLocation(QStandardPaths::PicturesLocation)}) {
+        if (!folder.isEmpty() && QFileInfo(folder).isDir())
+            return folder;
+    }
+    return QDir::homePath();
+}
+
+void extractTextFromImageFile(ScreenCaptureManager &captureManager, ImageFileChooser &chooser) {
+    // The folder of the last chosen file, for the rest of the session.
+    static QString lastFolder;
+    chooser.chooseImageFile(imageChooserStartFolder(lastFolder), [&captureManager](const QString &path) {
+        if (path.isEmpty())
+            return;
+        lastFolder = QFileInfo(path).absolutePath();
+        processImageFile(captureManager, path);
+    });
 }
 
 void processImageFile(ScreenCaptureManager &captureManager, const QString &path) {
     captureManager.extractionStarted();
-    runExtraction(captureManager, captureManager.markClipboard(), QStringLiteral("The file could not be read as an image."),
-                  [path](TextEngine &engine) { return extractTextFromFile(engine, path); });
+    runExtraction(captureManager, captureManager.markClipboard(), ImageExtraction::tr("The file could not be read as an image."),
+                  [path](TextEngine &engine, CodeReader *codeReader) {
+                      return extractTextFromFile(engine, path, codeReader);
+                  });
 }
 
 void waitForExtractions() { extractionThread().waitForDone(); }

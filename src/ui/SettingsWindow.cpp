@@ -1,6 +1,7 @@
 #include "ui/SettingsWindow.h"
 
 #include "core/BuildInfo.h"
+#include "core/DesktopLanguages.h"
 #include "core/RecognitionLanguages.h"
 #include "core/Text.h"
 #include "hotkey/GlobalShortcutManager.h"
@@ -139,9 +140,10 @@ protected:
     }
 };
 
+// 120 wide, or wider where the language's words need it.
 QLabel *fixedWidthLabel(const QString &text) {
     QLabel *result = style::label(text, style::TextStyle::Body);
-    result->setFixedWidth(120);
+    result->setFixedWidth(std::max(120, result->sizeHint().width()));
     return result;
 }
 
@@ -189,9 +191,9 @@ SettingsWindow::SettingsWindow(SettingsManager &settings, GlobalShortcutManager 
     m_saveFailure->setStyleSheet(QStringLiteral("QLabel { color: %1; }").arg(style::destructiveRed().name()));
     blocks->addWidget(m_saveFailure);
 
-    const Section shortcutSection = makeSection(QStringLiteral("Keyboard Shortcuts"));
+    const Section shortcutSection = makeSection(tr("Keyboard Shortcuts"));
     shortcutSection.rows->addWidget(new ShortcutRecorderRow(settings, shortcuts));
-    shortcutSection.rows->addWidget(style::label(QStringLiteral("Click the shortcut field and press your desired key combination"),
+    shortcutSection.rows->addWidget(style::label(tr("Click the shortcut field and press your desired key combination"),
                                          style::TextStyle::Caption, true));
     blocks->addWidget(shortcutSection.widget);
     blocks->addWidget(style::divider());
@@ -215,6 +217,8 @@ SettingsWindow::SettingsWindow(SettingsManager &settings, GlobalShortcutManager 
     connect(&settings, &SettingsManager::successSoundChanged, this, &SettingsWindow::showSettings);
     connect(&settings, &SettingsManager::showCaptureNotificationChanged, this, &SettingsWindow::showSettings);
     connect(&settings, &SettingsManager::recognitionLanguagesChanged, this, &SettingsWindow::showSettings);
+    connect(&settings, &SettingsManager::readCodesChanged, this, &SettingsWindow::showSettings);
+    connect(&settings, &SettingsManager::lineBreaksChanged, this, &SettingsWindow::showSettings);
     connect(&settings, &SettingsManager::saveFailureChanged, this, &SettingsWindow::showSettings);
     connect(&autostart, &AutostartManager::startAtLoginChanged, this, &SettingsWindow::showSettings);
     connect(&updates, &UpdateManager::updateAvailableChanged, this, &SettingsWindow::showUpdateState);
@@ -226,30 +230,45 @@ SettingsWindow::SettingsWindow(SettingsManager &settings, GlobalShortcutManager 
 }
 
 QWidget *SettingsWindow::makeCaptureSection() {
-    const auto [section, rows] = makeSection(QStringLiteral("Capture Settings"));
+    const auto [section, rows] = makeSection(tr("Capture Settings"));
 
-    m_playSoundEffects = new QCheckBox(QStringLiteral("Play sound effects"));
+    m_playSoundEffects = new QCheckBox(tr("Play sound effects"));
     connect(m_playSoundEffects, &QCheckBox::toggled, &m_settings, &SettingsManager::setPlaySoundEffects);
     rows->addWidget(m_playSoundEffects);
-    m_autoCopy = new QCheckBox(QStringLiteral("Automatically copy to clipboard"));
+    m_autoCopy = new QCheckBox(tr("Automatically copy to clipboard"));
     connect(m_autoCopy, &QCheckBox::toggled, &m_settings, &SettingsManager::setAutoCopyToClipboard);
     rows->addWidget(m_autoCopy);
     // Without a notification service the setting would do nothing: it shows off and cannot be changed.
-    m_showNotification = new QCheckBox(QStringLiteral("Show a notification after capture"));
+    m_showNotification = new QCheckBox(tr("Show a notification after capture"));
     m_showNotification->setEnabled(m_notificationsAvailable);
     if (!m_notificationsAvailable)
-        m_showNotification->setToolTip(QStringLiteral("This desktop has no notification service"));
+        m_showNotification->setToolTip(tr("This desktop has no notification service"));
     connect(m_showNotification, &QCheckBox::toggled, &m_settings, &SettingsManager::setShowCaptureNotification);
     rows->addWidget(m_showNotification);
+    m_readCodes = new QCheckBox(tr("Read QR codes and barcodes"));
+    connect(m_readCodes, &QCheckBox::toggled, &m_settings, &SettingsManager::setReadCodes);
+    rows->addWidget(m_readCodes);
 
     auto *limitRow = new QHBoxLayout;
-    limitRow->addWidget(style::label(QStringLiteral("History limit:"), style::TextStyle::Body));
-    m_historyLimit = makePicker(QStringLiteral("historyLimit"), QStringLiteral("History limit"), 80);
+    limitRow->addWidget(style::label(tr("History limit:"), style::TextStyle::Body));
+    m_historyLimit = makePicker(QStringLiteral("historyLimit"), tr("History limit"), 80);
     for (std::int64_t choice : kHistoryLimitChoices)
         m_historyLimit->addItem(QString::number(choice), QVariant::fromValue<qint64>(choice));
     connect(m_historyLimit, &QComboBox::activated, this,
             [this](int index) { m_settings.setHistoryLimit(m_historyLimit->itemData(index).toLongLong()); });
     limitRow->addWidget(m_historyLimit);
+    limitRow->addSpacing(16);
+    limitRow->addWidget(style::label(tr("Line breaks:"), style::TextStyle::Body));
+    m_lineBreaks = makePicker(QStringLiteral("lineBreaks"), tr("Line breaks"), 200);
+    m_lineBreaks->addItem(tr("As on screen"), static_cast<int>(LineBreaks::AsOnScreen));
+    m_lineBreaks->addItem(tr("Join the lines of a paragraph"),
+                          static_cast<int>(LineBreaks::JoinParagraphLines));
+    // Wider where the language's words for the choices need it.
+    m_lineBreaks->setFixedWidth(std::max(m_lineBreaks->minimumWidth(), m_lineBreaks->sizeHint().width()));
+    connect(m_lineBreaks, &QComboBox::activated, this, [this](int index) {
+        m_settings.setLineBreaks(static_cast<LineBreaks>(m_lineBreaks->itemData(index).toInt()));
+    });
+    limitRow->addWidget(m_lineBreaks);
     limitRow->addStretch(1);
     rows->addLayout(limitRow);
     rows->addLayout(makeRecognitionLanguagesRow());
@@ -260,16 +279,16 @@ QWidget *SettingsWindow::makeCaptureSection() {
 // languages are ticked; untick the last one and it is "Automatic" again.
 QLayout *SettingsWindow::makeRecognitionLanguagesRow() {
     auto *row = new QHBoxLayout;
-    row->addWidget(style::label(QStringLiteral("Recognition languages:"), style::TextStyle::Body));
+    row->addWidget(style::label(tr("Recognition languages:"), style::TextStyle::Body));
     m_recognitionLanguages = new QToolButton;
     m_recognitionLanguages->setObjectName(QStringLiteral("recognitionLanguages"));
-    m_recognitionLanguages->setAccessibleName(QStringLiteral("Recognition languages"));
+    m_recognitionLanguages->setAccessibleName(tr("Recognition languages"));
     m_recognitionLanguages->setPopupMode(QToolButton::InstantPopup);
     m_recognitionLanguages->setToolButtonStyle(Qt::ToolButtonTextOnly);
     auto *menu = new StayOpenMenu(m_recognitionLanguages);
-    QAction *automatic = menu->addAction(QStringLiteral("Automatic"));
+    QAction *automatic = menu->addAction(tr("Automatic"));
     automatic->setCheckable(true);
-    automatic->setToolTip(QStringLiteral("The desktop's languages and English, and other scripts the image clearly shows"));
+    automatic->setToolTip(tr("The desktop's languages and English, and other scripts the image clearly shows"));
     connect(automatic, &QAction::triggered, this, [this] { m_settings.setRecognitionLanguages({}); });
     menu->addSeparator();
     for (const ReadableLanguage &language : kReadableLanguages) {
@@ -293,7 +312,7 @@ QLayout *SettingsWindow::makeRecognitionLanguagesRow() {
 
 void SettingsWindow::showRecognitionLanguages() {
     const QStringList chosen = m_settings.recognitionLanguages();
-    const QStringList expected = expectedRecognitionLanguages(chosen, desktopLocales());
+    const QStringList expected = expectedRecognitionLanguages(chosen, desktopLanguages());
     QStringList names;
     const QList<QAction *> actions = m_recognitionLanguages->menu()->actions();
     for (QAction *action : actions) {
@@ -310,21 +329,21 @@ void SettingsWindow::showRecognitionLanguages() {
         }
     }
     const QString list = names.join(QStringLiteral(", "));
-    m_recognitionLanguages->setText(chosen.isEmpty() ? QStringLiteral("Automatic (%1)").arg(list) : list);
+    m_recognitionLanguages->setText(chosen.isEmpty() ? tr("Automatic (%1)").arg(list) : list);
 }
 
 QWidget *SettingsWindow::makeSoundSection() {
-    const auto [section, rows] = makeSection(QStringLiteral("Sound Settings"));
+    const auto [section, rows] = makeSection(tr("Sound Settings"));
 
     auto *soundRow = new QHBoxLayout;
-    soundRow->addWidget(fixedWidthLabel(QStringLiteral("Success sound:")));
-    m_successSound = makePicker(QStringLiteral("successSound"), QStringLiteral("Success sound"), 120);
+    soundRow->addWidget(fixedWidthLabel(tr("Success sound:")));
+    m_successSound = makePicker(QStringLiteral("successSound"), tr("Success sound"), 120);
     for (const QString &name : SettingsManager::availableSounds())
         m_successSound->addItem(name, name);
     connect(m_successSound, &QComboBox::activated, this,
             [this](int index) { m_settings.setSuccessSound(m_successSound->itemData(index).toString()); });
     soundRow->addWidget(m_successSound);
-    auto *play = new QPushButton(QStringLiteral("Play Sound"));
+    auto *play = new QPushButton(tr("Play Sound"));
     style::applyTextStyle(play, style::TextStyle::Caption);
     connect(play, &QPushButton::clicked, this, [this] { m_sound.playNamedSound(m_settings.successSound()); });
     soundRow->addWidget(play);
@@ -334,8 +353,9 @@ QWidget *SettingsWindow::makeSoundSection() {
 }
 
 QWidget *SettingsWindow::makeStartupSection() {
-    const auto [section, rows] = makeSection(QStringLiteral("Startup"));
-    m_startAtLogin = new QCheckBox(QStringLiteral("Start Inklift at login"));
+    //: The section of what happens when the user logs in.
+    const auto [section, rows] = makeSection(tr("Startup"));
+    m_startAtLogin = new QCheckBox(tr("Start Inklift at login"));
     m_startAtLogin->setObjectName(QStringLiteral("startAtLogin"));
     connect(m_startAtLogin, &QCheckBox::toggled, &m_autostart, &AutostartManager::setStartAtLogin);
     rows->addWidget(m_startAtLogin);
@@ -347,10 +367,10 @@ QWidget *SettingsWindow::makeStartupSection() {
 }
 
 QWidget *SettingsWindow::makeUpdatesSection() {
-    const auto [section, rows] = makeSection(QStringLiteral("Updates"));
+    const auto [section, rows] = makeSection(tr("Updates"));
 
     auto *checkRow = new QHBoxLayout;
-    m_checkForUpdates = new QPushButton(QStringLiteral("Check for Updates"));
+    m_checkForUpdates = new QPushButton(tr("Check for Updates"));
     connect(m_checkForUpdates, &QPushButton::clicked, this, [this] {
         m_checkRequested = true;
         m_updates.checkForUpdates(true);
@@ -376,7 +396,8 @@ QWidget *SettingsWindow::makeUpdatesSection() {
     m_updateTitle = style::label(QString(), style::TextStyle::Headline);
     m_updateTitle->setObjectName(QStringLiteral("updateTitle"));
     titleRow->addWidget(m_updateTitle);
-    m_requiredBadge = style::label(QStringLiteral("Required"), style::TextStyle::Caption);
+    //: A badge beside the title of an update that must be installed.
+    m_requiredBadge = style::label(tr("Required"), style::TextStyle::Caption);
     m_requiredBadge->setObjectName(QStringLiteral("requiredBadge"));
     m_requiredBadge->setStyleSheet(QStringLiteral("QLabel { color: white; background: %1; padding: 2px 6px;"
                                                   " border-radius: 4px; }")
@@ -388,7 +409,7 @@ QWidget *SettingsWindow::makeUpdatesSection() {
     m_releaseNotes->setObjectName(QStringLiteral("releaseNotes"));
     m_releaseNotes->setWordWrap(true);
     box->addWidget(m_releaseNotes);
-    auto *download = new QPushButton(QStringLiteral("Download Update"));
+    auto *download = new QPushButton(tr("Download Update"));
     style::makeProminent(download);
     connect(download, &QPushButton::clicked, this, [this] { m_updates.openDownloadPage(); });
     box->addWidget(download, 0, Qt::AlignLeft);
@@ -405,7 +426,7 @@ QWidget *SettingsWindow::makeFooter() {
     version->setObjectName(QStringLiteral("versionText"));
     row->addWidget(version);
     row->addStretch(1);
-    auto *done = new QPushButton(QStringLiteral("Done"));
+    auto *done = new QPushButton(tr("Done"));
     style::makeProminent(done);
     done->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return));
     // The keypad's Enter is the same key to a person.
@@ -422,12 +443,14 @@ void SettingsWindow::showSettings() {
         QSignalBlocker copyBlocker(m_autoCopy);
         QSignalBlocker notificationBlocker(m_showNotification);
         QSignalBlocker autostartBlocker(m_startAtLogin);
+        QSignalBlocker codesBlocker(m_readCodes);
+        m_readCodes->setChecked(m_settings.readCodes());
         m_playSoundEffects->setChecked(m_settings.playSoundEffects());
         m_autoCopy->setChecked(m_settings.autoCopyToClipboard());
         m_showNotification->setChecked(m_notificationsAvailable && m_settings.showCaptureNotification());
         m_startAtLogin->setChecked(m_autostart.startAtLogin());
     }
-    m_saveFailure->setText(QStringLiteral("Changes could not be saved (%1); they hold until Inklift quits.")
+    m_saveFailure->setText(tr("Changes could not be saved (%1); they hold until Inklift quits.")
                                .arg(m_settings.saveFailure()));
     m_saveFailure->setVisible(!m_settings.saveFailure().isEmpty());
     m_autostartFailure->setText(m_autostart.failure());
@@ -435,6 +458,7 @@ void SettingsWindow::showSettings() {
     selectChoice(m_historyLimit, QVariant::fromValue<qint64>(m_settings.historyLimit()));
     showRecognitionLanguages();
     selectChoice(m_successSound, m_settings.successSound());
+    selectChoice(m_lineBreaks, static_cast<int>(m_settings.lineBreaks()));
 }
 
 void SettingsWindow::growToContent() {
@@ -473,8 +497,8 @@ void SettingsWindow::showUpdateState() {
     growToContent();
     if (!showBox)
         return;
-    m_updateTitle->setText(QStringLiteral("Update Available: ") +
-                           releaseTextForDisplay(release->version, kShownVersionLength, 1));
+    m_updateTitle->setText(
+        tr("Update Available: %1").arg(releaseTextForDisplay(release->version, kShownVersionLength, 1)));
     m_requiredBadge->setVisible(release->isRequired);
     m_releaseNotes->setText(releaseTextForDisplay(release->releaseNotes, kShownNotesLength, kShownNotesLines));
 }

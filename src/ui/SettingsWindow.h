@@ -61,6 +61,8 @@ private:
     QCheckBox *m_playSoundEffects = nullptr;
     QCheckBox *m_autoCopy = nullptr;
     QCheckBox *m_showNotification = nullptr;
+    QCheckBox *m_readCodes = nullptr;
+    QComboBox *m_lineBreaks = nullptr;
     QComboBox *m_historyLimit = nullptr;
     QToolButton *m_recognitionLanguages = nullptr;
     QComboBox *m_successSound = nullptr;

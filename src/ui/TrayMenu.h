@@ -9,16 +9,17 @@
 namespace inklift {
 
 class GlobalShortcutManager;
+class ImageFileChooser;
 class ProgramLauncher;
 class RecentCaptureRow;
 class ScreenCaptureManager;
 class SettingsManager;
 class UpdateManager;
 
-// The tray menu. Its content follows six published inputs (capture state, current text, history,
-// capture shortcut and whether it is registered, update availability) and is rebuilt on the next
-// turn of the event loop after any of them changes, or at once when the menu is about to show
-// with a change pending.
+// The tray menu. Its content follows seven published inputs (capture state, whether there is an
+// area to capture again, current text, history, capture shortcut and whether it is registered,
+// update availability) and is rebuilt on the next turn of the event loop after any of them
+// changes, or at once when the menu is about to show with a change pending.
 //
 // It takes one of two forms. Popped up by the application (an XEmbed tray), a recent capture is
 // one row: its preview above its capture time in the secondary colour; choosing it copies the
@@ -40,7 +41,8 @@ public:
     static inline const KeyboardShortcut kQuitShortcut{QStringLiteral("q"), ShortcutModifier::Control};
 
     TrayMenu(ScreenCaptureManager &captureManager, SettingsManager &settings, GlobalShortcutManager &shortcuts,
-             UpdateManager &updates, ProgramLauncher &launcher, QWidget *parent = nullptr);
+             UpdateManager &updates, ProgramLauncher &launcher, ImageFileChooser &imageFileChooser,
+             QWidget *parent = nullptr);
 
     // Whether a StatusNotifierItem host shows the menu; false (the default) when it pops up here.
     void setExportedToHost(bool exported);
@@ -81,6 +83,7 @@ private:
     GlobalShortcutManager &m_shortcuts;
     UpdateManager &m_updates;
     ProgramLauncher &m_launcher;
+    ImageFileChooser &m_imageFileChooser;
     bool m_exportedToHost = false;
     bool m_rebuildPending = false;
     QAction *m_captureItem = nullptr;

@@ -4,8 +4,11 @@ set -u
 
 E2E_DIR=$(mktemp -d /tmp/inklift-e2e.XXXXXX)
 E2E_FOLDERS=("$E2E_DIR")  # removed by the cleanup
-export XDG_CONFIG_HOME="$E2E_DIR/config" XDG_CACHE_HOME="$E2E_DIR/cache"
-mkdir -p "$XDG_CONFIG_HOME/inklift" "$XDG_CACHE_HOME"
+# The GTK file chooser keeps the files chosen in XDG_DATA_HOME; the second line keeps it from
+# starting the desktop's file system, volume, settings and accessibility services on the bus.
+export XDG_CONFIG_HOME="$E2E_DIR/config" XDG_CACHE_HOME="$E2E_DIR/cache" XDG_DATA_HOME="$E2E_DIR/data"
+export GIO_USE_VFS=local GIO_USE_VOLUME_MONITOR=unix GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1
+mkdir -p "$XDG_CONFIG_HOME/inklift" "$XDG_CACHE_HOME" "$XDG_DATA_HOME"
 # A check was just made, so the app's launch-time update check stays off the network. A test of
 # the update check itself removes this line or points the build at a local feed.
 printf '[General]\nlastUpdateCheck=%s\n' "$(date -Iseconds)" >"$XDG_CONFIG_HOME/inklift/inklift.conf"
@@ -126,9 +129,16 @@ finish() {
   [ "$E2E_FAILED" -eq 0 ]
 }
 
+# entry_action ACTION : the command of the desktop entry's action, as a launcher runs it
+entry_action() {
+  awk -v a="[Desktop Action $1]" '/^\[/ {on = ($0 == a)} on && /^Exec=/ {sub(/^Exec=/, ""); print}' \
+      "$INKLIFT_SOURCE/packaging/inklift.desktop"
+}
+run_action() { local command; command=$(entry_action "$1") && [ -n "$command" ] && sh -c "$command"; }
+
 tray_icon() { xdotool search --onlyvisible --classname inklift 2>/dev/null | head -1; }
 
-# app_start [ARG...] : starts build/bin/inklift (with the arguments, for example --verbose to log
+# app_start [ARG...] : starts the built inklift (with the arguments, for example --verbose to log
 # captured text as it stands) with a fresh log and waits for its tray icon
 app_start() {
   : >"$APP_LOG"
@@ -136,6 +146,17 @@ app_start() {
   "$APP" "$@" >"$APP_LOG" 2>&1 </dev/null &
   APP_PID=$!
   wait_until 15 sh -c '[ -n "$(xdotool search --onlyvisible --classname inklift 2>/dev/null)" ]'
+}
+
+# app_as_user : the app started from now on runs without the two capabilities by which root reads
+# and writes any file, so it obeys the permission bits like a user
+app_as_user() {
+  cat >"$E2E_DIR/inklift-as-user" <<SCRIPT
+#!/bin/sh
+exec setpriv --bounding-set=-dac_override,-dac_read_search "$APP" "\$@"
+SCRIPT
+  chmod +x "$E2E_DIR/inklift-as-user"
+  APP="$E2E_DIR/inklift-as-user"
 }
 
 # app_stop : ends the app and waits for it
@@ -195,6 +216,37 @@ drag() {
 
 clipboard_text() { xclip -o -selection clipboard 2>/dev/null; }
 
+# type_into_file_chooser WINDOW PATH [FILE] : types the path into the file chooser's location
+# field and presses Return until the chooser closes, or for the path of a folder until it lists
+# FILE of that folder (the field completes the path as it is typed, and takes Return once it has
+# caught up)
+type_into_file_chooser() {
+  xdotool windowactivate --sync "$1" 2>/dev/null
+  xdotool key ctrl+l sleep 0.3 key ctrl+a type --delay 5 "$2"
+  local try
+  for try in 1 2 3 4 5; do
+    xdotool key Return
+    if [ $# -gt 2 ]; then
+      wait_until 10 window_has "$1" "$3" && return 0
+    else
+      wait_until 1 sh -c '! xwininfo -id "$1" 2>/dev/null | grep -q IsViewable' _ "$1" && return 0
+    fi
+  done
+  return 1
+}
+
+# capture_window NAME : the capture shortcut and a drag over the whole of window NAME, then waits
+# for the capture's text
+capture_window() {
+  local cx cy cw ch
+  read -r cx cy cw ch <<<"$(win_geom "$(window_named "$1")")"
+  log_mark
+  xdotool key super+shift+c
+  wait_until 5 overlay_shown || return 1
+  drag $((cx + 4)) $((cy + 4)) $((cx + cw - 4)) $((cy + ch - 4))
+  wait_log "✅ Text recognition successful" 30
+}
+
 overlay_shown() { [ -n "$(xdotool search --onlyvisible --name '^Inklift Capture$' 2>/dev/null)" ]; }
 
 # skip_update_check : records an update check as just made, so the app starts without one
@@ -249,13 +301,18 @@ lines_of() {
     END { flush() }'
 }
 # menu_reads "TEXT" : a line of the open menu reads TEXT, key equivalent included (read finer than
-# lines_of reads, which tells the small "+" apart from a "t")
-menu_reads() {
+# lines_of reads, which tells the small "+" apart from a "t"; the menu is read enlarged smoothly and
+# by whole pixels, since either may take the "l" of "Ctrl" for an "i")
+menu_reads() { menu_fine_text | grep -qF -- "$1"; }
+menu_fine_text() {
   read -r x y w h <<<"$(win_geom "$(popup_window)")"
   [ -n "$w" ] || return 1
-  import -window root -crop "${w}x${h}+${x}+${y}" +repage "$E2E_DIR/fine.png" 2>/dev/null &&
-    convert "$E2E_DIR/fine.png" -resize 300% "$E2E_DIR/fine-ocr.png" &&
-    tesseract "$E2E_DIR/fine-ocr.png" - --psm 6 2>/dev/null | tr -s ' ' | grep -qF -- "$1"
+  import -window root -crop "${w}x${h}+${x}+${y}" +repage "$E2E_DIR/fine.png" 2>/dev/null || return 1
+  local enlarge
+  for enlarge in -resize -scale; do
+    convert "$E2E_DIR/fine.png" "$enlarge" 300% "$E2E_DIR/fine-ocr.png" &&
+      tesseract "$E2E_DIR/fine-ocr.png" - --psm 6 2>/dev/null | tr -s ' '
+  done
 }
 window_has() { lines_of "$1" | grep -qF -- "$2"; }
 # word_box WINDOW WORD : "LEFT TOP WIDTH HEIGHT" of the first word WORD that OCR reads in the
@@ -284,7 +341,13 @@ shot_window() {  # shot_window WINDOW NAME : saved when screenshots are asked fo
   import -window root -crop "${w}x${h}+${x}+${y}" +repage "$INKLIFT_SCREENSHOT_DIR/$2.png"
 }
 click_text() { local pos; pos=$(position_of "$1" "$2"); [ -n "$pos" ] && click_at $pos; }
-window_lacks() { ! lines_of "$1" | grep -qF -- "$2"; }
+# window_lacks WINDOW TEXT SHOWN : one OCR read of the window holds SHOWN but not TEXT (a read of
+# nothing at all lacks every text)
+window_lacks() {
+  local lines; lines=$(lines_of "$1")
+  grep -qF -- "$3" <<<"$lines" || { echo "the read lacks '$3' too: $(tr '\n' '|' <<<"$lines")"; return 1; }
+  ! grep -qF -- "$2" <<<"$lines"
+}
 window_shown() { [ -n "$(window_named "$1")" ]; }
 window_gone() { wait_until 5 sh -c '[ -z "$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null)" ]' _ "$1"; }
 # --- desktop notifications, received by the recording notification service of tests/tools

@@ -1,8 +1,9 @@
 #!/bin/bash
 # The global capture shortcut in the real app: the hot key in every lock state, a burst of presses,
 # a keyboard layout change, recording a new shortcut in the settings window, a combination that
-# another client holds, keys beyond letters and digits (Super+minus, Ctrl+Alt+Ö on a German layout)
-# and a key that cannot be a hot key, which is refused without being stored.
+# another client holds, keys beyond letters and digits (Super+minus, Ctrl+Alt+Ö on a German layout,
+# alone and beside a US one) and a key that cannot be a hot key, which is refused without being
+# stored.
 source "$(dirname "$0")/lib.sh"
 
 GRABKEY="$INKLIFT_BIN/grabkey"
@@ -31,7 +32,11 @@ with_lock() {
   xdotool key "$2"; wait_until 5 lock_is "$1" off
 }
 registered() { wait_log "✅ Global shortcut registered successfully"; }
-stored() { grep -qx "captureShortcutKey=$1" "$CONFIG" && grep -qx "captureShortcutModifiers=$2" "$CONFIG"; }
+# stored KEY MODIFIERS : the settings file holds the shortcut (the key plain, or quoted where it must be)
+stored() {
+  grep -qxF -e "captureShortcutKey=$1" -e "captureShortcutKey=\"$1\"" "$CONFIG" &&
+    grep -qx "captureShortcutModifiers=$2" "$CONFIG"
+}
 
 # The settings window, opened from the tray menu: its last two items are Settings and Quit (the
 # test desktop has no privacy pages); Up from no selection selects the last.
@@ -173,6 +178,16 @@ done_in_sight() {
 }
 no_problem_shown() { ! settings_read "press another"; }
 check "  with no warning" no_problem_shown
+
+# --- Ö of a German layout beside a US one (xdotool selects the layout that has the key for the
+# press): recorded in the German layout, it is grabbed on its key, which the US layout uses too
+setxkbmap -layout us,de
+record ctrl+alt+shift+k
+wait_until 5 stored k 14
+record ctrl+alt+odiaeresis
+check "Ctrl+Alt+Ö of the second layout is stored" wait_until 5 stored ö 12
+check "  and registered" registered
+check "  on the key that has Ö in the second layout" held_by_app semicolon $((CONTROL | ALT))
 setxkbmap -layout us
 
 # --- a key that types a control character cannot be a hot key: refused without being stored,
@@ -221,8 +236,14 @@ check "a stored shortcut without a modifier key is reported" \
 check "the shortcut with the default modifiers is registered" registered
 check "Inklift holds Super+Shift+C instead" held_by_app c $((SUPER | SHIFT))
 check "the bare C key stays free for other programs" held_by_nobody c 0
-xdotool key c
-sleep 0.5
-check "typing C alone starts no capture" [ "$(count_log '🎯 Starting capture')" = 0 ]
+# The X server hands the app C (were it grabbed), the shortcut and the Escape to the overlay in
+# the order they were typed: once the overlay is gone, all three have been handled. Had C started
+# a capture, the shortcut would have been refused.
+log_mark
+xdotool key c super+shift+c
+check "the shortcut typed after C shows the overlay" wait_until 5 overlay_shown
+cancel_capture
+check "typing C alone starts no capture" [ "$(count_log '🎯 Starting capture')" = 1 ]
+check "  so the shortcut after it is not refused" [ "$(count_log 'already in progress')" = 0 ]
 
 finish

@@ -7,9 +7,25 @@
 source "$(dirname "$0")/lib.sh"
 
 skip_update_check
+# The browser of this desktop records the addresses it is asked to open.
+OPENED="$E2E_DIR/opened-urls"
+mkdir -p "$XDG_DATA_HOME/applications"
+printf '#!/bin/sh\nprintf "%%s\\n" "$1" >>"%s"\n' "$OPENED" >"$E2E_DIR/browser"
+chmod +x "$E2E_DIR/browser"
+printf '[Desktop Entry]\nType=Application\nName=Recording browser\nExec=%s %%u\nMimeType=x-scheme-handler/https;\n' \
+  "$E2E_DIR/browser" >"$XDG_DATA_HOME/applications/recording-browser.desktop"
+printf '[Default Applications]\nx-scheme-handler/https=recording-browser.desktop\n' >"$XDG_CONFIG_HOME/mimeapps.list"
+last_search_is() { [ "$(tail -1 "$OPENED" 2>/dev/null | sed 's/.*[?&]q=//')" = "$1" ]; }
 
 menu_has() { menu_lines | grep -qF -- "$1"; }
-menu_lacks() { ! menu_lines | grep -qE -- "$1"; }
+# menu_lacks PATTERN [SHOWN] : one OCR read of the open menu holds SHOWN (by default "Quit Inklift",
+# which every menu has) but no line matching PATTERN (a read of nothing at all lacks every line)
+menu_lacks() {
+  local lines; lines=$(menu_lines)
+  grep -qF -- "${2:-Quit Inklift}" <<<"$lines" ||
+    { echo "the read lacks '${2:-Quit Inklift}' too: $(tr '\n' '|' <<<"$lines")"; return 1; }
+  ! grep -qE -- "$1" <<<"$lines"
+}
 # right_click "TEXT" : the right button on the menu line holding TEXT opens its context menu
 right_click() {
   local pos; pos=$(position_of "$(popup_window)" "$1")
@@ -94,7 +110,7 @@ for n in 1 2 3 4 5; do check "capture of line $((n + 1))" capture_line $n; done
 check "the menu with six entries opens" open_menu
 check "View All shows the total" menu_has "View All (6)"
 check "the newest is listed" menu_has "${LINES[5]}"
-check "the oldest of six is not listed" menu_lacks "${LINES[0]}"
+check "the oldest of six is not listed, the newest is" menu_lacks "${LINES[0]}" "${LINES[5]}"
 time_without_seconds() { line_below "${LINES[5]}" | grep -qE '(^|[^0-9:])[0-9]{1,2}[:.][0-9]{2}([^0-9:.]|$)'; }
 check "under the newest row is its time, without seconds" time_without_seconds
 shot_menu menu-six-entries
@@ -109,9 +125,9 @@ check "the right button on a row opens its commands" right_click "${LINES[4]}"
 check "Delete is chosen in the row's commands" choose_in_submenu "Delete"
 wait_until 5 menu_closed
 check "the menu opens after Delete" open_menu
-check "the deleted entry is gone" menu_lacks "${LINES[4]}"
+check "the deleted entry is gone, the next older one listed" menu_lacks "${LINES[4]}" "${LINES[0]}"
 check "the next older entry moved up" menu_has "${LINES[0]}"
-check "View All is gone with five entries left" menu_lacks "View All"
+check "View All is gone with five entries left, Clear History there" menu_lacks "View All" "Clear History"
 
 # The result window: edit and copy, history, load.
 check "Show Captured Text is chosen" choose "Show Captured Text"
@@ -132,6 +148,33 @@ xdotool key ctrl+End
 xdotool type --delay 20 " edited"
 xdotool key ctrl+shift+c
 check "typing right after opening edits the text" wait_until 5 clipboard_is "${LINES[5]} edited"
+# The blue button's white title, in the row of "Captured Text": the button is found by its colour
+# and read with its colours turned round.
+read -r _ TITLE_Y <<<"$(position_of "$RESULT" "Captured Text")"
+button_reads() {
+  local box
+  read -r wx wy ww wh <<<"$(win_geom "$RESULT")"
+  import -window root -crop "${ww}x40+${wx}+$((TITLE_Y - 20))" +repage "$E2E_DIR/row.png" 2>/dev/null || return 1
+  box=$(convert "$E2E_DIR/row.png" -fill black -opaque white -fuzz 25% -fill white -opaque '#0060DF' \
+          -fuzz 0 -fill black +opaque white -trim -format '%wx%h%O' info:) || return 1
+  convert "$E2E_DIR/row.png" -crop "$box" +repage -colorspace Gray -negate -resize 400% "$E2E_DIR/button.png" &&
+    tesseract "$E2E_DIR/button.png" - --psm 7 2>/dev/null | grep -qF -- "$1"
+}
+# "Copy All", of which OCR may misread the two small l
+title_back() { button_reads "Copy A"; }
+xdotool key ctrl+shift+c
+check "Copy All says it copied" wait_until 3 button_reads "Copied"
+shot_window "$RESULT" result-window-copied
+check "then its title is back" wait_until 5 title_back
+# "Search" looks up the selection, else the whole text with its line breaks as spaces.
+xdotool key ctrl+shift+Left
+check "Search is clicked with a word selected" click_text "$RESULT" "Search"
+check "the selected word is searched" wait_until 10 last_search_is "edited"
+check "a click in the text ends the selection" click_text "$RESULT" "Parcel 55"
+xdotool key ctrl+End Return type --delay 20 "room B"
+check "Search is clicked without a selection" click_text "$RESULT" "Search"
+check "the whole text is searched, the line break as a space" \
+  wait_until 10 last_search_is "Parcel%2055%20arrives%20Friday%20edited%20room%20B"
 check "the History toggle is clicked" click_text "$RESULT" "History"
 check "the history panel lists the entries" wait_until 5 window_has "$RESULT" "Capture History"
 shot_window "$RESULT" result-window-history
@@ -146,7 +189,7 @@ check "the loaded text is the newest entry's" wait_until 5 clipboard_is "${LINES
 check "the History toggle is clicked again" click_text "$RESULT" "History"
 check "the history panel is back" wait_until 5 window_has "$RESULT" "Capture History"
 check "Delete on the newest entry is clicked" click_text "$RESULT" "Delete"
-check "the window's Delete removes the entry" wait_until 5 window_lacks "$RESULT" "${LINES[5]}"
+check "the window's Delete removes the entry" wait_until 5 window_lacks "$RESULT" "${LINES[5]}" "Capture History"
 check "the Current toggle is clicked" click_text "$RESULT" "Current"
 check "Clear is clicked" wait_until 5 click_text "$RESULT" "Clear"
 check "Clear shows the empty message" wait_until 5 window_has "$RESULT" "No text captured yet"

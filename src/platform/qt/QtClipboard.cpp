@@ -1,8 +1,9 @@
 #include "platform/qt/QtClipboard.h"
 
+#include "platform/qt/RasterImageFormats.h"
+
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QImageReader>
 #include <QMimeData>
 
 namespace inklift {
@@ -25,13 +26,13 @@ void QtClipboard::setText(const QString &text) {
 
 QStringList QtClipboard::decodableMimeTypes() {
     QStringList types;
-    for (const QByteArray &type : QImageReader::supportedMimeTypes())
+    for (const QByteArray &type : rasterImageMimeTypes())
         types.append(QString::fromLatin1(type));
     return types;
 }
 
 void QtClipboard::readImage(std::function<void(ImageRead)> done) {
-    ImageRead result = QStringLiteral("The clipboard holds no image.");
+    ImageRead result = QCoreApplication::translate("inklift::Clipboard", "The clipboard holds no image.");
     if (const QMimeData *data = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard)) {
         const QStringList decodable = decodableMimeTypes();
         for (const QString &mimeType : data->formats()) {
@@ -39,7 +40,8 @@ void QtClipboard::readImage(std::function<void(ImageRead)> done) {
                 continue;
             const QByteArray bytes = data->data(mimeType);
             if (bytes.size() > kMaxClipboardImageBytes) {
-                result = QStringLiteral("The clipboard image is larger than %1 MiB.").arg(kMaxClipboardImageBytes >> 20);
+                result = QCoreApplication::translate("inklift::Clipboard", "The clipboard image is larger than %1 MiB.")
+                             .arg(kMaxClipboardImageBytes >> 20);
                 break;
             }
             if (!bytes.isEmpty()) {
