@@ -11,6 +11,7 @@
 
 #include "capture/TextRecognition.h"
 #include "core/CommandLine.h"
+#include "core/DesktopLanguages.h"
 #include "core/Log.h"
 #include "core/RecognitionLanguages.h"
 #include "platform/posix/SystemWordList.h"
@@ -89,8 +90,13 @@ int main(int argc, char *argv[]) {
     inklift::startImageThreads();
 
     inklift::TesseractTextEngine engine;
-    const QCommandLineOption languagesOption(QStringLiteral("languages"), QString(), QStringLiteral("LIST"));
-    parser.addOptions({extractOption, languagesOption, noCodesOption, joinLinesOption, timingsOption, verboseOption});
+    engine.setExpectedLanguages(inklift::expectedRecognitionLanguages(chosenLanguages, inklift::desktopLanguages()));
+    inklift::ZxingCodeReader zxingReader;
+    inklift::CodeReader *codeReader = parser.isSet(noCodesOption) ? nullptr : &zxingReader;
+    const inklift::LineBreaks lineBreaks =
+        parser.isSet(joinLinesOption) ? inklift::LineBreaks::JoinParagraphLines : inklift::LineBreaks::AsOnScreen;
+    const inklift::SystemWordList wordList;
+    const auto isWord = [&wordList](const QString &word) { return wordList.hasWord(word); };
     // Extraction reads with the language models alone; the English engines only serve captures.
     if (!extract)
         engine.warmUp();
