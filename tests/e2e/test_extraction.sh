@@ -20,6 +20,8 @@ convert -size 520x90 xc:white -font DejaVu-Sans -pointsize 34 -fill black -gravi
 convert -size 400x200 xc:'#f0f0f0' "$IMAGES/blank.png"
 : >"$IMAGES/empty.png"
 cp "$IMAGES/invoice.png" "$IMAGES/folder/Quarterly.png"
+# Two files: GTK's location field would complete a folder of one file to that file.
+cp "$IMAGES/invoice.png" "$IMAGES/folder/Yearly.png"
 head -c 2000 "$IMAGES/invoice.png" >"$IMAGES/truncated.png"
 cp "$IMAGES/invoice.png" "$IMAGES/locked.png" && chmod 000 "$IMAGES/locked.png"
 # 50000 x 50000 grey pixels in a few kilobytes of valid PNG
