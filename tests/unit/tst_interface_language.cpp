@@ -229,6 +229,32 @@ private slots:
         QVERIFY2(textsCutOff(*scenes.resultWindow).isEmpty(), qPrintable(textsCutOff(*scenes.resultWindow).join(" | ")));
     }
 
+    // Where the desktop gives no hot key, Settings says what to do there in the language, with
+    // the command to bind as it stands (the log says it in English).
+    void theDesktopsStepReadsInTheLanguage_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("step");
+        QTest::newRow("en") << "" << "Settings → Keyboard → View and Customize Shortcuts";
+        QTest::newRow("de") << "de" << "Einstellungen → Tastatur → Tastenkombinationen anzeigen und anpassen";
+        QTest::newRow("ru") << "ru" << "Настройки → Клавиатура → Просмотр и изменение комбинаций клавиш";
+        QTest::newRow("ja") << "ja" << "設定 → キーボード → ショートカットの表示とカスタマイズ";
+    }
+    void theDesktopsStepReadsInTheLanguage() {
+        QFETCH(QString, language);
+        QFETCH(QString, step);
+        const QByteArray desktops = qgetenv("XDG_CURRENT_DESKTOP");
+        qputenv("XDG_CURRENT_DESKTOP", "GNOME");
+        Scenes scenes(language);
+        scenes.hotKeys.trusted = false;
+        scenes.shortcuts.registerGlobalShortcut();
+        scenes.open();
+        qputenv("XDG_CURRENT_DESKTOP", desktops);
+        const QString problem = scenes.settingsWindow->findChild<QLabel *>(QStringLiteral("shortcutProblem"))->text();
+        QVERIFY2(problem.contains(step), qPrintable(problem));
+        QVERIFY2(problem.endsWith(QStringLiteral("app.inklift.Inklift.Capture")), qPrintable(problem));
+        QVERIFY2(textsCutOff(*scenes.settingsWindow).isEmpty(), qPrintable(textsCutOff(*scenes.settingsWindow).join(" | ")));
+    }
+
     void noEnglishLeftInAShippedLanguage_data() { shippedLanguages(); }
     // What the windows and the menu show in English, other than names, numbers and what was
     // captured, reads otherwise in each shipped language: a text that skips the translation
