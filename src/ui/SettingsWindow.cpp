@@ -25,6 +25,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QShortcut>
+#include <QStyle>
 #include <QTextBoundaryFinder>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -479,9 +480,11 @@ bool SettingsWindow::eventFilter(QObject *watched, QEvent *event) {
 
 QSize SettingsWindow::sizeHint() const {
     // The scrolling area's own hint ignores what it holds: the window asks for all of its content,
-    // and opening it bounds that by the screen.
+    // and opening it bounds that by the screen. Its width leaves room for the scroll bar that a
+    // screen too low for the content brings, which would otherwise cover the content's right side.
     const QSize content = m_content->sizeHint();
-    return {std::max(450, content.width()), content.height()};
+    const int scrollBar = m_scroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_scroll);
+    return {std::max(450, content.width() + scrollBar), content.height()};
 }
 
 void SettingsWindow::showUpdateState() {
