@@ -3,7 +3,7 @@
 INKLIFT_BUILD_PACKAGES=(
   cmake ninja-build g++ pkg-config qt6-base-dev libtesseract-dev libleptonica-dev
   libxcb1-dev libxcb-keysyms1-dev libxcb-xkb-dev libxkbcommon-dev libxkbcommon-x11-dev libcanberra-dev
-  libcurl4-openssl-dev libzxing-dev qt6-tools-dev qt6-l10n-tools
+  libcurl4-openssl-dev libzxing-dev qt6-tools-dev qt6-l10n-tools libgtk-3-dev
 )
 INKLIFT_RUNTIME_PACKAGES=(
   tesseract-ocr-eng tesseract-ocr-osd

@@ -61,6 +61,13 @@ std::unique_ptr<ScreenGrabber> screenGrabberForSession() {
     return std::make_unique<X11ScreenGrabber>();
 }
 
+// KDE Plasma and LXQt draw Qt's file dialog as their own through their platform themes.
+bool isQtDesktop() {
+    const QStringList desktops = qEnvironmentVariable("XDG_CURRENT_DESKTOP").split(QLatin1Char(':'));
+    return desktops.contains(QLatin1String("KDE"), Qt::CaseInsensitive) ||
+           desktops.contains(QLatin1String("LXQt"), Qt::CaseInsensitive);
+}
+
 }  // namespace
 
 const QString InkliftApp::kCapturedTextWindow = QStringLiteral("captured-text");
@@ -142,9 +149,15 @@ void InkliftApp::buildScenes() {
         waitForTray();
 }
 
+ImageFileChooser &InkliftApp::imageFileChooser() {
+    if (isQtDesktop())
+        return m_imageFileDialog;
+    return m_gtkImageFileChooser;
+}
+
 TrayMenu *InkliftApp::makeMenu(QWidget *parent) {
     auto *menu = new TrayMenu(*m_screenCaptureManager, *m_settingsManager, *m_globalShortcutManager, *m_updateManager,
-                              m_launcher, parent);
+                              m_launcher, imageFileChooser(), parent);
     connect(menu, &TrayMenu::showTextRequested, this, [this] { m_windows.openWindow(kCapturedTextWindow); });
     connect(menu, &TrayMenu::showHistoryRequested, this, [this] {
         if (auto *window = qobject_cast<CapturedTextWindow *>(m_windows.openWindow(kCapturedTextWindow)))
@@ -257,7 +270,7 @@ void InkliftApp::connectSessionBus(SessionBusService &service) {
     connect(&service, &SessionBusService::extractFromClipboardRequested, this, &InkliftApp::extractFromClipboard);
     // Queued: the file chooser waits for the person, and the call is answered first.
     connect(&service, &SessionBusService::extractFromImageRequested, this,
-            [this] { extractTextFromImageFile(*m_screenCaptureManager); }, Qt::QueuedConnection);
+            [this] { extractTextFromImageFile(*m_screenCaptureManager, imageFileChooser()); }, Qt::QueuedConnection);
     connect(&service, &SessionBusService::showSettingsRequested, this, [this] { m_windows.openWindow(kSettingsWindow); });
 }
 

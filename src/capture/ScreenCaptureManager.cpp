@@ -227,7 +227,7 @@ void ScreenCaptureManager::captureSameArea() {
         logLine("⚠️ The main screen changed since the last capture; select the area again");
         if (m_settings.playSoundEffects())
             m_sound.playFailureSound();
-        emit nothingRead(QStringLiteral("The screen changed since the last capture; select the area again."));
+        emit nothingRead(tr("The screen changed since the last capture; select the area again."));
         return;
     }
     logLine("🎯 Capturing the same area again: ", m_lastArea->rect);

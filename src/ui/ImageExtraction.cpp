@@ -5,6 +5,7 @@
 #include "capture/TextRecognition.h"
 #include "core/Log.h"
 #include "platform/Clipboard.h"
+#include "platform/ImageFileChooser.h"
 #include "platform/TextEngine.h"
 #include "platform/posix/RegularFile.h"
 #include "platform/qt/RasterImageFormats.h"
@@ -13,9 +14,11 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
-#include <QFileDialog>
+#include <QDir>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QPointer>
+#include <QStandardPaths>
 #include <QThreadPool>
 
 #include <new>
@@ -179,25 +182,23 @@ void extractTextFromClipboard(ScreenCaptureManager &captureManager, Clipboard &c
     });
 }
 
-void extractTextFromImageFile(ScreenCaptureManager &captureManager) {
-    QFileDialog dialog;
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    QStringList imageTypes;
-    for (const QByteArray &mimeType : rasterImageMimeTypes())
-        imageTypes.append(QString::fromLatin1(mimeType));
-    dialog.setMimeTypeFilters(imageTypes);
-    // One entry that shows every image type at once, chosen by default.
-    QStringList patterns;
-    for (const QByteArray &suffix : rasterImageFormats())
-        patterns.append(QStringLiteral("*.") + QString::fromLatin1(suffix));
-    //: The name of the file chooser's filter of every image type. Keep "(%1)" in plain parentheses:
-    //: the chooser reads the file patterns from them.
-    const QString allImages = ImageExtraction::tr("Images (%1)").arg(patterns.join(QLatin1Char(' ')));
-    dialog.setNameFilters(QStringList{allImages} + dialog.nameFilters());
-    dialog.selectNameFilter(allImages);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return;
-    processImageFile(captureManager, dialog.selectedFiles().first());
+QString imageChooserStartFolder(const QString &lastFolder) {
+    for (const QString &folder : {lastFolder, QStandardPaths::writableLocation(QStandardPaths::PicturesLocation)}) {
+        if (!folder.isEmpty() && QFileInfo(folder).isDir())
+            return folder;
+    }
+    return QDir::homePath();
+}
+
+void extractTextFromImageFile(ScreenCaptureManager &captureManager, ImageFileChooser &chooser) {
+    // The folder of the last chosen file, for the rest of the session.
+    static QString lastFolder;
+    chooser.chooseImageFile(imageChooserStartFolder(lastFolder), [&captureManager](const QString &path) {
+        if (path.isEmpty())
+            return;
+        lastFolder = QFileInfo(path).absolutePath();
+        processImageFile(captureManager, path);
+    });
 }
 
 void processImageFile(ScreenCaptureManager &captureManager, const QString &path) {

@@ -11,6 +11,7 @@ namespace inklift {
 
 class Clipboard;
 class CodeReader;
+class ImageFileChooser;
 class ScreenCaptureManager;
 class TextEngine;
 
@@ -25,8 +26,11 @@ class TextEngine;
 // "Extract from Clipboard": takes the encoded image on the clipboard, read without waiting for the
 // program that holds it. Changes nothing when there is none, it cannot be had or it does not decode.
 void extractTextFromClipboard(ScreenCaptureManager &captureManager, Clipboard &clipboard);
-// "Extract from Image...": asks for one image file, then processes it.
-void extractTextFromImageFile(ScreenCaptureManager &captureManager);
+// "Extract from Image...": asks for one image file, then processes it. The chooser starts in the
+// folder of the file chosen last in this session, at first in the Pictures folder.
+void extractTextFromImageFile(ScreenCaptureManager &captureManager, ImageFileChooser &chooser);
+// The chooser's first folder: the last one if it is still a folder, else Pictures, else home.
+QString imageChooserStartFolder(const QString &lastFolder);
 // Reads, decodes, recognises and delivers one image file. A file that cannot be read (missing,
 // not a regular file, larger than kMaxImageFileBytes, ...) logs "Failed to process image: " and
 // the reason; a file that is not an image stops silently.

@@ -4,6 +4,7 @@
 #include "overlay/ScreenSelectionPresenter.h"
 #include "platform/Clipboard.h"
 #include "platform/DesktopNotifications.h"
+#include "platform/ImageFileChooser.h"
 #include "platform/KeyValueStore.h"
 #include "platform/ProgramLauncher.h"
 #include "platform/ScreenGrabber.h"
@@ -73,6 +74,17 @@ class RecordingUrlOpener final : public UrlOpener {
 public:
     void open(const QUrl &url) override { opened.append(url); }
     QList<QUrl> opened;
+};
+
+// Records the folder each choice starts in and answers at once with `answer` (empty: none chosen).
+class ScriptedImageFileChooser final : public ImageFileChooser {
+public:
+    void chooseImageFile(const QString &startFolder, std::function<void(const QString &)> done) override {
+        startFolders.append(startFolder);
+        done(answer);
+    }
+    QStringList startFolders;
+    QString answer;
 };
 
 // Records the programs it is asked to start; starting always succeeds.

@@ -271,6 +271,40 @@ private slots:
         QVERIFY(!rig.manager->isExtracting());
     }
 
+    // The chooser starts in Pictures, then in the folder of the file chosen last, while it is one;
+    // a cancelled choice changes neither.
+    void imageChooserStartsInPicturesThenTheLastFolder() {
+        QTemporaryDir home;
+        const QString pictures = home.filePath(QStringLiteral("Bilder"));
+        const QString screenshots = home.filePath(QStringLiteral("shots"));
+        QVERIFY(QDir().mkpath(pictures) && QDir().mkpath(screenshots) && QDir().mkpath(home.filePath("config")));
+        QFile userDirs(home.filePath(QStringLiteral("config/user-dirs.dirs")));
+        QVERIFY(userDirs.open(QIODevice::WriteOnly));
+        userDirs.write("XDG_PICTURES_DIR=\"" + QFile::encodeName(pictures) + "\"\n");
+        userDirs.close();
+        const QByteArray configHome = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(QStringLiteral("config"))));
+        FakeTextEngine engine;
+        Rig rig(engine);
+        ScriptedImageFileChooser chooser;
+        chooser.answer = screenshots + QStringLiteral("/a.png");
+        QFile notAnImage(chooser.answer);
+        QVERIFY(notAnImage.open(QIODevice::WriteOnly) && notAnImage.write("not an image") > 0);
+        notAnImage.close();
+        extractTextFromImageFile(*rig.manager, chooser);
+        chooser.answer.clear();
+        extractTextFromImageFile(*rig.manager, chooser);
+        extractTextFromImageFile(*rig.manager, chooser);
+        QVERIFY(QDir(screenshots).removeRecursively());
+        extractTextFromImageFile(*rig.manager, chooser);
+        QVERIFY(QDir(pictures).removeRecursively());
+        extractTextFromImageFile(*rig.manager, chooser);
+        settle();
+        qputenv("XDG_CONFIG_HOME", configHome);
+        QCOMPARE(chooser.startFolders, QStringList({pictures, screenshots, screenshots, pictures, QDir::homePath()}));
+        QCOMPARE(rig.outcomes, QStringList{"nothing: The file could not be read as an image."});
+    }
+
     // An SVG is never rendered: Qt's renderer opens the files the SVG names, and would wait
     // forever on a named pipe or read another private image; and its text needs fonts, which a
     // program without a display aborts for. From the clipboard and from a file it stops as any
