@@ -32,6 +32,9 @@ constexpr int kMinProbeLineHeight = 6;
 // Engines with several models kept loaded besides those of one model each: a user mostly reads
 // one or two scripts.
 constexpr int kKeptReadingEngines = 3;
+// The engines reading an image at once read at most this many pixels together (an 8K screen holds
+// 33 million).
+constexpr qint64 kPixelsReadAtOnce = 64'000'000;
 // The most confident languages on the start of the first lines that read the whole image: this
 // many, from the scripts of this many of the most confident. Two scripts, since the models of a
 // script other than the text's now and then read a short start more confidently; three languages
@@ -452,6 +455,14 @@ struct MultilingualReader::Impl {
         return reading;
     }
 
+    // How many engines read the image (or the area of it) at once: each holds copies of the image
+    // and the words it finds while it reads, some 150 MB on a dense 8K screen, so the largest
+    // images are read by one engine after the other.
+    static qsizetype readingsAtOnce(const QImage &gray, const std::optional<QRect> &area) {
+        const qint64 pixels = area ? qint64(area->width()) * area->height() : qint64(gray.width()) * gray.height();
+        return std::max<qsizetype>(1, kPixelsReadAtOnce / std::max<qint64>(1, pixels));
+    }
+
     // The readings of the image (or the area of it) by each of the language lists, all at once on
     // threads of their own; the most confident first, the earlier list first among equals.
     std::variant<std::vector<Reading>, RecognitionError> readEach(const QStringList &languageLists,
@@ -459,25 +470,28 @@ struct MultilingualReader::Impl {
                                                                  const std::optional<QRect> &area = std::nullopt) {
         if (const auto error = loadEngines(languageLists))
             return *error;
-        std::vector<std::future<std::variant<Reading, RecognitionError>>> runs;
         // An engine reads on one thread at a time: a list named twice is read once.
         QStringList distinct = languageLists;
         distinct.removeDuplicates();
-        for (const QString &languages : distinct) {
-            markUsed(languages);
-            runs.push_back(std::async(std::launch::async, [&, engine = engines.at(languages).get(), languages] {
-                runTesseractSingleThreaded();
-                return readWith(*engine, languages, gray, mode, area);
-            }));
-        }
+        const qsizetype together = readingsAtOnce(gray, area);
         std::vector<Reading> readings;
         std::optional<RecognitionError> failure;
-        for (auto &run : runs) {
-            auto reading = run.get();
-            if (auto *error = std::get_if<RecognitionError>(&reading))
-                failure = std::move(*error);
-            else
-                readings.push_back(std::move(std::get<Reading>(reading)));
+        for (qsizetype first = 0; first < distinct.size(); first += together) {
+            std::vector<std::future<std::variant<Reading, RecognitionError>>> runs;
+            for (const QString &languages : distinct.mid(first, together)) {
+                markUsed(languages);
+                runs.push_back(std::async(std::launch::async, [&, engine = engines.at(languages).get(), languages] {
+                    runTesseractSingleThreaded();
+                    return readWith(*engine, languages, gray, mode, area);
+                }));
+            }
+            for (auto &run : runs) {
+                auto reading = run.get();
+                if (auto *error = std::get_if<RecognitionError>(&reading))
+                    failure = std::move(*error);
+                else
+                    readings.push_back(std::move(std::get<Reading>(reading)));
+            }
         }
         if (failure)
             return *failure;
