@@ -29,7 +29,10 @@ public:
         const auto it = m_values.find(key);
         return it == m_values.end() ? std::nullopt : std::optional<QString>(*it);
     }
-    void write(const QString &key, const QString &value) override { m_values.insert(key, value); }
+    std::optional<QString> write(const QString &key, const QString &value) override {
+        m_values.insert(key, value);
+        return std::nullopt;
+    }
 
 private:
     QHash<QString, QString> m_values;

@@ -19,7 +19,7 @@ INKLIFT_TEST_PACKAGES=(
   fonts-dejavu-extra fonts-liberation2 fonts-noto-core fonts-noto-mono fonts-noto-cjk
   clang libclang-rt-14-dev
   sway xdg-desktop-portal xdg-desktop-portal-wlr xdg-desktop-portal-gtk pipewire qt6-wayland
-  wl-clipboard grim foot libwayland-dev libglib2.0-bin gettext-base libgtk-3-common desktop-file-utils
+  wl-clipboard grim foot inotify-tools libwayland-dev libglib2.0-bin gettext-base libgtk-3-common desktop-file-utils
   # Headless GNOME Shell and KWin sessions with their portals, their input helpers and a text window.
   gnome-shell mutter xdg-desktop-portal-gnome gnome-shell-extension-appindicator wireplumber python3-gi
   gir1.2-gtk-3.0 gir1.2-gdkpixbuf-2.0 kwin-wayland xdg-desktop-portal-kde plasma-workspace plasma-wayland-protocols qtwayland5

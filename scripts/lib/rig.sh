@@ -12,8 +12,10 @@ wait_until() {
     sleep 0.02
   done
 }
-# rig_spawn NAME CMD... : start in background, log to $RIG_DIR/NAME.log, remember PID
-rig_spawn() { local name=$1; shift; "$@" </dev/null >"$RIG_DIR/$name.log" 2>&1 & RIG_PIDS+=("$!"); }
+# Where the desktop's programs write what they print (RIG_LOG_DIR, by default RIG_DIR).
+rig_log() { echo "${RIG_LOG_DIR:-$RIG_DIR}/$1.log"; }
+# rig_spawn NAME CMD... : start in background, log to NAME.log, remember PID
+rig_spawn() { local name=$1; shift; "$@" </dev/null >"$(rig_log "$name")" 2>&1 & RIG_PIDS+=("$!"); }
 
 rig_env() {
   export XDG_RUNTIME_DIR="$RIG_DIR/xdg" XDG_CONFIG_HOME="$RIG_DIR/config" XDG_CACHE_HOME="$RIG_DIR/cache"
@@ -27,7 +29,7 @@ rig_start_x() {
   local size=${1:-1920x1080x24}
   : >"$RIG_DIR/display"
   Xvfb -displayfd 3 -screen 0 "$size" -nolisten tcp -noreset \
-       3>"$RIG_DIR/display" </dev/null >"$RIG_DIR/xvfb.log" 2>&1 &
+       3>"$RIG_DIR/display" </dev/null >"$(rig_log xvfb)" 2>&1 &
   RIG_PIDS+=("$!")
   wait_until 10 grep -q '[0-9]' "$RIG_DIR/display" || return 1
   export DISPLAY=":$(head -n1 "$RIG_DIR/display")"

@@ -59,4 +59,10 @@ QIcon appIcon() { return QIcon::fromTheme(QStringLiteral("inklift"), drawnIcon(I
 
 QIcon appBusyIcon() { return drawnIcon(IconState::Busy); }
 
+QImage appIconImageWhereNotInstalled(int size) {
+    if (QIcon::hasThemeIcon(QStringLiteral("inklift")))
+        return QImage();
+    return drawIcon(size, IconState::Idle).toImage();
+}
+
 }  // namespace inklift

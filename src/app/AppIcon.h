@@ -9,5 +9,8 @@ QIcon appIcon();
 // The tray icon while text is being read from an image: the viewfinder on a grey tile with three
 // dots for the lines still to come.
 QIcon appBusyIcon();
+// The icon drawn at `size` pixels where the icon theme has no "inklift" icon (a program run from its
+// build folder), for services that look icons up by name; else a null image.
+QImage appIconImageWhereNotInstalled(int size);
 
 }  // namespace inklift

@@ -1,5 +1,6 @@
 #include "app/InkliftApp.h"
 
+#include "app/AppIcon.h"
 #include "app/ReadingIndicator.h"
 #include "app/SessionBusService.h"
 #include "capture/ScreenCaptureManager.h"
@@ -16,6 +17,7 @@
 #include "platform/qt/QtClipboard.h"
 #include "platform/qt/QtScreens.h"
 #include "platform/tesseract/TesseractTextEngine.h"
+#include "platform/x11/X11Clipboard.h"
 #include "platform/x11/X11HotKeyBackend.h"
 #include "platform/x11/X11ScreenGrabber.h"
 #include "settings/AutostartManager.h"
@@ -32,11 +34,16 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QThreadPool>
+#include <QWindow>
+
+#include <memory>
+#include <utility>
 
 namespace inklift {
 namespace {
 
 constexpr int kTrayPollMs = 1000;
+constexpr int kClipboardFocusWaitMs = 3000;
 
 std::unique_ptr<HotKeyBackend> hotKeyBackendForSession() {
     if (isWaylandSession())
@@ -83,47 +90,95 @@ InkliftApp::~InkliftApp() {
 
 void InkliftApp::buildScenes() {
     QApplication::setStyle(style::applicationStyle());
+    // Title bars and task bars show it (_NET_WM_ICON).
+    QApplication::setWindowIcon(appIcon());
     m_soundOutput = std::make_unique<CanberraSoundOutput>();
     m_soundManager = std::make_unique<SoundManager>(*m_settingsManager, *m_soundOutput);
     m_screenGrabber = screenGrabberForSession();
     m_textEngine = std::make_unique<TesseractTextEngine>();
-    m_clipboard = std::make_unique<QtClipboard>();
+    if (isWaylandSession())
+        m_clipboard = std::make_unique<QtClipboard>();
+    else
+        m_clipboard = std::make_unique<X11Clipboard>();
     m_screenCaptureManager = std::make_unique<ScreenCaptureManager>(
         *m_settingsManager, *m_soundManager,
         ScreenCaptureManager::Services{*m_screenGrabber, *m_textEngine, *m_clipboard, m_overlayPresenter});
-    m_notifications = std::make_unique<FreedesktopNotifications>();
+    m_notifications = std::make_unique<FreedesktopNotifications>(appIconImageWhereNotInstalled(64));
     m_notificationManager = std::make_unique<NotificationManager>(*m_settingsManager, *m_notifications);
     connect(m_screenCaptureManager.get(), &ScreenCaptureManager::textRead, m_notificationManager.get(),
             &NotificationManager::notifyTextRead);
     connect(m_screenCaptureManager.get(), &ScreenCaptureManager::nothingRead, m_notificationManager.get(),
             &NotificationManager::notifyNothingRead);
+    // Text that could not go to the clipboard is shown where it can be copied.
+    connect(m_screenCaptureManager.get(), &ScreenCaptureManager::clipboardKept, m_notificationManager.get(),
+            &NotificationManager::notifyClipboardKept);
+    connect(m_screenCaptureManager.get(), &ScreenCaptureManager::clipboardKept, this,
+            &InkliftApp::showCapturedTextWindow);
     m_shortcutOutcomeWatch = connect(m_globalShortcutManager.get(), &GlobalShortcutManager::stateChanged, this,
                                      &InkliftApp::notifyOnceIfShortcutUnavailable);
     notifyOnceIfShortcutUnavailable();
 
     m_windows.registerWindow(kCapturedTextWindow, QStringLiteral("Inklift - Captured Text"), [this] {
-        return new CapturedTextWindow(*m_screenCaptureManager, *m_settingsManager, *m_globalShortcutManager,
-                                      *m_soundManager, m_urlOpener);
+        auto *window = new CapturedTextWindow(*m_screenCaptureManager, *m_settingsManager, *m_globalShortcutManager,
+                                              *m_soundManager, m_urlOpener);
+        window->setMenu(makeMenu(window));
+        window->setTrayIconShown(m_trayIcon != nullptr);
+        return window;
     });
     m_windows.registerWindow(kSettingsWindow, QStringLiteral("Inklift - Settings"), [this] {
         return new SettingsWindow(*m_settingsManager, *m_globalShortcutManager, *m_soundManager, *m_updateManager,
                                   *m_autostartManager, *m_notificationManager);
     });
 
-    m_menu = std::make_unique<TrayMenu>(*m_screenCaptureManager, *m_settingsManager, *m_globalShortcutManager,
-                                        *m_updateManager, m_launcher);
-    connect(m_menu.get(), &TrayMenu::showTextRequested, this, [this] { m_windows.openWindow(kCapturedTextWindow); });
-    connect(m_menu.get(), &TrayMenu::showHistoryRequested, this, [this] {
-        if (auto *window = qobject_cast<CapturedTextWindow *>(m_windows.openWindow(kCapturedTextWindow)))
-            window->showHistoryPanel();
-    });
-    connect(m_menu.get(), &TrayMenu::settingsRequested, this, [this] { m_windows.openWindow(kSettingsWindow); });
+    m_menu.reset(makeMenu(nullptr));
 
     m_trayHost = std::make_unique<DesktopTrayHost>();
     if (m_trayHost->isAvailable())
         showTrayIcon();
     else
         waitForTray();
+}
+
+TrayMenu *InkliftApp::makeMenu(QWidget *parent) {
+    auto *menu = new TrayMenu(*m_screenCaptureManager, *m_settingsManager, *m_globalShortcutManager, *m_updateManager,
+                              m_launcher, parent);
+    connect(menu, &TrayMenu::showTextRequested, this, [this] { m_windows.openWindow(kCapturedTextWindow); });
+    connect(menu, &TrayMenu::showHistoryRequested, this, [this] {
+        if (auto *window = qobject_cast<CapturedTextWindow *>(m_windows.openWindow(kCapturedTextWindow)))
+            window->showHistoryPanel();
+    });
+    connect(menu, &TrayMenu::settingsRequested, this, [this] { m_windows.openWindow(kSettingsWindow); });
+    connect(menu, &TrayMenu::extractFromClipboardRequested, this, &InkliftApp::extractFromClipboard);
+    return menu;
+}
+
+// A Wayland compositor tells a program what the clipboard holds only while one of its windows has
+// the keyboard focus, just before it gets it; chosen from a tray host's menu or called on the bus,
+// the program has none. There the result window opens first, and the clipboard is read once it has
+// the focus, or after kClipboardFocusWaitMs without it (a desktop that does not give it).
+void InkliftApp::extractFromClipboard() {
+    const auto extract = [this] { extractTextFromClipboard(*m_screenCaptureManager, m_screenCaptureManager->clipboard()); };
+    if (QGuiApplication::platformName() != QLatin1String("wayland")) {
+        extract();
+        return;
+    }
+    QWidget *window = m_windows.openWindow(kCapturedTextWindow);
+    if (!window || window->isActiveWindow()) {
+        extract();
+        return;
+    }
+    auto *waiting = new QObject(this);
+    const auto extractOnce = [waiting, extract, done = std::make_shared<bool>(false)] {
+        if (std::exchange(*done, true))
+            return;
+        waiting->deleteLater();
+        extract();
+    };
+    connect(qGuiApp, &QGuiApplication::focusWindowChanged, waiting, [window, extractOnce](QWindow *focused) {
+        if (focused && focused == window->windowHandle())
+            extractOnce();
+    });
+    QTimer::singleShot(kClipboardFocusWaitMs, waiting, extractOnce);
 }
 
 // Made only once a tray is there: Qt chooses between the XEmbed icon and the StatusNotifierItem
@@ -179,15 +234,39 @@ void InkliftApp::waitForTray() {
         m_trayPoll.stop();
         logLine("✅ System tray available; the icon is shown");
         showTrayIcon();
-        if (auto *window = qobject_cast<CapturedTextWindow *>(m_windows.openedWindow(kCapturedTextWindow)))
+        if (auto *window = qobject_cast<CapturedTextWindow *>(m_windows.openedWindow(kCapturedTextWindow))) {
             window->setNotice(QString());
+            window->setTrayIconShown(true);
+        }
     });
     m_trayPoll.start();
 }
 
 void InkliftApp::connectSessionBus(SessionBusService &service) {
     connect(&service, &SessionBusService::captureRequested, this, [this] { m_screenCaptureManager->startCapture(); });
-    connect(&service, &SessionBusService::activateRequested, this, [this] { m_windows.openWindow(kCapturedTextWindow); });
+    connect(&service, &SessionBusService::activateRequested, this, &InkliftApp::showCapturedTextWindow);
+    connect(&service, &SessionBusService::extractFromClipboardRequested, this, &InkliftApp::extractFromClipboard);
+    // Queued: the file chooser waits for the person, and the call is answered first.
+    connect(&service, &SessionBusService::extractFromImageRequested, this,
+            [this] { extractTextFromImageFile(*m_screenCaptureManager); }, Qt::QueuedConnection);
+    connect(&service, &SessionBusService::showSettingsRequested, this, [this] { m_windows.openWindow(kSettingsWindow); });
+}
+
+// While the overlay is up it keeps the focus, so that Escape cancels the capture, and nothing is
+// raised over it: the window opens once the capture has ended.
+void InkliftApp::showCapturedTextWindow() {
+    if (!m_screenCaptureManager->isCapturing()) {
+        m_windows.openWindow(kCapturedTextWindow);
+        return;
+    }
+    if (m_windowAfterCapture)
+        return;
+    m_windowAfterCapture = connect(m_screenCaptureManager.get(), &ScreenCaptureManager::isCapturingChanged, this, [this] {
+        if (m_screenCaptureManager->isCapturing())
+            return;
+        disconnect(m_windowAfterCapture);
+        m_windows.openWindow(kCapturedTextWindow);
+    });
 }
 
 }  // namespace inklift

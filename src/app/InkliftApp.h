@@ -49,7 +49,7 @@ public:
     // as soon as a tray appears.
     void buildScenes();
     // Answers the session bus: its trigger starts a capture, and a second start of the program
-    // brings the result window forward.
+    // brings the result window forward (once a capture under way has ended).
     void connectSessionBus(SessionBusService &service);
 
     WindowRegistry &windows() { return m_windows; }
@@ -59,9 +59,15 @@ public:
     static const QString kSettingsWindow;      // "settings"
 
 private:
+    // The tray menu's items, answered by opening the windows they name: the tray icon's menu, and
+    // the one behind the result window's menu button, which reaches them where no tray draws a menu.
+    TrayMenu *makeMenu(QWidget *parent);
+    void extractFromClipboard();
     void showTrayIcon();
     void waitForTray();
     void notifyOnceIfShortcutUnavailable();
+    // Opens the result window now, or when the capture under way has ended.
+    void showCapturedTextWindow();
 
     DesktopUrlOpener m_urlOpener;
     CurlHttpsFetcher m_httpsFetcher;
@@ -89,6 +95,7 @@ private:
     std::unique_ptr<TrayHost> m_trayHost;
     QTimer m_trayPoll;
     QMetaObject::Connection m_shortcutOutcomeWatch;
+    QMetaObject::Connection m_windowAfterCapture;
     std::unique_ptr<QSystemTrayIcon> m_trayIcon;
     std::unique_ptr<ReadingIndicator> m_readingIndicator;
 };

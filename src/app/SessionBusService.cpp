@@ -1,6 +1,7 @@
 #include "app/SessionBusService.h"
 
 #include "core/Log.h"
+#include "core/SessionBusCommand.h"
 
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
@@ -8,9 +9,9 @@
 
 namespace inklift {
 
-const QString SessionBusService::kServiceName = QStringLiteral("app.inklift.Inklift");
-const QString SessionBusService::kObjectPath = QStringLiteral("/app/inklift/Inklift");
-const QString SessionBusService::kInterface = QStringLiteral("app.inklift.Inklift");
+const QString SessionBusService::kServiceName = bus::kServiceName;
+const QString SessionBusService::kObjectPath = bus::kObjectPath;
+const QString SessionBusService::kInterface = bus::kInterface;
 
 SessionBusService::SessionBusService(QDBusConnection connection, const QString &serviceName, QObject *parent)
     : QObject(parent), m_connection(std::move(connection)), m_serviceName(serviceName) {}
@@ -63,5 +64,11 @@ bool SessionBusService::activateRunningInstance() {
 void SessionBusService::Capture() { emit captureRequested(); }
 
 void SessionBusService::Activate() { emit activateRequested(); }
+
+void SessionBusService::ExtractFromClipboard() { emit extractFromClipboardRequested(); }
+
+void SessionBusService::ExtractFromImage() { emit extractFromImageRequested(); }
+
+void SessionBusService::ShowSettings() { emit showSettingsRequested(); }
 
 }  // namespace inklift

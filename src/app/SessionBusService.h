@@ -37,10 +37,18 @@ public slots:
     Q_SCRIPTABLE void Capture();
     // Brings the running program's result window forward.
     Q_SCRIPTABLE void Activate();
+    // The tray menu's "Extract from Clipboard", "Extract from Image..." and "Settings", for
+    // desktops whose tray draws no menu.
+    Q_SCRIPTABLE void ExtractFromClipboard();
+    Q_SCRIPTABLE void ExtractFromImage();
+    Q_SCRIPTABLE void ShowSettings();
 
 signals:
     void captureRequested();
     void activateRequested();
+    void extractFromClipboardRequested();
+    void extractFromImageRequested();
+    void showSettingsRequested();
 
 private:
     QDBusConnection m_connection;

@@ -282,7 +282,25 @@ void ScreenCaptureManager::removeHistoryItem(const QUuid &id) {
         emit captureHistoryChanged();
 }
 
-void ScreenCaptureManager::copyToClipboard(const QString &text) { m_services.clipboard.setText(text); }
+void ScreenCaptureManager::copyToClipboard(const QString &text) {
+    m_services.clipboard.setText(text);
+    m_ownCopy = {m_services.clipboard.changeCount(), ++m_requests};
+}
+
+ScreenCaptureManager::ClipboardMark ScreenCaptureManager::markClipboard() {
+    return {m_services.clipboard.changeCount(), ++m_requests};
+}
+
+bool ScreenCaptureManager::copyToClipboardUnlessNewer(const QString &text, ClipboardMark mark) {
+    const quint64 now = m_services.clipboard.changeCount();
+    const bool unchanged = now == mark.changeCount;
+    const bool ownOlderCopy = now == m_ownCopy.changeCount && m_ownCopy.request < mark.request;
+    if (!unchanged && !ownOlderCopy)
+        return false;
+    m_services.clipboard.setText(text);
+    m_ownCopy = {m_services.clipboard.changeCount(), mark.request};
+    return true;
+}
 
 void ScreenCaptureManager::closeSelectionWindow() { closeRun(m_runNumber); }
 

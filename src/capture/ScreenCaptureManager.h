@@ -70,7 +70,19 @@ public:
     void addToHistory(const QString &text);
     void clearHistory();
     void removeHistoryItem(const QUuid &id);
+    // Puts the text on the clipboard: a request of its own, newer than any made before.
     void copyToClipboard(const QString &text);
+
+    // The clipboard as a request that delivers later (an extraction) finds it when it starts.
+    struct ClipboardMark {
+        quint64 changeCount;
+        quint64 request;
+    };
+    ClipboardMark markClipboard();
+    // Puts the text of the marked request on the clipboard unless the clipboard holds something
+    // newer than that request: another program's change since the mark, or this program's copy
+    // for a later request. Returns whether it did.
+    bool copyToClipboardUnlessNewer(const QString &text, ClipboardMark mark);
 
     // The overlay window of the current run, or null outside a run.
     QWidget *selectionWindow() const { return m_selectionWindow; }
@@ -85,6 +97,9 @@ signals:
     void captureHistoryChanged();
     // A capture or an extraction ended with text (delivered as the current text) ...
     void textRead(const QString &text, bool copiedToClipboard);
+    // ... or with text that was not copied, since the clipboard had changed while the image was
+    // read (an extraction only): the clipboard keeps its newer content ...
+    void clipboardKept(const QString &text);
     // ... or without, for the reason given (a sentence for the person who asked).
     void nothingRead(const QString &reason);
 
@@ -111,6 +126,9 @@ private:
     QPointer<QWidget> m_selectionWindow;
     // The main screen as it was just before the overlay appeared.
     QImage m_frozenScreen;
+    // The clipboard change of this program's last copy, and the request it was made for.
+    ClipboardMark m_ownCopy{0, 0};
+    quint64 m_requests = 0;
     quint64 m_runNumber = 0;  // tells a late grab, task or closing block of an ended run from the current one
     QThreadPool m_recognitionThread;
 };

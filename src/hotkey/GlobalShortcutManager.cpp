@@ -26,10 +26,13 @@ GlobalShortcutManager::State stateOf(HotKeyFailure::Kind kind) {
 
 }  // namespace
 
-GlobalShortcutManager::GlobalShortcutManager(SettingsManager &settings, HotKeyBackend &backend, QObject *parent)
-    : QObject(parent), m_settings(settings), m_backend(backend) {
+GlobalShortcutManager::GlobalShortcutManager(SettingsManager &settings, HotKeyBackend &backend,
+                                             std::chrono::milliseconds takenRetryInterval, QObject *parent)
+    : QObject(parent), m_settings(settings), m_backend(backend), m_takenRetry(this) {
     if (!parent && QCoreApplication::instance())
         moveToThread(QCoreApplication::instance()->thread());
+    m_takenRetry.setInterval(takenRetryInterval);
+    connect(&m_takenRetry, &QTimer::timeout, this, &GlobalShortcutManager::retryTakenShortcut);
     connect(&m_backend, &HotKeyBackend::hotKeyPressed, this, &GlobalShortcutManager::handlePress);
     connect(&m_backend, &HotKeyBackend::registrationConfirmed, this, [this](HotKeyBackend::Handle hotKey) {
         if (m_hotKeyRef == hotKey)
@@ -50,19 +53,27 @@ GlobalShortcutManager::~GlobalShortcutManager() { removeRegistration(); }
 
 void GlobalShortcutManager::registerGlobalShortcut() {
     if (!m_backend.isProcessTrusted(false)) {
-        logLine("❌ Accessibility permission required for global shortcuts");
+        const QString failure = QStringLiteral("This desktop does not let programs register global shortcuts");
+        m_manualBinding = manualShortcutBinding(qEnvironmentVariable("XDG_CURRENT_DESKTOP"), m_settings.captureShortcut());
+        if (isNews(State::Refused, failure)) {
+            logLine("❌ Accessibility permission required for global shortcuts");
+            logLine("💡 This desktop has no global-shortcut service: to capture with a key, ", m_manualBinding.step,
+                    ": ", m_manualBinding.line);
+        }
         m_backend.isProcessTrusted(true);
-        setState(State::Refused, QStringLiteral("This desktop does not let programs register global shortcuts"));
+        setState(State::Refused, failure);
         return;
     }
+    m_manualBinding = {};
     removeRegistration();
 
     const std::optional<QKeyCombination> combination = convertShortcut(m_settings.captureShortcut());
     if (!combination) {
-        logLine("❌ Failed to convert shortcut to key code");
-        setState(State::Unusable, QStringLiteral("%1 cannot be a global shortcut: only letters, digits, Space, Tab, "
-                                                 "Return and Backspace can")
-                                      .arg(m_settings.shortcutDisplayString()));
+        const QString failure =
+            QStringLiteral("%1 cannot be a global shortcut: its key types no character").arg(m_settings.shortcutDisplayString());
+        if (isNews(State::Unusable, failure))
+            logLine("❌ Failed to convert shortcut to key code");
+        setState(State::Unusable, failure);
         return;
     }
     if (const std::optional<HotKeyFailure> failure = m_backend.startReportingPresses()) {
@@ -87,6 +98,23 @@ void GlobalShortcutManager::registerGlobalShortcut() {
     }
 }
 
+void GlobalShortcutManager::retryTakenShortcut() {
+    if (m_state != State::Taken)
+        return;
+    m_retrying = true;
+    registerGlobalShortcut();
+    m_retrying = false;
+}
+
+bool GlobalShortcutManager::canBeHotKey(const KeyboardShortcut &shortcut) const {
+    const std::optional<QKeyCombination> combination = convertShortcut(shortcut);
+    return combination && m_backend.canRegister(*combination);
+}
+
+bool GlobalShortcutManager::isNews(State state, const QString &failure) const {
+    return !m_retrying || state != m_state || failure != m_registrationFailure;
+}
+
 void GlobalShortcutManager::unregisterGlobalShortcut() {
     removeRegistration();
     setState(State::Unregistered);
@@ -104,12 +132,14 @@ void GlobalShortcutManager::removeRegistration() {
 }
 
 void GlobalShortcutManager::reportRegistered() {
-    logLine("✅ Global shortcut registered successfully");
+    if (isNews(State::Registered))
+        logLine("✅ Global shortcut registered successfully");
     setState(State::Registered);
 }
 
 void GlobalShortcutManager::reportFailure(const char *linePrefix, State state, const QString &failure) {
-    logLine(linePrefix, failure);
+    if (isNews(state, failure))
+        logLine(linePrefix, failure);
     setState(state, failure);
 }
 
@@ -123,6 +153,10 @@ void GlobalShortcutManager::setState(State state, const QString &failure) {
         return;
     m_state = state;
     m_registrationFailure = failure;
+    if (state == State::Taken)
+        m_takenRetry.start();
+    else
+        m_takenRetry.stop();
     emit stateChanged();
 }
 

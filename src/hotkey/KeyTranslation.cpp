@@ -1,5 +1,7 @@
 #include "hotkey/KeyTranslation.h"
 
+#include <QList>
+
 namespace inklift {
 
 std::optional<Qt::Key> hotKeyKey(const QString &key) {
@@ -9,7 +11,10 @@ std::optional<Qt::Key> hotKeyKey(const QString &key) {
         if (entry.key == text)
             return entry.qtKey;
     }
-    return std::nullopt;
+    const QList<uint> characters = lowered.toUcs4();
+    if (characters.size() != 1 || QChar::category(char32_t(characters.front())) == QChar::Other_Control)
+        return std::nullopt;
+    return Qt::Key(QChar::toUpper(char32_t(characters.front())));
 }
 
 std::optional<QKeyCombination> convertShortcut(const KeyboardShortcut &shortcut) {

@@ -10,7 +10,9 @@
 #include <string_view>
 
 // Translation of the stored shortcut into the combination a hot key is registered with, in Qt's
-// terms. Only the keys of the table can be hot keys. Pure.
+// terms: the keys of the table, and any other key that types one character that is not a control
+// character ("ö", "-", "ж"), as Qt names it: by its upper case. Whether the keyboard has that key is
+// the hot-key back end's to say. Pure.
 namespace inklift {
 
 struct HotKeyKeyEntry {
@@ -32,7 +34,8 @@ inline constexpr std::array kHotKeyKeyTable = std::to_array<HotKeyKeyEntry>({
 });
 static_assert(kHotKeyKeyTable.size() == 40);
 
-// The key of the key text (compared as a whole, after lower-casing), or none.
+// The key of the key text (compared as a whole, after lower-casing): a key of the table, else the
+// Qt key of a single character; none for anything else (a control character, several characters).
 std::optional<Qt::Key> hotKeyKey(const QString &key);
 // The key lower-cased with the full Unicode mapping and looked up, with Qt's modifiers of the
 // stored ones; none when the key cannot be a hot key.

@@ -35,6 +35,11 @@ void NotificationManager::notifyTextRead(const QString &text, bool copiedToClipb
                          firstLine(text));
 }
 
+void NotificationManager::notifyClipboardKept(const QString &text) {
+    if (m_settings.showCaptureNotification())
+        m_notifications.show(QStringLiteral("Text not copied: the clipboard changed meanwhile"), firstLine(text));
+}
+
 void NotificationManager::notifyNothingRead(const QString &reason) {
     if (m_settings.showCaptureNotification())
         m_notifications.show(QStringLiteral("No text read"), reason);

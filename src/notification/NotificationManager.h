@@ -21,6 +21,8 @@ public:
     bool isServiceAvailable() const { return m_notifications.isAvailable(); }
 
     void notifyTextRead(const QString &text, bool copiedToClipboard);
+    // The text was read but not copied: the clipboard changed meanwhile, and keeps its content.
+    void notifyClipboardKept(const QString &text);
     void notifyNothingRead(const QString &reason);
     // Sent whatever the capture notification setting says: the capture shortcut does nothing,
     // and the user would otherwise not know why.

@@ -108,7 +108,7 @@ constexpr double kLabelScreenMargin = 4;
 // The size and position label of a selection.
 QList<StackRow> selectionLabelRows(const QRectF &rect) {
     return {
-        {QStringLiteral("inklift"), captionFont(), Qt::white, true},
+        {QStringLiteral("Inklift"), captionFont(), Qt::white, true},
         {QStringLiteral("%1 × %2").arg(static_cast<qint64>(std::trunc(rect.width())))
              .arg(static_cast<qint64>(std::trunc(rect.height()))),
          caption2Font(), withOpacity(Qt::white, 0.8)},
@@ -216,7 +216,13 @@ void ScreenSelectionView::report(const std::function<void()> &callback) {
 }
 
 void ScreenSelectionView::mousePressEvent(QMouseEvent *event) {
-    if (event->button() != Qt::LeftButton || m_hasReported)
+    if (m_hasReported)
+        return;
+    if (event->button() == Qt::RightButton) {
+        report(m_onCancel);
+        return;
+    }
+    if (event->button() != Qt::LeftButton)
         return;
     if (!m_isDragging) {
         m_startPoint = pointOnScreen(*event);
@@ -319,9 +325,9 @@ void ScreenSelectionView::paintInstructions(QPainter &painter) const {
     painter.save();
     painter.setOpacity(opacity);
     const QList<StackRow> rows = {
-        {QStringLiteral("inklift"), title2MediumFont(), Qt::white, true},
+        {QStringLiteral("Inklift"), title2MediumFont(), Qt::white, true},
         {QStringLiteral("Click and drag to select text area"), subheadlineFont(), withOpacity(Qt::white, 0.9)},
-        {QStringLiteral("Press ESC or click outside to cancel"), captionFont(), withOpacity(Qt::white, 0.7)},
+        {QStringLiteral("Press Esc or right-click to cancel"), captionFont(), withOpacity(Qt::white, 0.7)},
     };
     paintStack(painter, rows, QPointF(width() / 2.0, 100), 12, 20, 12, 0.8);
     painter.restore();

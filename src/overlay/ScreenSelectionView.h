@@ -13,7 +13,7 @@ namespace inklift {
 // The full-screen selection overlay: the frozen screen under a 30 % dimming, a crosshair at the
 // pointer, an instructions panel that fades in after 0.2 s, and, while dragging, the outline
 // with a size and position label. Reports a rectangle over 10 x 10 points through `onSelection`
-// and anything smaller, a click or Escape through `onCancel`, once: after its report it ignores
+// and anything smaller, a click, a right click or Escape through `onCancel`, once: after its report it ignores
 // all input until its owner removes it. The selection stays on the view, also when the pointer
 // is dragged onto another screen.
 class ScreenSelectionView : public QWidget {
@@ -26,7 +26,6 @@ public:
                         QWidget *parent = nullptr);
 
     QRectF selectionRect() const;
-    bool isDragging() const { return m_isDragging; }
     bool isInstructionsVisible() const { return m_isVisible; }
     QPointF mouseLocation() const { return m_mouseLocation; }
     // Centre of the size and position label of size `label` for a selection in a view of size

@@ -58,6 +58,10 @@ public:
     virtual std::optional<HotKeyFailure> startReportingPresses() = 0;
     virtual void stopReportingPresses() = 0;
 
+    // Whether the combination's key can be a hot key on this desktop now (on X11: a key of the
+    // current keyboard layout types it), without taking it.
+    virtual bool canRegister(QKeyCombination combination) = 0;
+
     // Takes the combination for this process, for every state of the lock keys. On failure nothing
     // of the combination stays taken.
     virtual Registration registerHotKey(QKeyCombination combination, HotKeyId id) = 0;

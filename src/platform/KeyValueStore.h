@@ -12,9 +12,10 @@ public:
     virtual ~KeyValueStore() = default;
     // The stored text, or none when the key is absent (or its value is not plain text).
     virtual std::optional<QString> read(const QString &key) const = 0;
-    // Stores the value; it is on disk before this returns, unless the store cannot be written,
-    // in which case the value is kept for this run only.
-    virtual void write(const QString &key, const QString &value) = 0;
+    // Stores the value; it is on disk before this returns, unless the store cannot be written:
+    // then the value is kept for this run (and saved with a later write that succeeds) and the
+    // reason is returned ("No space left on device").
+    virtual std::optional<QString> write(const QString &key, const QString &value) = 0;
 };
 
 }  // namespace inklift

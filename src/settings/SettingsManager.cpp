@@ -80,25 +80,25 @@ QString SettingsManager::shortcutDisplayString() const { return shortcutDisplayT
 void SettingsManager::setPlaySoundEffects(bool value) {
     m_playSoundEffects = value;
     emit playSoundEffectsChanged();
-    m_store.write(kPlaySoundEffects, formatBool(value));
+    save(kPlaySoundEffects, formatBool(value));
 }
 
 void SettingsManager::setSuccessSound(const QString &value) {
     m_successSound = value;
     emit successSoundChanged();
-    m_store.write(kSuccessSound, value);
+    save(kSuccessSound, value);
 }
 
 void SettingsManager::setAutoCopyToClipboard(bool value) {
     m_autoCopyToClipboard = value;
     emit autoCopyToClipboardChanged();
-    m_store.write(kAutoCopyToClipboard, formatBool(value));
+    save(kAutoCopyToClipboard, formatBool(value));
 }
 
 void SettingsManager::setHistoryLimit(std::int64_t value) {
     m_historyLimit = value;
     emit historyLimitChanged();
-    m_store.write(kHistoryLimit, QString::number(value));
+    save(kHistoryLimit, QString::number(value));
 }
 
 void SettingsManager::setCaptureShortcut(const KeyboardShortcut &value) {
@@ -110,7 +110,15 @@ void SettingsManager::setCaptureShortcut(const KeyboardShortcut &value) {
 void SettingsManager::setShowCaptureNotification(bool value) {
     m_showCaptureNotification = value;
     emit showCaptureNotificationChanged();
-    m_store.write(kShowCaptureNotification, formatBool(value));
+    save(kShowCaptureNotification, formatBool(value));
+}
+
+void SettingsManager::save(const QString &key, const QString &value) {
+    const QString failure = m_store.write(key, value).value_or(QString());
+    if (failure == m_saveFailure)
+        return;
+    m_saveFailure = failure;
+    emit saveFailureChanged();
 }
 
 void SettingsManager::saveShortcut() {
@@ -119,8 +127,8 @@ void SettingsManager::saveShortcut() {
         if (m_captureShortcut.modifiers.testFlag(m))
             bits |= static_cast<int>(m);
     }
-    m_store.write(kCaptureShortcutKey, m_captureShortcut.key);
-    m_store.write(kCaptureShortcutModifiers, QString::number(bits));
+    save(kCaptureShortcutKey, m_captureShortcut.key);
+    save(kCaptureShortcutModifiers, QString::number(bits));
 }
 
 }  // namespace inklift

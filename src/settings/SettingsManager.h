@@ -20,6 +20,7 @@ class SettingsManager : public QObject {
     Q_PROPERTY(qint64 historyLimit READ historyLimit WRITE setHistoryLimit NOTIFY historyLimitChanged)
     Q_PROPERTY(bool showCaptureNotification READ showCaptureNotification WRITE setShowCaptureNotification NOTIFY showCaptureNotificationChanged)
     Q_PROPERTY(inklift::KeyboardShortcut captureShortcut READ captureShortcut WRITE setCaptureShortcut NOTIFY captureShortcutChanged)
+    Q_PROPERTY(QString saveFailure READ saveFailure NOTIFY saveFailureChanged)
 
 public:
     explicit SettingsManager(KeyValueStore &store, QObject *parent = nullptr);
@@ -44,6 +45,10 @@ public:
     void setCaptureShortcut(const KeyboardShortcut &value);
     void setShowCaptureNotification(bool value);
 
+    // Why the last change could not be saved (it then holds for this run only), or empty once a
+    // change has been saved.
+    QString saveFailure() const { return m_saveFailure; }
+
     // The store the preferences live in; the update checker keeps its check date there too.
     KeyValueStore &store() { return m_store; }
 
@@ -54,9 +59,11 @@ signals:
     void historyLimitChanged();
     void captureShortcutChanged();
     void showCaptureNotificationChanged();
+    void saveFailureChanged();
 
 private:
     void saveShortcut();
+    void save(const QString &key, const QString &value);
 
     KeyValueStore &m_store;
     bool m_playSoundEffects;
@@ -65,6 +72,7 @@ private:
     std::int64_t m_historyLimit;
     KeyboardShortcut m_captureShortcut;
     bool m_showCaptureNotification;
+    QString m_saveFailure;
 };
 
 }  // namespace inklift

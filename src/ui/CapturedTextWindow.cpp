@@ -14,8 +14,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QStackedWidget>
 #include <QTextDocument>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QtMath>
@@ -50,6 +52,27 @@ QPushButton *smallButton(const QString &title) {
     return button;
 }
 
+constexpr int kCopiedShownMs = 1500;
+
+// A copy button says "Copied" for a moment after each copy, at a width that holds both titles.
+void showCopied(QPushButton *button, const QString &title) {
+    const QString copied = QStringLiteral("Copied");
+    const QFontMetrics metrics(button->font());
+    const int textGrowth = metrics.horizontalAdvance(copied) - metrics.horizontalAdvance(title);
+    if (button->text() == title && textGrowth > 0)
+        button->setMinimumWidth(button->sizeHint().width() + textGrowth);
+    button->setText(copied);
+    auto *restore = button->findChild<QTimer *>(QStringLiteral("copiedTimer"));
+    if (!restore) {
+        restore = new QTimer(button);
+        restore->setObjectName(QStringLiteral("copiedTimer"));
+        restore->setSingleShot(true);
+        restore->setInterval(kCopiedShownMs);
+        QObject::connect(restore, &QTimer::timeout, button, [button, title] { button->setText(title); });
+    }
+    restore->start();
+}
+
 }  // namespace
 
 QUrl webSearchUrl(const QString &endpoint, const QString &text) {
@@ -58,10 +81,22 @@ QUrl webSearchUrl(const QString &endpoint, const QString &text) {
     return url.isValid() ? url : QUrl();
 }
 
-QString captureHint(const QString &activeShortcut) {
-    if (activeShortcut.isEmpty())
+QString searchQuery(const QString &text) {
+    QString query = text;
+    query.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    for (QChar lineBreak : {QChar(u'\n'), QChar(u'\r'), QChar(QChar::LineSeparator), QChar(QChar::ParagraphSeparator)})
+        query.replace(lineBreak, u' ');
+    return query;
+}
+
+QString captureHint(const QString &activeShortcut, bool trayIconShown) {
+    if (trayIconShown && activeShortcut.isEmpty())
         return QStringLiteral("Use the tray icon to capture text");
-    return QStringLiteral("Use the tray icon or press %1 to capture text").arg(activeShortcut);
+    if (trayIconShown)
+        return QStringLiteral("Use the tray icon or press %1 to capture text").arg(activeShortcut);
+    if (activeShortcut.isEmpty())
+        return QStringLiteral("Set a capture shortcut in Settings to capture text");
+    return QStringLiteral("Press %1 to capture text").arg(activeShortcut);
 }
 
 CapturedTextWindow::CapturedTextWindow(ScreenCaptureManager &captureManager, SettingsManager &settings,
@@ -86,11 +121,19 @@ CapturedTextWindow::CapturedTextWindow(ScreenCaptureManager &captureManager, Set
             .arg(secondary.name(), style::cssColor(secondary, 0.1)));
     connect(m_panelToggle, &QPushButton::clicked, this, [this] { setShowingHistory(!m_showingHistory); });
 
-    QLabel *title = style::label(QStringLiteral("Inklift"), style::TextStyle::Headline);
+    m_menuButton = style::menuButton();
+    m_menuButton->hide();
+    auto *openMenu = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    connect(openMenu, &QShortcut::activated, this, [this] {
+        if (m_menuButton->menu())
+            m_menuButton->showMenu();
+    });
+
+    style::closeOnEscape(this);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(style::headerBar(Glyph::Viewfinder, title, {m_panelToggle, style::closeButton(this)}, 12));
+    column->addWidget(style::headerBar({m_panelToggle, m_menuButton}, 12));
     column->addWidget(style::divider());
     m_notice = style::label(QString(), style::TextStyle::Subheadline);
     m_notice->setObjectName(QStringLiteral("notice"));
@@ -150,7 +193,6 @@ QWidget *CapturedTextWindow::makeCurrentTextPanel() {
     m_editor = new CapturedTextEditor;
     m_editor->setObjectName(QStringLiteral("editor"));
     style::applyTextStyle(m_editor, style::TextStyle::Monospaced);
-    m_editor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_editor->setStyleSheet(QStringLiteral("QPlainTextEdit { background: palette(base); border: 1px solid %1;"
                                            " border-radius: 8px; padding: 4px; }")
                                 .arg(style::cssColor(style::secondaryText(), 0.3)));
@@ -229,7 +271,10 @@ QWidget *CapturedTextWindow::makeHistoryRow(const CapturedTextItem &item) {
     commands->addStretch(1);
     QPushButton *copy = smallButton(QStringLiteral("Copy"));
     style::makeProminent(copy);
-    connect(copy, &QPushButton::clicked, this, [this, text = item.text] { m_captureManager.copyToClipboard(text); });
+    connect(copy, &QPushButton::clicked, this, [this, copy, text = item.text] {
+        m_captureManager.copyToClipboard(text);
+        showCopied(copy, QStringLiteral("Copy"));
+    });
     QPushButton *load = smallButton(QStringLiteral("Load"));
     connect(load, &QPushButton::clicked, this, [this, text = item.text] {
         m_editor->setPlainText(text);
@@ -281,7 +326,18 @@ void CapturedTextWindow::updatePanel() {
 }
 
 void CapturedTextWindow::showCaptureHint() {
-    m_captureHint->setText(captureHint(m_shortcuts.isShortcutActive() ? m_settings.shortcutDisplayString() : QString()));
+    m_captureHint->setText(captureHint(m_shortcuts.isShortcutActive() ? m_settings.shortcutDisplayString() : QString(),
+                                       m_trayIconShown));
+}
+
+void CapturedTextWindow::setTrayIconShown(bool shown) {
+    m_trayIconShown = shown;
+    showCaptureHint();
+}
+
+void CapturedTextWindow::setMenu(QMenu *menu) {
+    m_menuButton->setMenu(menu);
+    m_menuButton->setVisible(menu != nullptr);
 }
 
 void CapturedTextWindow::setNotice(const QString &notice) {
@@ -291,6 +347,7 @@ void CapturedTextWindow::setNotice(const QString &notice) {
 
 void CapturedTextWindow::copyAll() {
     m_captureManager.copyToClipboard(editableText());
+    showCopied(m_copyAll, QStringLiteral("Copy All"));
     if (m_settings.playSoundEffects())
         m_sound.playSuccessSound();
 }
@@ -301,7 +358,9 @@ void CapturedTextWindow::clearText() {
 }
 
 void CapturedTextWindow::search() {
-    const QUrl url = webSearchUrl(QStringLiteral(INKLIFT_WEB_SEARCH_ENDPOINT), editableText());
+    const QString selection = m_editor->textCursor().selectedText();
+    const QUrl url = webSearchUrl(QStringLiteral(INKLIFT_WEB_SEARCH_ENDPOINT),
+                                  searchQuery(selection.isEmpty() ? editableText() : selection));
     if (url.isValid())
         m_urlOpener.open(url);
 }

@@ -128,6 +128,11 @@ void drawClock(QPainter &p) {
     p.drawPolyline(QPolygonF({QPointF(12, 6.5), QPointF(12, 12), QPointF(16, 14)}));
 }
 
+void drawOpenMenu(QPainter &p) {
+    for (double y : {6.5, 12.0, 17.5})
+        p.drawLine(QPointF(4.5, y), QPointF(19.5, y));
+}
+
 struct GlyphEntry {
     Glyph glyph;
     void (*draw)(QPainter &);
@@ -146,6 +151,7 @@ constexpr GlyphEntry kGlyphs[] = {
     {Glyph::CloseCircle, drawCloseCircle},
     {Glyph::MagnifyingGlass, drawMagnifyingGlass},
     {Glyph::Clock, drawClock},
+    {Glyph::OpenMenu, drawOpenMenu},
 };
 
 const GlyphEntry &entryFor(Glyph glyph) {

@@ -19,6 +19,7 @@ enum class Glyph {
     CloseCircle,
     MagnifyingGlass,
     Clock,
+    OpenMenu,  // three lines, the usual "open menu" symbol
 };
 
 // The glyph drawn in `color`. The icon theme is not asked: its colour icons would not match the

@@ -71,36 +71,43 @@ private:
     static inline QtMessageHandler s_previous = nullptr;
 };
 
-void deliverExtractedText(ScreenCaptureManager &captureManager, const QString &text) {
+// The text goes to the clipboard only if nothing newer than the extraction is there: what the
+// person copied meanwhile stays.
+void deliverExtractedText(ScreenCaptureManager &captureManager, const QString &text,
+                          ScreenCaptureManager::ClipboardMark clipboardAtStart) {
     if (text.isEmpty()) {
         emit captureManager.nothingRead(QStringLiteral("No text was found in the image."));
         return;
     }
     captureManager.setCapturedText(text);
     captureManager.addToHistory(text);
-    captureManager.copyToClipboard(text);
+    if (!captureManager.copyToClipboardUnlessNewer(text, clipboardAtStart)) {
+        logLine("The clipboard changed while the image was read; it keeps its newer content");
+        emit captureManager.clipboardKept(text);
+        return;
+    }
     emit captureManager.textRead(text, true);
 }
 
 // Runs `readText` with the manager's text engine on the extraction thread, then delivers its text
 // on the main thread, unless the manager is gone by then; without text, the manager's
-// `nothingRead` gives `whyNothing`. `isExtracting` holds from here to the delivery. The engine must
-// outlive the run.
-void startExtraction(ScreenCaptureManager &captureManager, const QString &whyNothing,
-                     std::function<std::optional<QString>(TextEngine &)> readText) {
+// `nothingRead` gives `whyNothing`. `isExtracting` holds from the caller's `extractionStarted` to
+// the delivery. The engine must outlive the run.
+void runExtraction(ScreenCaptureManager &captureManager, ScreenCaptureManager::ClipboardMark clipboardAtStart,
+                   const QString &whyNothing,
+                   std::function<std::optional<QString>(TextEngine &)> readText) {
     TextEngine &engine = captureManager.textEngine();
     QPointer<ScreenCaptureManager> manager(&captureManager);
-    captureManager.extractionStarted();
-    extractionThread().start([&engine, manager, whyNothing, readText = std::move(readText)] {
+    extractionThread().start([&engine, manager, clipboardAtStart, whyNothing, readText = std::move(readText)] {
         const std::optional<QString> text = readText(engine);
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
-            [manager, text, whyNothing] {
+            [manager, clipboardAtStart, text, whyNothing] {
                 if (!manager)
                     return;
                 manager->extractionEnded();
                 if (text)
-                    deliverExtractedText(*manager, *text);
+                    deliverExtractedText(*manager, *text, clipboardAtStart);
                 else
                     emit manager->nothingRead(whyNothing);
             },
@@ -166,15 +173,22 @@ std::optional<QString> extractTextFromFile(TextEngine &engine, const QString &pa
 }
 
 void extractTextFromClipboard(ScreenCaptureManager &captureManager, Clipboard &clipboard) {
-    std::optional<EncodedImage> encoded = clipboard.encodedImage();
-    if (!encoded) {
-        emit captureManager.nothingRead(QStringLiteral("The clipboard holds no image."));
-        return;
-    }
-    startExtraction(captureManager, QStringLiteral("The clipboard image could not be read."),
-                    [bytes = std::move(encoded->bytes)](TextEngine &engine) mutable {
-                        return extractTextFromEncodedImage(engine, std::exchange(bytes, {}));
-                    });
+    const ScreenCaptureManager::ClipboardMark clipboardAtStart = captureManager.markClipboard();
+    QPointer<ScreenCaptureManager> manager(&captureManager);
+    captureManager.extractionStarted();
+    clipboard.readImage([manager, clipboardAtStart](Clipboard::ImageRead read) {
+        if (!manager)
+            return;
+        if (auto *failure = std::get_if<QString>(&read)) {
+            manager->extractionEnded();
+            emit manager->nothingRead(*failure);
+            return;
+        }
+        runExtraction(*manager, clipboardAtStart, QStringLiteral("The clipboard image could not be read."),
+                      [bytes = std::move(std::get<EncodedImage>(read).bytes)](TextEngine &engine) mutable {
+                          return extractTextFromEncodedImage(engine, std::exchange(bytes, {}));
+                      });
+    });
 }
 
 void extractTextFromImageFile(ScreenCaptureManager &captureManager) {
@@ -197,8 +211,9 @@ void extractTextFromImageFile(ScreenCaptureManager &captureManager) {
 }
 
 void processImageFile(ScreenCaptureManager &captureManager, const QString &path) {
-    startExtraction(captureManager, QStringLiteral("The file could not be read as an image."),
-                    [path](TextEngine &engine) { return extractTextFromFile(engine, path); });
+    captureManager.extractionStarted();
+    runExtraction(captureManager, captureManager.markClipboard(), QStringLiteral("The file could not be read as an image."),
+                  [path](TextEngine &engine) { return extractTextFromFile(engine, path); });
 }
 
 void waitForExtractions() { extractionThread().waitForDone(); }

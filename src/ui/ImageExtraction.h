@@ -15,13 +15,14 @@ class TextEngine;
 
 // Both commands read, decode and recognise on the extraction thread (one extraction at a time,
 // in the order started) and deliver on the main thread: the text becomes the current text, a
-// history entry and the clipboard content. Both return at once.
+// history entry and the clipboard content, unless the clipboard changed while the image was
+// read: then it keeps its newer content. Both return at once.
 
-// Each extraction ends with the capture manager's `textRead` or `nothingRead` (with the reason),
-// and `isExtracting` holds while it reads.
+// Each extraction ends with the capture manager's `textRead`, `clipboardKept` or `nothingRead`
+// (with the reason), and `isExtracting` holds while it reads.
 
-// "Extract from Clipboard": takes the encoded image on the clipboard. Changes nothing when there is
-// none or it does not decode.
+// "Extract from Clipboard": takes the encoded image on the clipboard, read without waiting for the
+// program that holds it. Changes nothing when there is none, it cannot be had or it does not decode.
 void extractTextFromClipboard(ScreenCaptureManager &captureManager, Clipboard &clipboard);
 // "Extract from Image...": asks for one image file, then processes it.
 void extractTextFromImageFile(ScreenCaptureManager &captureManager);

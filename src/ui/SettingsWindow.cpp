@@ -1,6 +1,7 @@
 #include "ui/SettingsWindow.h"
 
 #include "core/BuildInfo.h"
+#include "core/Text.h"
 #include "hotkey/GlobalShortcutManager.h"
 #include "notification/NotificationManager.h"
 #include "settings/AutostartManager.h"
@@ -20,7 +21,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QShortcut>
-#include <QToolButton>
+#include <QTextBoundaryFinder>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -28,6 +29,55 @@ namespace inklift {
 namespace {
 
 constexpr std::int64_t kHistoryLimitChoices[] = {10, 25, 50, 100};
+
+// What the update box shows of a release at most. The feed may hold a field as long as the feed
+// itself; laid out whole, it would hold the window for seconds, take hundreds of megabytes and
+// widen the window to the screen.
+constexpr qsizetype kShownVersionLength = 24;
+constexpr qsizetype kShownNotesLength = 1000;
+constexpr qsizetype kShownNotesLines = 12;
+// A run of characters without a break opportunity longer than this gets one, so the notes wrap
+// within the width a label of ordinary notes asks for.
+constexpr qsizetype kLongestUnbrokenRun = 40;
+
+bool isDirectionalFormatting(QChar c) {
+    const char16_t u = c.unicode();
+    return (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069);
+}
+
+// The feed's text as the update box shows it: without the embeddings, overrides and isolates
+// that would show parts of it reversed, cut to `maxLines` lines and `maxLength` characters
+// (an ellipsis marks the cut), with a break opportunity in every long unbroken run.
+QString releaseTextForDisplay(QString text, qsizetype maxLength, qsizetype maxLines) {
+    text.removeIf(isDirectionalFormatting);
+    bool cut = false;
+    qsizetype lineEnd = -1;
+    for (qsizetype line = 0; line < maxLines && (line == 0 || lineEnd >= 0); ++line)
+        lineEnd = text.indexOf(QLatin1Char('\n'), lineEnd + 1);
+    if (lineEnd >= 0) {
+        text.truncate(lineEnd);
+        cut = true;
+    }
+    if (graphemeCount(text) > maxLength) {
+        text = leadingGraphemes(text, maxLength);
+        cut = true;
+    }
+    QString shown;
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+    qsizetype start = 0;
+    qsizetype run = 0;
+    for (qsizetype end = graphemes.toNextBoundary(); end > 0; end = graphemes.toNextBoundary()) {
+        const QStringView grapheme = QStringView(text).mid(start, end - start);
+        run = grapheme.front().isSpace() ? 0 : run + 1;
+        if (run > kLongestUnbrokenRun) {
+            shown += QChar(0x200B);
+            run = 1;
+        }
+        shown += grapheme;
+        start = end;
+    }
+    return cut ? shown + QChar(0x2026) : shown;
+}
 
 // A section of the scrolling area: its title in the headline style above its rows.
 struct Section {
@@ -97,13 +147,13 @@ SettingsWindow::SettingsWindow(SettingsManager &settings, GlobalShortcutManager 
       m_updates(updates),
       m_autostart(autostart),
       m_notificationsAvailable(notifications.isServiceAvailable()) {
+    // The other program may have let the combination go since it was last tried.
+    shortcuts.retryTakenShortcut();
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(m_header = style::headerBar(Glyph::Gear, style::label(QStringLiteral("Settings"), style::TextStyle::Title2),
-                                       {style::closeButton(this)}, 0));
-    column->addWidget(m_headerDivider = style::divider());
+    style::closeOnEscape(this);
 
     m_scroll = new QScrollArea;
     m_scroll->setObjectName(QStringLiteral("settingsScroll"));
@@ -113,6 +163,12 @@ SettingsWindow::SettingsWindow(SettingsManager &settings, GlobalShortcutManager 
     m_content = new QWidget;
     auto *blocks = new QVBoxLayout(m_content);
     blocks->setSpacing(16);
+
+    m_saveFailure = style::label(QString(), style::TextStyle::Caption);
+    m_saveFailure->setObjectName(QStringLiteral("saveFailure"));
+    m_saveFailure->setWordWrap(true);
+    m_saveFailure->setStyleSheet(QStringLiteral("QLabel { color: %1; }").arg(style::destructiveRed().name()));
+    blocks->addWidget(m_saveFailure);
 
     const Section shortcutSection = makeSection(QStringLiteral("Keyboard Shortcuts"));
     shortcutSection.rows->addWidget(new ShortcutRecorderRow(settings, shortcuts));
@@ -131,6 +187,7 @@ SettingsWindow::SettingsWindow(SettingsManager &settings, GlobalShortcutManager 
     blocks->addWidget(makeFooter());
     blocks->addStretch(1);
     m_scroll->setWidget(m_content);
+    m_content->installEventFilter(this);
     column->addWidget(m_scroll, 1);
 
     connect(&settings, &SettingsManager::playSoundEffectsChanged, this, &SettingsWindow::showSettings);
@@ -138,6 +195,7 @@ SettingsWindow::SettingsWindow(SettingsManager &settings, GlobalShortcutManager 
     connect(&settings, &SettingsManager::historyLimitChanged, this, &SettingsWindow::showSettings);
     connect(&settings, &SettingsManager::successSoundChanged, this, &SettingsWindow::showSettings);
     connect(&settings, &SettingsManager::showCaptureNotificationChanged, this, &SettingsWindow::showSettings);
+    connect(&settings, &SettingsManager::saveFailureChanged, this, &SettingsWindow::showSettings);
     connect(&autostart, &AutostartManager::startAtLoginChanged, this, &SettingsWindow::showSettings);
     connect(&updates, &UpdateManager::updateAvailableChanged, this, &SettingsWindow::showUpdateState);
     connect(&updates, &UpdateManager::latestReleaseChanged, this, &SettingsWindow::showUpdateState);
@@ -203,6 +261,10 @@ QWidget *SettingsWindow::makeStartupSection() {
     m_startAtLogin->setObjectName(QStringLiteral("startAtLogin"));
     connect(m_startAtLogin, &QCheckBox::toggled, &m_autostart, &AutostartManager::setStartAtLogin);
     rows->addWidget(m_startAtLogin);
+    m_autostartFailure = style::label(QString(), style::TextStyle::Caption, true);
+    m_autostartFailure->setObjectName(QStringLiteral("autostartFailure"));
+    m_autostartFailure->setWordWrap(true);
+    rows->addWidget(m_autostartFailure);
     return section;
 }
 
@@ -287,16 +349,36 @@ void SettingsWindow::showSettings() {
         m_showNotification->setChecked(m_notificationsAvailable && m_settings.showCaptureNotification());
         m_startAtLogin->setChecked(m_autostart.startAtLogin());
     }
+    m_saveFailure->setText(QStringLiteral("Changes could not be saved (%1); they hold until Inklift quits.")
+                               .arg(m_settings.saveFailure()));
+    m_saveFailure->setVisible(!m_settings.saveFailure().isEmpty());
+    m_autostartFailure->setText(m_autostart.failure());
+    m_autostartFailure->setVisible(!m_autostart.failure().isEmpty());
     selectChoice(m_historyLimit, QVariant::fromValue<qint64>(m_settings.historyLimit()));
     selectChoice(m_successSound, m_settings.successSound());
+}
+
+void SettingsWindow::growToContent() {
+    if (!isVisible() || !screen())
+        return;
+    const int wanted = std::min(sizeHint().height(), screen()->availableGeometry().height());
+    if (wanted > height())
+        resize(width(), wanted);
+}
+
+bool SettingsWindow::eventFilter(QObject *watched, QEvent *event) {
+    // After the content's layout has taken in what changed (a message of two lines under the
+    // shortcut field, say), so that "Done" stays in sight.
+    if (watched == m_content && event->type() == QEvent::LayoutRequest)
+        QMetaObject::invokeMethod(this, &SettingsWindow::growToContent, Qt::QueuedConnection);
+    return QWidget::eventFilter(watched, event);
 }
 
 QSize SettingsWindow::sizeHint() const {
     // The scrolling area's own hint ignores what it holds: the window asks for all of its content,
     // and opening it bounds that by the screen.
     const QSize content = m_content->sizeHint();
-    const int header = m_header->sizeHint().height() + m_headerDivider->sizeHint().height();
-    return {std::max(450, content.width()), header + content.height()};
+    return {std::max(450, content.width()), content.height()};
 }
 
 void SettingsWindow::showUpdateState() {
@@ -309,17 +391,13 @@ void SettingsWindow::showUpdateState() {
     m_updateBox->setVisible(showBox);
     // A window not yet shown would otherwise keep the section's size from before these changes.
     m_updateBox->parentWidget()->updateGeometry();
-    // An open window grows to show what was added, as far as its screen allows.
-    if (isVisible() && screen()) {
-        const int wanted = std::min(sizeHint().height(), screen()->availableGeometry().height());
-        if (wanted > height())
-            resize(width(), wanted);
-    }
+    growToContent();
     if (!showBox)
         return;
-    m_updateTitle->setText(QStringLiteral("Update Available: ") + release->version);
+    m_updateTitle->setText(QStringLiteral("Update Available: ") +
+                           releaseTextForDisplay(release->version, kShownVersionLength, 1));
     m_requiredBadge->setVisible(release->isRequired);
-    m_releaseNotes->setText(release->releaseNotes);
+    m_releaseNotes->setText(releaseTextForDisplay(release->releaseNotes, kShownNotesLength, kShownNotesLines));
 }
 
 }  // namespace inklift

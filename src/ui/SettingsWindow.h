@@ -34,7 +34,12 @@ public:
 
     QSize sizeHint() const override;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    // An open window grows to show what its content gained, as far as its screen allows.
+    void growToContent();
     QWidget *makeCaptureSection();
     QWidget *makeSoundSection();
     QWidget *makeStartupSection();
@@ -55,11 +60,11 @@ private:
     QCheckBox *m_showNotification = nullptr;
     QComboBox *m_historyLimit = nullptr;
     QComboBox *m_successSound = nullptr;
-    QWidget *m_header = nullptr;
-    QWidget *m_headerDivider = nullptr;
     QScrollArea *m_scroll = nullptr;
     QWidget *m_content = nullptr;
+    QLabel *m_saveFailure = nullptr;
     QCheckBox *m_startAtLogin = nullptr;
+    QLabel *m_autostartFailure = nullptr;
     QPushButton *m_checkForUpdates = nullptr;
     bool m_checkRequested = false;
     QLabel *m_checkOutcome = nullptr;

@@ -26,14 +26,18 @@ constexpr int kMinimumFieldWidth = 120;
 constexpr int kFieldPadding = 12;
 constexpr int kFieldBorder = 1;
 
-// Why the stored shortcut does not start a capture; empty while it does.
-QString registrationProblem(GlobalShortcutManager::State state) {
-    switch (state) {
+// Why the stored shortcut does not start a capture, and what to do about it; empty while it does.
+QString registrationProblem(const GlobalShortcutManager &shortcuts) {
+    switch (shortcuts.state()) {
     case GlobalShortcutManager::State::Taken:
         return QStringLiteral("Taken by another program — press another combination");
     case GlobalShortcutManager::State::Unusable:
         return QStringLiteral("Not a key this keyboard can use as a shortcut — press another combination");
     case GlobalShortcutManager::State::Refused:
+        if (const ManualShortcutBinding binding = shortcuts.manualBinding(); !binding.line.isEmpty()) {
+            return QStringLiteral("This desktop gives programs no global shortcut. To capture with a key, %1:\n%2")
+                .arg(binding.step, binding.line);
+        }
         return QStringLiteral("The desktop did not accept the shortcut; it does not start a capture");
     case GlobalShortcutManager::State::Registered:
     case GlobalShortcutManager::State::Unregistered:
@@ -106,6 +110,8 @@ ShortcutRecorderRow::ShortcutRecorderRow(SettingsManager &settings, GlobalShortc
     m_registrationProblem->setObjectName(QStringLiteral("shortcutProblem"));
     m_registrationProblem->setTextFormat(Qt::PlainText);
     m_registrationProblem->setWordWrap(true);
+    // It may hold a line to copy into the desktop's configuration.
+    m_registrationProblem->setTextInteractionFlags(Qt::TextSelectableByMouse);
     style::applyTextStyle(m_registrationProblem, style::TextStyle::Caption);
     QPalette problemPalette = m_registrationProblem->palette();
     problemPalette.setColor(QPalette::WindowText, style::destructiveRed());
@@ -164,6 +170,13 @@ void ShortcutRecorderRow::recordShortcut(const RecorderKeyPress &press) {
     const std::optional<KeyboardShortcut> shortcut = recordedShortcut(press);
     if (!shortcut)
         return;
+    // Refused before it is stored: a shortcut that could never start a capture is not kept.
+    if (!m_shortcuts.canBeHotKey(*shortcut)) {
+        m_refusal = QStringLiteral("%1 cannot be a shortcut on this keyboard — press another combination")
+                        .arg(shortcutDisplayText(*shortcut));
+        showState();
+        return;
+    }
     m_settings.setCaptureShortcut(*shortcut);
     m_shortcuts.registerGlobalShortcut();
     setRecording(false);
@@ -174,10 +187,15 @@ void ShortcutRecorderRow::setRecording(bool recording) {
         return;
     m_isRecordingShortcut = recording;
     m_keyCatcher->catchesShortcuts = recording;
+    m_refusal.clear();
+    // The keyboard is taken while recording, as the desktops' own shortcut editors take it, so that
+    // a combination another program holds reaches the recorder too instead of that program.
     if (recording) {
         m_keyCatcher->setFocus(Qt::OtherFocusReason);
+        m_keyCatcher->grabKeyboard();
         qApp->installEventFilter(this);
     } else {
+        m_keyCatcher->releaseKeyboard();
         qApp->removeEventFilter(this);
     }
     showState();
@@ -204,7 +222,7 @@ void ShortcutRecorderRow::showState() {
                                .arg(kFieldPadding)
                                .arg(kFieldBorder));
     m_companionButton->setText(m_isRecordingShortcut ? QStringLiteral("Cancel") : QStringLiteral("Reset"));
-    const QString problem = m_isRecordingShortcut ? QString() : registrationProblem(m_shortcuts.state());
+    const QString problem = m_isRecordingShortcut ? m_refusal : registrationProblem(m_shortcuts);
     m_registrationProblem->setText(problem);
     m_registrationProblem->setVisible(!problem.isEmpty());
 }

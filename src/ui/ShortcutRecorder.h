@@ -50,8 +50,11 @@ protected:
 // combination after a click, and the "Reset"/"Cancel" button beside it. A recorded combination is
 // stored and registered as the global shortcut at once. Recording lasts until a combination is
 // recorded, the field or "Cancel" is clicked or Escape is pressed: every key pressed in the window
-// meanwhile goes to the recorder, wherever a click has put the focus. Under the field, a line says
-// why the stored shortcut is not registered, while it is not.
+// meanwhile goes to the recorder, wherever a click has put the focus, and the keyboard is taken
+// from other programs. A combination whose key the keyboard cannot make a hot key is refused
+// without being stored, and recording goes on. Under the field, a line says why the stored
+// shortcut is not registered, while it is not (on a desktop without hot keys: how to bind one
+// there), or why a recorded combination was refused.
 class ShortcutRecorderRow : public QWidget {
     Q_OBJECT
 public:
@@ -78,6 +81,7 @@ private:
     QPushButton *m_field;
     QPushButton *m_companionButton;
     QLabel *m_registrationProblem;
+    QString m_refusal;  // why the last combination pressed while recording was not taken
 };
 
 }  // namespace inklift

@@ -2,6 +2,7 @@
 
 #include "capture/ScreenCaptureManager.h"
 #include "hotkey/GlobalShortcutManager.h"
+#include "hotkey/KeyTranslation.h"
 #include "platform/ProgramLauncher.h"
 #include "settings/SettingsManager.h"
 #include "ui/Glyphs.h"
@@ -34,6 +35,15 @@ QString menuTitleFor(const QString &text) {
 // A title with its key equivalent, which the menu draws right-aligned in the secondary column.
 QString withKeyEquivalent(const QString &title, const KeyboardShortcut &shortcut) {
     return title + QLatin1Char('\t') + shortcutDisplayText(shortcut);
+}
+
+// The shortcut an exported item carries for the host to show beside it. It acts nowhere here: the
+// menu widget it belongs to is never shown.
+void exportKeyEquivalent(QAction *item, const KeyboardShortcut &shortcut) {
+    if (const std::optional<QKeyCombination> combination = convertShortcut(shortcut)) {
+        item->setShortcutContext(Qt::WidgetShortcut);
+        item->setShortcut(QKeySequence(*combination));
+    }
 }
 
 // The preview as the row shows it: at most its first two lines, tabs as spaces.
@@ -205,6 +215,8 @@ void TrayMenu::rebuild() {
                                           : QStringLiteral("Capture Text"),
                             [this] { m_captureManager.startCapture(); });
     m_captureItem->setEnabled(!m_captureManager.isCapturing());
+    if (m_exportedToHost && m_shortcuts.isShortcutActive())
+        exportKeyEquivalent(m_captureItem, m_settings.captureShortcut());
     addSeparator();
 
     if (hasHistory) {
@@ -218,7 +230,7 @@ void TrayMenu::rebuild() {
     addItem(glyphIcon(Glyph::Photo, glyphColor), QStringLiteral("Extract from Image..."),
             [this] { extractTextFromImageFile(m_captureManager); });
     addItem(glyphIcon(Glyph::Clipboard, glyphColor), QStringLiteral("Extract from Clipboard"),
-            [this] { extractTextFromClipboard(m_captureManager, m_captureManager.clipboard()); });
+            [this] { emit extractFromClipboardRequested(); });
     addSeparator();
 
     if (hasHistory) {
@@ -235,6 +247,8 @@ void TrayMenu::rebuild() {
                          showsKeyEquivalents ? withKeyEquivalent(QStringLiteral("Quit Inklift"), kQuitShortcut)
                                              : QStringLiteral("Quit Inklift"),
                          [] { QCoreApplication::quit(); });
+    if (m_exportedToHost)
+        exportKeyEquivalent(m_quitItem, kQuitShortcut);
 }
 
 // Only where the desktop has a settings page for the pane and its program is installed.

@@ -26,10 +26,12 @@ class UpdateManager;
 // The key equivalents shown beside "Capture Text" (only while the shortcut is registered) and
 // "Quit Inklift" act while the menu is open. Exported to a StatusNotifierItem host, which draws
 // the menu itself from plain items over D-Bus, a recent capture is its preview followed by its
-// capture time as a submenu holding "Copy" and "Delete"; no key equivalents are shown there,
+// capture time as a submenu holding "Copy" and "Delete"; the two key equivalents go with their
+// items for the host to show, and act only as the desktop's (the hot key) and not at all (Quit),
 // because the host's menu never hands key presses back.
 //
-// The items that open a window emit a request; the application opens the window.
+// The items that open a window emit a request; the application opens the window. So does
+// "Extract from Clipboard".
 class TrayMenu : public QMenu {
     Q_OBJECT
 public:
@@ -52,6 +54,9 @@ signals:
     // "View All (N)": the result window with the history.
     void showHistoryRequested();
     void settingsRequested();
+    // "Extract from Clipboard": the application reads the clipboard, which on Wayland needs one of
+    // its windows to have the focus.
+    void extractFromClipboardRequested();
 
 protected:
     // A new palette (the desktop's theme changed) redraws the glyphs in its colours.

@@ -4,12 +4,11 @@
 #include <QFontDatabase>
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QKeySequence>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QProxyStyle>
 #include <QPushButton>
-#include <QShortcut>
 #include <QStyleOption>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -137,35 +136,53 @@ QFrame *divider() {
     return line;
 }
 
-QToolButton *closeButton(QWidget *window) {
+QToolButton *menuButton() {
     auto *button = new QToolButton;
-    button->setObjectName(QStringLiteral("closeButton"));
+    button->setObjectName(QStringLiteral("menuButton"));
     button->setAutoRaise(true);
-    button->setIcon(glyphIcon(Glyph::CloseCircle, secondaryText()));
+    button->setIcon(glyphIcon(Glyph::OpenMenu, QApplication::palette().color(QPalette::ButtonText)));
     button->setIconSize(QSize(18, 18));
-    button->setToolTip(QStringLiteral("Close"));
-    button->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Escape));
-    QObject::connect(button, &QToolButton::clicked, window, &QWidget::close);
-    // Escape alone closes the window too, as it closes a dialog.
-    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), window);
-    QObject::connect(escape, &QShortcut::activated, window, &QWidget::close);
+    button->setToolTip(QStringLiteral("Menu (F10)"));
+    button->setAccessibleName(QStringLiteral("Menu"));
+    button->setPopupMode(QToolButton::InstantPopup);
+    button->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0px; }"));
     return button;
 }
 
-QWidget *headerBar(Glyph glyph, QLabel *title, const QList<QWidget *> &trailing, int trailingSpacing) {
+namespace {
+
+// Sees only the key presses that reach the window itself: those no control of it accepted.
+class EscapeCloses : public QObject {
+public:
+    explicit EscapeCloses(QWidget *window) : QObject(window) { window->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+        if (key->key() != Qt::Key_Escape || (modifiers != Qt::NoModifier && modifiers != Qt::ControlModifier))
+            return false;
+        static_cast<QWidget *>(watched)->close();
+        return true;
+    }
+};
+
+}  // namespace
+
+void closeOnEscape(QWidget *window) { new EscapeCloses(window); }
+
+QWidget *headerBar(const QList<QWidget *> &trailing, int trailingSpacing) {
     auto *bar = new QWidget;
     bar->setObjectName(QStringLiteral("headerBar"));
     bar->setAutoFillBackground(true);
     bar->setBackgroundRole(QPalette::Base);
     auto *row = new QHBoxLayout(bar);
-    row->addWidget(glyphLabel(glyph, accentBlue(), 20));
-    row->addWidget(title);
+    row->setSpacing(trailingSpacing);
     row->addStretch(1);
-    auto *buttons = new QHBoxLayout;
-    buttons->setSpacing(trailingSpacing);
     for (QWidget *widget : trailing)
-        buttons->addWidget(widget);
-    row->addLayout(buttons);
+        row->addWidget(widget);
     return bar;
 }
 

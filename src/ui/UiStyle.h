@@ -41,10 +41,14 @@ void makeProminent(QPushButton *button);
 QStyle *applicationStyle();
 QFrame *divider();
 
-// The close button of a window's header: the grey cross; Ctrl+Escape and Escape close the window too.
-QToolButton *closeButton(QWidget *window);
-// A header bar on the control background: glyph and title, flexible space, then `trailing`.
-QWidget *headerBar(Glyph glyph, QLabel *title, const QList<QWidget *> &trailing, int trailingSpacing);
+// The header's menu button: the "open menu" glyph; a click drops its menu down.
+QToolButton *menuButton();
+// Escape and Ctrl+Escape close the window, as they close a dialog, when no control of it takes
+// the key: an open drop-down list closes first, a shortcut being recorded ends first.
+void closeOnEscape(QWidget *window);
+// A header bar on the control background holding what a window offers beyond the window
+// manager's title bar, at its right end. Title and close button are the title bar's.
+QWidget *headerBar(const QList<QWidget *> &trailing, int trailingSpacing);
 // The centred glyph, title and explanation (the label "emptyStateExplanation") shown where a
 // panel has nothing to show.
 QWidget *emptyState(Glyph glyph, const QString &title, const QString &explanation);

@@ -53,7 +53,7 @@ class CapturePixelsTest : public QObject {
 private slots:
     void initTestCase() {
         if (QGuiApplication::platformName() != QLatin1String("xcb"))
-            QSKIP("needs the X server of the test desktop");
+            skipAll("needs the X server of the test desktop");
     }
 
     void recognisedImageHasNoOverlayPixels_data() {

@@ -1,8 +1,10 @@
 // "Extract from Clipboard" against the real X clipboard: what another program (xclip) offers is
-// read, and the recognised text is what other programs then paste.
+// read, and the recognised text is what other programs then paste; hostile owners of the clipboard
+// cost the main thread nothing and end the read with what happened; and what another program
+// copies while an image is read stays on the clipboard.
 #include "capture/ScreenCaptureManager.h"
 #include "core/Log.h"
-#include "platform/qt/QtClipboard.h"
+#include "platform/x11/X11Clipboard.h"
 #include "platform/tesseract/TesseractTextEngine.h"
 #include "settings/SettingsManager.h"
 #include "sound/SoundManager.h"
@@ -12,6 +14,8 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QProcess>
+#include <QSignalSpy>
+#include <QSemaphore>
 #include <QtTest>
 
 using namespace inklift;
@@ -28,6 +32,29 @@ QString pasted(const QStringList &extra = {}) {
     return QString::fromUtf8(xclip.readAllStandardOutput());
 }
 
+QImage labelImage(const QString &text) {
+    QImage image(520, 80, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(30);
+    painter.setFont(font);
+    painter.drawText(image.rect(), Qt::AlignCenter, text);
+    return image;
+}
+
+// Reads "Held text" once the test lets it.
+class HeldTextEngine final : public TextEngine {
+public:
+    std::variant<QList<TextObservation>, RecognitionError> recognize(const QImage &, RecognitionProfile) override {
+        entered.release();
+        proceed.acquire();
+        return QList<TextObservation>{observation(QStringLiteral("Held text"), 0.9f, 0.1)};
+    }
+    QSemaphore entered;
+    QSemaphore proceed;
+};
+
 }  // namespace
 
 class ExtractionClipboardTest : public QObject {
@@ -38,7 +65,7 @@ class ExtractionClipboardTest : public QObject {
     SoundManager sound{settings, soundOutput};
     FakeScreenGrabber grabber;
     TesseractTextEngine engine;
-    QtClipboard clipboard;
+    X11Clipboard clipboard;
     ScreenSelectionPresenter overlay;
     QProcess owner;  // xclip, holding the clipboard content until it is replaced
 
@@ -54,7 +81,7 @@ class ExtractionClipboardTest : public QObject {
 private slots:
     void initTestCase() {
         if (QGuiApplication::platformName() != QLatin1String("xcb"))
-            QSKIP("needs the X server of the test desktop");
+            skipAll("needs the X server of the test desktop");
         settings.setAutoCopyToClipboard(false);
         settings.setPlaySoundEffects(true);
     }
@@ -72,15 +99,7 @@ private slots:
     void offeredImageIsReadAndItsTextPasted() {
         QFETCH(QString, mimeType);
         QFETCH(QByteArray, format);
-        QImage image(520, 80, QImage::Format_RGB32);
-        image.fill(Qt::white);
-        {
-            QPainter painter(&image);
-            QFont font(QStringLiteral("DejaVu Sans"));
-            font.setPixelSize(30);
-            painter.setFont(font);
-            painter.drawText(image.rect(), Qt::AlignCenter, QStringLiteral("Invoice 4711 paid"));
-        }
+        const QImage image = labelImage(QStringLiteral("Invoice 4711 paid"));
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("offered.") + QString::fromLatin1(format));
         QVERIFY(image.save(path, format.constData()));
@@ -99,6 +118,66 @@ private slots:
         QCOMPARE(log.lines(), QStringList());
     }
 
+    // An owner that never answers, sends without end or stops halfway: the command returns at
+    // once, the main loop keeps turning while the read waits, and the read ends with what happened.
+    void hostileOwnersEndWithWhatHappened_data() {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("never answers") << "silent" << "The program that holds the clipboard did not answer.";
+        QTest::newRow("sends without end") << "endless-incr" << "The clipboard image is larger than 8 MiB.";
+        QTest::newRow("stops sending") << "stalled-incr" << "The program that holds the clipboard stopped sending its image.";
+    }
+    void hostileOwnersEndWithWhatHappened() {
+        QFETCH(QString, mode);
+        QFETCH(QString, reason);
+        owner.start(QCoreApplication::applicationDirPath() + QStringLiteral("/clipboard-owner"), {mode});
+        QVERIFY(owner.waitForReadyRead(5000));
+        QCOMPARE(owner.readLine().trimmed(), QByteArray("ready"));
+        X11Clipboard bounded(X11Clipboard::Limits{std::chrono::milliseconds(1000), std::chrono::milliseconds(20000),
+                                                  8 * 1024 * 1024});
+        ScreenCaptureManager manager(settings, sound, {grabber, engine, bounded, overlay});
+        QStringList outcomes;
+        connect(&manager, &ScreenCaptureManager::nothingRead, this, [&](const QString &why) { outcomes << why; });
+        extractTextFromClipboard(manager, bounded);
+        QVERIFY(manager.isExtracting());
+        int turns = 0;
+        QTimer ticker;
+        connect(&ticker, &QTimer::timeout, this, [&] { ++turns; });
+        ticker.start(10);
+        QTRY_COMPARE_WITH_TIMEOUT(outcomes, QStringList{reason}, 20000);
+        QVERIFY2(turns > 5, qPrintable(QString::number(turns)));  // the loop turned while the read waited
+        QVERIFY(!manager.isExtracting());
+        QCOMPARE(manager.captureHistory().size(), 0);
+    }
+
+    // Text another program copies while the image is read stays on the clipboard; the text read is
+    // the current text all the same.
+    void textCopiedWhileReadingStays() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("offered.png"));
+        QVERIFY(labelImage(QStringLiteral("Invoice 4711 paid")).save(path, "png"));
+        QVERIFY(offer(path, QStringLiteral("image/png")));
+        HeldTextEngine held;
+        ScreenCaptureManager manager(settings, sound, {grabber, held, clipboard, overlay});
+        QStringList kept;
+        connect(&manager, &ScreenCaptureManager::clipboardKept, this, [&](const QString &text) { kept << text; });
+        extractTextFromClipboard(manager, clipboard);
+        QTRY_VERIFY_WITH_TIMEOUT(held.entered.available() > 0, 10000);
+        const quint64 before = clipboard.changeCount();
+        QProcess copier;  // stays the owner until it is ended
+        copier.start(QStringLiteral("xclip"), {"-quiet", "-selection", "clipboard", "-i"});
+        QVERIFY(copier.waitForStarted());
+        copier.write("copied meanwhile");
+        copier.closeWriteChannel();
+        QTRY_VERIFY(clipboard.changeCount() > before);
+        held.proceed.release();
+        QTRY_COMPARE(manager.capturedText(), QStringLiteral("Held text"));
+        QCOMPARE(kept, QStringList{QStringLiteral("Held text")});
+        QCOMPARE(pasted(), QStringLiteral("copied meanwhile"));
+        copier.kill();
+        copier.waitForFinished();
+    }
+
     void textOnTheClipboardIsNoImage() {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("note.txt"));
@@ -112,9 +191,12 @@ private slots:
         LogCapture log;
         QCoreApplication::processEvents();
         log.clear();
+        QSignalSpy nothingRead(&manager, &ScreenCaptureManager::nothingRead);
+        QSignalSpy textRead(&manager, &ScreenCaptureManager::textRead);
         extractTextFromClipboard(manager, clipboard);
-        for (int i = 0; i < 5; ++i)
-            QCoreApplication::processEvents();
+        QTRY_COMPARE_WITH_TIMEOUT(nothingRead.size(), 1, 10000);
+        QCOMPARE(nothingRead.first().first().toString(), QStringLiteral("The clipboard holds no image."));
+        QCOMPARE(textRead.size(), 0);
         QCOMPARE(manager.capturedText(), QString());
         QCOMPARE(manager.captureHistory().size(), 0);
         QCOMPARE(pasted(), QStringLiteral("Invoice 4711 paid\n"));

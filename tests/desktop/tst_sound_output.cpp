@@ -88,7 +88,7 @@ class SoundOutputTest : public QObject {
 private slots:
     void initTestCase() {
         if (qEnvironmentVariableIsEmpty("PULSE_RUNTIME_PATH"))
-            QSKIP("needs the sound server of the test desktop");
+            test::skipAll("needs the sound server of the test desktop");
     }
 
     // The configured sound, the beep for an unknown name and the failure sound, told apart by

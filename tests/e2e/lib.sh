@@ -28,8 +28,20 @@ wait_until() {
   done
 }
 
+# keep_logs : after a failure, what the test's programs logged (and its last screenshots) are kept
+# in a folder of their own under INKLIFT_TEST_LOGS, which scripts/test sets
+keep_logs() {
+  [ "$E2E_FAILED" -gt 0 ] && [ -n "${INKLIFT_TEST_LOGS:-}" ] || return 0
+  local kept="$INKLIFT_TEST_LOGS/$(basename "$0" .sh)"
+  mkdir -p "$kept"
+  find "$E2E_DIR" -maxdepth 1 -type f \( -name '*.log' -o -name '*.out' -o -name '*.err' -o -name '*.png' \) \
+       -exec cp {} "$kept/" \;
+  echo "Logs of this test: $kept"
+}
+
 e2e_cleanup() {
   local pid
+  keep_logs
   [ -n "$APP_PID" ] && kill "$APP_PID" 2>/dev/null && wait "$APP_PID" 2>/dev/null
   # The bus's services before the compositor they are clients of.
   session_bus_stop
@@ -87,22 +99,30 @@ portal_backends() {
 }
 trap e2e_cleanup EXIT
 
-# check "DESCRIPTION" CMD... : one named check; its outcome is counted and printed
+# check "DESCRIPTION" CMD... : one named check; its outcome is counted, printed and returned
 check() {
   local what=$1; shift
   if "$@"; then
     E2E_PASSED=$((E2E_PASSED + 1)); echo "PASS: $what"
   else
-    E2E_FAILED=$((E2E_FAILED + 1)); echo "FAIL: $what"
+    E2E_FAILED=$((E2E_FAILED + 1)); echo "FAIL: $what"; return 1
   fi
 }
+# require "DESCRIPTION" CMD... : a check without which the later ones mean nothing: its failure
+# ends the test at once instead of letting every later check wait out its time
+require() { check "$@" || { finish; exit 1; }; }
 
-# finish : prints the totals and exits with the outcome
+# skip_test "WHY" : this machine cannot run the test; ctest reports it as skipped (SKIP_RETURN_CODE)
+E2E_SKIP_CODE=77
+skip_test() { echo "SKIP: $1"; exit "$E2E_SKIP_CODE"; }
+
+# finish : prints the totals and exits with the outcome; a test that made no check has failed
 finish() {
   if [ "$E2E_FAILED" -gt 0 ] && [ -f "$APP_LOG" ]; then
     echo "--- app log ---"; cat "$APP_LOG"; echo "---------------"
   fi
   echo "$E2E_PASSED passed, $E2E_FAILED failed"
+  [ $((E2E_PASSED + E2E_FAILED)) -gt 0 ] || { echo "FAIL: no check ran"; return 1; }
   [ "$E2E_FAILED" -eq 0 ]
 }
 
@@ -126,12 +146,22 @@ app_stop() {
 }
 
 app_alive() { [ -n "$APP_PID" ] && kill -0 "$APP_PID" 2>/dev/null; }
+# bus_answers : the running app answers a call on the session bus
+bus_answers() { dbus-send --session --print-reply --dest=app.inklift.Inklift / org.freedesktop.DBus.Peer.Ping >/dev/null; }
 
 # log_mark : later waits only look at lines written after this point
 log_mark() { LOG_MARK=$(wc -l <"$APP_LOG"); }
 log_since_mark() { tail -n +"$((LOG_MARK + 1))" "$APP_LOG"; }
-# wait_log TEXT [SECONDS] : waits for a line containing TEXT after the mark
-wait_log() { wait_until "${2:-10}" sh -c 'tail -n +"$1" "$2" | grep -qF -- "$3"' _ "$((LOG_MARK + 1))" "$APP_LOG" "$1"; }
+# wait_log TEXT [SECONDS] : waits for a line containing TEXT after the mark; once the app started
+# by app_start has ended, no line can come, and the wait ends at once
+wait_log() {
+  local deadline=$(( $(e2e_now_ms) + ${2:-10} * 1000 ))
+  until log_since_mark | grep -qF -- "$1"; do
+    if ! app_alive && [ -n "$APP_PID" ]; then log_since_mark | grep -qF -- "$1"; return; fi
+    [ "$(e2e_now_ms)" -gt "$deadline" ] && return 1
+    sleep 0.02
+  done
+}
 # count_log TEXT : how many lines after the mark contain TEXT
 count_log() { log_since_mark | grep -cF -- "$1"; }
 
@@ -228,6 +258,17 @@ menu_reads() {
     tesseract "$E2E_DIR/fine-ocr.png" - --psm 6 2>/dev/null | tr -s ' ' | grep -qF -- "$1"
 }
 window_has() { lines_of "$1" | grep -qF -- "$2"; }
+# word_box WINDOW WORD : "LEFT TOP WIDTH HEIGHT" of the first word WORD that OCR reads in the
+# window, in root coordinates
+word_box() {
+  [ -n "$1" ] || return 1
+  read -r wx wy ww wh <<<"$(win_geom "$1")"
+  import -window root -crop "${ww}x${wh}+${wx}+${wy}" +repage "$E2E_DIR/word.png" 2>/dev/null &&
+    convert "$E2E_DIR/word.png" -scale 200% "$E2E_DIR/word-ocr.png" || return 1
+  tesseract "$E2E_DIR/word-ocr.png" - --psm 11 tsv 2>/dev/null | awk -F'\t' -v X="$wx" -v Y="$wy" -v W="$2" '
+    $1 == 5 && $12 == W { printf "%d %d %d %d\n", X + $7 / 2, Y + $8 / 2, $9 / 2, $10 / 2; found = 1; exit }
+    END { exit !found }'
+}
 # position_of WINDOW TEXT : the centre of the first line holding TEXT
 position_of() { lines_of "$1" | grep -F -- "$2" | head -1 | cut -d' ' -f1,2; }
 click_at() { xdotool mousemove "$1" "$2" sleep 0.1 click 1; }

@@ -37,12 +37,14 @@ drag $((WX + 2)) $((WY + 2)) $((WX + WW - 2)) $((WY + 34))
 xdotool mousemove 1500 900 click 1
 check "the drag's text is recognised" wait_log "✅ Text recognition successful" 30
 check "the overlay is gone after the drag and click" overlay_gone
-sleep 0.5
-check "the click made no second selection" [ "$(count_log '🎯 Selection made')" = 1 ]
-check "only the dragged area is captured" [ "$(count_log '📸 Capturing screen area')" = 1 ]
 check "the clipboard holds the dragged text" sh -c "xclip -o -selection clipboard | grep -q 'Invoice 4711 total 99.50'"
-
+# The X server hands the app the next shortcut press after the click: once that capture has
+# started, the click has been handled.
+DRAG_AND_CLICK_MARK=$LOG_MARK
 check "a new capture starts once the last one ended" start_capture
+log_between() { sed -n "$(($1 + 1)),$2p" "$APP_LOG" | grep -cF -- "$3"; }
+check "the click made no second selection" [ "$(log_between "$DRAG_AND_CLICK_MARK" "$LOG_MARK" '🎯 Selection made')" = 1 ]
+check "only the dragged area is captured" [ "$(log_between "$DRAG_AND_CLICK_MARK" "$LOG_MARK" '📸 Capturing screen area')" = 1 ]
 xdotool key Escape
 check "Escape cancels" overlay_gone
 check "cancelling recognises nothing" sh -c "! tail -n +$((LOG_MARK + 1)) '$APP_LOG' | grep -q '🔍'"
@@ -50,6 +52,15 @@ check "cancelling recognises nothing" sh -c "! tail -n +$((LOG_MARK + 1)) '$APP_
 check "a capture starts for the click" start_capture
 xdotool mousemove 900 700 click 1
 check "a click cancels" overlay_gone
+
+check "a capture starts for the right click" start_capture
+xdotool mousemove 900 700 click 3
+check "a right click cancels" overlay_gone
+check "a capture starts for a right click in a drag" start_capture
+xdotool mousemove 900 700 mousedown 1 sleep 0.05 mousemove 1000 760 sleep 0.05 click 3
+check "a right click in a drag cancels" overlay_gone
+xdotool mouseup 1
+check "the right clicks select nothing" sh -c "! tail -n +$((LOG_MARK + 1)) '$APP_LOG' | grep -q 'Selection made'"
 
 check "a capture starts for the small drag" start_capture
 drag 900 700 910 760
@@ -68,20 +79,34 @@ shot_root() { import -window root "$E2E_DIR/$1.png" 2>/dev/null; }
 pixel_at() { convert "$E2E_DIR/$1.png" -crop "1x1+$2+$3" -depth 8 txt:- | tail -1 | grep -o '#[0-9A-F]\{6\}'; }
 xdotool mousemove $((WX + 120)) $((WY + 20))
 check "a capture starts with the pointer over the text" start_capture
-sleep 0.6  # the instructions have faded in
-shot_root overlay
-check "the crosshair is at the pointer from the start" [ "$(pixel_at overlay $((WX + 126)) $((WY + 20)))" = "#FFFFFF" ]
-check "its bar is one pixel thick" [ "$(pixel_at overlay $((WX + 126)) $((WY + 19)))" != "#FFFFFF" ] &&
-  [ "$(pixel_at overlay $((WX + 126)) $((WY + 21)))" != "#FFFFFF" ]
+# The overlay is drawn (its crosshair is white at the pointer) and its instructions have faded in:
+# two screenshots in a row are the same.
+overlay_settled() {
+  shot_root overlay-before && [ "$(pixel_at overlay-before $((WX + 126)) $((WY + 20)))" = "#FFFFFF" ] &&
+    shot_root overlay && [ "$(compare -metric AE "$E2E_DIR/overlay-before.png" "$E2E_DIR/overlay.png" null: 2>&1)" = 0 ]
+}
+check "the crosshair is at the pointer from the start" wait_until 5 overlay_settled
+check "its bar is one pixel thick: the row above is not white" [ "$(pixel_at overlay $((WX + 126)) $((WY + 19)))" != "#FFFFFF" ]
+check "  nor the row below" [ "$(pixel_at overlay $((WX + 126)) $((WY + 21)))" != "#FFFFFF" ]
+# read_in SHOT GEOMETRY : the text OCR reads in that part of a screenshot, enlarged
+read_in() {
+  convert "$E2E_DIR/$1.png" -crop "$2" +repage -negate -resize 400% "$E2E_DIR/read.png" &&
+    tesseract "$E2E_DIR/read.png" - --psm 6 2>/dev/null | tr -s ' \n' ' '
+}
+# shot_reads SHOT GEOMETRY TEXT : OCR reads TEXT there
+shot_reads() { read_in "$1" "$2" | grep -qF -- "$3"; }
+check "the instructions name Inklift" shot_reads overlay 600x200+660+0 "Inklift"
+check "the instructions say how to cancel" shot_reads overlay 600x200+660+0 "Press Esc or right-click to cancel"
 [ -n "${INKLIFT_SCREENSHOT_DIR:-}" ] && cp "$E2E_DIR/overlay.png" "$INKLIFT_SCREENSHOT_DIR/overlay-instructions.png"
-xdotool mousemove 500 2 mousedown 1 sleep 0.05 mousemove 700 30 sleep 0.05 mousemove 900 60 sleep 0.3
-shot_root dragging
+xdotool mousemove 500 2 mousedown 1 sleep 0.05 mousemove 700 30 sleep 0.05 mousemove 900 60
 # The label's yellow position line: under the selection (which ends at y 60), none above it.
 yellow_pixels() {
   convert "$E2E_DIR/dragging.png" -crop "$1" +repage -fx '(r>0.7 && g>0.7 && b<0.35) ? 1 : 0' -format '%[fx:mean*w*h]' info: | cut -d. -f1
 }
-check "the label is below a selection at the top" [ "$(yellow_pixels 300x90+550+62)" -gt 10 ]
+label_below_selection() { shot_root dragging && [ "$(yellow_pixels 300x90+550+62)" -gt 10 ]; }
+check "the label is below a selection at the top" wait_until 5 label_below_selection
 check "nothing of the label is cut off at the top" [ "$(yellow_pixels 1920x60+0+0)" -eq 0 ]
+check "the label names Inklift" shot_reads dragging 300x90+550+62 "Inklift"
 [ -n "${INKLIFT_SCREENSHOT_DIR:-}" ] && cp "$E2E_DIR/dragging.png" "$INKLIFT_SCREENSHOT_DIR/overlay-dragging.png"
 xdotool key Escape
 check "Escape cancels during a drag" overlay_gone

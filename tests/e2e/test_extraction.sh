@@ -24,6 +24,7 @@ convert -size 520x90 xc:white -font DejaVu-Sans -pointsize 34 -fill black -gravi
         -annotate +0+0 'Clipboard 2026 ok' "$IMAGES/clipboard.png"
 convert -size 400x200 xc:'#f0f0f0' "$IMAGES/blank.png"
 : >"$IMAGES/empty.png"
+cp "$IMAGES/invoice.png" "$IMAGES/folder/Quarterly.png"
 head -c 2000 "$IMAGES/invoice.png" >"$IMAGES/truncated.png"
 cp "$IMAGES/invoice.png" "$IMAGES/locked.png" && chmod 000 "$IMAGES/locked.png"
 # 50000 x 50000 grey pixels in a few kilobytes of valid PNG
@@ -109,8 +110,7 @@ check "with the file's line" notification_field_is 0 body "Invoice 4711 paid"
 log_mark
 choose_item "$(image_item)" && wait_until 10 dialog_shown
 type_path "$IMAGES/folder"
-sleep_until_settled() { wait_until 2 false; }   # the dialog has had time to react; it must stay
-sleep_until_settled
+check "a typed directory is opened: the dialog lists its file" wait_until 20 window_has "$(dialog_window)" "Quarterly"
 check "a typed directory leaves the dialog open" dialog_shown
 # The first Escape may only close the file name completer's popup.
 close_dialog() {
@@ -134,7 +134,6 @@ check "a notification says why" notified 2 "The file could not be read as an ima
 NOTES_SEEN=2
 
 # --- files that are not regular files of a sane size: one line at once, and the app answers
-bus_answers() { dbus-send --session --print-reply --dest=app.inklift.Inklift / org.freedesktop.DBus.Peer.Ping >/dev/null; }
 only_line_is() { [ "$(log_since_mark)" = "$1" ] || { echo "printed: $(log_since_mark)"; return 1; }; }
 check "a named pipe can be chosen" extract_file "$IMAGES/pipe.png"
 check "the pipe is reported, not waited on" wait_log "Failed to process image: "
@@ -150,13 +149,13 @@ NOTES_SEEN=4
 # --- files that are no (usable) image: silent, no change
 for bad in empty.png truncated.png bomb.png blank.png cut-8000.jpg screen-8000.gif; do
   check "$bad can be chosen" extract_file "$IMAGES/$bad"
-  wait_until 5 false   # give a wrong delivery the time to show
-  check "$bad prints nothing" nothing_printed
-  check "$bad leaves the clipboard alone" clipboard_is "Invoice 4711 paid"
-  check "the app survives $bad" app_alive
+  # The notification ends the extraction: whatever it delivers has been delivered by then.
   NOTES_SEEN=$((NOTES_SEEN + 1))
   if [ "$bad" = blank.png ]; then why="No text was found in the image."; else why="The file could not be read as an image."; fi
   check "$bad is followed by a notification of why" notified "$NOTES_SEEN" "$why"
+  check "$bad prints nothing" nothing_printed
+  check "$bad leaves the clipboard alone" clipboard_is "Invoice 4711 paid"
+  check "the app survives $bad" app_alive
 done
 echo "peak resident memory after the bad files: $(awk '/VmHWM/ {print $2, $3}' /proc/"$APP_PID"/status)"
 
@@ -185,10 +184,9 @@ E2E_PIDS+=("$!")
 wait_until 3 clipboard_is "just some text"
 log_mark
 choose_item "$(clipboard_item)"
-wait_until 5 false
-check "a clipboard of text stays as it was" clipboard_is "just some text"
 NOTES_SEEN=$((NOTES_SEEN + 1))
 check "a notification says the clipboard holds no image" notified "$NOTES_SEEN" "The clipboard holds no image."
+check "a clipboard of text stays as it was" clipboard_is "just some text"
 check "a clipboard of text prints nothing" nothing_printed
 check "the app is still running" app_alive
 

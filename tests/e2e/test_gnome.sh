@@ -19,8 +19,9 @@ shell_property() {
 }
 overview_closed() {
   gdbus call --session -d org.gnome.Shell -o /org/gnome/Shell -m org.freedesktop.DBus.Properties.Set \
-    org.gnome.Shell OverviewActive '<false>' >/dev/null && sleep 0.3 && shell_property OverviewActive | grep -q false
+    org.gnome.Shell OverviewActive '<false>' >/dev/null && wait_until 1 overview_inactive
 }
+overview_inactive() { shell_property OverviewActive | grep -q false; }
 shell_started() {
   # GNOME Shell asks logind on the system bus for the seat.
   system_bus_start || return 1
@@ -56,60 +57,62 @@ input_started() {
   input move 1270 710 && input key 42
 }
 input() { local reply; echo "$*" >&"${INPUT[1]}" && read -r -t 10 reply <&"${INPUT[0]}" && [ "$reply" = ok ]; }
+shell_screenshot() { "$INKLIFT_SOURCE/tests/support/shell-screenshot.py" "$@" 2>>"$E2E_DIR/screenshot.log"; }
+# GNOME lists windows only in its unsafe mode: the window is seen on the screen. foot maps centred,
+# at (289, 94); its text is black on white.
 text_window_shown() {
   foot -o colors.background=ffffff -o colors.foreground=000000 -f 'DejaVu Sans Mono:size=24' \
        sh -c 'printf "Inklift reads GNOME\n"; exec sleep 600' >"$E2E_DIR/foot.log" 2>&1 </dev/null &
   E2E_PIDS+=("$!")
-  sleep 1.5  # GNOME lists windows only in its unsafe mode; foot maps centred, at (289, 94)
+  wait_until 15 text_window_drawn
 }
-shell_screenshot() { "$INKLIFT_SOURCE/tests/support/shell-screenshot.py" "$@" 2>>"$E2E_DIR/screenshot.log"; }
+text_window_drawn() {
+  shell_screenshot shot "$E2E_DIR/window.png" &&
+    [ "$(convert "$E2E_DIR/window.png" -crop 360x40+291+122 -format '%[fx:maxima.intensity > 0.9 && minima.intensity < 0.1 ? 1 : 0]' info:)" = 1 ]
+}
 # The overlay covers the top bar: the bar's text shows dimmed, as the rest of the screen, and is
 # not the shell's own bar drawn over the overlay. GNOME's bar is 32 pixels high.
 top_bar_dimmed() { shell_screenshot shot "$E2E_DIR/overlay.png" && shell_screenshot dimmed "$E2E_DIR/desktop.png" "$E2E_DIR/overlay.png" 0 0 1280 32; }
-# The overlay shows once the grab is in: the app logs the grab's scale just before.
-start_capture() {
+start_capture() { log_mark; "$@" && wait_log "🎯 Starting capture"; }
+# The overlay shows once the grab is in (the app logs the grab's scale just before) and then dims
+# the whole screen, the top bar included, against the screenshot desktop.png.
+overlay_drawn() { wait_log "📱 Main screen backing scale factor" 15 && wait_until 10 top_bar_dimmed; }
+# With no window list, a closed overlay shows in that a trigger starts a capture instead of being
+# refused; that capture's overlay is then drawn.
+trigger_starts_capture() {
   log_mark
-  "$@" && wait_log "🎯 Starting capture" && wait_log "📱 Main screen backing scale factor" 15 && sleep 1
+  bus_capture_answered &&
+    wait_until 5 sh -c 'tail -n +"$1" "$2" | grep -qE "🎯 Starting capture|⚠️ Capture already in progress"' \
+               _ "$((LOG_MARK + 1))" "$APP_LOG" &&
+    [ "$(count_log "🎯 Starting capture")" -eq 1 ]
 }
-# With no window list, a closed overlay shows in that the next trigger starts a capture.
-overlay_closed() {
-  log_mark
-  sleep 0.5
-  bus_capture && wait_log "🎯 Starting capture" && ! wait_log "⚠️ Capture already in progress" 1
-}
+overlay_closed() { wait_until 5 trigger_starts_capture && overlay_drawn; }
 
-check "GNOME Shell runs headless" shell_started
-check "the portal offers screenshots" portal_started
-# Without the desktop every later check would only wait out its time.
-[ "$E2E_FAILED" -eq 0 ] || { finish; exit 1; }
+require "GNOME Shell runs headless" shell_started
+require "the portal offers screenshots" portal_started
 check "the portal offers no global shortcuts" eval '! portal_offers GlobalShortcuts'
-check "a virtual pointer and keyboard join the seat" input_started
-check "the test tray host owns the watcher" sni_host_start
-text_window_shown
-check "the app starts" wayland_app_start
-check "the portal back end is chosen" test "$(count_log "📱 Screen capture back end: portal")" -eq 1
-check "the portal answers the permission probe" wait_log "Screen recording permission granted"
-check "the capture trigger is on the session bus" wait_log "✅ Capture trigger on the session bus: app.inklift.Inklift"
+require "a virtual pointer and keyboard join the seat" input_started
+require "the test tray host owns the watcher" sni_host_start
+require "a window shows known text" text_window_shown
+# The portal saves its screenshots under HOME, in folders it makes when they are missing.
+require "the home folder's image files are watched" screenshot_files_watch '.*\.(png|jpg)$' -r "$HOME"
+desktop_app_started
 check "no hot key: the permission line" wait_log "❌ Accessibility permission required for global shortcuts"
 check "the tray icon registers with the host" sni_reply registered
 
 check "the shell takes a screenshot" shell_screenshot shot "$E2E_DIR/desktop.png"
+screenshot_files_mark
 check "the desktop entry's action starts a capture" start_capture bus_capture
-check "the overlay covers the top bar" top_bar_dimmed
-input_drag 291 122 660 160
-check "the text is recognised" wait_log "✅ Text recognition successful" 30
-check "the text reads as shown" wait_log "🔍 Final recognized text: 'Inklift reads GNOME'"
-check "the clipboard holds the text" wait_until 20 clipboard_holds "Inklift reads GNOME"
+check "the overlay covers the top bar" overlay_drawn
+text_captured "Inklift reads GNOME" input_drag 291 122 660 160
+screenshot_written_and_removed
 check "no screenshot file is left under HOME" test -z "$(home_images)"
 
-shell_screenshot shot "$E2E_DIR/desktop.png"
 check "the tray menu's Capture Text starts a capture" start_capture tray_click "Capture Text"
-check "  and the overlay covers the top bar" top_bar_dimmed
-check "a trigger while the overlay is up is refused" bus_capture
-check "  and logged" wait_log "⚠️ Capture already in progress"
+check "  and the overlay covers the top bar" overlay_drawn
+second_trigger_refused
 input key 1
 check "Escape closes the overlay" overlay_closed
-sleep 1
 input move 1200 700 && input down && input up
 check "a click cancels" overlay_closed
 input key 1

@@ -1,13 +1,14 @@
 #!/bin/bash
 # The global capture shortcut in the real app: the hot key in every lock state, a burst of presses,
 # a keyboard layout change, recording a new shortcut in the settings window, a combination that
-# another client holds, and a key that cannot be a hot key.
+# another client holds, keys beyond letters and digits (Super+minus, Ctrl+Alt+Ö on a German layout)
+# and a key that cannot be a hot key, which is refused without being stored.
 source "$(dirname "$0")/lib.sh"
 
 GRABKEY="$INKLIFT_BIN/grabkey"
 CONFIG="$XDG_CONFIG_HOME/inklift/inklift.conf"
 # X modifier masks; the test desktop's map puts Num Lock on Mod2 and Super on Mod4.
-SHIFT=0x01 CONTROL=0x04 SUPER=0x40
+SHIFT=0x01 CONTROL=0x04 ALT=0x08 SUPER=0x40
 lock_variants() { local m=$(($1)); echo $m $((m | 0x02)) $((m | 0x10)) $((m | 0x12)); }
 # held KEYSYM MODMASK : how many lock variants of the combination some client holds
 held() { "$GRABKEY" probe "$1" $(lock_variants "$2"); }
@@ -131,12 +132,59 @@ check "after a restart the recorded shortcut is registered" registered
 check "after a restart Ctrl+Shift+K starts a capture" capture_by ctrl+shift+k
 cancel_capture
 
-# --- a key without a hot-key code: the previous hot key goes too
+# --- a key beyond letters and digits is grabbed by its keysym; the previous hot key goes
 record super+minus
 check "Super+minus is stored" wait_until 5 stored - 1
-check "the shortcut cannot be converted" wait_log "❌ Failed to convert shortcut to key code"
+check "Super+minus is registered" registered
+check "Inklift holds Super+minus" held_by_app minus $SUPER
 check "the previous hot key is released" held_by_nobody k $((CONTROL | SHIFT))
-check "no grab is left for Super+minus" held_by_nobody minus $SUPER
+check "Super+minus starts a capture" capture_by super+minus
+cancel_capture
+
+# --- on a German layout, Ctrl+Alt+Ö
+setxkbmap -layout de
+record ctrl+alt+odiaeresis
+check "Ctrl+Alt+Ö is stored as ö" wait_until 5 stored ö 12
+check "Ctrl+Alt+Ö is registered" registered
+check "Inklift holds Ctrl+Alt+Ö" held_by_app odiaeresis $((CONTROL | ALT))
+check "Ctrl+Alt+Ö starts a capture" capture_by ctrl+alt+odiaeresis
+cancel_capture
+settings_read() {
+  local win x y w h
+  win=$(settings_window); [ -n "$win" ] || return 1
+  read -r x y w h <<<"$(win_geom "$win")"
+  import -window root -crop "${w}x${h}+${x}+${y}" +repage "$E2E_DIR/settings-read.png" 2>/dev/null &&
+    convert "$E2E_DIR/settings-read.png" -resize 300% "$E2E_DIR/settings-read-ocr.png" &&
+    tesseract "$E2E_DIR/settings-read-ocr.png" - 2>/dev/null | tr -s ' \n' ' ' | grep -qF -- "$1"
+}
+# (OCR reads the monospaced Ö as a 6: the field's text is the unit tests' to check.)
+[ -n "${INKLIFT_SCREENSHOT_DIR:-}" ] && import -window "$(settings_window)" "$INKLIFT_SCREENSHOT_DIR/settings-window-german-key.png"
+# "Done" is white on blue, which OCR does not read: its blue fill is there near the window's bottom
+# and ends above it, so the button is whole.
+done_in_sight() {
+  local win x y w h
+  win=$(settings_window); [ -n "$win" ] || return 1
+  read -r x y w h <<<"$(win_geom "$win")"
+  blue_rows() {
+    import -window root -crop "${w}x$1+${x}+$((y + h - $1))" +repage png:- 2>/dev/null |
+      convert png:- -fuzz 8% -fill black +opaque '#0060DF' -fill white -opaque '#0060DF' -format '%[fx:maxima.r]' info:
+  }
+  [ "$(blue_rows 60)" = 1 ] && [ "$(blue_rows 3)" = 0 ]
+}
+no_problem_shown() { ! settings_read "press another"; }
+check "  with no warning" no_problem_shown
+setxkbmap -layout us
+
+# --- a key that types a control character cannot be a hot key: refused without being stored,
+# and recording goes on; the message under the field leaves "Done" in sight
+record super+Escape
+check "Super+Esc is refused under the field" wait_until 5 settings_read "Super+Esc cannot be a shortcut on this keyboard"
+check "  with Done still in sight" done_in_sight
+[ -n "${INKLIFT_SCREENSHOT_DIR:-}" ] && import -window "$(settings_window)" "$INKLIFT_SCREENSHOT_DIR/settings-window-key-refused.png"
+check "  nothing is stored" stored ö 12
+check "  nothing is logged" [ "$(count_log "Global shortcut")$(count_log "❌")" = 00 ]
+check "  recording goes on" settings_read "Press new shortcut..."
+xdotool key Escape
 
 # --- Reset
 locate_row

@@ -74,34 +74,28 @@ text_window_shown() {
 }
 start_capture() { log_mark; "$@" && wait_log "🎯 Starting capture" && wait_until 15 overlay_covers_screen; }
 
-check "KWin runs headless" kwin_started
-check "the portal offers screenshots" portal_started
-# Without the desktop every later check would only wait out its time.
-[ "$E2E_FAILED" -eq 0 ] || { finish; exit 1; }
+require "KWin runs headless" kwin_started
+require "the portal offers screenshots" portal_started
 check "the portal offers global shortcuts" portal_offers GlobalShortcuts
-check "fake input joins the seat" input_started
-check "the test tray host owns the watcher" sni_host_start
-check "a window shows known text" text_window_shown
-check "the app starts" wayland_app_start
-check "the portal back end is chosen" test "$(count_log "📱 Screen capture back end: portal")" -eq 1
-check "the portal answers the permission probe" wait_log "Screen recording permission granted"
-check "the capture trigger is on the session bus" wait_log "✅ Capture trigger on the session bus: app.inklift.Inklift"
+require "fake input joins the seat" input_started
+require "the test tray host owns the watcher" sni_host_start
+require "a window shows known text" text_window_shown
+require "the home folder's image files are watched" screenshot_files_watch '.*\.(png|jpg)$' -r "$HOME"
+desktop_app_started
 check "the portal binds the shortcut" wait_log "✅ Global shortcut registered successfully"
 check "no failure of the binding" test "$(count_log "❌ Failed to register hot key")" -eq 0
 check "the tray icon registers with the host" sni_reply registered
 
+screenshot_files_mark
 check "the desktop entry's action shows the overlay over the whole screen" start_capture bus_capture
 # The text window opens at the top left of the free area: its first line at about y 226 on 1280x720.
-input_drag 292 226 640 262
-check "the text is recognised" wait_log "✅ Text recognition successful" 30
-check "the text reads as shown" wait_log "🔍 Final recognized text: 'Inklift reads KDE'"
+text_captured "Inklift reads KDE" input_drag 292 226 640 262
 check "the overlay is gone" overlay_gone
-check "the clipboard holds the text" wait_until 20 clipboard_holds "Inklift reads KDE"
+screenshot_written_and_removed
 check "no screenshot file is left under HOME" test -z "$(home_images)"
 
 check "the tray menu's Capture Text shows the overlay" start_capture tray_click "Capture Text"
-check "a trigger while the overlay is up is refused" bus_capture
-check "  and logged" wait_log "⚠️ Capture already in progress"
+second_trigger_refused
 input key 1
 check "Escape closes the overlay" overlay_gone
 

@@ -1,6 +1,7 @@
 #!/bin/bash
 # A desktop without a tray when Inklift starts: the result window opens once and says how to
-# capture; the icon appears as soon as a tray starts, an XEmbed tray (trayer) on a display of this
+# capture, and its menu button holds everything the tray menu does (Settings, the extractions,
+# Quit); the icon appears as soon as a tray starts, an XEmbed tray (trayer) on a display of this
 # test's own, or a StatusNotifierItem host on the session bus.
 source "$(dirname "$0")/lib.sh"
 RIG_DIR="$E2E_DIR/rig"; mkdir -p "$RIG_DIR"
@@ -43,6 +44,37 @@ check "it says there is no tray" wait_until 5 window_says "No system tray is run
 check "it names the shortcut" window_says "Press Super+Shift+C to capture text"
 check "the log says so once" [ "$(count_log 'No system tray is available')" = 1 ]
 [ -n "${INKLIFT_SCREENSHOT_DIR:-}" ] && import -window "$(result_window)" "$INKLIFT_SCREENSHOT_DIR/result-window-no-tray.png"
+# The menu button sits right of the "History" toggle (8 pixels of the toggle's padding, then 12 of
+# spacing), as a person finds it.
+TRAY=""
+click_menu_button() {
+  local l t w h
+  read -r l t w h <<<"$(word_box "$(result_window)" History)" || return 1
+  xdotool mousemove $((l + w + 8 + 12 + 12)) $((t + h / 2)) sleep 0.1 click 1
+  wait_until 5 menu_open
+}
+menu_has() { menu_lines | grep -qF -- "$1"; }
+check "the result window's menu button opens the menu" click_menu_button
+[ -n "${INKLIFT_SCREENSHOT_DIR:-}" ] && import -window root "$INKLIFT_SCREENSHOT_DIR/result-window-menu.png"
+for item in "Capture Text" "Extract from Image..." "Extract from Clipboard" "Settings" "Quit Inklift"; do
+  check "  it holds $item" menu_has "$item"
+done
+check "  its Quit shows its key" menu_reads "Quit Inklift Ctrl+Q"
+check "Settings is chosen there" choose "Settings"
+check "  and opens the settings window" wait_until 5 window_shown "Inklift - Settings"
+xdotool key Escape
+check "  which Escape closes" window_gone "Inklift - Settings"
+xdotool windowactivate --sync "$(result_window)" key F10
+check "F10 opens the menu too" wait_until 5 menu_open
+convert -size 520x90 xc:white -font DejaVu-Sans -pointsize 34 -fill black -gravity center \
+        -annotate +0+0 'Clipboard 2026 ok' "$E2E_DIR/clipboard.png"
+xclip -selection clipboard -t image/png -i "$E2E_DIR/clipboard.png" &
+E2E_PIDS+=("$!")
+wait_until 5 sh -c 'xclip -selection clipboard -o -t TARGETS | grep -qx image/png'
+check "Extract from Clipboard is chosen there" choose "Extract from Clipboard"
+# the first extraction loads the language models, which takes long on a busy machine
+check "  and reads the clipboard's image" wait_until 120 clipboard_is "Clipboard 2026 ok"
+
 capture_by_key() { xdotool key super+shift+c; wait_until 5 overlay_shown; }
 check "Super+Shift+C captures without a tray" capture_by_key
 xdotool key Escape
@@ -73,5 +105,9 @@ E2E_PIDS+=("$!")
 exec 9>"$E2E_DIR/host.in"  # the host ends when its input does
 check "the icon registers with a host that starts later" wait_until 15 grep -q '^registered' "$HOST_OUT"
 check "the app is still running" app_alive
+check "the menu button opens the menu beside a tray that draws none" click_menu_button
+check "Quit Inklift is chosen there" choose "Quit Inklift"
+check "  and the app ends" wait_until 10 sh -c '! kill -0 "$1"' _ "$APP_PID"
+APP_PID=""
 
 finish

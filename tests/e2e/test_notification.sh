@@ -22,6 +22,15 @@ check "a notification follows the capture" wait_until 10 notifications_are 1
 check "it says the text was copied" notification_field_is 0 summary "Text copied to the clipboard"
 check "it shows the first line" notification_field_is 0 body "Invoice 4711 total 99.50"
 check "it comes from Inklift" notification_field_is 0 app_name "Inklift"
+# Run from the build folder, its icon is not in the icon theme: the notification carries it.
+icon_sent() {
+  [ "$(notification_field 0 app_icon)" = "" ] &&
+    python3 -c 'import json, sys
+note = [json.loads(l) for l in open(sys.argv[1]) if l.startswith("{")][0]
+image = note["hints"]["image-data"]
+sys.exit(0 if image["width"] == 64 and image["opaque_pixels"] > 64 * 64 // 2 else 1)' "$NOTES"
+}
+check "it carries the icon, which the theme lacks" icon_sent
 check "the second line is not in the notification" sh -c "! grep -q hunter2 '$NOTES'"
 check "no captured text is in the log" sh -c "! grep -qE 'hunter2|Invoice' '$APP_LOG'"
 

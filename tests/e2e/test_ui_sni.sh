@@ -10,16 +10,22 @@ mkfifo "$E2E_DIR/host.in"
 "$INKLIFT_BIN/sni-host" <"$E2E_DIR/host.in" >"$HOST_OUT" 2>&1 &
 E2E_PIDS+=("$!")
 exec 9>"$E2E_DIR/host.in"
-# host_say COMMAND LAST_LINE : sends a command to the host and prints its answer
+# host_say COMMAND LAST_LINE : sends a command to the host and prints its answer up to the line
+# LAST_LINE (a regular expression), that line left out
 host_say() {
   local from; from=$(( $(wc -l <"$HOST_OUT") + 1 ))
   echo "$1" >&9
-  wait_until 5 sh -c 'tail -n +"$1" "$2" | grep -qx "$3"' _ "$from" "$HOST_OUT" "$2" || return 1
-  tail -n +"$from" "$HOST_OUT" | sed -n "/^$2\$/q; p"
+  wait_until 5 sh -c 'tail -n +"$1" "$2" | grep -qxE "$3"' _ "$from" "$HOST_OUT" "$2" || return 1
+  tail -n +"$from" "$HOST_OUT" | sed -En "/^($2)\$/q; p"
 }
 # the menu as the host shows it, with each capture time written as <time>
 menu_layout() { host_say layout end | sed -E 's/^[^ ].* \[submenu\]$/<time> [submenu]/'; }
-click() { host_say "click $1" clicked >/dev/null; }
+# click LABEL : the host clicks the item, and the app's menu accepted the click
+click() {
+  local from; from=$(( $(wc -l <"$HOST_OUT") + 1 ))
+  host_say "click $1" 'clicked|not clicked: .*' >/dev/null &&
+    tail -n +"$from" "$HOST_OUT" | grep -qx clicked || { tail -n +"$from" "$HOST_OUT" | grep -x 'not clicked: .*'; return 1; }
+}
 layout_is() { diff <(menu_layout) <(printf '%s\n' "$@"); }
 
 check "the host owns the watcher service" wait_until 5 grep -q "watcher ready" "$HOST_OUT"
@@ -28,9 +34,9 @@ APP_PID=$!
 check "the tray icon registers with the host" wait_until 15 grep -q '^registered' "$HOST_OUT"
 check "the host receives the icon's pixmaps" grep -qE '^registered .*pixmaps=[1-9]' "$HOST_OUT"
 
-TOP=("Capture Text" "---")
+TOP=("Capture Text [shortcut Super+Shift+C]" "---")
 COMMANDS=("Extract from Image..." "Extract from Clipboard" "---")
-BOTTOM=("Settings" "Quit Inklift")
+BOTTOM=("Settings" "Quit Inklift [shortcut Control+Q]")
 check "the empty menu reaches the host" layout_is "${TOP[@]}" "Show Captured Text [disabled]" "${COMMANDS[@]}" "${BOTTOM[@]}"
 
 show_text sni-source 34x2+300+300 "Invoice 4711 total 99.50" "Order 8812 shipped today"
@@ -38,7 +44,7 @@ read -r TX TY TW TH <<<"$(win_geom "$(window_named sni-source)")"
 capture_line() {
   log_mark
   click "Capture Text" && wait_until 5 overlay_shown || return 1
-  layout_is "Capture Text [disabled]" "${@:2}" >/dev/null || { echo "Capture Text is not disabled while capturing"; return 1; }
+  layout_is "Capture Text [disabled] [shortcut Super+Shift+C]" "${@:2}" >/dev/null || { echo "Capture Text is not disabled while capturing"; return 1; }
   drag $((TX + 2)) $((TY + TH / 2 * $1 + 1)) $((TX + TW - 2)) $((TY + TH / 2 * ($1 + 1) - 1))
   wait_log "✅ Text recognition successful" 30 && wait_until 5 overlay_closed
 }

@@ -6,11 +6,8 @@
 source "$(dirname "$0")/lib.sh"
 
 feed_url=$(sed -n 's/^INKLIFT_RELEASES_URL:STRING=//p' "$INKLIFT_BIN/../CMakeCache.txt")
-if [[ ! "$feed_url" =~ ^https://127\.0\.0\.1:([0-9]+)/ ]]; then
-  echo "skipped: the build's feed URL ($feed_url) is not on 127.0.0.1; scripts/test builds with one"
-  finish
-  exit
-fi
+[[ "$feed_url" =~ ^https://127\.0\.0\.1:([0-9]+)/ ]] ||
+  skip_test "the build's feed URL ($feed_url) is not on 127.0.0.1; scripts/test builds with one"
 port=${BASH_REMATCH[1]}
 settings_file="$XDG_CONFIG_HOME/inklift/inklift.conf"
 connections="$E2E_DIR/connections"

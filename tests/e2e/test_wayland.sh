@@ -2,8 +2,9 @@
 # Inklift on a Wayland desktop: a headless sway, the desktop portal with its wlroots back end and a
 # session bus of its own. The capture is started the way a desktop's custom shortcut starts it,
 # with the command of the desktop entry's capture action; the drag is made with a virtual pointer; the clipboard is read with
-# wl-paste after the overlay is gone. Also: the second start of the program, and the scale of a
-# screen with fractional scaling.
+# wl-paste after the overlay is gone. Also: what the log and Settings say about binding the key in
+# sway, the entry's other actions, the result window's menu button (swaybar draws no tray menu),
+# the second start of the program, and the scale of a screen with fractional scaling.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/wayland-lib.sh"
 portal_backends wlr gtk
@@ -81,34 +82,35 @@ start_capture() {
 }
 no_inklift_window() { ! swaymsg -t get_tree | grep -qF '"app_id": "inklift"'; }
 
-check "the desktop entry has a capture action" test -n "$CAPTURE_COMMAND"
-check "sway runs headless" sway_started
-check "a virtual pointer joins the seat" pointer_started
-check "the portal offers screenshots" portal_started
-check "a window shows known text" text_window_shown
-check "the test tray host owns the watcher" sni_host_start
-check "the app starts" wayland_app_start
+require "the desktop entry has a capture action" test -n "$CAPTURE_COMMAND"
+require "sway runs headless" sway_started
+require "a virtual pointer joins the seat" pointer_started
+require "the portal offers screenshots" portal_started
+require "a window shows known text" text_window_shown
+require "the test tray host owns the watcher" sni_host_start
+desktop_app_started
 check "the tray icon registers with the host" sni_reply registered
-
-check "the portal back end is chosen, once" test "$(count_log "📱 Screen capture back end: portal")" -eq 1
-check "the portal answers the permission probe" wait_log "Screen recording permission granted"
-check "the capture trigger is on the session bus" wait_log "✅ Capture trigger on the session bus: app.inklift.Inklift"
 # sway has no global-shortcut service: the hot key reports the permission line, once.
 check "the hot key reports the permission line once" \
   test "$(count_log "❌ Accessibility permission required for global shortcuts")" -eq 1
 check "no hot key is claimed" test "$(count_log "✅ Global shortcut registered successfully")" -eq 0
+# It says how to bind the key in sway instead, with a line sway takes.
+ADVICE="💡 This desktop has no global-shortcut service: to capture with a key, add this line to ~/.config/sway/config and reload sway: "
+check "the log says how to bind the key in sway" wait_log "$ADVICE"
+BINDSYM=$(grep -F "$ADVICE" "$APP_LOG" | head -1 | sed 's|^.*and reload sway: ||')
+check "  with a bindsym line for the stored shortcut and the capture command" \
+  test "$BINDSYM" = "bindsym Mod4+Shift+c exec $CAPTURE_COMMAND"
+check "  which sway accepts" swaymsg "$BINDSYM"
 
 # xdg-desktop-portal-wlr writes each screenshot to this file.
-rm -f /tmp/out.png
+require "the screenshot file is watched" screenshot_files_watch '/tmp/out\.png$' /tmp
+screenshot_files_mark
 check "the session-bus trigger shows the overlay" start_capture
 check "the overlay covers the screen" sh -c 'swaymsg -t get_tree | grep -A40 "\"name\": \"Inklift Capture\"" |
   grep -q "\"fullscreen_mode\": 1"'
-check "the portal's screenshot file is removed" wait_until 5 sh -c '! ls /tmp/out.png'
-wl_drag 2 2 460 40
-check "the text is recognised" wait_log "✅ Text recognition successful" 30
-check "the text reads as shown" wait_log "🔍 Final recognized text: 'Inklift reads Wayland'"
+text_captured "Inklift reads Wayland" wl_drag 2 2 460 40
 check "the overlay is gone" overlay_gone
-check "the clipboard holds the text after the overlay closed" wait_until 20 clipboard_holds "Inklift reads Wayland"
+screenshot_written_and_removed
 check "Inklift has no window left" no_inklift_window
 check "the text is pasteable with no Inklift window" clipboard_holds "Inklift reads Wayland"
 
@@ -125,18 +127,79 @@ check "a tray click opens no menu window" sh -c "$(declare -f tray_item tray_cal
 check "  but the result window" wait_until 10 sway_window_named "Inklift - Captured Text"
 check "  and no window titled as the menu" no_menu_window
 check "a right click opens no menu window either" tray_call ContextMenu
-sleep 0.5
-check "  none" no_menu_window
 check "the host reads the tray menu and chooses Capture Text" tray_click "Capture Text"
 check "  which shows the overlay" wait_until 15 overlay_shown
+# A menu window the right click opened would have been mapped before the overlay.
+check "  and the right click opened no menu window" no_menu_window
 pointer move 1100 650 && pointer down && pointer up
 check "  which a click cancels" overlay_gone
-swaymsg '[title="Inklift - Captured Text"] kill' >/dev/null
 
-two_captures() { bus_capture && bus_capture; }
-check "a trigger while the overlay is up is refused" two_captures
-check "only one capture runs" wait_log "⚠️ Capture already in progress"
-check "its overlay comes" wait_until 15 overlay_shown
+# What a person sees of a window: its rectangle in the layout ("X,Y WxH"), a screenshot of it, and
+# the words OCR reads there.
+sway_rect() {
+  swaymsg -t get_tree | python3 -c '
+import json, sys
+def walk(node):
+    if node.get("name") == sys.argv[1]:
+        r = node["rect"]; print("%d,%d %dx%d" % (r["x"], r["y"], r["width"], r["height"])); sys.exit(0)
+    for child in node.get("nodes", []) + node.get("floating_nodes", []):
+        walk(child)
+walk(json.load(sys.stdin)); sys.exit(1)' "$1"
+}
+# sway_words TITLE : "X Y WIDTH HEIGHT WORD" for each word OCR reads in the window (layout pixels)
+sway_words() {
+  local rect; rect=$(sway_rect "$1") || return 1
+  grim -g "$rect" "$E2E_DIR/sway-window.png" 2>/dev/null &&
+    convert "$E2E_DIR/sway-window.png" -scale 200% "$E2E_DIR/sway-ocr.png" || return 1
+  tesseract "$E2E_DIR/sway-ocr.png" - --psm 11 tsv 2>/dev/null | awk -F'\t' -v X="${rect%%,*}" -v Y="$(echo "$rect" | cut -d, -f2 | cut -d' ' -f1)" \
+    '$1 == 5 && $12 != "" { printf "%d %d %d %d %s\n", X + $7 / 2, Y + $8 / 2, $9 / 2, $10 / 2, $12 }'
+}
+sway_says() { sway_words "$1" | awk '{printf "%s ", $5}' | grep -qF -- "$2"; }
+# sway_click TITLE WORD [DX] : a click DX pixels right of the word's end (on the word itself without DX)
+sway_click() {
+  local x y w h
+  read -r x y w h _ <<<"$(sway_words "$1" | awk -v W="$2" '$5 == W {print; exit}')"
+  [ -n "$x" ] || return 1
+  if [ -n "${3:-}" ]; then x=$((x + w + $3)); else x=$((x + w / 2)); fi
+  pointer move "$x" $((y + h / 2)) && pointer down && pointer up
+}
+
+# The result window's menu button, right of the "History" toggle (its 8-pixel padding, then 12 of
+# spacing): the menu is a popup over the window, read from the screen as a person reads it.
+check "the result window's menu button is clicked" sway_click "Inklift - Captured Text" History 32
+menu_over_window() { sway_says "Inklift - Captured Text" "Extract from Clipboard"; }
+check "  and its menu holds Extract from Clipboard" wait_until 10 menu_over_window
+check "  and Settings" sway_says "Inklift - Captured Text" "Settings"
+[ -n "${INKLIFT_SCREENSHOT_DIR:-}" ] && cp "$E2E_DIR/sway-window.png" "$INKLIFT_SCREENSHOT_DIR/sway-result-window-menu.png"
+check "Settings is chosen there" sway_click "Inklift - Captured Text" Settings
+check "  which opens the settings window" wait_until 10 sway_window_named "Inklift - Settings"
+settings_say() { sway_says "Inklift - Settings" "$1"; }
+check "Settings says how to bind the key in sway" wait_until 10 settings_say "~/.config/sway/config"
+check "  with the bindsym line" settings_say "bindsym Mod4+Shift+c exec dbus-send"
+[ -n "${INKLIFT_SCREENSHOT_DIR:-}" ] && cp "$E2E_DIR/sway-window.png" "$INKLIFT_SCREENSHOT_DIR/sway-settings-window.png"
+swaymsg '[title="Inklift - Settings"] kill' >/dev/null
+swaymsg '[title="Inklift - Captured Text"] kill' >/dev/null
+wait_until 5 sh -c '! swaymsg -t get_tree | grep -qF "\"name\": \"Inklift - Settings\""'
+
+# The desktop entry's other actions, as a launcher runs them.
+entry_action() {
+  awk -v a="[Desktop Action $1]" '/^\[/ {on = ($0 == a)} on && /^Exec=/ {sub(/^Exec=/, ""); print}' \
+      "$INKLIFT_SOURCE/packaging/inklift.desktop"
+}
+run_action() { local command; command=$(entry_action "$1") && [ -n "$command" ] && sh -c "$command"; }
+check "the entry's Settings action" run_action settings
+check "  opens the settings window" wait_until 10 sway_window_named "Inklift - Settings"
+swaymsg '[title="Inklift - Settings"] kill' >/dev/null
+convert -size 520x90 xc:white -font DejaVu-Sans -pointsize 34 -fill black -gravity center \
+        -annotate +0+0 'Clipboard 2026 ok' "$E2E_DIR/clipboard.png"
+wl-copy --type image/png <"$E2E_DIR/clipboard.png" 2>"$E2E_DIR/wl-copy.log"
+check "the entry's Extract from Clipboard action" run_action extract-clipboard
+# the first extraction loads the language models, which takes long on a busy machine
+check "  reads the clipboard's image onto the clipboard" wait_until 120 clipboard_holds "Clipboard 2026 ok"
+check "the entry's Extract from Image action is there" test -n "$(entry_action extract-image)"
+
+check "a capture starts for the refused trigger" start_capture
+second_trigger_refused
 pointer move 1100 650 && pointer down && pointer up
 check "a click cancels" overlay_gone
 
@@ -147,7 +210,7 @@ check "a second start exits at once" second_start
 check "a second start hands over to the running one" grep -qF "Inklift is already running; brought it forward" "$SECOND_LOG"
 check "a second start builds no capture back end" sh -c "! grep -qF 'Screen capture back end' '$SECOND_LOG'"
 check "the running one brings its result window forward" wait_until 10 sway_window_named "Inklift - Captured Text"
-check "the first one still answers the trigger" bus_capture
+check "the first one still answers the trigger" bus_capture_answered
 check "and captures" wait_log "🎯 Starting capture"
 wait_until 15 overlay_shown && pointer move 1100 650 && pointer down && pointer up
 check "which a click cancels" overlay_gone

@@ -13,12 +13,21 @@ check "Settings is chosen" choose "Settings"
 check "the settings window opens" wait_until 5 window_shown "Inklift - Settings"
 SETTINGS=$(window_named "Inklift - Settings")
 conf_value() { sed -n "s/^$1=//p" "$XDG_CONFIG_HOME/inklift/inklift.conf"; }
-# The wheel over the "History limit" picker scrolls nothing into it: the limit stays 50 and unstored.
+
+# Escape with the drop-down list open closes the list only; the next Escape closes the window.
+list_closed() { ! menu_open; }
 read -r lx ly <<<"$(position_of "$SETTINGS" "History limit")"
-check "the History limit label is found" [ -n "$ly" ]
-xdotool mousemove $((lx + 80)) "$ly" sleep 0.2 click 5 sleep 0.1 click 5 sleep 0.1 click 4 sleep 0.3
-check "the wheel leaves the history limit alone" [ -z "$(conf_value historyLimit)" ]
-check "the picker still shows 50" window_has "$SETTINGS" "50"
+click_at $((lx + 80)) "$ly"
+check "the History limit list opens" wait_until 5 menu_open
+xdotool key Escape
+check "Escape closes the list" wait_until 5 list_closed
+check "and leaves the settings window open" window_shown "Inklift - Settings"
+
+# The window manager's title bar is the only title: the window's first line is its first section.
+check "the settings window draws no title of its own" sh -c '[ "$1" = "Keyboard Shortcuts" ]' _ \
+  "$(lines_of "$SETTINGS" | sort -k2 -n | head -1 | cut -d' ' -f3-)"
+check "the settings window has the app's icon" sh -c "xprop -id $SETTINGS _NET_WM_ICON | grep -qE 'Icon \((16|22|24|32|48|64|128) x '"
+shot_window "$SETTINGS" settings-window
 
 # Recording a shortcut survives a click on a check box, and records the next combination.
 read -r cx cy <<<"$(position_of "$SETTINGS" "Reset")"
@@ -42,6 +51,33 @@ check "a click on the check box again" click_text "$SETTINGS" "Play sound effect
 check "Check for Updates is clicked" click_text "$SETTINGS" "Check for Updates"
 check "the failed check is shown" wait_until 20 window_has "$SETTINGS" "Could not check for updates"
 shot_window "$SETTINGS" settings-window-check-outcome
+
+# The wheel over the "History limit" picker scrolls the page, nothing into the picker: the limit
+# stays 50 and unstored. The window is made lower than its page, so the page can scroll.
+# word_on_row WORD Y : the centre of WORD as OCR reads it in the settings window, on the row at Y
+word_on_row() {
+  read -r wx wy ww wh <<<"$(win_geom "$SETTINGS")"
+  import -window root -crop "${ww}x${wh}+${wx}+${wy}" +repage "$E2E_DIR/words.png" 2>/dev/null &&
+    convert "$E2E_DIR/words.png" -scale 200% "$E2E_DIR/words-ocr.png" || return 1
+  tesseract "$E2E_DIR/words-ocr.png" - --psm 6 tsv 2>/dev/null | awk -F'\t' -v X="$wx" -v Y="$wy" -v word="$1" -v row="$2" '
+    NR > 1 && $1 == 5 && $12 == word {
+      x = X + ($7 + $9 / 2) / 2; y = Y + ($8 + $10 / 2) / 2
+      if (y - row < 12 && row - y < 12) { printf "%d %d\n", x, y; exit }
+    }'
+}
+label_y() { position_of "$SETTINGS" "History limit" | cut -d' ' -f2; }
+read -r _ _ settings_width settings_height <<<"$(win_geom "$SETTINGS")"
+xdotool windowsize "$SETTINGS" "$settings_width" 420
+check "the settings window is made lower than its page" wait_until 5 sh -c "[ \"\$(xwininfo -id $SETTINGS | awk '/^  Height:/ {print \$2}')\" -eq 420 ]"
+label_before=$(label_y)
+check "the History limit label is found" [ -n "$label_before" ]
+read -r px py <<<"$(word_on_row 50 "$label_before")"
+check "the picker beside it shows 50" [ -n "$py" ]
+xdotool mousemove "$px" "$py" sleep 0.2 click 5 click 5
+page_scrolled() { local y; y=$(label_y); [ -n "$y" ] && [ "$y" -lt $((label_before - 10)) ]; }
+check "the wheel over the picker scrolls the page" wait_until 5 page_scrolled
+check "the wheel leaves the history limit unstored" [ -z "$(conf_value historyLimit)" ]
+check "the picker still shows 50" [ -n "$(word_on_row 50 "$(label_y)")" ]
 xdotool key Escape
 check "Escape closes the settings window" window_gone "Inklift - Settings"
 
@@ -55,5 +91,9 @@ minimum_width() {
   xprop -id "$(window_named "Inklift - Captured Text")" WM_NORMAL_HINTS | sed -n 's/.*minimum size: \([0-9]*\) by.*/\1/p'
 }
 check "its minimum width fits half of a 1280-pixel screen" [ "$(minimum_width)" -le 640 ]
+RESULT=$(window_named "Inklift - Captured Text")
+check "the result window's header holds the History toggle" window_has "$RESULT" "History"
+check "and no title of its own" window_lacks "$RESULT" "Inklift"
+shot_window "$RESULT" result-window-scaled
 
 finish

@@ -6,6 +6,9 @@
 CAPTURE_COMMAND=$(awk '/^\[/ {action = ($0 == "[Desktop Action capture]")} action && /^Exec=/ {sub(/^Exec=/, ""); print}' \
                   "$INKLIFT_SOURCE/packaging/inklift.desktop")
 bus_capture() { sh -c "$CAPTURE_COMMAND"; }
+# The same call waiting for the app's answer: dbus-send without a reply exits 0 when nobody owns
+# the name.
+bus_capture_answered() { sh -c "${CAPTURE_COMMAND/--type=method_call/--print-reply} >/dev/null"; }
 
 wayland_app_start() {
   : >"$APP_LOG"
@@ -31,6 +34,62 @@ desktop_home() {
 }
 # The image files under HOME, one a line.
 home_images() { find "$HOME" -name '*.png' -o -name '*.jpg' 2>/dev/null; }
+
+# screenshot_files_watch PATH_PATTERN FOLDER... : records the files whose path matches the pattern
+# written and deleted in the folders (inotifywait's arguments: -r FOLDER watches below it too),
+# where a portal saves its screenshots
+SCREENSHOT_FILES="$E2E_DIR/screenshot-files.log"
+screenshot_files_watch() {
+  SCREENSHOT_NAMES=$1; shift
+  inotifywait -m -e close_write,moved_to,delete --format '%e %w%f' -o "$SCREENSHOT_FILES" "$@" \
+              2>"$E2E_DIR/inotifywait.err" </dev/null &
+  E2E_PIDS+=("$!")
+  wait_until 5 grep -q "Watches established" "$E2E_DIR/inotifywait.err"
+}
+SCREENSHOT_MARK=0
+screenshot_files_mark() { SCREENSHOT_MARK=$(wc -l <"$SCREENSHOT_FILES"); }
+screenshot_files_since_mark() { tail -n +"$((SCREENSHOT_MARK + 1))" "$SCREENSHOT_FILES" | grep -E "^[A-Z_,]+ ($SCREENSHOT_NAMES)"; }
+# Since the mark the portal wrote a screenshot file ...
+screenshot_written() { screenshot_files_since_mark | grep -E '^(CLOSE_WRITE|MOVED_TO)' | cut -d' ' -f2- | sort -u; }
+screenshot_file_written() { [ -n "$(screenshot_written)" ]; }
+# ... and every file it wrote was deleted after it was written.
+screenshot_files_removed() {
+  local path
+  screenshot_file_written || return 1
+  while read -r path; do
+    [ "$(screenshot_files_since_mark | awk -v p="$path" 'substr($0, index($0, " ") + 1) == p {e = $1} END {print e}')" = DELETE ] ||
+      return 1
+  done < <(screenshot_written)
+}
+# screenshot_written_and_removed : the checks of a capture that succeeded since the mark
+screenshot_written_and_removed() {
+  check "the portal wrote a screenshot file for the capture" wait_until 5 screenshot_file_written
+  check "  and the app removed it" wait_until 5 screenshot_files_removed
+}
+
+# desktop_app_started : starts the app and checks what it finds of the desktop; a test whose app
+# does not start ends there
+desktop_app_started() {
+  require "the app starts" wayland_app_start
+  check "the portal back end is chosen, once" test "$(count_log "📱 Screen capture back end: portal")" -eq 1
+  check "the portal answers the permission probe" wait_log "Screen recording permission granted"
+  check "the capture trigger is on the session bus" wait_log "✅ Capture trigger on the session bus: app.inklift.Inklift"
+}
+# text_captured TEXT DRAG_COMMAND... : the drag over TEXT shown on the screen, during a capture;
+# the text is read as shown and reaches the clipboard
+text_captured() {
+  local text=$1; shift
+  "$@"
+  check "the text is recognised" wait_log "✅ Text recognition successful" 30
+  check "the text reads as shown" wait_log "🔍 Final recognized text: '$text'"
+  check "the clipboard holds the text" wait_until 20 clipboard_holds "$text"
+}
+# second_trigger_refused : with the overlay up, the app answers another trigger and refuses it
+second_trigger_refused() {
+  check "a trigger while the overlay is up is answered" bus_capture_answered
+  check "  and refused" wait_log "⚠️ Capture already in progress"
+  check "  so one capture runs" test "$(count_log "🎯 Starting capture")" -eq 1
+}
 
 # An empty system bus of the test's own: the compositors look for logind there.
 system_bus_start() {

@@ -28,6 +28,7 @@ public:
         return std::nullopt;
     }
     void stopReportingPresses() override { reportsPresses = false; }
+    bool canRegister(QKeyCombination combination) override { return !keysNotOnKeyboard.contains(combination.key()); }
     HotKeyBackend::Registration registerHotKey(QKeyCombination combination, HotKeyId id) override {
         using State = HotKeyBackend::Registration::State;
         registrationAttempts.append({combination, id});
@@ -47,6 +48,7 @@ public:
     void fail(const HotKeyFailure &failure) { emit registrationFailed(hotKeys.rbegin()->first, failure); }
 
     bool trusted = true;
+    QList<Qt::Key> keysNotOnKeyboard;
     bool answersLater = false;
     std::optional<HotKeyFailure> reportingFailure;
     std::optional<HotKeyFailure> registrationFailure;

@@ -1,6 +1,13 @@
 #include "support/TestSupport.h"
 
+#include <QLocale>
+
+#include <cstdio>
+#include <cstdlib>
+
 #include "core/Log.h"
+
+#include <QCoreApplication>
 
 #include <mutex>
 
@@ -38,9 +45,17 @@ std::optional<QString> MemoryStore::read(const QString &key) const {
     return it == values.end() ? std::nullopt : std::optional<QString>(*it);
 }
 
-void MemoryStore::write(const QString &key, const QString &value) {
+std::optional<QString> MemoryStore::write(const QString &key, const QString &value) {
     values.insert(key, value);
     ++writes;
+    return failure;
+}
+
+void MemoryClipboard::readImage(std::function<void(ImageRead)> done) {
+    ImageRead read = clipboardImage ? ImageRead(*clipboardImage) : ImageRead(readFailure);
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [done = std::move(done), read = std::move(read)] { done(read); },
+        Qt::QueuedConnection);
 }
 
 std::variant<QList<DisplayInfo>, GrabError> FakeScreenGrabber::displays() {
@@ -98,5 +113,14 @@ bool FakeTextEngine::waitUntilReading(std::chrono::milliseconds limit) {
 TextObservation observation(const QString &text, float confidence, double lowerEdgeY) {
     return {QRectF(0.1, lowerEdgeY, 0.8, 0.05), {{text, confidence}}};
 }
+
+void skipAll(const char *why) {
+    std::printf("SKIP: %s\n", why);
+    std::fflush(stdout);
+    std::exit(kSkipExitCode);
+}
+
+DefaultLocale::DefaultLocale(const QString &name) { QLocale::setDefault(QLocale(name)); }
+DefaultLocale::~DefaultLocale() { QLocale::setDefault(QLocale::system()); }
 
 }  // namespace inklift::test

@@ -42,9 +42,10 @@ private:
 class MemoryStore final : public KeyValueStore {
 public:
     std::optional<QString> read(const QString &key) const override;
-    void write(const QString &key, const QString &value) override;
+    std::optional<QString> write(const QString &key, const QString &value) override;
     QHash<QString, QString> values;
     int writes = 0;
+    std::optional<QString> failure;  // what each write reports, if set
 };
 
 // Remembers what it was asked to play.
@@ -82,13 +83,22 @@ public:
     QStringList installed;
 };
 
+// Answers an image read on a later turn of the event loop, with `clipboardImage` or, without one,
+// with `readFailure`. `changes` counts the changes, this program's and (set by a test) others'.
 class MemoryClipboard final : public Clipboard {
 public:
-    void setText(const QString &value) override { text = value; ++writes; }
-    std::optional<EncodedImage> encodedImage() override { return clipboardImage; }
+    void setText(const QString &value) override {
+        text = value;
+        ++writes;
+        ++changes;
+    }
+    void readImage(std::function<void(ImageRead)> done) override;
+    quint64 changeCount() const override { return changes; }
     QString text;
     std::optional<EncodedImage> clipboardImage;
+    QString readFailure = QStringLiteral("The clipboard holds no image.");
     int writes = 0;
+    quint64 changes = 0;
 };
 
 // A screen of a given size and scale whose grab is a given image; each call can be made to fail.
@@ -134,6 +144,20 @@ private:
 };
 
 TextObservation observation(const QString &text, float confidence, double lowerEdgeY);
+
+// The exit code by which ctest shows a test program as skipped (its SKIP_RETURN_CODE).
+constexpr int kSkipExitCode = 77;
+// Ends a test program that cannot run on this machine, saying why: ctest reports it as skipped,
+// not as passed.
+[[noreturn]] void skipAll(const char *why);
+
+// The default locale while it is alive (then the system's again), for texts whose form a locale
+// decides: dates and times.
+class DefaultLocale {
+public:
+    explicit DefaultLocale(const QString &name);
+    ~DefaultLocale();
+};
 
 // Settings and sound on an in-memory store, and fake platform services for a capture manager.
 struct CaptureServices {

@@ -2,9 +2,11 @@
 // prints every notification it is sent as one JSON line on standard output, as received:
 //   {"app_name": ..., "replaces_id": ..., "app_icon": ..., "summary": ..., "body": ...,
 //    "hints": {...}, "expire_timeout": ...}
+// An "image-data" hint is written as {"width": ..., "height": ..., "channels": ..., "opaque_pixels": ...}.
 // It prints "ready" once it owns the name. With --no-markup it does not offer "body-markup".
 #include <QCoreApplication>
 #include <QDBusConnection>
+#include <QDBusArgument>
 #include <QDBusConnectionInterface>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -17,6 +19,21 @@ void print(const QByteArray &line) {
     std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stdout);
     std::fputc('\n', stdout);
     std::fflush(stdout);
+}
+
+QJsonObject imageData(const QDBusArgument &argument) {
+    int width = 0, height = 0, rowStride = 0, bitsPerSample = 0, channels = 0;
+    bool hasAlpha = false;
+    QByteArray data;
+    argument.beginStructure();
+    argument >> width >> height >> rowStride >> hasAlpha >> bitsPerSample >> channels >> data;
+    argument.endStructure();
+    int opaque = 0;
+    for (int y = 0; y < height && channels == 4; ++y) {
+        for (int x = 0; x < width && (y + 1) * rowStride <= data.size(); ++x)
+            opaque += static_cast<unsigned char>(data[y * rowStride + x * 4 + 3]) == 255;
+    }
+    return {{"width", width}, {"height", height}, {"channels", channels}, {"opaque_pixels", opaque}};
 }
 
 class Recorder : public QObject {
@@ -42,8 +59,12 @@ public slots:
                 const QString &body, const QStringList &actions, const QVariantMap &hints, int expireTimeout) {
         Q_UNUSED(actions);
         QJsonObject hintValues;
-        for (auto it = hints.begin(); it != hints.end(); ++it)
-            hintValues.insert(it.key(), QJsonValue::fromVariant(it.value()));
+        for (auto it = hints.begin(); it != hints.end(); ++it) {
+            if (it.key() == QLatin1String("image-data") && it.value().canConvert<QDBusArgument>())
+                hintValues.insert(it.key(), imageData(it.value().value<QDBusArgument>()));
+            else
+                hintValues.insert(it.key(), QJsonValue::fromVariant(it.value()));
+        }
         const QJsonObject record{{"app_name", appName}, {"replaces_id", qint64(replacesId)}, {"app_icon", appIcon},
                                  {"summary", summary},  {"body", body},     {"hints", hintValues},
                                  {"expire_timeout", expireTimeout}};

@@ -5,8 +5,9 @@
 // Output: "registered icon-name=<name> pixmaps=<count>" once an item registers. Commands on
 // standard input, one a line:
 //   layout         prints the menu, one item a line ("  " per depth, "---" for a separator, then
-//                  " [disabled]" and " [submenu]" as they apply), then "end"
-//   click LABEL    sends the click of the first item with that label, then prints "clicked"
+//                  " [disabled]", " [submenu]" and " [shortcut Control+q]" as they apply), then "end"
+//   click LABEL    sends the click of the first item with that label; prints "clicked" once the
+//                  menu accepted it, else "not clicked: " and why (no such item, an error reply)
 #include <QCoreApplication>
 #include <QDBusAbstractAdaptor>
 #include <QDBusArgument>
@@ -18,6 +19,7 @@
 #include <QSocketNotifier>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <unistd.h>
 
@@ -51,23 +53,27 @@ public:
                 print(entry);
             print(QStringLiteral("end"));
         } else if (line.startsWith(QLatin1String("click "))) {
-            const QString label = line.mid(6);
-            layoutLines();
-            for (const MenuEntry &entry : m_entries) {
-                if (entry.label == label) {
-                    QDBusMessage event = QDBusMessage::createMethodCall(m_service, m_menuPath, kMenuInterface,
-                                                                        QStringLiteral("Event"));
-                    event << entry.id << QStringLiteral("clicked") << QVariant::fromValue(QDBusVariant(0))
-                          << uint(QDateTime::currentSecsSinceEpoch());
-                    QDBusConnection::sessionBus().call(event);
-                    break;
-                }
-            }
-            print(QStringLiteral("clicked"));
+            print(click(line.mid(6)));
         }
     }
 
 private:
+    // "clicked" once the item's menu accepted the click, else "not clicked: " and why.
+    QString click(const QString &label) {
+        layoutLines();
+        const auto entry = std::find_if(m_entries.cbegin(), m_entries.cend(),
+                                        [&label](const MenuEntry &candidate) { return candidate.label == label; });
+        if (entry == m_entries.cend())
+            return QStringLiteral("not clicked: no item labelled \"%1\"").arg(label);
+        QDBusMessage event = QDBusMessage::createMethodCall(m_service, m_menuPath, kMenuInterface, QStringLiteral("Event"));
+        event << entry->id << QStringLiteral("clicked") << QVariant::fromValue(QDBusVariant(0))
+              << uint(QDateTime::currentSecsSinceEpoch());
+        const QDBusMessage reply = QDBusConnection::sessionBus().call(event);
+        if (reply.type() != QDBusMessage::ReplyMessage)
+            return QStringLiteral("not clicked: ") + reply.errorMessage();
+        return QStringLiteral("clicked");
+    }
+
     QVariant itemProperty(const QString &name) {
         QDBusMessage get = QDBusMessage::createMethodCall(m_service, QStringLiteral("/StatusNotifierItem"),
                                                           QStringLiteral("org.freedesktop.DBus.Properties"),
@@ -116,6 +122,20 @@ private:
         return lines;
     }
 
+    // The "shortcut" property, an array of key chords each an array of key names: "Control+q".
+    static QString shortcutText(const QVariant &property) {
+        QStringList chords;
+        const QDBusArgument argument = property.value<QDBusArgument>();
+        argument.beginArray();
+        while (!argument.atEnd()) {
+            QStringList keys;
+            argument >> keys;
+            chords.append(keys.join(QLatin1Char('+')));
+        }
+        argument.endArray();
+        return chords.join(QLatin1Char(','));
+    }
+
     void readItem(const QDBusArgument &item, int depth, QStringList &lines) {
         int id = 0;
         QVariantMap properties;
@@ -133,6 +153,8 @@ private:
                     line += QStringLiteral(" [disabled]");
                 if (properties.value(QStringLiteral("children-display")).toString() == QLatin1String("submenu"))
                     line += QStringLiteral(" [submenu]");
+                if (properties.contains(QStringLiteral("shortcut")))
+                    line += QStringLiteral(" [shortcut %1]").arg(shortcutText(properties.value(QStringLiteral("shortcut"))));
             }
             lines << line;
         }

@@ -11,6 +11,9 @@
 #include <QThread>
 #include <QtTest>
 
+#include <algorithm>
+#include <iterator>
+
 using namespace inklift;
 using namespace inklift::test;
 
@@ -73,30 +76,17 @@ private slots:
         manager.captureScreenArea(QRectF(120, 84.5, 300, 42));
         QTRY_VERIFY(!manager.isCapturing());
 
-        QCOMPARE(log.lines(), QStringList({
-                                  "🎯 Starting capture",
-                                  "📱 Main screen frame: (0.0, 0.0, 800.0, 600.0)",
-                                  "📱 Main screen backing scale factor: 1.0",
-                                  "📸 Capturing screen area: (120.0, 84.5, 300.0, 42.0)",
-                                  "📱 Available displays: 1",
-                                  "📱 Display 0: 800x600 at frame: (0.0, 0.0, 800.0, 600.0)",
-                                  "📱 Using display: 800x600 at frame: (0.0, 0.0, 800.0, 600.0)",
-                                  "📱 Main screen geometry: (0.0, 0.0, 800.0, 600.0)",
-                                  "📱 Main screen available geometry: (0.0, 0.0, 800.0, 570.0)",
-                                  "📸 Original selection rect: (120.0, 84.5, 300.0, 42.0)",
-                                  "📸 Direct rect: (120.0, 84.5, 300.0, 42.0)",
-                                  "📸 Flipped rect: (120.0, 473.5, 300.0, 42.0)",
-                                  "📸 Adjusted rect: (120.0, 54.5, 300.0, 42.0)",
-                                  "📸 Panel height: 30.0",
-                                  "📸 Using capture rect: (120.0, 84.5, 300.0, 42.0)",
-                                  "📸 Capture config: 300x42, scale: 1.0",
-                                  "📸 Captured image: 300x42",
-                                  "🔍 Starting text recognition on image of size: 300x42",
-                                  "🔍 Found 1 text observations",
-                                  "🔍 Observation 0: 'Invoice 4711' (confidence: 0.9)",
-                                  "🔍 Final recognized text: 'Invoice 4711'",
-                                  "✅ Text recognition successful",
-                              }));
+        // What the run did, in order; the steps between (the rectangles worked out on the way) are
+        // the crop's business, which cropMatchesTheFrozenScreen checks by the pixels.
+        const QStringList outcome = {"🎯 Starting capture", "📸 Capturing screen area: (120.0, 84.5, 300.0, 42.0)",
+                                     "📸 Captured image: 300x42", "🔍 Final recognized text: 'Invoice 4711'",
+                                     "✅ Text recognition successful"};
+        const QStringList lines = log.lines();
+        QStringList seen;
+        std::copy_if(lines.cbegin(), lines.cend(), std::back_inserter(seen),
+                     [&outcome](const QString &line) { return outcome.contains(line); });
+        QCOMPARE(seen, outcome);
+        QCOMPARE(lines.last(), outcome.last());
         QCOMPARE(manager.capturedText(), QStringLiteral("Invoice 4711"));
         QCOMPARE(manager.captureHistory().size(), 1);
         QCOMPARE(rig.clipboard.text, QStringLiteral("Invoice 4711"));
@@ -377,7 +367,7 @@ private slots:
         QCOMPARE(manager.capturedText(), delivered ? text : QString());
         QCOMPARE(manager.captureHistory().size(), delivered ? 1 : 0);
         QCOMPARE(rig.clipboard.text, delivered ? text : QString());
-        QCOMPARE(rig.soundOutput.played.size(), 1);
+        QCOMPARE(rig.soundOutput.played, QStringList{delivered ? "complete" : "dialog-error"});
         QCOMPARE(log.lines().last(), delivered ? QStringLiteral("✅ Text recognition successful")
                                                : QStringLiteral("❌ No text recognized with sufficient confidence"));
     }

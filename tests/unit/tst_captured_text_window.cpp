@@ -1,10 +1,10 @@
 #include "support/UiRig.h"
 #include "ui/CapturedTextWindow.h"
-#include "ui/HistoryText.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTextBlock>
 #include <QTextLayout>
@@ -100,6 +100,69 @@ private slots:
         QVERIFY(QStringLiteral(INKLIFT_WEB_SEARCH_ENDPOINT).startsWith(QLatin1String("https://")));
     }
 
+    // With a selection "Search" looks for the selection, else for the whole text; line breaks of
+    // any kind go as spaces.
+    void searchLooksForTheSelectionOrTheWholeText_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("selectionStart");
+        QTest::addColumn<int>("selectionLength");
+        QTest::addColumn<QString>("query");
+        QTest::newRow("no selection, line breaks") << "The quick\nbrown fox\r\njumps" << 0 << 0
+                                                   << "The%20quick%20brown%20fox%20jumps";
+        QTest::newRow("a selected word") << "The quick\nbrown fox" << 4 << 5 << "quick";
+        QTest::newRow("a selection across lines") << "The quick\nbrown fox" << 4 << 11 << "quick%20brown";
+    }
+    void searchLooksForTheSelectionOrTheWholeText() {
+        QFETCH(QString, text);
+        QFETCH(int, selectionStart);
+        QFETCH(int, selectionLength);
+        QFETCH(QString, query);
+        WindowRig rig;
+        rig.capture.setCapturedText(text);
+        rig.open();
+        QTextCursor cursor = rig.editor()->textCursor();
+        cursor.setPosition(selectionStart);
+        cursor.setPosition(selectionStart + selectionLength, QTextCursor::KeepAnchor);
+        rig.editor()->setTextCursor(cursor);
+        rig.click(QStringLiteral("Search"));
+        QCOMPARE(rig.urlOpener.opened, QList<QUrl>{QUrl(QStringLiteral(INKLIFT_WEB_SEARCH_ENDPOINT "/search?q=") + query)});
+    }
+
+    // "Copy All" and an entry's "Copy" say "Copied" after each copy, then their title again.
+    void copyButtonsSayTheyCopied() {
+        WindowRig rig;
+        rig.capture.setCapturedText(QStringLiteral("Invoice"));
+        rig.capture.addToHistory(QStringLiteral("entry"));
+        rig.open();
+        rig.click(QStringLiteral("Copy All"));
+        QCOMPARE(rig.clipboard.text, QStringLiteral("Invoice"));
+        QCOMPARE(rig.buttons(QStringLiteral("Copied")).size(), 1);
+        QVERIFY(rig.buttons(QStringLiteral("Copy All")).isEmpty());
+        rig.click(QStringLiteral("Copied"));  // a second copy while it says so
+        QTRY_COMPARE(rig.buttons(QStringLiteral("Copy All")).size(), 1);
+        QVERIFY(rig.buttons(QStringLiteral("Copied")).isEmpty());
+
+        rig.click(QStringLiteral("History"));
+        rig.click(QStringLiteral("Copy"));
+        QCOMPARE(rig.clipboard.text, QStringLiteral("entry"));
+        QCOMPARE(rig.buttons(QStringLiteral("Copied")).size(), 1);
+        QTRY_COMPARE(rig.buttons(QStringLiteral("Copy")).size(), 1);
+    }
+
+    // The editor shows a scroll bar only for a text longer than it.
+    void scrollBarOnlyForALongText() {
+        WindowRig rig;
+        rig.capture.setCapturedText(QStringLiteral("one line"));
+        rig.open();
+        QVERIFY(QTest::qWaitForWindowExposed(rig.window.get()));
+        QVERIFY(!rig.editor()->verticalScrollBar()->isVisible());
+        QStringList lines;
+        for (int i = 0; i < 60; ++i)
+            lines.append(QStringLiteral("line %1").arg(i));
+        rig.capture.setCapturedText(lines.join(u'\n'));
+        QTRY_VERIFY(rig.editor()->verticalScrollBar()->isVisible());
+    }
+
     void opensWithTheCurrentTextOrTheEmptyMessage() {
         WindowRig empty;
         empty.open();
@@ -126,6 +189,15 @@ private slots:
         rig.settings.setCaptureShortcut({QStringLiteral("k"), ShortcutModifier::Command});
         rig.shortcuts.registerGlobalShortcut();
         QVERIFY(rig.showsLabel(QStringLiteral("Use the tray icon to capture text")));
+        // Without a tray icon the hint points to the shortcut only.
+        rig.window->setTrayIconShown(false);
+        QVERIFY(rig.showsLabel(QStringLiteral("Set a capture shortcut in Settings to capture text")));
+        rig.hotKeys.registrationFailure.reset();
+        rig.settings.setCaptureShortcut({QStringLiteral("o"), ShortcutModifier::Control | ShortcutModifier::Option});
+        rig.shortcuts.registerGlobalShortcut();
+        QVERIFY(rig.showsLabel(QStringLiteral("Press Ctrl+Alt+O to capture text")));
+        rig.window->setTrayIconShown(true);
+        QVERIFY(rig.showsLabel(QStringLiteral("Use the tray icon or press Ctrl+Alt+O to capture text")));
 
         QVERIFY(!rig.window->findChild<QLabel *>(QStringLiteral("notice"))->isVisibleTo(rig.window.get()));
         rig.window->setNotice(QStringLiteral("No system tray"));
@@ -271,12 +343,14 @@ private slots:
     }
 
     void historyListsEveryEntryNewestFirstWithItsTime() {
+        const DefaultLocale german(QStringLiteral("de_DE"));
         WindowRig rig;
         rig.addEntries(3);
         rig.open();
         rig.click(QStringLiteral("History"));
         QCOMPARE(rig.historyTexts(), (QStringList{"entry 3", "entry 2", "entry 1"}));
-        QVERIFY(rig.showsLabel(historyTimestamp(rig.capture.captureHistory().first().timestamp)));
+        const QDateTime newest = rig.capture.captureHistory().first().timestamp;
+        QVERIFY(rig.showsLabel(newest.toString(QStringLiteral("dd.MM.yy HH:mm"))));
         rig.capture.addToHistory(QStringLiteral("entry 4"));
         QCOMPARE(rig.historyTexts().first(), QStringLiteral("entry 4"));
     }

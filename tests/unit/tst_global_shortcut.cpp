@@ -19,15 +19,22 @@ namespace {
 using M = ShortcutModifier;
 
 const QString kSuccess = QStringLiteral("✅ Global shortcut registered successfully");
+const QString kTakenLine = QStringLiteral("❌ Failed to register hot key: Super+Shift+C is already taken by another program");
+const HotKeyFailure kTaken{HotKeyFailure::Kind::Taken, QStringLiteral("is already taken by another program")};
+const QStringList kUntrustedLines{
+    "❌ Accessibility permission required for global shortcuts",
+    "💡 This desktop has no global-shortcut service: to capture with a key, bind a key to this command in the "
+    "desktop's keyboard settings: dbus-send --session --type=method_call --dest=app.inklift.Inklift "
+    "/app/inklift/Inklift app.inklift.Inklift.Capture"};
 
 struct Fixture {
     explicit Fixture(KeyboardShortcut shortcut = KeyboardShortcut::defaultCapture(), bool trusted = true) {
         settings.setCaptureShortcut(shortcut);
         backend.trusted = trusted;
     }
-    GlobalShortcutManager &manager() {
+    GlobalShortcutManager &manager(std::chrono::milliseconds takenRetryInterval = GlobalShortcutManager::kTakenRetryInterval) {
         if (!created)
-            created.emplace(settings, backend);
+            created.emplace(settings, backend, takenRetryInterval);
         return *created;
     }
     MemoryStore store;
@@ -35,6 +42,9 @@ struct Fixture {
     FakeHotKeyBackend backend;
     std::optional<GlobalShortcutManager> created;
 };
+
+// The timer of the periodic retry, the manager's only one.
+QTimer &retryTimer(GlobalShortcutManager &manager) { return *manager.findChild<QTimer *>(); }
 
 }  // namespace
 
@@ -70,9 +80,8 @@ private slots:
         QTest::addColumn<bool>("reportsPresses");
         const std::optional<HotKeyFailure> none;
         QTest::newRow("key without a code")
-            << "-" << none << none << "❌ Failed to convert shortcut to key code"
-            << "%1 cannot be a global shortcut: only letters, digits, Space, Tab, Return and Backspace can"
-            << State::Unusable << false;
+            << "\x1b" << none << none << "❌ Failed to convert shortcut to key code"
+            << "%1 cannot be a global shortcut: its key types no character" << State::Unusable << false;
         QTest::newRow("presses cannot be reported")
             << "c" << std::optional(HotKeyFailure{Kind::Refused, "no connection to the X server"}) << none
             << "❌ Failed to install event handler: no connection to the X server"
@@ -185,9 +194,9 @@ private slots:
         LogCapture log;
         f.backend.trusted = false;
         f.backend.trustQueries.clear();
-        f.settings.setCaptureShortcut({QStringLiteral("-"), M::Command});
+        f.settings.setCaptureShortcut({QStringLiteral("\x1b"), M::Command});
         f.manager().registerGlobalShortcut();
-        QCOMPARE(log.lines(), QStringList{"❌ Accessibility permission required for global shortcuts"});
+        QCOMPARE(log.lines(), kUntrustedLines);
         QCOMPARE(f.backend.trustQueries, QList<bool>({false, true}));
         QCOMPARE(f.backend.hotKeys.size(), 1u);
         QCOMPARE(f.backend.hotKeys.begin()->second.combination.key(), Qt::Key_C);
@@ -207,12 +216,117 @@ private slots:
         LogCapture log;
         Fixture f(KeyboardShortcut::defaultCapture(), false);
         f.manager();
-        QCOMPARE(log.lines(), QStringList{"❌ Accessibility permission required for global shortcuts"});
+        QCOMPARE(log.lines(), kUntrustedLines);
         QVERIFY(!f.backend.reportsPresses);
         QVERIFY(f.backend.registrationAttempts.isEmpty());
         QCOMPARE(f.manager().state(), GlobalShortcutManager::State::Refused);
         QCOMPARE(f.manager().registrationFailure(),
                  QStringLiteral("This desktop does not let programs register global shortcuts"));
+    }
+
+    // Without the desktop's hot keys, how to bind the key in the desktop itself: logged after the
+    // permission line and published for Settings, for the shortcut stored.
+    void untrustedSaysHowToBindTheKeyThere_data() {
+        QTest::addColumn<QString>("desktops");
+        QTest::addColumn<KeyboardShortcut>("shortcut");
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<QString>("line");
+        const QString command = QStringLiteral("dbus-send --session --type=method_call --dest=app.inklift.Inklift "
+                                               "/app/inklift/Inklift app.inklift.Inklift.Capture");
+        const QString sway = QStringLiteral("add this line to ~/.config/sway/config and reload sway");
+        QTest::newRow("sway") << "sway" << KeyboardShortcut::defaultCapture() << sway
+                              << "bindsym Mod4+Shift+c exec " + command;
+        QTest::newRow("sway, Ctrl+Alt+Ö") << "sway" << KeyboardShortcut{"ö", M::Control | M::Option} << sway
+                                          << "bindsym Ctrl+Mod1+odiaeresis exec " + command;
+        QTest::newRow("sway, Super+Return") << "sway" << KeyboardShortcut{"\r", M::Command} << sway
+                                            << "bindsym Mod4+Return exec " + command;
+        QTest::newRow("GNOME among others") << "ubuntu:GNOME" << KeyboardShortcut::defaultCapture()
+                                            << "add a custom shortcut in Settings → Keyboard → View and Customize "
+                                               "Shortcuts → Custom Shortcuts with this command"
+                                            << command;
+        QTest::newRow("KDE") << "KDE" << KeyboardShortcut::defaultCapture()
+                             << "add one in System Settings → Shortcuts → Add New → Command or Script with this command"
+                             << command;
+        QTest::newRow("unknown") << "" << KeyboardShortcut::defaultCapture()
+                                 << "bind a key to this command in the desktop's keyboard settings" << command;
+    }
+    void untrustedSaysHowToBindTheKeyThere() {
+        QFETCH(QString, desktops);
+        QFETCH(KeyboardShortcut, shortcut);
+        QFETCH(QString, step);
+        QFETCH(QString, line);
+        const QByteArray saved = qgetenv("XDG_CURRENT_DESKTOP");
+        qputenv("XDG_CURRENT_DESKTOP", desktops.toUtf8());
+        LogCapture log;
+        Fixture f(shortcut, false);
+        f.manager();
+        qputenv("XDG_CURRENT_DESKTOP", saved);
+        QCOMPARE(log.lines().value(1),
+                 "💡 This desktop has no global-shortcut service: to capture with a key, " + step + ": " + line);
+        QCOMPARE(f.manager().manualBinding().step, step);
+        QCOMPARE(f.manager().manualBinding().line, line);
+        // Granted: nothing left to bind by hand.
+        f.backend.trusted = true;
+        f.manager().registerGlobalShortcut();
+        QVERIFY(f.manager().manualBinding().line.isEmpty());
+    }
+
+    // A taken combination is tried again: on request (Settings opening) and once a minute, each
+    // time logging only an outcome that is new; the tries end once it is no longer taken.
+    void takenIsRetriedLoggingOnlyChanges() {
+        Fixture f;
+        f.backend.registrationFailure = kTaken;
+        LogCapture log;
+        f.manager();
+        QCOMPARE(log.lines(), QStringList{kTakenLine});
+        const qsizetype attempts = f.backend.registrationAttempts.size();
+        f.manager().retryTakenShortcut();
+        f.manager().retryTakenShortcut();
+        QCOMPARE(f.backend.registrationAttempts.size(), attempts + 2);
+        QCOMPARE(log.lines(), QStringList{kTakenLine});
+        QCOMPARE(f.manager().state(), GlobalShortcutManager::State::Taken);
+
+        f.backend.registrationFailure.reset();
+        f.manager().retryTakenShortcut();
+        QCOMPARE(log.lines(), QStringList({kTakenLine, kSuccess}));
+        QVERIFY(f.manager().isShortcutActive());
+        // Registered: nothing to try again.
+        f.manager().retryTakenShortcut();
+        QCOMPARE(f.backend.registrationAttempts.size(), attempts + 3);
+        // A request of the person's (Reset, recording the same combination) always logs its outcome.
+        f.manager().registerGlobalShortcut();
+        QCOMPARE(log.lines(), QStringList({kTakenLine, kSuccess, kSuccess}));
+    }
+    void takenIsRetriedPeriodically() {
+        Fixture f;
+        f.backend.registrationFailure = kTaken;
+        LogCapture log;
+        f.manager(std::chrono::milliseconds(20));
+        QTRY_VERIFY(f.backend.registrationAttempts.size() >= 3);
+        QCOMPARE(log.lines(), QStringList{kTakenLine});
+        f.backend.registrationFailure.reset();
+        QTRY_VERIFY(f.manager().isShortcutActive());
+        QCOMPARE(log.lines(), QStringList({kTakenLine, kSuccess}));
+        QVERIFY(!retryTimer(f.manager()).isActive());
+    }
+    void otherFailuresAreNotRetried() {
+        Fixture f;
+        f.backend.registrationFailure = HotKeyFailure{HotKeyFailure::Kind::Unusable, "is on no key of the current keyboard layout"};
+        f.manager(std::chrono::milliseconds(1));
+        const qsizetype attempts = f.backend.registrationAttempts.size();
+        f.manager().retryTakenShortcut();
+        QCOMPARE(f.backend.registrationAttempts.size(), attempts);
+        QVERIFY(!retryTimer(f.manager()).isActive());
+    }
+
+    // Whether a shortcut can be the hot key: its key translates, and the keyboard has it.
+    void canBeHotKey() {
+        Fixture f;
+        f.backend.keysNotOnKeyboard = {Qt::Key_Odiaeresis};
+        QVERIFY(f.manager().canBeHotKey({QStringLiteral("ß"), M::Control}));
+        QVERIFY(!f.manager().canBeHotKey({QStringLiteral("ö"), M::Control | M::Option}));
+        QVERIFY(!f.manager().canBeHotKey({QStringLiteral("\x1b"), M::Control}));
+        QCOMPARE(f.backend.registrationAttempts.size(), 1);
     }
 
     // Each matching press calls the trigger once, later, on the main thread; no debouncing.

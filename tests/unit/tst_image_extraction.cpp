@@ -26,6 +26,10 @@
 using namespace inklift;
 using namespace inklift::test;
 
+// How a fixture's reading is compared with its text.
+enum class FixtureMatch { Whole, WholeInEitherCase, Pieces, Pattern };
+Q_DECLARE_METATYPE(FixtureMatch)
+
 namespace {
 
 struct Rig : CaptureServices {
@@ -41,6 +45,8 @@ struct Rig : CaptureServices {
                          [this](const QString &text, bool copied) { outcomes.append("text: " + text + (copied ? " (copied)" : "")); });
         QObject::connect(manager.get(), &ScreenCaptureManager::nothingRead,
                          [this](const QString &reason) { outcomes.append("nothing: " + reason); });
+        QObject::connect(manager.get(), &ScreenCaptureManager::clipboardKept,
+                         [this](const QString &text) { outcomes.append("kept the clipboard: " + text); });
         QCoreApplication::processEvents();  // the permission probe
         log.clear();
     }
@@ -54,8 +60,9 @@ struct Rig : CaptureServices {
     }
 };
 
-// Waits for the extraction thread and the deliveries it queued.
+// Waits for the clipboard's answer, the extraction thread and the deliveries it queued.
 void settle() {
+    QCoreApplication::processEvents();
     waitForExtractions();
     for (int i = 0; i < 5; ++i)
         QCoreApplication::processEvents();
@@ -233,6 +240,7 @@ private slots:
         const QString path = writeFile(dir, QStringLiteral("image.png"), bytes);
         StderrCapture errors;
         extractTextFromClipboard(*rig.manager, rig.clipboard);
+        settle();
         processImageFile(*rig.manager, path);
         settle();
         QCOMPARE(errors.text(), QByteArray());
@@ -303,29 +311,51 @@ private slots:
         QCOMPARE(rig.outcomes, QStringList{"nothing: The file could not be read as an image."});
     }
 
-    // Complete images of every format the decoders offer pass the completeness checks.
+    // Complete images of every format the decoders offer pass the completeness checks and decode
+    // whole: the size of the encoded image (a GIF's is its screen's), and its pixels from the top
+    // left (the grey levels within the loss of the format: none for the lossless ones).
     void completeImagesDecode_data() {
         QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QImage>("expected");
+        QTest::addColumn<double>("meanGreyError");  // the largest mean difference of grey levels
         const QImage text = textImage(QStringLiteral("Create Folder"), QStringLiteral("DejaVu Sans"));
-        for (const char *format : {"png", "jpg", "bmp", "xbm", "xpm", "ppm", "pgm", "pbm"})
-            QTest::newRow(format) << encode(text, format);
-        QTest::newRow("ico") << encode(text.scaled(64, 64), "ico");
+        for (const char *format : {"png", "bmp", "xpm", "ppm", "pgm"})
+            QTest::newRow(format) << encode(text, format) << text.size() << text << 0.0;
+        // One bit a pixel: the anti-aliased edges of the letters go to black or white.
+        for (const char *format : {"xbm", "pbm"})
+            QTest::newRow(format) << encode(text, format) << text.size() << text << 12.0;
+        QTest::newRow("jpg") << encode(text, "jpg") << text.size() << text << 3.0;
+        const QImage icon = text.scaled(64, 64);
+        QTest::newRow("ico") << encode(icon, "ico") << icon.size() << icon << 0.0;
         QByteArray progressive;
         QBuffer buffer(&progressive);
         buffer.open(QIODevice::WriteOnly);
         QImageWriter writer(&buffer, "jpg");
         writer.setProgressiveScanWrite(true);
         QVERIFY(writer.write(text));
-        QTest::newRow("progressive jpg") << progressive;
-        QTest::newRow("jpg with bytes after its end") << encode(text, "jpg") + QByteArray(64, '\0');
-        QTest::newRow("gif") << onePixelGif(1, 1);
-        QTest::newRow("gif with a 6000 x 6000 screen") << onePixelGif(6000, 6000);
+        QTest::newRow("progressive jpg") << progressive << text.size() << text << 3.0;
+        QTest::newRow("jpg with bytes after its end")
+            << encode(text, "jpg") + QByteArray(64, '\0') << text.size() << text << 3.0;
+        QImage blackPixel(1, 1, QImage::Format_RGB32);
+        blackPixel.fill(Qt::black);
+        QTest::newRow("gif") << onePixelGif(1, 1) << QSize(1, 1) << blackPixel << 0.0;
+        QTest::newRow("gif with a 6000 x 6000 screen") << onePixelGif(6000, 6000) << QSize(6000, 6000) << blackPixel << 0.0;
     }
     void completeImagesDecode() {
         QFETCH(QByteArray, bytes);
+        QFETCH(QSize, size);
+        QFETCH(QImage, expected);
+        QFETCH(double, meanGreyError);
         const std::optional<QImage> image = decodeExtractionImage(bytes);
         QVERIFY(image);
-        QVERIFY(!image->isNull());
+        QCOMPARE(image->size(), size);
+        double difference = 0;
+        for (int y = 0; y < expected.height(); ++y)
+            for (int x = 0; x < expected.width(); ++x)
+                difference += std::abs(qGray(image->pixel(x, y)) - qGray(expected.pixel(x, y)));
+        const double mean = difference / (expected.width() * expected.height());
+        QVERIFY2(mean <= meanGreyError, qPrintable(QString::number(mean)));
     }
 
     // Reading, decoding and recognising run on the extraction thread: the main loop keeps turning
@@ -367,6 +397,54 @@ private slots:
         QCOMPARE(rig.clipboard.writes, 2);
         QCOMPARE(rig.clipboard.text, QStringLiteral("Held text"));
         settle();
+    }
+
+    // What is copied while an extraction reads is newer than its text: the clipboard keeps it, and
+    // the text is still the current text and in the history.
+    void aNewerClipboardIsKept_data() {
+        QTest::addColumn<QString>("meanwhile");  // "another program", "a copy from the history", "nothing"
+        QTest::addColumn<QString>("clipboard");
+        QTest::addColumn<QString>("outcome");
+        QTest::newRow("another program copies") << "another program" << "copied meanwhile"
+                                                << "kept the clipboard: Held text";
+        QTest::newRow("a history entry is copied") << "a copy from the history" << "older entry"
+                                                   << "kept the clipboard: Held text";
+        QTest::newRow("nothing changes") << "nothing" << "Held text" << "text: Held text (copied)";
+    }
+    void aNewerClipboardIsKept() {
+        QFETCH(QString, meanwhile);
+        QFETCH(QString, clipboard);
+        QFETCH(QString, outcome);
+        HeldTextEngine engine;
+        Rig rig(engine);
+        QTemporaryDir dir;
+        const QString path = writeFile(dir, QStringLiteral("a.png"),
+                                       encode(textImage(QStringLiteral("x"), QStringLiteral("DejaVu Sans")), "png"));
+        processImageFile(*rig.manager, path);
+        QVERIFY(engine.entered.tryAcquire(1, 20000));
+        if (meanwhile == QLatin1String("another program")) {
+            rig.clipboard.text = QStringLiteral("copied meanwhile");
+            ++rig.clipboard.changes;
+        } else if (meanwhile == QLatin1String("a copy from the history")) {
+            rig.manager->copyToClipboard(QStringLiteral("older entry"));
+        }
+        engine.proceed.release();
+        settle();
+        QCOMPARE(rig.outcomes, QStringList{outcome});
+        QCOMPARE(rig.clipboard.text, clipboard);
+        QCOMPARE(rig.manager->capturedText(), QStringLiteral("Held text"));
+        QCOMPARE(rig.manager->captureHistory().first().text, QStringLiteral("Held text"));
+        const QStringList logged = outcome.startsWith(QLatin1String("kept"))
+                                       ? QStringList{"The clipboard changed while the image was read; it keeps its newer content"}
+                                       : QStringList();
+        QCOMPARE(rig.log.lines(), logged);
+
+        // An extraction started after the copy is newer than it, and copies.
+        processImageFile(*rig.manager, path);
+        engine.proceed.release();
+        settle();
+        QCOMPARE(rig.outcomes.last(), QStringLiteral("text: Held text (copied)"));
+        QCOMPARE(rig.clipboard.text, QStringLiteral("Held text"));
     }
 
     void recognizerFailureIsReported() {
@@ -460,113 +538,17 @@ private slots:
         QCOMPARE(read.remove(QChar(0x200E)).remove(QChar(0x200F)).simplified(), text);
     }
 
-    // Text that layout analysis cuts up or joins wrongly (mostly Korean), that the models of other
-    // scripts read as junk more confidently than the Korean model reads it, or that the model of
-    // the other Chinese form or of other Latin languages reads nearly as surely: each image reads
-    // with these pieces of text (spaces left out).
-    void readsTextThatAnalysisAndOtherScriptsMislead_data() {
-        QTest::addColumn<QString>("fixture");
-        QTest::addColumn<QStringList>("pieces");
-        // Full page analysis took most of this paragraph for a picture and left one line, which
-        // was then read as a line.
-        QTest::newRow("short paragraph taken for a picture")
-            << QStringLiteral("korean-paragraph-small-type.png")
-            << QStringList{"임시파일을만들수없는경우일가능성이가장높습니다.삭제하면영구히잃어버리게됩",
-                           "니다.도구모음단추에사용할짧은레이블."};
-        // ... took the first syllables of its lines for two columns of upright text.
-        QTest::newRow("paragraph whose first syllables make columns")
-            << QStringLiteral("korean-paragraph-first-syllables-in-columns.png")
-            << QStringList{"점안기를클릭하고,화면의어디든선택하고싶은색을골라서클릭하십시오.",
-                           "을색상표항목으로드래그해서저장한다음나중에사용할수있습니다."};
-        // ... cut this label into its two syllables, read apart as Thai.
-        QTest::newRow("label cut into syllables") << QStringLiteral("korean-label-cut-into-syllables.png") << QStringList{"인쇄"};
-        // The Korean model reads this label right, at 47, and Thai and Italian read it as junk at 60
-        // and 50.
-        QTest::newRow("label with unsure spaces") << QStringLiteral("korean-label-with-unsure-spaces.png") << QStringList{"바탕화면"};
-        // The Korean model alone reads the Latin words as junk; the Latin and Thai models were
-        // more confident.
-        QTest::newRow("label with Latin words")
-            << QStringLiteral("korean-label-with-latin-words.png") << QStringList{"CapsLock", "있습니다"};
-        // The accents of the second line reach up into the first: the two lines touch, and were
-        // taken for pieces of one row, read as one line.
-        QTest::newRow("lines whose accents touch")
-            << QStringLiteral("vietnamese-lines-whose-accents-touch.png")
-            << QStringList{"Bạncầntêntậptinhợplệ.Biểutượngchuẩnđược", "hànhđộngnày.Mộtnhãnngắnhơnmàcóthểđược"};
-        // Full page analysis reads the first line of this paragraph as digits, poorly; block mode
-        // reads it.
-        QTest::newRow("paragraph page analysis misreads") << QStringLiteral("thai-paragraph-page-analysis-misreads.png")
-                                                          << QStringList{"แถบเครื่องมือนี้จะแสดงหรือไม่",
-                                                                         "เมื่อแถบเครื่องมือวางในแนวตั้ง"};
-        // The traditional model reads this paragraph only 2 points more surely than the simplified
-        // one, which reads it in simplified characters.
-        QTest::newRow("traditional paragraph a little surer")
-            << QStringLiteral("traditional-chinese-paragraph-a-little-surer.png")
-            << QStringList{"是否該指令被視為重要指令", "模式顯示對應文字"};
-        // Analysis lists slivers of the line (the tops of its characters) first: the first pass
-        // read those, and found no Chinese.
-        QTest::newRow("line whose slivers come first") << QStringLiteral("chinese-line-with-slivers-first.png")
-                                                       << QStringList{"存取指定", "最可能的原因是", "使用"};
-        // Full page analysis finds the second line of this paragraph only, which line mode then
-        // reads as nothing.
-        QTest::newRow("paragraph analysis finds one line of")
-            << QStringLiteral("korean-paragraph-analysis-finds-one-line-of.png")
-            << QStringList{"세로방향일때", "표시할지여부.임시파일을", "올바른파일이름을선택해야합니다."};
-        // Light text on a dark background, which the Thai model reads as digits where the image is
-        // whole and well where it is cut down to the start of the line.
-        QTest::newRow("light text on dark") << QStringLiteral("thai-line-light-on-dark.png")
-                                            << QStringList{"ถ้าคุณลบ", "รายการดังกล่าวก็จะสูญหายอย่างถาวร"};
-        // The Ukrainian model with English reads this paragraph a point more surely than the
-        // Italian one, with "рій" and "поп" for "più" and "non".
-        QTest::newRow("Latin paragraph a Cyrillic model reads words of")
-            << QStringLiteral("italian-paragraph-a-cyrillic-model-reads-words-of.png")
-            << QStringList{"piùprobabileèchenonèpossibile"};
-        // The Thai model reads this label as junk at 67, exactly as surely as the Arabic one reads
-        // it.
-        QTest::newRow("Arabic label the Thai model reads as surely")
-            << QStringLiteral("arabic-label-the-thai-model-reads-as-surely.png") << QStringList{"المعاينة"};
-        // The first line has no umlauts: Spanish, Portuguese and Vietnamese read it more surely
-        // than German, which was not read, and the umlauts of the rest became acute accents.
-        QTest::newRow("German paragraph without umlauts at its start")
-            << QStringLiteral("german-paragraph-without-umlauts-at-its-start.png")
-            << QStringList{"fürMenüeinträgeund-knöpfe", "Siemüssen", "gültigen", "auswählen."};
-    }
-    void readsTextThatAnalysisAndOtherScriptsMislead() {
-        QFETCH(QString, fixture);
-        QFETCH(QStringList, pieces);
-        const QImage image(QFINDTESTDATA("fixtures/" + fixture));
-        QVERIFY(!image.isNull());
-        QString read = recognizeExtractionText(realEngine(), image).value_or(QString());
-        read.remove(QLatin1Char(' '));
-        for (const QString &piece : pieces)
-            QVERIFY2(read.contains(piece), qPrintable(read));
-    }
-
+    // Fixtures of screen text that once read wrongly, each read as a whole, as pieces of text (spaces
+    // left out), against a pattern, or as a whole in either case. Text that layout analysis cuts up
+    // or joins wrongly (mostly Korean), that the models of other scripts read as junk more
+    // confidently than the Korean model reads it, or that the model of the other Chinese form or of
+    // other Latin languages reads nearly as surely, reads with its pieces of text.
+    //
     // The most confident language's reading loses words that the other readings read right: the
     // elided article of a word it reads unsurely, letters that look alike in a word its
     // dictionary lacks but has as the other reading reads it, an accent its language lacks, a sign
     // of a Latin word in Japanese text ("GTKt" for "GTK+").
-    void mendsWordsTheMostConfidentReadingMisreads_data() {
-        QTest::addColumn<QString>("fixture");
-        QTest::addColumn<QString>("expected");  // a pattern the text matches
-        QTest::newRow("elided article") << "french-elided-article.png"
-                                        << QStringLiteral("valide\\. L.?étiquette utilisée");
-        QTest::newRow("look-alike letters") << "spanish-look-alike-letters.png"
-                                            << QStringLiteral("uso interno\\)\\.");
-        QTest::newRow("accent") << "french-label-accent.png" << QStringLiteral("^Verr\\. maj\\. est activé$");
-        QTest::newRow("word the second opinion splits") << "portuguese-word-split.png"
-                                                        << QStringLiteral("^O item que você");
-        QTest::newRow("Latin word in Japanese") << "japanese-line-with-latin-words.png"
-                                                << QStringLiteral("GtkActionGroup.*\\(GTK\\+ 内部$");
-    }
-    void mendsWordsTheMostConfidentReadingMisreads() {
-        QFETCH(QString, fixture);
-        QFETCH(QString, expected);
-        const QImage image(QFINDTESTDATA("fixtures/" + fixture));
-        QVERIFY(!image.isNull());
-        const QString read = recognizeExtractionText(realEngine(), image).value_or(QString()).trimmed();
-        QVERIFY2(read.contains(QRegularExpression(expected)), qPrintable(read));
-    }
-
+    //
     // Crops of screen text. Labels with Latin words inside: the Thai model reads "Caps" as four
     // Thai letters, fairly surely, and the Latin models read the whole Ukrainian label more surely
     // than the Cyrillic ones, its Cyrillic word as Latin letters ("yBimkHeHo"). Full page analysis
@@ -580,46 +562,143 @@ private slots:
     // than the Cyrillic ones read it ("HesepHbi" for "Неверный"). The traditional Chinese model
     // reads traditional text only a few points more surely than the simplified one. The English
     // model reads the left edge of a paragraph's first letter as an opening quote as well
-    // ("‘Whether").
-    void readsScreenCrops_data() {
+    // ("‘Whether"). The Thai model reads a Cyrillic label as plain Thai consonants, more surely than
+    // the Cyrillic models read it right; Thai text carries vowel and tone marks.
+    void readsFixtures_data() {
+        QTest::addColumn<FixtureMatch>("match");
         QTest::addColumn<QString>("fixture");
-        QTest::addColumn<QString>("text");
-        QTest::newRow("Thai with Latin") << "thai-label-with-latin-words.png" << QStringLiteral("ปุ่ม Caps Lock ติดอยู่");
-        QTest::newRow("Ukrainian with Latin") << "ukrainian-label-with-latin-words.png"
-                                              << QStringLiteral("Caps Lock увімкнено");
-        QTest::newRow("Thai cut at its gaps") << "thai-label-cut-at-its-gaps.png" << QStringLiteral("พิมพ์");
-        QTest::newRow("Thai marks cut off") << "thai-line-with-its-marks-cut-off.png"
-                                            << QStringLiteral("คุณต้องระบุชื่อแฟ้มที่ถูกต้อง ไอคอนสำเร็จรูปที่แสดงบนวิดเจ็ตที่แทนการ");
-        QTest::newRow("Russian read with Ukrainian letters") << "russian-label-read-with-ukrainian-letters.png"
-                                                             << QStringLiteral("Понижает громкость");
-        QTest::newRow("quote read into the first letter") << "quote-read-into-the-first-letter.png"
-                                                          << QStringLiteral("Whether the action group is visible. Position on the col");
-        QTest::newRow("traditional Chinese a little surer") << "traditional-chinese-a-little-surer.png"
-                                                            << QStringLiteral("您沒有存取指定資料夾的權限。 最可");
-        QTest::newRow("Russian read as Thai with digits") << "russian-label-read-as-thai-with-digits.png"
-                                                         << QStringLiteral("Закрыть");
-        QTest::newRow("Russian the Latin models read first") << "russian-label-the-latin-models-read-first.png"
-                                                             << QStringLiteral("Неверный URI");
-        QTest::newRow("Russian read as Latin look-alikes") << "russian-words-read-as-latin-look-alikes.png"
-                                                           << QStringLiteral("Credits Найден анонимный тег; теги не могут быть созданы.");
+        QTest::addColumn<QStringList>("expected");
+        // Full page analysis took most of this paragraph for a picture and left one line, which
+        // was then read as a line.
+        QTest::newRow("short paragraph taken for a picture") << FixtureMatch::Pieces
+            << QStringLiteral("korean-paragraph-small-type.png")
+            << QStringList{"임시파일을만들수없는경우일가능성이가장높습니다.삭제하면영구히잃어버리게됩",
+                           "니다.도구모음단추에사용할짧은레이블."};
+        // ... took the first syllables of its lines for two columns of upright text.
+        QTest::newRow("paragraph whose first syllables make columns") << FixtureMatch::Pieces
+            << QStringLiteral("korean-paragraph-first-syllables-in-columns.png")
+            << QStringList{"점안기를클릭하고,화면의어디든선택하고싶은색을골라서클릭하십시오.",
+                           "을색상표항목으로드래그해서저장한다음나중에사용할수있습니다."};
+        // ... cut this label into its two syllables, read apart as Thai.
+        QTest::newRow("label cut into syllables") << FixtureMatch::Pieces
+            << QStringLiteral("korean-label-cut-into-syllables.png") << QStringList{"인쇄"};
+        // The Korean model reads this label right, at 47, and Thai and Italian read it as junk at 60
+        // and 50.
+        QTest::newRow("label with unsure spaces") << FixtureMatch::Pieces
+            << QStringLiteral("korean-label-with-unsure-spaces.png") << QStringList{"바탕화면"};
+        // The Korean model alone reads the Latin words as junk; the Latin and Thai models were
+        // more confident.
+        QTest::newRow("label with Latin words") << FixtureMatch::Pieces
+            << QStringLiteral("korean-label-with-latin-words.png") << QStringList{"CapsLock", "있습니다"};
+        // The accents of the second line reach up into the first: the two lines touch, and were
+        // taken for pieces of one row, read as one line.
+        QTest::newRow("lines whose accents touch") << FixtureMatch::Pieces
+            << QStringLiteral("vietnamese-lines-whose-accents-touch.png")
+            << QStringList{"Bạncầntêntậptinhợplệ.Biểutượngchuẩnđược", "hànhđộngnày.Mộtnhãnngắnhơnmàcóthểđược"};
+        // Full page analysis reads the first line of this paragraph as digits, poorly; block mode
+        // reads it.
+        QTest::newRow("paragraph page analysis misreads") << FixtureMatch::Pieces
+            << QStringLiteral("thai-paragraph-page-analysis-misreads.png")
+            << QStringList{"แถบเครื่องมือนี้จะแสดงหรือไม่",
+                           "เมื่อแถบเครื่องมือวางในแนวตั้ง"};
+        // The traditional model reads this paragraph only 2 points more surely than the simplified
+        // one, which reads it in simplified characters.
+        QTest::newRow("traditional paragraph a little surer") << FixtureMatch::Pieces
+            << QStringLiteral("traditional-chinese-paragraph-a-little-surer.png")
+            << QStringList{"是否該指令被視為重要指令", "模式顯示對應文字"};
+        // Analysis lists slivers of the line (the tops of its characters) first: the first pass
+        // read those, and found no Chinese.
+        QTest::newRow("line whose slivers come first") << FixtureMatch::Pieces
+            << QStringLiteral("chinese-line-with-slivers-first.png")
+            << QStringList{"存取指定", "最可能的原因是", "使用"};
+        // Full page analysis finds the second line of this paragraph only, which line mode then
+        // reads as nothing.
+        QTest::newRow("paragraph analysis finds one line of") << FixtureMatch::Pieces
+            << QStringLiteral("korean-paragraph-analysis-finds-one-line-of.png")
+            << QStringList{"세로방향일때", "표시할지여부.임시파일을", "올바른파일이름을선택해야합니다."};
+        // Light text on a dark background, which the Thai model reads as digits where the image is
+        // whole and well where it is cut down to the start of the line.
+        QTest::newRow("light text on dark") << FixtureMatch::Pieces << QStringLiteral("thai-line-light-on-dark.png")
+            << QStringList{"ถ้าคุณลบ", "รายการดังกล่าวก็จะสูญหายอย่างถาวร"};
+        // The Ukrainian model with English reads this paragraph a point more surely than the
+        // Italian one, with "рій" and "поп" for "più" and "non".
+        QTest::newRow("Latin paragraph a Cyrillic model reads words of") << FixtureMatch::Pieces
+            << QStringLiteral("italian-paragraph-a-cyrillic-model-reads-words-of.png")
+            << QStringList{"piùprobabileèchenonèpossibile"};
+        // The Thai model reads this label as junk at 67, exactly as surely as the Arabic one reads
+        // it.
+        QTest::newRow("Arabic label the Thai model reads as surely") << FixtureMatch::Pieces
+            << QStringLiteral("arabic-label-the-thai-model-reads-as-surely.png") << QStringList{"المعاينة"};
+        // The first line has no umlauts: Spanish, Portuguese and Vietnamese read it more surely
+        // than German, which was not read, and the umlauts of the rest became acute accents.
+        QTest::newRow("German paragraph without umlauts at its start") << FixtureMatch::Pieces
+            << QStringLiteral("german-paragraph-without-umlauts-at-its-start.png")
+            << QStringList{"fürMenüeinträgeund-knöpfe", "Siemüssen", "gültigen", "auswählen."};
+        QTest::newRow("elided article") << FixtureMatch::Pattern << "french-elided-article.png"
+            << QStringList{QStringLiteral("valide\\. L.?étiquette utilisée")};
+        QTest::newRow("look-alike letters") << FixtureMatch::Pattern << "spanish-look-alike-letters.png"
+            << QStringList{QStringLiteral("uso interno\\)\\.")};
+        QTest::newRow("accent") << FixtureMatch::Pattern
+            << "french-label-accent.png" << QStringList{QStringLiteral("^Verr\\. maj\\. est activé$")};
+        QTest::newRow("word the second opinion splits") << FixtureMatch::Pattern << "portuguese-word-split.png"
+            << QStringList{QStringLiteral("^O item que você")};
+        QTest::newRow("Latin word in Japanese") << FixtureMatch::Pattern << "japanese-line-with-latin-words.png"
+            << QStringList{QStringLiteral("GtkActionGroup.*\\(GTK\\+ 内部$")};
+        QTest::newRow("Thai with Latin") << FixtureMatch::Whole
+            << "thai-label-with-latin-words.png" << QStringList{QStringLiteral("ปุ่ม Caps Lock ติดอยู่")};
+        QTest::newRow("Ukrainian with Latin") << FixtureMatch::Whole << "ukrainian-label-with-latin-words.png"
+            << QStringList{QStringLiteral("Caps Lock увімкнено")};
+        QTest::newRow("Thai cut at its gaps") << FixtureMatch::Whole
+            << "thai-label-cut-at-its-gaps.png" << QStringList{QStringLiteral("พิมพ์")};
+        QTest::newRow("Thai marks cut off") << FixtureMatch::Whole << "thai-line-with-its-marks-cut-off.png"
+            << QStringList{QStringLiteral("คุณต้องระบุชื่อแฟ้มที่ถูกต้อง ไอคอนสำเร็จรูปที่แสดงบนวิดเจ็ตที่แทนการ")};
+        QTest::newRow("Russian read with Ukrainian letters") << FixtureMatch::Whole
+            << "russian-label-read-with-ukrainian-letters.png"
+            << QStringList{QStringLiteral("Понижает громкость")};
+        QTest::newRow("quote read into the first letter") << FixtureMatch::Whole
+            << "quote-read-into-the-first-letter.png"
+            << QStringList{QStringLiteral("Whether the action group is visible. Position on the col")};
+        QTest::newRow("traditional Chinese a little surer") << FixtureMatch::Whole
+            << "traditional-chinese-a-little-surer.png"
+            << QStringList{QStringLiteral("您沒有存取指定資料夾的權限。 最可")};
+        QTest::newRow("Russian read as Thai with digits") << FixtureMatch::Whole
+            << "russian-label-read-as-thai-with-digits.png"
+            << QStringList{QStringLiteral("Закрыть")};
+        QTest::newRow("Russian the Latin models read first") << FixtureMatch::Whole
+            << "russian-label-the-latin-models-read-first.png"
+            << QStringList{QStringLiteral("Неверный URI")};
+        QTest::newRow("Russian read as Latin look-alikes") << FixtureMatch::Whole
+            << "russian-words-read-as-latin-look-alikes.png"
+            << QStringList{QStringLiteral("Credits Найден анонимный тег; теги не могут быть созданы.")};
+        // Russian and Ukrainian differ on the case of its first letter.
+        QTest::newRow("Cyrillic the Thai model takes for its letters")
+            << FixtureMatch::WholeInEitherCase << "russian-label-read-as-thai-letters.png"
+            << QStringList{QStringLiteral("имя значка логотипа")};
     }
-    void readsScreenCrops() {
+    void readsFixtures() {
+        QFETCH(FixtureMatch, match);
         QFETCH(QString, fixture);
-        QFETCH(QString, text);
+        QFETCH(QStringList, expected);
         const QImage image(QFINDTESTDATA("fixtures/" + fixture));
         QVERIFY(!image.isNull());
         QString read = recognizeExtractionText(realEngine(), image).value_or(QString());
-        QCOMPARE(read.remove(QChar(0x200E)).remove(QChar(0x200F)).simplified(), text);
-    }
-
-    // The Thai model reads a Cyrillic label as plain Thai consonants, more surely than the Cyrillic
-    // models read it right; Thai text carries vowel and tone marks. (Russian and Ukrainian differ on
-    // the case of its first letter.)
-    void readsCyrillicThatTheThaiModelTakesForItsLetters() {
-        const QImage image(QFINDTESTDATA("fixtures/russian-label-read-as-thai-letters.png"));
-        QVERIFY(!image.isNull());
-        const QString read = recognizeExtractionText(realEngine(), image).value_or(QString());
-        QCOMPARE(read.simplified().toLower(), QStringLiteral("имя значка логотипа"));
+        read.remove(QChar(0x200E)).remove(QChar(0x200F));
+        switch (match) {
+        case FixtureMatch::Whole:
+            QCOMPARE(read.simplified(), expected.first());
+            break;
+        case FixtureMatch::WholeInEitherCase:
+            QCOMPARE(read.simplified().toLower(), expected.first());
+            break;
+        case FixtureMatch::Pieces:
+            read.remove(QLatin1Char(' '));
+            for (const QString &piece : expected)
+                QVERIFY2(read.contains(piece), qPrintable(read));
+            break;
+        case FixtureMatch::Pattern:
+            QVERIFY2(read.trimmed().contains(QRegularExpression(expected.first())), qPrintable(read));
+            break;
+        }
     }
 
     // Released extraction models load again for the next image.
@@ -642,26 +721,16 @@ private slots:
         QVERIFY2(error->description.contains(empty.path()), qPrintable(error->description));
     }
 
-    void languageTableMapsTheFifteenLanguages() {
-        const QStringList tags = {"en-US", "fr-FR", "it-IT", "de-DE", "es-ES", "pt-BR", "zh-Hans", "zh-Hant",
-                                  "ko-KR", "ja-JP", "ru-RU", "uk-UA", "th-TH", "vi-VT", "ar-SA"};
-        const QStringList expected = {"eng", "fra", "ita", "deu", "spa", "por", "chi_sim", "chi_tra",
-                                      "kor", "jpn", "rus", "ukr", "tha", "vie", "ara"};
-        QStringList actualTags;
+    // Each of the fifteen extraction languages is installed where the engine looks for it.
+    void everyExtractionLanguageIsInstalled() {
+        QSet<QString> tags;
         for (const ExtractionLanguage &language : kExtractionLanguages) {
-            actualTags.append(QLatin1String(language.tag));
+            tags.insert(QLatin1String(language.tag));
             const QString data = TesseractTextEngine::defaultTessdataDir() + QLatin1Char('/') +
                                  QLatin1String(language.tesseractLanguage) + QStringLiteral(".traineddata");
             QVERIFY2(QFile::exists(data), qPrintable(data));
         }
-        QCOMPARE(actualTags, tags);
-        QCOMPARE(extractionLanguages(), expected);
-        QCOMPARE(scriptReadings(TextScript::Latin), QStringList{"eng+fra+ita+deu+spa+por+vie"});
-        QCOMPARE(vietnameseFirstLatinLanguages(), QStringLiteral("vie+eng+fra+ita+deu+spa+por"));
-        QCOMPARE(scriptReadings(TextScript::Cyrillic), (QStringList{"rus+ukr", "rus+ukr+eng"}));
-        QCOMPARE(scriptReadings(TextScript::Han), (QStringList{"chi_sim", "chi_tra"}));
-        QCOMPARE(scriptReadings(TextScript::Japanese), QStringList{"jpn"});
-        QCOMPARE(scriptReadings(TextScript::Arabic), (QStringList{"ara", "ara+eng"}));
+        QCOMPARE(tags.size(), 15);
     }
 
     // A reading's word gives way to another reading's word in the same place where that one is

@@ -35,10 +35,18 @@ private slots:
 
         QTest::newRow("upper case A is the A key") << "A" << commandShift << int(Qt::Key_A) << metaShift;
         QTest::newRow("upper case Z") << "Z" << commandShift << int(Qt::Key_Z) << metaShift;
-        for (const char *key : {"-", "=", ",", ".", "/", ";", "[", "]", "!", "\x1b", "\n", ""})
-            QTest::addRow("no entry for %s", QByteArray(key).toPercentEncoding().constData())
+        // Other keys of one character are Qt's keys of their upper case.
+        for (const char *key : {"-", "=", ",", ".", "/", ";", "[", "]", "!"})
+            QTest::addRow("sign %s", QByteArray(key).toPercentEncoding().constData())
+                << QString::fromLatin1(key) << commandShift << int(key[0]) << metaShift;
+        QTest::newRow("German letter") << "ö" << commandShift << int(Qt::Key_Odiaeresis) << metaShift;
+        QTest::newRow("upper case German letter") << "Ö" << commandShift << int(Qt::Key_Odiaeresis) << metaShift;
+        QTest::newRow("Cyrillic letter") << "ж" << commandShift << 0x416 << metaShift;
+        QTest::newRow("sharp s has no upper case of one character") << "ß" << commandShift << 0xdf << metaShift;
+        for (const char *key : {"\x1b", "\n", "\x7f\x7f", ""})
+            QTest::addRow("no key for %s", QByteArray(key).toPercentEncoding().constData())
                 << QString::fromLatin1(key) << commandShift << 0 << 0;
-        QTest::newRow("letter outside a-z") << "é" << commandShift << 0 << 0;
+        QTest::newRow("control character beyond ASCII") << "\u0085" << commandShift << 0 << 0;
         // Full lower-casing of U+0130 gives "i" plus a combining dot: two characters, no match.
         QTest::newRow("dotted capital I") << "\u0130" << commandShift << 0 << 0;
         QTest::newRow("two characters") << "ab" << commandShift << 0 << 0;
@@ -82,8 +90,27 @@ private slots:
             QVERIFY(PortalHotKeyBackend::triggerText(QKeyCombination(Qt::ControlModifier, entry.qtKey)));
         }
         QCOMPARE(xkb::keysymForHotKey(Qt::Key_Backspace), std::optional<std::uint32_t>(XKB_KEY_BackSpace));
-        QVERIFY(!xkb::keysymForHotKey(Qt::Key_Minus));
         QVERIFY(!xkb::keysymForHotKey(Qt::Key_Escape));
+        QVERIFY(!xkb::keysymForHotKey(Qt::Key(0x85)));
+    }
+
+    // Keys beyond the table have the keysym of their lower case, and the notation names it.
+    void otherCharacterKeysHaveTheirKeysyms() {
+        const struct {
+            Qt::Key key;
+            std::uint32_t keysym;
+            const char *trigger;
+        } keys[] = {
+            {Qt::Key_Odiaeresis, XKB_KEY_odiaeresis, "CTRL+ALT+odiaeresis"},
+            {Qt::Key_Minus, XKB_KEY_minus, "CTRL+ALT+minus"},
+            {Qt::Key_Exclam, XKB_KEY_exclam, "CTRL+ALT+exclam"},
+            {Qt::Key(0x416), XKB_KEY_Cyrillic_zhe, "CTRL+ALT+Cyrillic_zhe"},
+        };
+        for (const auto &[key, keysym, trigger] : keys) {
+            QCOMPARE(xkb::keysymForHotKey(key), std::optional(keysym));
+            QCOMPARE(PortalHotKeyBackend::triggerText(QKeyCombination(Qt::ControlModifier | Qt::AltModifier, key)),
+                     std::optional(QString::fromLatin1(trigger)));
+        }
         QVERIFY(!PortalHotKeyBackend::triggerText(QKeyCombination(Qt::ControlModifier, Qt::Key_F1)));
     }
 };

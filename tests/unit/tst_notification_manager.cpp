@@ -39,14 +39,17 @@ private slots:
         NotificationManager notifications(settings, desktop);
         notifications.notifyTextRead(QStringLiteral("Invoice 4711\nsecret"), true);
         notifications.notifyTextRead(QStringLiteral("Invoice 4711"), false);
+        notifications.notifyClipboardKept(QStringLiteral("Invoice 4711\nsecret"));
         notifications.notifyNothingRead(QStringLiteral("No text was found in the selected area."));
         QCOMPARE(desktop.shown, QStringList({"Text copied to the clipboard | Invoice 4711",
                                              "Text captured | Invoice 4711",
+                                             "Text not copied: the clipboard changed meanwhile | Invoice 4711",
                                              "No text read | No text was found in the selected area."}));
         settings.setShowCaptureNotification(false);
         notifications.notifyTextRead(QStringLiteral("Invoice 4711"), true);
+        notifications.notifyClipboardKept(QStringLiteral("Invoice 4711"));
         notifications.notifyNothingRead(QStringLiteral("Text recognition failed: no engine"));
-        QCOMPARE(desktop.shown.size(), 3);
+        QCOMPARE(desktop.shown.size(), 4);
         // A shortcut that does nothing is told whatever the capture notification setting says.
         notifications.notifyShortcutUnavailable(QStringLiteral("Super+Shift+C is already taken by another program"));
         QCOMPARE(desktop.shown.last(), QStringLiteral("The capture shortcut does not work | Super+Shift+C is already "

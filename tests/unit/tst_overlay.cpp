@@ -62,7 +62,6 @@ private slots:
             QCOMPARE(overlay.selections, QList<QRectF>{selected});
             QCOMPARE(log.lines(), QStringList{"🎯 Selection made: " + formatLogValue(selected)});
         }
-        QVERIFY(overlay.view.isDragging());  // never reset by the view
     }
 
     // After its one report the overlay takes no input: a click made while the capture runs must
@@ -115,6 +114,29 @@ private slots:
         QCOMPARE(overlay.cancels, 0);
         QTest::keyClick(&overlay.view, Qt::Key_Escape);
         QCOMPARE(overlay.cancels, 1);
+    }
+
+    // A right click cancels before a drag and in the middle of one; the middle button does nothing.
+    void rightClickCancels_data() {
+        QTest::addColumn<bool>("duringDrag");
+        QTest::newRow("before a drag") << false;
+        QTest::newRow("during a drag") << true;
+    }
+    void rightClickCancels() {
+        QFETCH(bool, duringDrag);
+        Overlay overlay;
+        if (duringDrag) {
+            overlay.send(QEvent::MouseButtonPress, QPointF(100, 100), Qt::LeftButton);
+            overlay.send(QEvent::MouseMove, QPointF(300, 300), Qt::LeftButton);
+        }
+        QTest::mouseClick(&overlay.view, Qt::MiddleButton, Qt::NoModifier, QPoint(300, 300));
+        QCOMPARE(overlay.cancels, 0);
+        QTest::mousePress(&overlay.view, Qt::RightButton, Qt::NoModifier, QPoint(300, 300));
+        QCOMPARE(overlay.cancels, 1);
+        QTest::mouseRelease(&overlay.view, Qt::RightButton, Qt::NoModifier, QPoint(300, 300));
+        overlay.send(QEvent::MouseButtonRelease, QPointF(300, 300), Qt::NoButton);
+        QCOMPARE(overlay.cancels, 1);
+        QVERIFY(overlay.selections.isEmpty());
     }
 
     // The label (here 100 x 60) keeps to the view (800 x 600) and off the selection: above it,

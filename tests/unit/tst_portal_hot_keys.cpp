@@ -140,7 +140,7 @@ class PortalHotKeysTest : public QObject {
 private slots:
     void initTestCase() {
         if (!QDBusConnection::sessionBus().isConnected())
-            QSKIP("needs a session bus");
+            skipAll("needs a session bus");
         QVERIFY(m_bus.isReady());
     }
 
@@ -230,17 +230,18 @@ private slots:
         m_portal->binds = FakeGlobalShortcuts::Binds::AtCreation;
     }
 
-    // Without the service (GNOME before 48, wlroots desktops) the permission line comes once, and
-    // nothing is registered.
+    // Without the service (GNOME before 48, wlroots desktops) the permission line comes once, with
+    // how to bind the key in the desktop instead, and nothing is registered.
     void withoutTheServiceOnlyThePermissionLineIsReported() {
         LogCapture log;
         MemoryStore store;
         SettingsManager settings(store);
         PortalHotKeyBackend backend(QDBusConnection::sessionBus(), FakePortalBus::absentService(), {2s, 2s});
         GlobalShortcutManager manager(settings, backend);
-        QCOMPARE(log.lines(), QStringList{"❌ Accessibility permission required for global shortcuts"});
+        QCOMPARE(log.lines().value(0), QStringLiteral("❌ Accessibility permission required for global shortcuts"));
+        QVERIFY(log.lines().value(1).startsWith(QStringLiteral("💡 This desktop has no global-shortcut service: ")));
         QTest::qWait(100);
-        QCOMPARE(log.lines().size(), 1);
+        QCOMPARE(log.lines().size(), 2);
     }
 };
 

@@ -105,7 +105,7 @@ class PortalScreenGrabberTest : public QObject {
 private slots:
     void initTestCase() {
         if (!QDBusConnection::sessionBus().isConnected())
-            QSKIP("needs a session bus");
+            skipAll("needs a session bus");
         QVERIFY(m_bus.isReady());
     }
 
@@ -242,7 +242,7 @@ private slots:
         QVERIFY((*answer)->description.startsWith("The desktop portal offers no screenshot service: "));
     }
 
-    // The capture run ends through its failure path: no overlay, not capturing, the sound played.
+    // The capture run ends through its failure path: no overlay, not capturing, the error sound played.
     void refusedOrUnansweredGrabEndsTheRun_data() {
         QTest::addColumn<FakePortal::Answer>("answer");
         QTest::addColumn<QString>("error");
@@ -273,7 +273,7 @@ private slots:
         QVERIFY(!manager.selectionWindow());
         QVERIFY(log.lines().contains("❌ Failed to capture screen: " + error));
         QVERIFY(log.lines().contains("❌ Capture failed"));
-        QCOMPARE(soundOutput.played.size(), 1);
+        QCOMPARE(soundOutput.played, QStringList{"dialog-error"});
         QVERIFY(manager.captureHistory().isEmpty());
     }
 };

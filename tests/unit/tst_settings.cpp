@@ -8,7 +8,13 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <linux/capability.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 using namespace inklift;
 using inklift::test::LogCapture;
@@ -36,13 +42,48 @@ int runChildIfAsked(int argc, char **argv) {
     return 0;
 }
 
+// As root, file permissions stop no write: the process gives up the capabilities that pass over
+// them, so a read-only file or folder is one to this test too. Child processes start with them again.
+bool dropPermissionOverride() {
+    if (geteuid() != 0)
+        return true;
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[2]{};
+    if (syscall(SYS_capget, &header, data) != 0)
+        return false;
+    for (int capability : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH}) {
+        data[capability / 32].effective &= ~(1u << (capability % 32));
+        data[capability / 32].permitted &= ~(1u << (capability % 32));
+    }
+    return syscall(SYS_capset, &header, data) == 0;
+}
+
+// A mount namespace of the process's own, so the small file systems it mounts are seen nowhere
+// else and go when it ends; false where the process may not make one.
+bool privateMounts() {
+    return unshare(CLONE_NEWNS) == 0 && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+}
+bool s_privateMounts = false;
+
+QByteArray fileContent(const QString &path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+void writeFile(const QString &path, const QByteArray &content) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(content), content.size());
+}
+
 QString runChild(const QString &path, const QString &action) {
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("INKLIFT_SETTINGS_CHILD"), path);
     child.setProcessEnvironment(env);
     child.start(QCoreApplication::applicationFilePath(), {action});
-    child.waitForFinished();
+    if (!child.waitForFinished() || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
+        return QStringLiteral("<the child failed: %1>").arg(QString::fromUtf8(child.readAllStandardError()));
     return QString::fromUtf8(child.readAllStandardOutput()).trimmed();
 }
 
@@ -273,6 +314,131 @@ private slots:
         QCOMPARE(sameRun.autoCopyToClipboard(), false);
     }
 
+    // Values as QSettings reads them back, whatever characters they hold.
+    void valuesReadBackAsWritten_data() {
+        QTest::addColumn<QString>("value");
+        for (const char *value : {"Hero", "", " leading and trailing ", "a,b", "a;b", "a=b", "\"quoted\"", "back\\slash",
+                                  "@Variant(x)", "@@", "@", "#hash", "[x]", "true", "2027-01-04T13:53:39.000+01:00",
+                                  "line\nbreak", "tab\tx", "\x01" "1", "\x7f" "F", "ünïcödé 漢字 😀"})
+            QTest::newRow(value) << QString::fromUtf8(value);
+    }
+    void valuesReadBackAsWritten() {
+        QFETCH(QString, value);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("inklift.conf"));
+        {
+            IniFileStore store(path);
+            QCOMPARE(store.write(settings::kSuccessSound, value), std::nullopt);
+        }
+        QCOMPARE(IniFileStore(path).read(settings::kSuccessSound), std::optional<QString>(value));
+        QCOMPARE(QSettings(path, QSettings::IniFormat).value(settings::kSuccessSound), QVariant(value));
+    }
+
+    // What a person wrote into the file, before the start or while the program runs, stays; a save
+    // changes only the lines of its keys.
+    void aSaveKeepsWhatAPersonWrote() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("inklift.conf"));
+        writeFile(path, "; my settings\n[General]\n# the limit I like\nhistoryLimit=25\nsuccessSound=Ping\n\n"
+                        "[Mine]\nnote=keep me\n");
+        IniFileStore store(path);
+        SettingsManager settings(store);
+        QCOMPARE(settings.historyLimit(), 25);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::Append));
+        file.write("; added while Inklift runs\n[Later]\nother=1\n");
+        file.close();
+        settings.setHistoryLimit(10);
+        settings.setPlaySoundEffects(false);
+        QCOMPARE(fileContent(path), QByteArray("; my settings\n[General]\n# the limit I like\nhistoryLimit=10\n"
+                                              "successSound=Ping\nplaySoundEffects=false\n\n[Mine]\nnote=keep me\n"
+                                              "; added while Inklift runs\n[Later]\nother=1\n"));
+        QCOMPARE(settings.saveFailure(), QString());
+        SettingsManager restarted(*std::make_unique<IniFileStore>(path));
+        QCOMPARE(restarted.historyLimit(), 10);
+        QCOMPARE(restarted.playSoundEffects(), false);
+    }
+
+    // A change that cannot be saved: the old file stays as it was, one line is logged, the settings
+    // say why (the window shows it), and the change holds for the run; once the file can be written
+    // again, the next change saves it too.
+    void aChangeThatCannotBeSavedIsSaidAndKeptForTheRun_data() {
+        QTest::addColumn<QString>("obstacle");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("read-only file") << "file" << "is not writable";
+        QTest::newRow("read-only folder") << "folder" << "Permission denied";
+        QTest::newRow("full disk") << "disk" << "No space left on device";
+    }
+    void aChangeThatCannotBeSavedIsSaidAndKeptForTheRun() {
+        QFETCH(QString, obstacle);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("inklift"));
+        QVERIFY(QDir().mkpath(folder));
+        const bool fullDisk = obstacle == QLatin1String("disk");
+        if (fullDisk) {
+            if (!s_privateMounts)
+                QSKIP("needs a mount namespace of its own (root) for a small tmpfs");
+            QCOMPARE(mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", 0, "size=64k"), 0);
+        }
+        auto unmount = qScopeGuard([&] {
+            if (fullDisk)
+                umount2(QFile::encodeName(folder).constData(), MNT_DETACH);
+        });
+        const QString path = folder + QStringLiteral("/inklift.conf");
+        const QByteArray before("# mine\n[General]\nhistoryLimit=25\n");
+        writeFile(path, before);
+        const QString filler = folder + QStringLiteral("/filler");
+        const auto block = [&] {
+            if (obstacle == QLatin1String("file"))
+                QFile::setPermissions(path, QFileDevice::ReadOwner);
+            else if (obstacle == QLatin1String("folder"))
+                QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+            else {
+                QFile fill(filler);
+                if (fill.open(QIODevice::WriteOnly))
+                    while (fill.write(QByteArray(4096, 'x')) > 0 && fill.flush()) {
+                    }
+            }
+        };
+        const auto unblock = [&] {
+            QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+            QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+            QFile::remove(filler);
+        };
+        auto restore = qScopeGuard(unblock);
+        block();
+
+        IniFileStore store(path);
+        SettingsManager settings(store);
+        QSignalSpy failureChanged(&settings, &SettingsManager::saveFailureChanged);
+        LogCapture log;
+        settings.setHistoryLimit(10);
+        QCOMPARE(fileContent(path), before);
+        QVERIFY2(settings.saveFailure().contains(reason), qPrintable(settings.saveFailure()));
+        QCOMPARE(failureChanged.size(), 1);
+        QCOMPARE(log.lines(), QStringList{QStringLiteral("Settings file %1 could not be saved (%2); the old file is "
+                                                         "kept and changes hold until Inklift quits")
+                                              .arg(path, settings.saveFailure())});
+        settings.setPlaySoundEffects(false);  // still failing: nothing more is logged
+        QCOMPARE(log.lines().size(), 1);
+        QCOMPARE(SettingsManager(store).historyLimit(), 10);
+        const QStringList leftOver = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+        QVERIFY2(leftOver == QStringList{QStringLiteral("inklift.conf")} ||
+                     leftOver == (QStringList{QStringLiteral("filler"), QStringLiteral("inklift.conf")}),
+                 qPrintable(leftOver.join(u' ')));
+
+        unblock();
+        settings.setSuccessSound(QStringLiteral("Pop"));
+        QCOMPARE(settings.saveFailure(), QString());
+        QCOMPARE(log.lines().last(), QStringLiteral("Settings file %1 saved again").arg(path));
+        IniFileStore reread(path);
+        QCOMPARE(reread.read(settings::kHistoryLimit), std::optional<QString>(QStringLiteral("10")));
+        QCOMPARE(reread.read(settings::kPlaySoundEffects), std::optional<QString>(QStringLiteral("false")));
+        QCOMPARE(reread.read(settings::kSuccessSound), std::optional<QString>(QStringLiteral("Pop")));
+        QVERIFY(fileContent(path).startsWith("# mine\n"));
+    }
+
     void otherSettingsInTheFileSurvive() {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("inklift.conf"));
@@ -293,6 +459,12 @@ private slots:
 int main(int argc, char **argv) {
     if (int status = runChildIfAsked(argc, argv); status >= 0)
         return status;
+    // Before any thread starts: a mount namespace belongs to the thread that makes it.
+    s_privateMounts = geteuid() == 0 && privateMounts();
+    if (!dropPermissionOverride()) {
+        std::perror("capset");
+        return 1;
+    }
     QCoreApplication app(argc, argv);
     SettingsTest test;
     return QTest::qExec(&test, argc, argv);

@@ -178,6 +178,41 @@ private slots:
         QVERIFY(rig.toggle(QStringLiteral("Start Inklift at login"))->isChecked());
     }
 
+    // A change the store cannot save: one line at the top says so, until a change is saved again.
+    void aChangeThatCannotBeSavedIsSaid() {
+        SettingsRig rig;
+        rig.open();
+        auto *why = rig.child<QLabel>(QStringLiteral("saveFailure"));
+        QVERIFY(!why->isVisibleTo(rig.window.get()));
+        rig.store.failure = QStringLiteral("No space left on device");
+        rig.toggle(QStringLiteral("Play sound effects"))->click();
+        QVERIFY(why->isVisibleTo(rig.window.get()));
+        QCOMPARE(why->text(), QStringLiteral("Changes could not be saved (No space left on device); they hold until "
+                                             "Inklift quits."));
+        QVERIFY(!rig.toggle(QStringLiteral("Play sound effects"))->isChecked());  // the change holds
+        rig.store.failure.reset();
+        rig.toggle(QStringLiteral("Play sound effects"))->click();
+        QVERIFY(!why->isVisibleTo(rig.window.get()));
+    }
+
+    // A program path the entry cannot name: the toggle stays off and one line under it says why.
+    void startAtLoginSaysWhyItStaysOff() {
+        SettingsRig rig;
+        XdgAutostartEntry entry(rig.configHome.filePath(QStringLiteral("autostart")), QStringLiteral("/opt/100%/inklift"));
+        AutostartManager autostart(entry);
+        SettingsWindow window(rig.settings, rig.shortcuts, rig.sound, rig.updates, autostart, rig.notifications);
+        window.show();
+        auto *why = window.findChild<QLabel *>(QStringLiteral("autostartFailure"));
+        QVERIFY(!why->isVisibleTo(&window));
+        QCheckBox *toggle = window.findChild<QCheckBox *>(QStringLiteral("startAtLogin"));
+        toggle->click();
+        QVERIFY(!toggle->isChecked());
+        QVERIFY(why->isVisibleTo(&window));
+        QVERIFY2(why->text().startsWith(QStringLiteral("Could not write the autostart entry: the program's path "
+                                                       "/opt/100%/inklift")),
+                 qPrintable(why->text()));
+    }
+
     void showsChangesMadeElsewhereAndUnlistedValues() {
         SettingsRig rig;
         rig.open();
@@ -261,6 +296,58 @@ private slots:
 
         rig.button(QStringLiteral("Download Update"))->click();
         QCOMPARE(rig.urlOpener.opened, QList<QUrl>{QUrl(QStringLiteral("https://example.org/download"))});
+    }
+
+    // A feed may fill its whole megabyte with one release's version or notes, and may hold
+    // direction overrides: the box shows a bounded excerpt, never reversed, and the window grows
+    // no wider than for a release with a long paragraph of notes.
+    void aHostileReleaseIsShownBoundedAndInOrder_data() {
+        QTest::addColumn<QString>("version");
+        QTest::addColumn<QString>("notes");
+        QTest::addColumn<QString>("shownTitle");  // empty: only the bounds are checked
+        QTest::addColumn<QString>("shownNotes");
+        const QString longWord(1000 * 1000, QLatin1Char('x'));
+        QTest::newRow("a version of a megabyte") << "1.4." + longWord << "Fixes." << QString() << "Fixes.";
+        QTest::newRow("notes of a megabyte in one word") << "1.4.0" << longWord << "Update Available: 1.4.0" << QString();
+        QTest::newRow("notes of 100,000 lines")
+            << "1.4.0" << QStringLiteral("Line\\n").repeated(100000) << "Update Available: 1.4.0" << QString();
+        QTest::newRow("right-to-left override")
+            << QStringLiteral("1.4.0\u202E") << QStringLiteral("Install \u202Eexe.gnp\u202C now \u2067rtl\u2069")
+            << "Update Available: 1.4.0" << "Install exe.gnp now rtl";
+    }
+    void aHostileReleaseIsShownBoundedAndInOrder() {
+        QFETCH(QString, version);
+        QFETCH(QString, notes);
+        QFETCH(QString, shownTitle);
+        QFETCH(QString, shownNotes);
+        SettingsRig ordinary;
+        ordinary.open();
+        ordinary.feed.body = LocalFeedServer::feedOf(
+            QStringLiteral("1.4.0"),
+            QStringLiteral("Fixes the history panel, the settings window and the shortcut recorder on small screens. ")
+                .repeated(12),
+            false);
+        ordinary.updates.checkForUpdates(true);
+        QTRY_VERIFY(ordinary.updates.updateAvailable());
+
+        SettingsRig rig;
+        rig.open();
+        rig.feed.body = LocalFeedServer::feedOf(version, notes, false);
+        QVERIFY(rig.feed.body.size() <= UpdateManager::kMaxFeedBytes);
+        rig.updates.checkForUpdates(true);
+        QTRY_VERIFY(rig.updates.updateAvailable());
+        QCOMPARE(rig.updates.latestRelease()->version, version);  // the release itself is kept as it came
+        const QString title = rig.child<QLabel>(QStringLiteral("updateTitle"))->text();
+        const QString shown = rig.child<QLabel>(QStringLiteral("releaseNotes"))->text();
+        if (!shownTitle.isEmpty())
+            QCOMPARE(title, shownTitle);
+        if (!shownNotes.isEmpty())
+            QCOMPARE(shown, shownNotes);
+        QVERIFY2(title.size() < 200, qPrintable(QString::number(title.size())));
+        QVERIFY2(shown.size() < 2000, qPrintable(QString::number(shown.size())));
+        QVERIFY(shown.count(QLatin1Char('\n')) < 12);
+        QVERIFY2(rig.window->sizeHint().width() <= ordinary.window->sizeHint().width(),
+                 qPrintable(QStringLiteral("%1 > %2").arg(rig.window->sizeHint().width()).arg(ordinary.window->sizeHint().width())));
     }
 
     // A check started from the window ends with its outcome under the button; a check started

@@ -22,7 +22,8 @@ using M = ShortcutModifier;
 
 // Keysyms of the keys the presses below are made with.
 constexpr quint32 kKeysymK = 0x4b, kKeysymA = 0x61, kKeysymP = 0x70, kKeysymExclam = 0x21, kKeysymTab = 0xff09,
-                  kKeysymBackSpace = 0xff08, kKeysymEscape = 0xff1b, kKeysymLeft = 0xff51, kKeysymShiftL = 0xffe1;
+                  kKeysymBackSpace = 0xff08, kKeysymEscape = 0xff1b, kKeysymLeft = 0xff51, kKeysymShiftL = 0xffe1,
+                  kKeysymOdiaeresis = 0xf6;
 
 // The settings window stand-in: it sees the key presses the row lets through.
 class Window : public QWidget {
@@ -101,9 +102,10 @@ private slots:
                                                   << success;
         QTest::newRow("backspace is the delete key") << kKeysymBackSpace << int(Qt::ControlModifier) << "\x7f"
                                                      << "4" << "Ctrl+Backspace" << success;
-        // Shift with a digit key records what the key types; the hot key then cannot be made.
-        QTest::newRow("shifted digit") << kKeysymExclam << int(Qt::ShiftModifier) << "!" << "2" << "Shift+!"
-                                       << "❌ Failed to convert shortcut to key code";
+        // Shift with a digit key records what the key types, which is the key's shifted symbol.
+        QTest::newRow("shifted digit") << kKeysymExclam << int(Qt::ShiftModifier) << "!" << "2" << "Shift+!" << success;
+        QTest::newRow("German letter") << kKeysymOdiaeresis << int(Qt::ControlModifier | Qt::AltModifier) << "ö"
+                                       << "12" << "Ctrl+Alt+Ö" << success;
     }
     void acceptedPresses() {
         QFETCH(quint32, keysym);
@@ -216,6 +218,78 @@ private slots:
         f.backend.registrationFailure.reset();
         f.press(kKeysymP, Qt::AltModifier);
         QVERIFY(!line->isVisible());
+    }
+
+    // A combination that could never start a capture is refused before it is stored: the line says
+    // so, recording goes on, and the next usable combination is taken.
+    void unusableKeysAreRefusedWithoutStoring_data() {
+        QTest::addColumn<quint32>("keysym");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("a letter the keyboard lacks") << kKeysymOdiaeresis << int(Qt::ControlModifier | Qt::AltModifier)
+                                                     << "Ctrl+Alt+Ö cannot be a shortcut on this keyboard — press another combination";
+        QTest::newRow("a key of a control character") << kKeysymEscape << int(Qt::ControlModifier)
+                                                      << "Ctrl+Esc cannot be a shortcut on this keyboard — press another combination";
+    }
+    void unusableKeysAreRefusedWithoutStoring() {
+        QFETCH(quint32, keysym);
+        QFETCH(int, modifiers);
+        QFETCH(QString, refusal);
+        Fixture f;
+        f.backend.keysNotOnKeyboard = {Qt::Key_Odiaeresis};
+        auto *line = f.row->findChild<QLabel *>(QStringLiteral("shortcutProblem"));
+        QTest::mouseClick(f.field, Qt::LeftButton);
+        const qsizetype attempts = f.backend.registrationAttempts.size();
+        LogCapture log;
+        f.press(keysym, Qt::KeyboardModifiers::fromInt(modifiers));
+        QVERIFY(f.row->isRecordingShortcut());
+        QCOMPARE(f.field->text(), QStringLiteral("Press new shortcut..."));
+        QVERIFY(line->isVisible());
+        QCOMPARE(line->text(), refusal);
+        QCOMPARE(f.store.writes, 0);
+        QCOMPARE(f.backend.registrationAttempts.size(), attempts);
+        QVERIFY(log.lines().isEmpty());
+
+        f.press(kKeysymK, Qt::ControlModifier | Qt::AltModifier);
+        QVERIFY(!f.row->isRecordingShortcut());
+        QCOMPARE(f.settings.captureShortcut(), (KeyboardShortcut{QStringLiteral("k"), M::Control | M::Option}));
+        QVERIFY(!line->isVisible());
+    }
+
+    // While recording, the keyboard is the recorder's, so that combinations other programs hold
+    // reach it; it is given back when recording ends, however it ends.
+    void recordingTakesTheKeyboard() {
+        Fixture f;
+        QCOMPARE(QWidget::keyboardGrabber(), nullptr);
+        QTest::mouseClick(f.field, Qt::LeftButton);
+        QVERIFY(QWidget::keyboardGrabber() && f.row->isAncestorOf(QWidget::keyboardGrabber()));
+        f.press(kKeysymK, Qt::ControlModifier | Qt::AltModifier);
+        QCOMPARE(QWidget::keyboardGrabber(), nullptr);
+        QTest::mouseClick(f.field, Qt::LeftButton);
+        QVERIFY(QWidget::keyboardGrabber());
+        f.press(kKeysymEscape, Qt::NoModifier, Qt::Key_Escape);
+        QCOMPARE(QWidget::keyboardGrabber(), nullptr);
+        QTest::mouseClick(f.field, Qt::LeftButton);
+        QTest::mouseClick(f.button, Qt::LeftButton);  // "Cancel"
+        QCOMPARE(QWidget::keyboardGrabber(), nullptr);
+    }
+
+    // On a desktop that gives programs no hot key, the line under the field says how to bind the
+    // key in the desktop itself, in a form that can be selected and copied.
+    void withoutHotKeysTheLineSaysHowToBindOne() {
+        const QByteArray saved = qgetenv("XDG_CURRENT_DESKTOP");
+        qputenv("XDG_CURRENT_DESKTOP", "sway");
+        Fixture f;
+        f.backend.trusted = false;
+        f.shortcuts.registerGlobalShortcut();
+        qputenv("XDG_CURRENT_DESKTOP", saved);
+        auto *line = f.row->findChild<QLabel *>(QStringLiteral("shortcutProblem"));
+        QVERIFY(line->isVisible());
+        QCOMPARE(line->text(), QStringLiteral("This desktop gives programs no global shortcut. To capture with a key, add "
+                                              "this line to ~/.config/sway/config and reload sway:\n"
+                                              "bindsym Mod4+Shift+c exec dbus-send --session --type=method_call "
+                                              "--dest=app.inklift.Inklift /app/inklift/Inklift app.inklift.Inklift.Capture"));
+        QVERIFY(line->textInteractionFlags().testFlag(Qt::TextSelectableByMouse));
     }
 
     void resetRestoresTheDefault() {

@@ -146,11 +146,13 @@ private slots:
     void rowShowsPreviewAndTimeAndCopiesTheWholeText() {
         QFETCH(QString, text);
         QFETCH(QString, title);
+        const DefaultLocale german(QStringLiteral("de_DE"));
         MenuRig rig;
         rig.capture.addToHistory(text);
         QAction *row = rig.item(title);
         QVERIFY(row);
-        QCOMPARE(rig.rowMenu(0)->title(), historyTimestamp(rig.capture.captureHistory().first().timestamp));
+        QCOMPARE(rig.rowMenu(0)->title(),
+                 rig.capture.captureHistory().first().timestamp.toString(QStringLiteral("dd.MM.yy HH:mm")));
         row->trigger();
         QCOMPARE(rig.clipboard.text, text);
         rig.clipboard.text.clear();
@@ -197,7 +199,7 @@ private slots:
     }
 
     // The key equivalent follows the stored shortcut while it is registered; a host that draws the
-    // menu itself shows none.
+    // menu itself gets the two key equivalents with their items, not in their titles.
     void captureItemShowsTheRegisteredShortcut() {
         MenuRig rig(Form::Popup);
         const auto title = [&rig] { return rig.item(QStringLiteral("Capture Text"))->text(); };
@@ -221,8 +223,15 @@ private slots:
         rig.menu.setExportedToHost(true);
         QCOMPARE(title(), QStringLiteral("Capture Text"));
         QCOMPARE(rig.item(QStringLiteral("Quit Inklift"))->text(), QStringLiteral("Quit Inklift"));
-        for (QAction *action : rig.menu.actions())
-            QVERIFY(action->shortcut().isEmpty());
+        QCOMPARE(rig.item(QStringLiteral("Capture Text"))->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_1));
+        QCOMPARE(rig.item(QStringLiteral("Quit Inklift"))->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+        for (QAction *action : rig.menu.actions()) {
+            if (action->text() != QLatin1String("Capture Text") && action->text() != QLatin1String("Quit Inklift"))
+                QVERIFY(action->shortcut().isEmpty());
+        }
+        rig.hotKeys.registrationFailure = HotKeyFailure{HotKeyFailure::Kind::Taken, QStringLiteral("is already taken by another program")};
+        rig.shortcuts.registerGlobalShortcut();
+        QVERIFY(rig.item(QStringLiteral("Capture Text"))->shortcut().isEmpty());
     }
 
     // The key equivalents shown act while the menu is open, and close it as a click would.
@@ -258,6 +267,7 @@ private slots:
     }
 
     void popupRowShowsThePreviewAboveItsTimeInTheSecondaryColour() {
+        const DefaultLocale german(QStringLiteral("de_DE"));
         MenuRig rig(Form::Popup);
         rig.capture.addToHistory(QStringLiteral("first line\nsecond\tline\nthird line"));
         QWidget *row = rig.rowWidget(0);
@@ -267,7 +277,8 @@ private slots:
         const auto *time = row->findChild<QLabel *>(QStringLiteral("recentCaptureTime"));
         QCOMPARE(preview->text(), QStringLiteral("first line\nsecond line"));
         QCOMPARE(preview->textFormat(), Qt::PlainText);
-        QCOMPARE(time->text(), historyTimestamp(rig.capture.captureHistory().first().timestamp));
+        QCOMPARE(time->text(),
+                 rig.capture.captureHistory().first().timestamp.toString(QStringLiteral("dd.MM.yy HH:mm")));
         QVERIFY(time->geometry().top() >= preview->geometry().bottom());
         const QColor previewColour = preview->palette().color(QPalette::WindowText);
         const QColor timeColour = time->palette().color(QPalette::WindowText);
@@ -281,20 +292,21 @@ private slots:
         QCOMPARE(rig.clipboard.text, QStringLiteral("first line\nsecond\tline\nthird line"));
     }
 
+    // A capture's date and time in the locale's short forms, without seconds, also where the short
+    // time form has them (the C locale's).
     void captureTimesHaveNoSeconds_data() {
         QTest::addColumn<QString>("locale");
-        QTest::newRow("C") << "C";
-        QTest::newRow("en_US") << "en_US";
-        QTest::newRow("de_DE") << "de_DE";
-        QTest::newRow("fi_FI") << "fi_FI";
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("C") << "C" << "18 Dec 2026 20:37";
+        QTest::newRow("en_US") << "en_US" << "12/18/26 8:37 PM";
+        QTest::newRow("de_DE") << "de_DE" << "18.12.26 20:37";
+        QTest::newRow("fi_FI") << "fi_FI" << "18.12.2026 20.37";
     }
     void captureTimesHaveNoSeconds() {
         QFETCH(QString, locale);
-        QLocale::setDefault(QLocale(locale));
-        const QString shown = historyTimestamp(QDateTime(QDate(2026, 12, 18), QTime(20, 37, 45)));
-        QLocale::setDefault(QLocale::system());
-        QVERIFY2(shown.contains(QLatin1String("37")) && !shown.contains(QLatin1String("45")), qPrintable(shown));
-        QVERIFY2(shown.contains(QLatin1String("18")), qPrintable(shown));
+        QFETCH(QString, shown);
+        const DefaultLocale chosen(locale);
+        QCOMPARE(historyTimestamp(QDateTime(QDate(2026, 12, 18), QTime(20, 37, 45))), shown);
     }
 
     // Every input's change reaches the menu once the event loop turns, and also when the menu is

@@ -1,6 +1,8 @@
 #include "platform/freedesktop/FreedesktopNotifications.h"
 
+#include <QDBusArgument>
 #include <QDBusConnectionInterface>
+#include <QDBusMetaType>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
@@ -27,10 +29,36 @@ void whenAnswered(QDBusConnection &connection, QObject *context, const QDBusMess
     });
 }
 
-}  // namespace
+// The "image-data" hint: raw RGBA rows, (iiibiiay) on the bus.
+struct NotificationImage {
+    QImage rgba;
+};
 
-FreedesktopNotifications::FreedesktopNotifications(QDBusConnection connection, QObject *parent)
-    : QObject(parent), m_connection(std::move(connection)) {}
+QDBusArgument &operator<<(QDBusArgument &argument, const NotificationImage &image) {
+    const QImage &rgba = image.rgba;
+    argument.beginStructure();
+    argument << rgba.width() << rgba.height() << int(rgba.bytesPerLine()) << true << 8 << 4
+             << QByteArray(reinterpret_cast<const char *>(rgba.constBits()), rgba.sizeInBytes());
+    argument.endStructure();
+    return argument;
+}
+
+// Only sent; the service's reading of it is never asked for.
+const QDBusArgument &operator>>(const QDBusArgument &argument, NotificationImage &) { return argument; }
+
+}  // namespace
+}  // namespace inklift
+
+Q_DECLARE_METATYPE(inklift::NotificationImage)
+
+namespace inklift {
+
+FreedesktopNotifications::FreedesktopNotifications(QImage iconImage, QDBusConnection connection, QObject *parent)
+    : QObject(parent),
+      m_connection(std::move(connection)),
+      m_iconImage(iconImage.convertToFormat(QImage::Format_RGBA8888)) {
+    qDBusRegisterMetaType<NotificationImage>();
+}
 
 bool FreedesktopNotifications::isAvailable() const {
     QDBusConnectionInterface *bus = m_connection.interface();
@@ -63,12 +91,15 @@ void FreedesktopNotifications::show(const QString &summary, const QString &body)
 
 void FreedesktopNotifications::notify(const QString &summary, const QString &body) {
     QDBusMessage call = notificationsCall(QStringLiteral("Notify"));
-    const QVariantMap hints = {
+    QVariantMap hints = {
         {QStringLiteral("desktop-entry"), QStringLiteral("inklift")},
         {QStringLiteral("transient"), true},
         {QStringLiteral("urgency"), QVariant::fromValue<uchar>(1)},
     };
-    call << QStringLiteral("Inklift") << m_shownId << QStringLiteral("inklift") << summary
+    if (!m_iconImage.isNull())
+        hints.insert(QStringLiteral("image-data"), QVariant::fromValue(NotificationImage{m_iconImage}));
+    const QString iconName = m_iconImage.isNull() ? QStringLiteral("inklift") : QString();
+    call << QStringLiteral("Inklift") << m_shownId << iconName << summary
          << bodyFor(body, *m_serviceReadsMarkup) << QStringList() << hints << -1;
     whenAnswered<QDBusPendingReply<uint>>(m_connection, this, call, [this](const QDBusPendingReply<uint> &id) {
         if (!id.isError())

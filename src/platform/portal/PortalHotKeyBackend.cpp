@@ -6,8 +6,6 @@
 #include <QDBusMessage>
 #include <QDBusMetaType>
 
-#include <xkbcommon/xkbcommon.h>
-
 #include <algorithm>
 
 namespace inklift {
@@ -78,12 +76,12 @@ std::optional<HotKeyFailure> PortalHotKeyBackend::startReportingPresses() {
 
 void PortalHotKeyBackend::stopReportingPresses() { m_reportsPresses = false; }
 
+bool PortalHotKeyBackend::canRegister(QKeyCombination combination) { return triggerText(combination).has_value(); }
+
 std::optional<QString> PortalHotKeyBackend::triggerText(QKeyCombination combination) {
     const std::optional<std::uint32_t> keysym = xkb::keysymForHotKey(combination.key());
-    if (!keysym)
-        return std::nullopt;
-    char name[64];
-    if (xkb_keysym_get_name(*keysym, name, sizeof name) <= 0)
+    const std::optional<QString> name = keysym ? xkb::keysymName(*keysym) : std::nullopt;
+    if (!name)
         return std::nullopt;
     QString trigger;
     constexpr std::pair<Qt::KeyboardModifier, const char *> kModifiers[] = {{Qt::ControlModifier, "CTRL+"},
@@ -93,7 +91,7 @@ std::optional<QString> PortalHotKeyBackend::triggerText(QKeyCombination combinat
     for (const auto &[modifier, text] : kModifiers)
         if (combination.keyboardModifiers().testFlag(modifier))
             trigger += QLatin1String(text);
-    return trigger + QString::fromLatin1(name);
+    return trigger + *name;
 }
 
 HotKeyBackend::Registration PortalHotKeyBackend::registerHotKey(QKeyCombination combination, HotKeyId id) {

@@ -44,6 +44,8 @@ public:
     bool isProcessTrusted(bool prompt) override;
     std::optional<HotKeyFailure> startReportingPresses() override;
     void stopReportingPresses() override;
+    // Every key with a keysym name: the desktop decides about the rest when it binds the trigger.
+    bool canRegister(QKeyCombination combination) override;
     Registration registerHotKey(QKeyCombination combination, HotKeyId id) override;
     void unregisterHotKey(Handle hotKey) override;
 

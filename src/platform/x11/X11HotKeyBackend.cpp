@@ -63,13 +63,16 @@ public:
     KeyboardMap(const KeyboardMap &) = delete;
     KeyboardMap &operator=(const KeyboardMap &) = delete;
 
-    // Keycodes whose unshifted symbol in the first layout is `keysym`.
-    std::vector<xcb_keycode_t> keycodesOf(xcb_keysym_t keysym) const {
+    // Keycodes whose unshifted symbol in the first layout is `keysym`; with `shifted`, when there
+    // are none, those whose shifted symbol it is ("!" with Shift is the key of "1").
+    std::vector<xcb_keycode_t> keycodesOf(xcb_keysym_t keysym, bool shifted = false) const {
         std::vector<xcb_keycode_t> keycodes;
         const xcb_setup_t *setup = xcb_get_setup(m_connection);
-        for (int keycode = setup->min_keycode; keycode <= setup->max_keycode; ++keycode) {
-            if (xcb_key_symbols_get_keysym(m_symbols, static_cast<xcb_keycode_t>(keycode), 0) == keysym)
-                keycodes.push_back(static_cast<xcb_keycode_t>(keycode));
+        for (int column = 0; column <= (shifted ? 1 : 0) && keycodes.empty(); ++column) {
+            for (int keycode = setup->min_keycode; keycode <= setup->max_keycode; ++keycode) {
+                if (xcb_key_symbols_get_keysym(m_symbols, static_cast<xcb_keycode_t>(keycode), column) == keysym)
+                    keycodes.push_back(static_cast<xcb_keycode_t>(keycode));
+            }
         }
         return keycodes;
     }
@@ -183,7 +186,7 @@ struct X11HotKeyBackend::Grabs final : QAbstractNativeEventFilter {
     // None, or what kept the combination from being grabbed.
     std::optional<HotKeyFailure> grab(KeyGrab &key) {
         const KeyboardMap map(connection);
-        key.keycodes = map.keycodesOf(key.keysym);
+        key.keycodes = map.keycodesOf(key.keysym, key.modifiers & XCB_MOD_MASK_SHIFT);
         key.lockStates = lockStates(key.modifiers, map);
         if (key.keycodes.empty())
             return HotKeyFailure{HotKeyFailure::Kind::Unusable, QStringLiteral("is on no key of the current keyboard layout")};
@@ -289,6 +292,14 @@ std::optional<HotKeyFailure> X11HotKeyBackend::startReportingPresses() {
 }
 
 void X11HotKeyBackend::stopReportingPresses() { m_grabs->reportsPresses = false; }
+
+bool X11HotKeyBackend::canRegister(QKeyCombination combination) {
+    const std::optional<std::uint32_t> keysym = xkb::keysymForHotKey(combination.key());
+    if (!m_grabs->connection || !keysym)
+        return false;
+    const bool shifted = combination.keyboardModifiers().testFlag(Qt::ShiftModifier);
+    return !KeyboardMap(m_grabs->connection).keycodesOf(*keysym, shifted).empty();
+}
 
 HotKeyBackend::Registration X11HotKeyBackend::registerHotKey(QKeyCombination combination, HotKeyId id) {
     using State = Registration::State;

@@ -23,6 +23,7 @@ public:
     bool isProcessTrusted(bool prompt) override;
     std::optional<HotKeyFailure> startReportingPresses() override;
     void stopReportingPresses() override;
+    bool canRegister(QKeyCombination combination) override;
     Registration registerHotKey(QKeyCombination combination, HotKeyId id) override;
     void unregisterHotKey(Handle hotKey) override;
 

@@ -18,8 +18,22 @@ std::optional<std::uint32_t> keysymForHotKey(Qt::Key key) {
     case Qt::Key_Backspace:
         return XKB_KEY_BackSpace;
     default:
-        return std::nullopt;
+        break;
     }
+    // Qt's keys of characters are their code points; its other keys lie above Unicode.
+    if (key <= 0x20 || key > 0x10FFFF || QChar::category(char32_t(key)) == QChar::Other_Control)
+        return std::nullopt;
+    const xkb_keysym_t keysym = xkb_utf32_to_keysym(QChar::toLower(char32_t(key)));
+    if (keysym == XKB_KEY_NoSymbol)
+        return std::nullopt;
+    return keysym;
+}
+
+std::optional<QString> keysymName(std::uint32_t keysym) {
+    char name[64];
+    if (xkb_keysym_get_name(keysym, name, sizeof name) <= 0)
+        return std::nullopt;
+    return QString::fromLatin1(name);
 }
 
 std::optional<QString> keysymCharacter(std::uint32_t keysym) {
