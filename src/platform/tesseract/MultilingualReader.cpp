@@ -455,12 +455,23 @@ struct MultilingualReader::Impl {
         return reading;
     }
 
-    // How many engines read the image (or the area of it) at once: each holds copies of the image
-    // and the words it finds while it reads, some 150 MB on a dense 8K screen, so the largest
-    // images are read by one engine after the other.
-    static qsizetype readingsAtOnce(const QImage &gray, const std::optional<QRect> &area) {
-        const qint64 pixels = area ? qint64(area->width()) * area->height() : qint64(gray.width()) * gray.height();
+    // How many engines read the image at once: each holds copies of the image and the words it
+    // finds while it reads, some 150 MB on a dense 8K screen, so the largest images are read by
+    // one engine after the other.
+    static qsizetype readingsAtOnce(const QImage &gray) {
+        const qint64 pixels = qint64(gray.width()) * gray.height();
         return std::max<qsizetype>(1, kPixelsReadAtOnce / std::max<qint64>(1, pixels));
+    }
+
+    static void moveBoxes(Reading &reading, const QPoint &offset) {
+        if (offset.isNull())
+            return;
+        for (auto &[box, candidate] : reading.lines)
+            box.translate(offset);
+        for (LineWords &line : reading.words) {
+            for (RecognisedWord &word : line)
+                word.box.translate(offset);
+        }
     }
 
     // The readings of the image (or the area of it) by each of the language lists, all at once on
@@ -473,7 +484,11 @@ struct MultilingualReader::Impl {
         // An engine reads on one thread at a time: a list named twice is read once.
         QStringList distinct = languageLists;
         distinct.removeDuplicates();
-        const qsizetype together = readingsAtOnce(gray, area);
+        // An engine copies the whole image it is given, also to read a part of it: the engines read
+        // a copy of the part alone, and its boxes are moved back into the image.
+        const QRect part = area ? area->intersected(gray.rect()) : gray.rect();
+        const QImage partImage = part == gray.rect() ? gray : gray.copy(part);
+        const qsizetype together = readingsAtOnce(partImage);
         std::vector<Reading> readings;
         std::optional<RecognitionError> failure;
         for (qsizetype first = 0; first < distinct.size(); first += together) {
@@ -482,7 +497,10 @@ struct MultilingualReader::Impl {
                 markUsed(languages);
                 runs.push_back(std::async(std::launch::async, [&, engine = engines.at(languages).get(), languages] {
                     runTesseractSingleThreaded();
-                    return readWith(*engine, languages, gray, mode, area);
+                    auto reading = readWith(*engine, languages, partImage, mode, std::nullopt);
+                    if (auto *read = std::get_if<Reading>(&reading))
+                        moveBoxes(*read, part.topLeft());
+                    return reading;
                 }));
             }
             for (auto &run : runs) {
