@@ -756,6 +756,13 @@ struct MultilingualReader::Impl {
                 return takesEnglishsOpinion(c) || takesEnglishsLatinWords(c);
             });
         const QStringList readers = englishReadsBeside ? candidates + QStringList{english} : candidates;
+        // On the largest images the models that lost on the start of the lines make room for the
+        // readings; the few images that read poorly load them again.
+        if (readingsAtOnce(gray) == 1) {
+            QStringList losers = others;
+            losers.removeIf([&readers](const QString &languages) { return readers.contains(languages); });
+            unloadEngines(losers);
+        }
         auto read = readCandidates(readers, gray, layout.mode, englishReadsBeside);
         if (const auto *error = std::get_if<RecognitionError>(&read))
             return *error;
