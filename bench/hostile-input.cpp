@@ -4,6 +4,8 @@
 //   update-check URL   one forced update check against URL
 //   extract-file PATH  "Extract from Image..." on PATH (reading, decoding, recognition)
 //   extract-bytes PATH the bytes of PATH as a clipboard image (decoding, recognition)
+//   extract-clipboard - "Extract from Clipboard" on the X clipboard of $DISPLAY (reading it as the
+//                      app does on X11, decoding, recognition); prints how the read ended and when
 
 #include "ProcessStatus.h"
 #include "core/Log.h"
@@ -11,15 +13,18 @@
 #include "platform/UrlOpener.h"
 #include "platform/curl/CurlHttpsFetcher.h"
 #include "platform/tesseract/TesseractTextEngine.h"
+#include "platform/x11/X11Clipboard.h"
 #include "ui/ImageExtraction.h"
 #include "update/UpdateManager.h"
 
+#include <QElapsedTimer>
 #include <QFile>
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QHash>
 #include <QTimer>
 
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -56,13 +61,39 @@ int runUpdateCheck(QCoreApplication &application, const QString &url) {
     return application.exec();
 }
 
+std::optional<QString> extractFromClipboard(QGuiApplication &application, inklift::TextEngine &engine) {
+    inklift::X11Clipboard clipboard;
+    std::optional<QString> text;
+    QElapsedTimer clock;
+    clock.start();
+    clipboard.readImage([&](inklift::Clipboard::ImageRead read) {
+        if (const auto *failure = std::get_if<QString>(&read)) {
+            std::printf("read ended after %.1f s: %s\n", clock.elapsed() / 1000.0, qPrintable(*failure));
+        } else {
+            const auto &image = std::get<inklift::EncodedImage>(read);
+            std::printf("read %lld bytes of %s after %.1f s\n", static_cast<long long>(image.bytes.size()),
+                        qPrintable(image.mimeType), clock.elapsed() / 1000.0);
+            if (const std::optional<QImage> decoded = inklift::decodeExtractionImage(image.bytes))
+                text = inklift::recognizeExtractionText(engine, *decoded);
+        }
+        application.quit();
+    });
+    application.exec();
+    return text;
+}
+
 }  // namespace
 
 int main(int argc, char *argv[]) {
-    QCoreApplication application(argc, argv);
+    const bool clipboard = argc == 3 && qstrcmp(argv[1], "extract-clipboard") == 0;
+    // The clipboard needs a display; nothing else does.
+    std::unique_ptr<QCoreApplication> application =
+        clipboard ? std::make_unique<QGuiApplication>(argc, argv) : std::make_unique<QCoreApplication>(argc, argv);
     const QStringList arguments = QCoreApplication::arguments().mid(1);
     if (arguments.size() != 2) {
-        std::fputs("usage: inklift-bench-hostile update-check URL | extract-file PATH | extract-bytes PATH\n", stderr);
+        std::fputs("usage: inklift-bench-hostile update-check URL | extract-file PATH | extract-bytes PATH | "
+                   "extract-clipboard -\n",
+                   stderr);
         return 2;
     }
     inklift::setLogSink([](const QString &line) {
@@ -71,11 +102,13 @@ int main(int argc, char *argv[]) {
     });
     const QString &mode = arguments[0];
     if (mode == QLatin1String("update-check")) {
-        runUpdateCheck(application, arguments[1]);
+        runUpdateCheck(*application, arguments[1]);
     } else {
         inklift::TesseractTextEngine engine;
         std::optional<QString> text;
-        if (mode == QLatin1String("extract-file")) {
+        if (clipboard) {
+            text = extractFromClipboard(static_cast<QGuiApplication &>(*application), engine);
+        } else if (mode == QLatin1String("extract-file")) {
             text = inklift::extractTextFromFile(engine, arguments[1]);
         } else {
             QFile file(arguments[1]);

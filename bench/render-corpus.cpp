@@ -1,12 +1,13 @@
 // inklift-bench-render OUTDIR [SEED]
 // Renders the benchmark's corpus of screen-like images from text that Debian ships (licence
-// texts, C headers) in the fonts of the fonts-* packages: UI labels, labels inside button
-// outlines, paragraphs and code at 10 to 20 px, at scale 1 and 2, in light and dark themes.
+// texts and C headers for even seeds, the default 20261218 among them; Perl's manual of
+// diagnostics, other C headers and Python modules for odd seeds) in the fonts of the fonts-*
+// packages: UI labels, labels inside button outlines, paragraphs and code at 10 to 20 px, at scale 1 and 2, in light and dark themes.
 // Writes NAME.png and NAME.txt (the text as drawn) for each image, manifest.tsv with the
 // categories of each, and three fixed images for the timing and memory figures:
 // label.png (a 400 x 40 one-line label), paragraph.png (a dense 800 x 200 paragraph) and
 // screen.png (a 1920 x 1080 screen full of text). Then the full pages of the capture benchmark, of
-// text the SEED chooses (default 1): page-prose-1000x1000-1x.png, page-code-1920x1080-2x.png and so
+// text the SEED chooses: page-prose-1000x1000-1x.png, page-code-1920x1080-2x.png and so
 // on, dense prose and code filling 1000 x 1000 and 1920 x 1080 points at scale 1 and 2, light; and
 // dense-prose-7680x4320.png, an 8K screen (scale 2) with a window of dense prose on a quarter of it.
 
@@ -36,6 +37,8 @@ const QStringList kCodeFonts = {QStringLiteral("DejaVu Sans Mono"), QStringLiter
                                 QStringLiteral("Noto Sans Mono")};
 const QList<int> kPixelSizes = {10, 12, 14, 16, 18, 20};
 constexpr int kSamplesPerCategory = 2;
+// The seed of the set the recognizer was tuned on.
+constexpr unsigned kTuningSeed = 20261218;
 
 struct Theme {
     QString name;
@@ -63,26 +66,56 @@ struct Sources {
     QList<QStringList> codeFiles;
 };
 
-Sources loadSources() {
-    Sources sources;
+QStringList licenceWords() {
     QDirIterator licences(QStringLiteral("/usr/share/common-licenses"), QDir::Files);
     QStringList licencePaths;
     while (licences.hasNext())
         licencePaths.append(licences.next());
     licencePaths.sort();
-    for (const QString &path : licencePaths) {
-        for (const QString &word : bench::readText(path).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)) {
-            // Rule lines and page markers are no prose.
-            if (word.size() <= 24 && word.contains(QRegularExpression(QStringLiteral("[A-Za-z]"))))
-                sources.proseWords.append(word);
-        }
+    QStringList words;
+    for (const QString &path : licencePaths)
+        words += bench::readText(path).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+    return words;
+}
+
+// The prose of Perl's manual of its diagnostics: its paragraphs, without the POD commands, the
+// indented examples and the markup around words (C<...>).
+QStringList perlDiagnosticsWords() {
+    QStringList words;
+    const QRegularExpression markup(QStringLiteral("[A-Z]<+([^<>]*)>+"));
+    for (QString line : bench::readText(QStringLiteral("/usr/share/perl/5.36/pod/perldiag.pod")).split(QLatin1Char('\n'))) {
+        if (line.startsWith(QLatin1Char('=')) || line.startsWith(QLatin1Char(' ')) || line.startsWith(QLatin1Char('\t')))
+            continue;
+        line.replace(markup, QStringLiteral("\\1"));
+        words += line.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
     }
-    const QStringList headers = {QStringLiteral("stdio.h"), QStringLiteral("stdlib.h"), QStringLiteral("string.h"),
-                                 QStringLiteral("unistd.h"), QStringLiteral("fcntl.h"), QStringLiteral("signal.h"),
-                                 QStringLiteral("time.h"), QStringLiteral("pthread.h"), QStringLiteral("zlib.h"),
-                                 QStringLiteral("png.h"), QStringLiteral("math.h"), QStringLiteral("locale.h")};
-    for (const QString &header : headers) {
-        const QStringList lines = bench::codeLines(QStringLiteral("/usr/include/") + header, 3, 72);
+    return words;
+}
+
+// Even seeds draw the text the recognizer was tuned on (the licence texts and some C headers), odd
+// seeds text it has never been measured on (Perl's manual of diagnostics, other C headers and
+// Python modules): a figure on an odd seed is a held-out one.
+Sources loadSources(int half) {
+    Sources sources;
+    for (const QString &word : half == 0 ? licenceWords() : perlDiagnosticsWords()) {
+        // Rule lines and page markers are no prose.
+        if (word.size() <= 24 && word.contains(QRegularExpression(QStringLiteral("[A-Za-z]"))))
+            sources.proseWords.append(word);
+    }
+    const QStringList codePaths[2] = {
+        {QStringLiteral("/usr/include/stdio.h"), QStringLiteral("/usr/include/stdlib.h"),
+         QStringLiteral("/usr/include/string.h"), QStringLiteral("/usr/include/unistd.h"),
+         QStringLiteral("/usr/include/fcntl.h"), QStringLiteral("/usr/include/signal.h"),
+         QStringLiteral("/usr/include/time.h"), QStringLiteral("/usr/include/pthread.h"),
+         QStringLiteral("/usr/include/zlib.h"), QStringLiteral("/usr/include/png.h"),
+         QStringLiteral("/usr/include/math.h"), QStringLiteral("/usr/include/locale.h")},
+        {QStringLiteral("/usr/include/dirent.h"), QStringLiteral("/usr/include/netdb.h"),
+         QStringLiteral("/usr/include/termios.h"), QStringLiteral("/usr/include/wchar.h"),
+         QStringLiteral("/usr/include/regex.h"), QStringLiteral("/usr/include/glob.h"),
+         QStringLiteral("/usr/lib/python3.11/shutil.py"), QStringLiteral("/usr/lib/python3.11/tempfile.py"),
+         QStringLiteral("/usr/lib/python3.11/argparse.py")}};
+    for (const QString &path : codePaths[half]) {
+        const QStringList lines = bench::codeLines(path, 3, 72);
         if (lines.size() > 20)
             sources.codeFiles.append(lines);
     }
@@ -91,7 +124,8 @@ Sources loadSources() {
 
 class Corpus {
 public:
-    Corpus(QString outDir, Sources sources) : m_outDir(std::move(outDir)), m_sources(std::move(sources)) {}
+    Corpus(QString outDir, Sources sources, unsigned seed)
+        : m_outDir(std::move(outDir)), m_sources(std::move(sources)), m_random(seed) {}
 
     void renderAll() {
         QFile manifestFile(m_outDir + QStringLiteral("/manifest.tsv"));
@@ -307,7 +341,7 @@ private:
 
     QString m_outDir;
     Sources m_sources;
-    std::mt19937 m_random{20261218};
+    std::mt19937 m_random;
 };
 
 }  // namespace
@@ -315,11 +349,12 @@ private:
 int main(int argc, char *argv[]) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
-    if (argc != 2 && argc != 3) {
+    bool seedOk = argc == 2;
+    const unsigned seed = argc == 3 ? QString::fromLocal8Bit(argv[2]).toUInt(&seedOk) : kTuningSeed;
+    if (!seedOk) {
         std::fputs("usage: inklift-bench-render OUTDIR [SEED]\n", stderr);
         return 2;
     }
-    const unsigned seed = argc == 3 ? QByteArray(argv[2]).toUInt() : 1;
     const QString outDir = QString::fromLocal8Bit(argv[1]);
     QDir().mkpath(outDir);
     for (const QString &family : kProseFonts + kCodeFonts) {
@@ -328,12 +363,12 @@ int main(int argc, char *argv[]) {
             return 1;
         }
     }
-    Sources sources = loadSources();
+    Sources sources = loadSources(static_cast<int>(seed % 2));
     if (sources.proseWords.size() < 1000 || sources.codeFiles.isEmpty()) {
-        std::fputs("the licence texts or C headers are missing\n", stderr);
+        std::fputs("the prose or code sources are missing\n", stderr);
         return 1;
     }
-    Corpus corpus(outDir, std::move(sources));
+    Corpus corpus(outDir, std::move(sources), seed);
     corpus.renderAll();
     corpus.renderPages(seed);
     return 0;

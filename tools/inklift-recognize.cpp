@@ -1,7 +1,8 @@
-// inklift-recognize [--extract] [--timings] [--verbose] IMAGE...
+// inklift-recognize [--extract] [--no-codes] [--join-lines] [--timings] [--verbose] IMAGE...
 // Prints, for each image in order, the text that a capture of exactly that image delivers (with
-// --extract: what the image extraction commands deliver), followed by a line holding only a form
-// feed. Diagnostics go to standard error; with --timings one line per image gives the time the
+// --extract: what the image extraction commands deliver; the payloads of its QR codes and barcodes
+// first, unless --no-codes; with --join-lines, a capture's paragraphs with their lines joined),
+// followed by a line holding only a form feed. Diagnostics go to standard error; with --timings one line per image gives the time the
 // recognition took. Files are read and decoded as the extraction commands do (regular files up to
 // their size limit; cut-off, damaged and oversized images refused). A file that cannot be read or
 // decoded is reported on standard error, and the exit status is 1 once the other files are done.
@@ -11,7 +12,9 @@
 #include "capture/TextRecognition.h"
 #include "core/CommandLine.h"
 #include "core/Log.h"
+#include "platform/posix/SystemWordList.h"
 #include "platform/tesseract/TesseractTextEngine.h"
+#include "platform/zxing/ZxingCodeReader.h"
 #include "ui/ImageExtraction.h"
 
 #include <QCoreApplication>
@@ -33,11 +36,13 @@ void writeStderrLine(const QString &line) {
 }
 
 const QString kHelp = QStringLiteral(
-    "Usage: inklift-recognize [--extract] [--timings] [--verbose] IMAGE...\n"
+    "Usage: inklift-recognize [--extract] [--no-codes] [--join-lines] [--timings] [--verbose] IMAGE...\n"
     "Prints the text Inklift reads in each image, each followed by a line holding only a form feed.\n"
     "\n"
     "Options:\n"
     "  --extract   read the images as the image extraction commands do (default: as a capture)\n"
+    "  --no-codes  read no QR codes and barcodes (default: their payloads come first)\n"
+    "  --join-lines  join the lines of each paragraph of a capture with a space\n"
     "  --timings   write the recognition time of each image to standard error\n"
     "  --verbose   write the recognised lines to the diagnostics on standard error\n"
     "              (otherwise only their length; INKLIFT_VERBOSE=1 does the same)\n"
@@ -50,9 +55,11 @@ int main(int argc, char *argv[]) {
     const QString program = QStringLiteral("inklift-recognize");
     QCommandLineParser parser;
     const QCommandLineOption extractOption(QStringLiteral("extract"));
+    const QCommandLineOption noCodesOption(QStringLiteral("no-codes"));
+    const QCommandLineOption joinLinesOption(QStringLiteral("join-lines"));
     const QCommandLineOption timingsOption(QStringLiteral("timings"));
     const QCommandLineOption verboseOption(QStringLiteral("verbose"));
-    parser.addOptions({extractOption, timingsOption, verboseOption});
+    parser.addOptions({extractOption, noCodesOption, joinLinesOption, timingsOption, verboseOption});
     if (const auto status = inklift::parseCommandLine(parser, inklift::commandLineArguments(argc, argv), program, kHelp))
         return *status;
     const QStringList arguments = parser.positionalArguments();
@@ -66,6 +73,12 @@ int main(int argc, char *argv[]) {
     inklift::setLogSink(writeStderrLine);
 
     inklift::TesseractTextEngine engine;
+    inklift::ZxingCodeReader zxingReader;
+    inklift::CodeReader *codeReader = parser.isSet(noCodesOption) ? nullptr : &zxingReader;
+    const inklift::LineBreaks lineBreaks =
+        parser.isSet(joinLinesOption) ? inklift::LineBreaks::JoinParagraphLines : inklift::LineBreaks::AsOnScreen;
+    const inklift::SystemWordList wordList;
+    const auto isWord = [&wordList](const QString &word) { return wordList.hasWord(word); };
     // Extraction reads with the language models alone; the English engines only serve captures.
     if (!extract)
         engine.warmUp();
@@ -86,20 +99,21 @@ int main(int argc, char *argv[]) {
         const QImage &image = *decoded;
         QElapsedTimer timer;
         timer.start();
-        const auto profile =
-            extract ? inklift::RecognitionProfile::ImageExtraction : inklift::RecognitionProfile::ScreenCapture;
-        const auto result = engine.recognize(image, profile);
-        if (const auto *error = std::get_if<inklift::RecognitionError>(&result)) {
-            inklift::logLine("inklift-recognize: ", path, ": ", error->description);
+        std::optional<QString> text;
+        if (extract) {
+            text = inklift::recognizeExtractionText(engine, image, codeReader);
+        } else {
+            const auto read = inklift::readCapturedImage(engine, codeReader, image);
+            if (const auto *captured = std::get_if<inklift::CapturedReading>(&read))
+                text = captured->text(lineBreaks, isWord);
+        }
+        if (!text) {
             status = 1;
             continue;
         }
-        const auto &observations = std::get<QList<inklift::TextObservation>>(result);
-        const QString text = extract ? inklift::joinExtractionObservations(observations)
-                                     : inklift::joinCaptureObservations(observations);
         if (timings)
             inklift::logLine("inklift-recognize: ", path, ": ", timer.nsecsElapsed() / 1e6, " ms");
-        writeStdout(text.isEmpty() ? QStringLiteral("\f\n") : text + QStringLiteral("\n\f\n"));
+        writeStdout(text->isEmpty() ? QStringLiteral("\f\n") : *text + QStringLiteral("\n\f\n"));
         std::fflush(stdout);
     }
     return status;

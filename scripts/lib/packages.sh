@@ -3,21 +3,21 @@
 INKLIFT_BUILD_PACKAGES=(
   cmake ninja-build g++ pkg-config qt6-base-dev libtesseract-dev libleptonica-dev
   libxcb1-dev libxcb-keysyms1-dev libxcb-xkb-dev libxkbcommon-dev libxkbcommon-x11-dev libcanberra-dev
-  libcurl4-openssl-dev
+  libcurl4-openssl-dev libzxing-dev qt6-tools-dev qt6-l10n-tools
 )
 INKLIFT_RUNTIME_PACKAGES=(
   tesseract-ocr-eng tesseract-ocr-osd
   tesseract-ocr-fra tesseract-ocr-ita tesseract-ocr-deu tesseract-ocr-spa tesseract-ocr-por
   tesseract-ocr-chi-sim tesseract-ocr-chi-tra tesseract-ocr-kor tesseract-ocr-jpn
   tesseract-ocr-rus tesseract-ocr-ukr tesseract-ocr-tha tesseract-ocr-vie tesseract-ocr-ara
-  libcanberra-pulse sound-theme-freedesktop fonts-dejavu-core fonts-noto-color-emoji
+  libcanberra-pulse sound-theme-freedesktop fonts-dejavu-core fonts-noto-color-emoji wamerican qt6-translations-l10n
 )
 # The private test desktop, the drivers of its tests and the benchmark's corpus.
 INKLIFT_TEST_PACKAGES=(
   xvfb openbox trayer xdotool xclip imagemagick x11-utils x11-xserver-utils x11-xkb-utils xterm
-  picom xcompmgr dbus pulseaudio pulseaudio-utils sox tesseract-ocr openssl python3
+  picom xcompmgr dbus pulseaudio pulseaudio-utils sox tesseract-ocr openssl python3 perl qrencode python3-zxing-cpp
   fonts-dejavu-extra fonts-liberation2 fonts-noto-core fonts-noto-mono fonts-noto-cjk
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev appstream
   sway xdg-desktop-portal xdg-desktop-portal-wlr xdg-desktop-portal-gtk pipewire qt6-wayland
   wl-clipboard grim foot inotify-tools libwayland-dev libglib2.0-bin gettext-base libgtk-3-common desktop-file-utils
   # Headless GNOME Shell and KWin sessions with their portals, their input helpers and a text window.

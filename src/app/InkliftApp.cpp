@@ -102,7 +102,8 @@ void InkliftApp::buildScenes() {
         m_clipboard = std::make_unique<X11Clipboard>();
     m_screenCaptureManager = std::make_unique<ScreenCaptureManager>(
         *m_settingsManager, *m_soundManager,
-        ScreenCaptureManager::Services{*m_screenGrabber, *m_textEngine, *m_clipboard, m_overlayPresenter});
+        ScreenCaptureManager::Services{*m_screenGrabber, *m_textEngine, *m_clipboard, m_overlayPresenter,
+                                       m_codeReader, m_wordList});
     m_notifications = std::make_unique<FreedesktopNotifications>(appIconImageWhereNotInstalled(64));
     m_notificationManager = std::make_unique<NotificationManager>(*m_settingsManager, *m_notifications);
     connect(m_screenCaptureManager.get(), &ScreenCaptureManager::textRead, m_notificationManager.get(),
@@ -118,14 +119,14 @@ void InkliftApp::buildScenes() {
                                      &InkliftApp::notifyOnceIfShortcutUnavailable);
     notifyOnceIfShortcutUnavailable();
 
-    m_windows.registerWindow(kCapturedTextWindow, QStringLiteral("Inklift - Captured Text"), [this] {
+    m_windows.registerWindow(kCapturedTextWindow, tr("Inklift - Captured Text"), [this] {
         auto *window = new CapturedTextWindow(*m_screenCaptureManager, *m_settingsManager, *m_globalShortcutManager,
                                               *m_soundManager, m_urlOpener);
         window->setMenu(makeMenu(window));
         window->setTrayIconShown(m_trayIcon != nullptr);
         return window;
     });
-    m_windows.registerWindow(kSettingsWindow, QStringLiteral("Inklift - Settings"), [this] {
+    m_windows.registerWindow(kSettingsWindow, tr("Inklift - Settings"), [this] {
         return new SettingsWindow(*m_settingsManager, *m_globalShortcutManager, *m_soundManager, *m_updateManager,
                                   *m_autostartManager, *m_notificationManager);
     });
@@ -213,18 +214,22 @@ void InkliftApp::notifyOnceIfShortcutUnavailable() {
     if (state == State::Unregistered)
         return;
     disconnect(m_shortcutOutcomeWatch);
+    using Problem = NotificationManager::ShortcutProblem;
     if (state == State::Taken || state == State::Unusable)
-        m_notificationManager->notifyShortcutUnavailable(m_globalShortcutManager->registrationFailure());
+        m_notificationManager->notifyShortcutUnavailable(state == State::Taken ? Problem::Taken : Problem::Unusable,
+                                                         m_settingsManager->shortcutDisplayString());
 }
 
 void InkliftApp::waitForTray() {
     logLine("⚠️ No system tray is available; the icon appears when one starts");
     const QString shortcut = m_globalShortcutManager->isShortcutActive()
-                                 ? QStringLiteral(" Press %1 to capture text.").arg(m_settingsManager->shortcutDisplayString())
+                                 //: Goes in place of %1 of the notice without a tray, after its first
+                                 //: sentence: keep the space before it where sentences are spaced apart.
+                                 ? tr(" Press %1 to capture text.").arg(m_settingsManager->shortcutDisplayString())
                                  : QString();
     if (auto *window = qobject_cast<CapturedTextWindow *>(m_windows.openWindow(kCapturedTextWindow))) {
-        window->setNotice(QStringLiteral("No system tray is running, so Inklift has no icon yet; it appears as soon as "
-                                         "a tray starts.%1 Starting Inklift again brings this window back.")
+        window->setNotice(tr("No system tray is running, so Inklift has no icon yet; it appears as soon as "
+                              "a tray starts.%1 Starting Inklift again brings this window back.")
                               .arg(shortcut));
     }
     m_trayPoll.setInterval(kTrayPollMs);
@@ -244,6 +249,8 @@ void InkliftApp::waitForTray() {
 
 void InkliftApp::connectSessionBus(SessionBusService &service) {
     connect(&service, &SessionBusService::captureRequested, this, [this] { m_screenCaptureManager->startCapture(); });
+    connect(&service, &SessionBusService::captureSameAreaRequested, this,
+            [this] { m_screenCaptureManager->captureSameArea(); });
     connect(&service, &SessionBusService::activateRequested, this, &InkliftApp::showCapturedTextWindow);
     connect(&service, &SessionBusService::extractFromClipboardRequested, this, &InkliftApp::extractFromClipboard);
     // Queued: the file chooser waits for the person, and the call is answered first.

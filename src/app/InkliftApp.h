@@ -5,6 +5,8 @@
 #include "platform/curl/CurlHttpsFetcher.h"
 #include "platform/qt/DesktopUrlOpener.h"
 #include "platform/qt/DetachedProgramLauncher.h"
+#include "platform/posix/SystemWordList.h"
+#include "platform/zxing/ZxingCodeReader.h"
 
 #include <QObject>
 #include <QSystemTrayIcon>
@@ -85,6 +87,8 @@ private:
     std::unique_ptr<TextEngine> m_textEngine;
     std::unique_ptr<Clipboard> m_clipboard;
     ScreenSelectionPresenter m_overlayPresenter;
+    ZxingCodeReader m_codeReader;
+    SystemWordList m_wordList;
     std::unique_ptr<SoundManager> m_soundManager;
     std::unique_ptr<ScreenCaptureManager> m_screenCaptureManager;
     std::unique_ptr<DesktopNotifications> m_notifications;

@@ -28,7 +28,7 @@ void ReadingIndicator::showState() {
         return;
     m_showsBusy = busy;
     m_trayIcon.setIcon(busy ? appBusyIcon() : appIcon());
-    m_trayIcon.setToolTip(busy ? QStringLiteral("Inklift - Reading text…") : QStringLiteral("Inklift"));
+    m_trayIcon.setToolTip(busy ? tr("Inklift - Reading text…") : QStringLiteral("Inklift"));
     if (busy)
         QApplication::setOverrideCursor(Qt::BusyCursor);
     else

@@ -63,6 +63,8 @@ bool SessionBusService::activateRunningInstance() {
 
 void SessionBusService::Capture() { emit captureRequested(); }
 
+void SessionBusService::CaptureSameArea() { emit captureSameAreaRequested(); }
+
 void SessionBusService::Activate() { emit activateRequested(); }
 
 void SessionBusService::ExtractFromClipboard() { emit extractFromClipboardRequested(); }

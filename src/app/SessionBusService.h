@@ -35,6 +35,8 @@ public:
 public slots:
     // Starts a capture in the running program, as the global hot key does.
     Q_SCRIPTABLE void Capture();
+    // Reads the last captured area again at once, without the overlay.
+    Q_SCRIPTABLE void CaptureSameArea();
     // Brings the running program's result window forward.
     Q_SCRIPTABLE void Activate();
     // The tray menu's "Extract from Clipboard", "Extract from Image..." and "Settings", for
@@ -45,6 +47,7 @@ public slots:
 
 signals:
     void captureRequested();
+    void captureSameAreaRequested();
     void activateRequested();
     void extractFromClipboardRequested();
     void extractFromImageRequested();

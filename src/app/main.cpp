@@ -1,6 +1,8 @@
 #include "app/AppCommandLine.h"
 #include "app/InkliftApp.h"
+#include "app/InterfaceLanguage.h"
 #include "app/SessionBusService.h"
+#include "core/DesktopLanguages.h"
 
 #include <QApplication>
 
@@ -11,6 +13,7 @@ int main(int argc, char *argv[]) {
     QApplication::setApplicationName(QStringLiteral("Inklift"));
     QApplication::setDesktopFileName(QStringLiteral("inklift"));
     QApplication::setQuitOnLastWindowClosed(false);
+    inklift::installInterfaceTranslations(inklift::desktopLanguages(), inklift::translationsFolder());
     // A second start hands over to the running program and never builds a tray icon or takes the hot key.
     inklift::SessionBusService sessionBus;
     if (sessionBus.claim() == inklift::SessionBusService::Claim::AlreadyRunning)

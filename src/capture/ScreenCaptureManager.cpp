@@ -44,8 +44,23 @@ void ScreenCaptureManager::checkScreenRecordingPermission() {
 }
 
 void ScreenCaptureManager::setCapturedText(const QString &text) {
+    const bool hadRenderings = m_lineRenderings.has_value();
+    m_lineRenderings.reset();
     m_capturedText = text;
     emit capturedTextChanged();
+    if (hadRenderings)
+        emit lineRenderingsChanged();
+}
+
+void ScreenCaptureManager::setLinesJoined(bool joined) {
+    if (!m_lineRenderings || m_lineRenderings->joined == joined)
+        return;
+    m_lineRenderings->joined = joined;
+    m_capturedText = joined ? m_lineRenderings->linesJoined : m_lineRenderings->asOnScreen;
+    emit capturedTextChanged();
+    emit lineRenderingsChanged();
+    if (m_settings.autoCopyToClipboard())
+        copyToClipboard(m_capturedText);
 }
 
 void ScreenCaptureManager::setIsCapturing(bool value) {
@@ -119,6 +134,12 @@ void ScreenCaptureManager::presentOverlay(const QRectF &frame, QImage frozenScre
 
 void ScreenCaptureManager::captureScreenArea(const QRectF &rect) {
     logLine("📸 Capturing screen area: ", rect);
+    if (const std::optional<MainScreenInfo> screen = m_services.grabber.mainScreen()) {
+        const bool hadArea = m_lastArea.has_value();
+        m_lastArea = CaptureArea{screen->name, screen->frame, rect};
+        if (!hadArea)
+            emit canCaptureSameAreaChanged();
+    }
     // The task keeps its own reference to the frozen screen, since closing the overlay releases
     // the manager's, and the run it belongs to, which it closes at its end.
     QMetaObject::invokeMethod(
@@ -142,7 +163,7 @@ void ScreenCaptureManager::runCaptureTask(quint64 run, const QRectF &rect, const
         logLine("❌ No display found");
         if (m_settings.playSoundEffects())
             m_sound.playFailureSound();
-        emit nothingRead(QStringLiteral("No display was found."));
+        emit nothingRead(tr("No display was found."));
         closeRun(run);
         return;
     }
@@ -187,23 +208,72 @@ void ScreenCaptureManager::runCaptureTask(quint64 run, const QRectF &rect, const
     recognizeText(run, image);
 }
 
+void ScreenCaptureManager::captureSameArea() {
+    if (QThread::currentThread() != thread()) {
+        QMetaObject::invokeMethod(this, &ScreenCaptureManager::captureSameArea, Qt::QueuedConnection);
+        return;
+    }
+    if (m_isCapturing) {
+        logLine("⚠️ Capture already in progress");
+        return;
+    }
+    if (!m_lastArea) {
+        logLine("⚠️ No area captured yet to capture again");
+        return;
+    }
+    const std::optional<MainScreenInfo> screen = m_services.grabber.mainScreen();
+    if (!screen || screen->name != m_lastArea->screenName || screen->frame != m_lastArea->screenFrame) {
+        logLine("⚠️ The main screen changed since the last capture; select the area again");
+        if (m_settings.playSoundEffects())
+            m_sound.playFailureSound();
+        emit nothingRead(QStringLiteral("The screen changed since the last capture; select the area again."));
+        return;
+    }
+    logLine("🎯 Capturing the same area again: ", m_lastArea->rect);
+    setIsCapturing(true);
+    QPointer<ScreenCaptureManager> self(this);
+    const quint64 run = ++m_runNumber;
+    m_services.grabber.grabMainScreen([self, run, rect = m_lastArea->rect](ScreenGrabber::GrabResult grab) {
+        if (!self || !self->m_isCapturing || self->m_runNumber != run)
+            return;
+        if (const auto *error = std::get_if<GrabError>(&grab)) {
+            self->failCapture(run, error->description);
+            return;
+        }
+        logLine("📸 Capturing screen area: ", rect);
+        QMetaObject::invokeMethod(
+            self, [self, run, rect, frozen = std::get<QImage>(std::move(grab))] { self->runCaptureTask(run, rect, frozen); },
+            Qt::QueuedConnection);
+    });
+}
+
 void ScreenCaptureManager::failCapture(quint64 run, const QString &error) {
     logLine("❌ Failed to capture screen: ", error);
     if (m_settings.playSoundEffects())
         m_sound.playFailureSound();
     logLine("❌ Capture failed");
-    emit nothingRead(QStringLiteral("The screen could not be captured: ") + error);
+    emit nothingRead(tr("The screen could not be captured: %1").arg(error));
     closeRun(run);
 }
 
-// The image is read on the recognition thread; its text is delivered, and the run closed, on the
-// main thread.
+// The image is read, its codes and text, on the recognition thread; its text is delivered, and the
+// run closed, on the main thread.
 void ScreenCaptureManager::recognizeText(quint64 run, const QImage &image) {
-    logLine("🔍 Starting text recognition on image of size: ", image.width(), "x", image.height());
     if (++m_capturesReading == 1)
         emit isReadingCaptureChanged();
-    m_recognitionThread.start([this, run, image] {
-        auto result = m_services.textEngine.recognize(image, RecognitionProfile::ScreenCapture);
+    CodeReader *codeReader = enabledCodeReader();
+    const bool joined = m_settings.lineBreaks() == LineBreaks::JoinParagraphLines;
+    m_recognitionThread.start([this, run, image, codeReader, joined] {
+        const auto reading = readCapturedImage(m_services.textEngine, codeReader, image);
+        std::variant<LineRenderings, RecognitionError> result = RecognitionError{};
+        if (const auto *read = std::get_if<CapturedReading>(&reading)) {
+            const Dictionary &dictionary = m_services.dictionary;
+            const auto isWord = [&dictionary](const QString &word) { return dictionary.hasWord(word); };
+            result = LineRenderings{read->text(LineBreaks::AsOnScreen),
+                                    read->text(LineBreaks::JoinParagraphLines, isWord), joined};
+        } else {
+            result = std::get<RecognitionError>(reading);
+        }
         QMetaObject::invokeMethod(
             this,
             [this, run, result = std::move(result)] {
@@ -216,20 +286,26 @@ void ScreenCaptureManager::recognizeText(quint64 run, const QImage &image) {
     });
 }
 
-void ScreenCaptureManager::deliverRecognition(const std::variant<QList<TextObservation>, RecognitionError> &result) {
+void ScreenCaptureManager::deliverRecognition(const std::variant<LineRenderings, RecognitionError> &result) {
     if (const auto *error = std::get_if<RecognitionError>(&result)) {
-        logLine("❌ Failed to recognize text: ", error->description);
         if (m_settings.playSoundEffects())
             m_sound.playFailureSound();
         logLine("❌ Text recognition failed");
-        emit nothingRead(QStringLiteral("Text recognition failed: ") + error->description);
+        emit nothingRead(tr("Text recognition failed: %1").arg(error->description));
         return;
     }
-    const QList<TextObservation> &observations = std::get<QList<TextObservation>>(result);
-    logLine("🔍 Found ", observations.size(), " text observations");
-    const QString text = joinCaptureObservations(observations);
+    LineRenderings renderings = std::get<LineRenderings>(result);
+    const QString text = renderings.joined ? renderings.linesJoined : renderings.asOnScreen;
     logLine("🔍 Final recognized text: '", PrivateText{text}, "'");
     handleRecognizedText(text);
+    if (m_capturedText == text && renderings.asOnScreen != renderings.linesJoined) {
+        m_lineRenderings = std::move(renderings);
+        emit lineRenderingsChanged();
+    }
+}
+
+CodeReader *ScreenCaptureManager::enabledCodeReader() {
+    return m_settings.readCodes() ? &m_services.codeReader : nullptr;
 }
 
 void ScreenCaptureManager::handleRecognizedText(const QString &text) {
@@ -247,7 +323,7 @@ void ScreenCaptureManager::handleRecognizedText(const QString &text) {
     if (m_settings.playSoundEffects())
         m_sound.playFailureSound();
     logLine("❌ No text recognized with sufficient confidence");
-    emit nothingRead(QStringLiteral("No text was found in the selected area."));
+    emit nothingRead(tr("No text was found in the selected area."));
 }
 
 void ScreenCaptureManager::extractionStarted() {

@@ -2,6 +2,8 @@
 
 #include "capture/SelectionOverlayPresenter.h"
 #include "core/CapturedTextItem.h"
+#include "platform/CodeReader.h"
+#include "platform/Dictionary.h"
 #include "platform/ScreenGrabber.h"
 #include "platform/TextEngine.h"
 
@@ -32,6 +34,9 @@ class ScreenCaptureManager : public QObject {
     Q_PROPERTY(bool isCapturing READ isCapturing NOTIFY isCapturingChanged)
     Q_PROPERTY(bool isReadingCapture READ isReadingCapture NOTIFY isReadingCaptureChanged)
     Q_PROPERTY(bool isExtracting READ isExtracting NOTIFY isExtractingChanged)
+    Q_PROPERTY(bool canCaptureSameArea READ canCaptureSameArea NOTIFY canCaptureSameAreaChanged)
+    Q_PROPERTY(bool canToggleLineBreaks READ canToggleLineBreaks NOTIFY lineRenderingsChanged)
+    Q_PROPERTY(bool linesJoined READ linesJoined WRITE setLinesJoined NOTIFY lineRenderingsChanged)
     Q_PROPERTY(inklift::CaptureHistory captureHistory READ captureHistory NOTIFY captureHistoryChanged)
 
 public:
@@ -40,13 +45,23 @@ public:
         TextEngine &textEngine;
         Clipboard &clipboard;
         SelectionOverlayPresenter &overlay;
+        CodeReader &codeReader;
+        Dictionary &dictionary;
     };
     ScreenCaptureManager(SettingsManager &settings, SoundManager &sound, Services services,
                          QObject *parent = nullptr);
     ~ScreenCaptureManager() override;
 
     QString capturedText() const { return m_capturedText; }
+    // Any text set here (a loaded history entry, an extraction, "Clear") has one form only.
     void setCapturedText(const QString &text);
+    // Whether the current text is a capture whose paragraphs read differently with their lines
+    // joined, so that it can be shown both ways without reading it again ...
+    bool canToggleLineBreaks() const { return m_lineRenderings.has_value(); }
+    // ... and which way it is shown. Switching replaces the current text (and the clipboard's,
+    // when captures are copied there); the history keeps the text as it was delivered.
+    bool linesJoined() const { return m_lineRenderings && m_lineRenderings->joined; }
+    void setLinesJoined(bool joined);
     bool isCapturing() const { return m_isCapturing; }
     // True while the text engine reads a capture's image, until its text (or the lack of it) is
     // delivered.
@@ -60,8 +75,16 @@ public:
 
     // Shows the overlay, or logs that a capture is already running. Callable from any thread.
     void startCapture();
-    // The overlay's selection: crop, recognise, deliver, then close the overlay.
+    // The overlay's selection: crop, recognise, deliver, then close the overlay. The rectangle is
+    // kept (in memory only) for `captureSameArea`.
     void captureScreenArea(const QRectF &rect);
+    // Whether a rectangle has been captured since start, so that `captureSameArea` has one.
+    bool canCaptureSameArea() const { return m_lastArea.has_value(); }
+    // Grabs the main screen and reads the last captured rectangle at once, without the overlay:
+    // for slides and videos that change under a fixed rectangle. Refused while a capture runs,
+    // before the first capture, and when the main screen is no longer the one it was taken on.
+    // Callable from any thread.
+    void captureSameArea();
     // Removes the overlay of the current run on a later turn of the main loop and clears
     // `isCapturing`.
     void closeSelectionWindow();
@@ -87,6 +110,8 @@ public:
     // The overlay window of the current run, or null outside a run.
     QWidget *selectionWindow() const { return m_selectionWindow; }
     TextEngine &textEngine() { return m_services.textEngine; }
+    // The code reader while "Read QR codes and barcodes" is on, else null.
+    CodeReader *enabledCodeReader();
     Clipboard &clipboard() { return m_services.clipboard; }
 
 signals:
@@ -94,6 +119,8 @@ signals:
     void isCapturingChanged();
     void isReadingCaptureChanged();
     void isExtractingChanged();
+    void canCaptureSameAreaChanged();
+    void lineRenderingsChanged();
     void captureHistoryChanged();
     // A capture or an extraction ended with text (delivered as the current text) ...
     void textRead(const QString &text, bool copiedToClipboard);
@@ -109,7 +136,13 @@ private:
     void presentOverlay(const QRectF &frame, QImage frozenScreen);
     void runCaptureTask(quint64 run, const QRectF &rect, const QImage &frozen);
     void recognizeText(quint64 run, const QImage &image);
-    void deliverRecognition(const std::variant<QList<TextObservation>, RecognitionError> &result);
+    // A capture's text as on screen and with the lines of its paragraphs joined, and which is shown.
+    struct LineRenderings {
+        QString asOnScreen;
+        QString linesJoined;
+        bool joined = false;
+    };
+    void deliverRecognition(const std::variant<LineRenderings, RecognitionError> &result);
     void failCapture(quint64 run, const QString &error);
     void closeRun(quint64 run);
     void setIsCapturing(bool value);
@@ -126,6 +159,15 @@ private:
     QPointer<QWidget> m_selectionWindow;
     // The main screen as it was just before the overlay appeared.
     QImage m_frozenScreen;
+    // The current capture's text both ways, while they differ.
+    std::optional<LineRenderings> m_lineRenderings;
+    // The last captured rectangle, in the coordinates of the main screen it was selected on.
+    struct CaptureArea {
+        QString screenName;
+        QRectF screenFrame;
+        QRectF rect;
+    };
+    std::optional<CaptureArea> m_lastArea;
     // The clipboard change of this program's last copy, and the request it was made for.
     ClipboardMark m_ownCopy{0, 0};
     quint64 m_requests = 0;

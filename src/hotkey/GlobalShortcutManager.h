@@ -20,9 +20,8 @@ class SettingsManager;
 class GlobalShortcutManager : public QObject {
     Q_OBJECT
     Q_PROPERTY(State state READ state NOTIFY stateChanged)
-    // What kept the shortcut from being registered, in words a person reads ("Super+Shift+C is
-    // already taken by another program"); empty while it is registered or the desktop has not
-    // answered yet.
+    // What kept the shortcut from being registered, as the log says it ("Super+Shift+C is already
+    // taken by another program"); empty while it is registered or the desktop has not answered yet.
     Q_PROPERTY(QString registrationFailure READ registrationFailure NOTIFY stateChanged)
 
 public:

@@ -4,6 +4,7 @@
 #include "hotkey/KeyTranslation.h"
 #include "platform/xkb/Keysyms.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 
 #include <algorithm>
@@ -43,17 +44,27 @@ ManualShortcutBinding manualShortcutBinding(const QString &currentDesktops, cons
     const QString command = bus::commandLine(QStringLiteral("Capture"));
     if (names(currentDesktops, QLatin1String("sway"))) {
         const QString combination = swayCombination(shortcut).value_or(QStringLiteral("Mod4+Shift+c"));
-        return {QStringLiteral("add this line to ~/.config/sway/config and reload sway"),
+        return {QString::fromUtf8(QT_TRANSLATE_NOOP("inklift::ManualShortcutBinding",
+                                                    "add this line to ~/.config/sway/config and reload sway")),
                 QStringLiteral("bindsym %1 exec %2").arg(combination, command)};
     }
     if (names(currentDesktops, QLatin1String("GNOME")))
-        return {QStringLiteral("add a custom shortcut in Settings → Keyboard → View and Customize Shortcuts → Custom "
-                               "Shortcuts with this command"),
+        return {QString::fromUtf8(QT_TRANSLATE_NOOP("inklift::ManualShortcutBinding",
+                                                    "add a custom shortcut in Settings → Keyboard → View and Customize "
+                                                    "Shortcuts → Custom Shortcuts with this command")),
                 command};
     if (names(currentDesktops, QLatin1String("KDE")))
-        return {QStringLiteral("add one in System Settings → Shortcuts → Add New → Command or Script with this command"),
+        return {QString::fromUtf8(QT_TRANSLATE_NOOP("inklift::ManualShortcutBinding",
+                                                    "add one in System Settings → Shortcuts → Add New → Command or "
+                                                    "Script with this command")),
                 command};
-    return {QStringLiteral("bind a key to this command in the desktop's keyboard settings"), command};
+    return {QString::fromUtf8(QT_TRANSLATE_NOOP("inklift::ManualShortcutBinding",
+                                                "bind a key to this command in the desktop's keyboard settings")),
+            command};
+}
+
+QString translatedStep(const ManualShortcutBinding &binding) {
+    return QCoreApplication::translate("inklift::ManualShortcutBinding", binding.step.toUtf8().constData());
 }
 
 }  // namespace inklift

@@ -13,10 +13,12 @@ namespace inklift {
 // there. On sway that is a line of its configuration; elsewhere the session-bus command of
 // "Capture", which the desktop's keyboard settings bind to a key of the person's choosing.
 struct ManualShortcutBinding {
-    QString step;  // "add this line to ~/.config/sway/config and reload sway"
+    QString step;  // "add this line to ~/.config/sway/config and reload sway", as the log says it
     QString line;
 };
 ManualShortcutBinding manualShortcutBinding(const QString &currentDesktops, const KeyboardShortcut &shortcut);
+// The binding's step in the interface's language, as Settings shows it.
+QString translatedStep(const ManualShortcutBinding &binding);
 
 // The combination in sway's notation ("Mod4+Shift+c"), or none for a key without a keysym name.
 std::optional<QString> swayCombination(const KeyboardShortcut &shortcut);

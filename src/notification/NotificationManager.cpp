@@ -30,24 +30,26 @@ QString NotificationManager::firstLine(const QString &text) {
 void NotificationManager::notifyTextRead(const QString &text, bool copiedToClipboard) {
     if (!m_settings.showCaptureNotification())
         return;
-    m_notifications.show(copiedToClipboard ? QStringLiteral("Text copied to the clipboard")
-                                           : QStringLiteral("Text captured"),
+    m_notifications.show(copiedToClipboard ? tr("Text copied to the clipboard") : tr("Text captured"),
                          firstLine(text));
 }
 
 void NotificationManager::notifyClipboardKept(const QString &text) {
     if (m_settings.showCaptureNotification())
-        m_notifications.show(QStringLiteral("Text not copied: the clipboard changed meanwhile"), firstLine(text));
+        m_notifications.show(tr("Text not copied: the clipboard changed meanwhile"), firstLine(text));
 }
 
 void NotificationManager::notifyNothingRead(const QString &reason) {
     if (m_settings.showCaptureNotification())
-        m_notifications.show(QStringLiteral("No text read"), reason);
+        m_notifications.show(tr("No text read"), reason);
 }
 
-void NotificationManager::notifyShortcutUnavailable(const QString &failure) {
-    m_notifications.show(QStringLiteral("The capture shortcut does not work"),
-                         QStringLiteral("%1. Choose another one in Inklift's Settings.").arg(failure));
+void NotificationManager::notifyShortcutUnavailable(ShortcutProblem problem, const QString &shortcut) {
+    const QString why = problem == ShortcutProblem::Taken
+                            ? tr("%1 is already taken by another program. Choose another one in Inklift's Settings.")
+                            : tr("%1 is not a key this keyboard can use as a shortcut. Choose another one in "
+                                 "Inklift's Settings.");
+    m_notifications.show(tr("The capture shortcut does not work"), why.arg(shortcut));
 }
 
 }  // namespace inklift

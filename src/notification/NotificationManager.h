@@ -24,9 +24,12 @@ public:
     // The text was read but not copied: the clipboard changed meanwhile, and keeps its content.
     void notifyClipboardKept(const QString &text);
     void notifyNothingRead(const QString &reason);
+    // Why a registered shortcut does nothing, in the words of the interface's language; the
+    // desktop's own account of it is in the log.
+    enum class ShortcutProblem { Taken, Unusable };
     // Sent whatever the capture notification setting says: the capture shortcut does nothing,
     // and the user would otherwise not know why.
-    void notifyShortcutUnavailable(const QString &failure);
+    void notifyShortcutUnavailable(ShortcutProblem problem, const QString &shortcut);
 
     // The first line that holds more than white space, trimmed and cut to 100 characters.
     static QString firstLine(const QString &text);

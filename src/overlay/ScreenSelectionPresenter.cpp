@@ -14,7 +14,7 @@ QWidget *ScreenSelectionPresenter::present(const QRectF &frame, const QImage &fr
     auto *window = new QWidget(nullptr, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Tool |
                                             Qt::X11BypassWindowManagerHint);
     window->setObjectName(QStringLiteral("inklift-overlay"));
-    window->setWindowTitle(QStringLiteral("Inklift Capture"));
+    window->setWindowTitle(ScreenSelectionView::tr("Inklift Capture"));
     // On Wayland the full-screen window goes to the output of its screen.
     if (QScreen *screen = QGuiApplication::screenAt(frame.center().toPoint()))
         window->setScreen(screen);

@@ -326,8 +326,8 @@ void ScreenSelectionView::paintInstructions(QPainter &painter) const {
     painter.setOpacity(opacity);
     const QList<StackRow> rows = {
         {QStringLiteral("Inklift"), title2MediumFont(), Qt::white, true},
-        {QStringLiteral("Click and drag to select text area"), subheadlineFont(), withOpacity(Qt::white, 0.9)},
-        {QStringLiteral("Press Esc or right-click to cancel"), captionFont(), withOpacity(Qt::white, 0.7)},
+        {tr("Click and drag to select text area"), subheadlineFont(), withOpacity(Qt::white, 0.9)},
+        {tr("Press Esc or right-click to cancel"), captionFont(), withOpacity(Qt::white, 0.7)},
     };
     paintStack(painter, rows, QPointF(width() / 2.0, 100), 12, 20, 12, 0.8);
     painter.restore();

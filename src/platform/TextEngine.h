@@ -14,10 +14,19 @@ struct TextCandidate {
     float confidence = 0.0f;  // 0..1
 };
 
+// A part of a recognised line that was read on its own.
+struct TextPart {
+    QRectF boundingBox;  // as the observation's
+    QString text;
+};
+
 // One recognised text line.
 struct TextObservation {
     QRectF boundingBox;  // normalised to 0..1, origin at the lower-left corner, y upward
     QList<TextCandidate> candidates;  // best first
+    // Where the best reading was put together from parts read on their own (the parts of a line cut
+    // at wide gaps, the lines of a text in columns), those parts in their order; empty otherwise.
+    QList<TextPart> parts;
 };
 
 // Which fixed recognition settings apply.

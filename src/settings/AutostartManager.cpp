@@ -8,11 +8,12 @@ AutostartManager::AutostartManager(AutostartEntry &entry, QObject *parent) : QOb
 
 void AutostartManager::setStartAtLogin(bool value) {
     const std::optional<QString> failure = value ? m_entry.write() : m_entry.remove();
-    m_failure = failure ? QStringLiteral("Could not %1 the autostart entry: %2")
-                              .arg(value ? QStringLiteral("write") : QStringLiteral("remove"), *failure)
-                        : QString();
+    // Settings shows it in the interface's language; the log says it in English.
+    m_failure = !failure ? QString()
+                : value  ? tr("Could not write the autostart entry: %1").arg(*failure)
+                         : tr("Could not remove the autostart entry: %1").arg(*failure);
     if (failure)
-        logLine("❌ ", m_failure);
+        logLine("❌ Could not ", value ? "write" : "remove", " the autostart entry: ", *failure);
     emit startAtLoginChanged();
 }
 

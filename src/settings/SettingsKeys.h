@@ -16,6 +16,8 @@ inline const QString kHistoryLimit = QStringLiteral("historyLimit");
 inline const QString kCaptureShortcutKey = QStringLiteral("captureShortcutKey");
 inline const QString kCaptureShortcutModifiers = QStringLiteral("captureShortcutModifiers");
 inline const QString kShowCaptureNotification = QStringLiteral("showCaptureNotification");
+inline const QString kReadCodes = QStringLiteral("readCodes");
+inline const QString kLineBreaks = QStringLiteral("lineBreaks");
 inline const QString kLastUpdateCheck = QStringLiteral("lastUpdateCheck");
 
 inline const bool kDefaultPlaySoundEffects = true;
@@ -24,6 +26,10 @@ inline const bool kDefaultAutoCopyToClipboard = true;
 inline const std::int64_t kDefaultHistoryLimit = 50;
 // Takes effect only where the desktop has a notification service.
 inline const bool kDefaultShowCaptureNotification = true;
+inline const bool kDefaultReadCodes = true;
+// The stored values of "Line breaks".
+inline const QString kLineBreaksAsOnScreen = QStringLiteral("asOnScreen");
+inline const QString kLineBreaksJoinParagraphLines = QStringLiteral("joinParagraphLines");
 
 std::optional<bool> parseBool(const std::optional<QString> &text);
 std::optional<std::int64_t> parseInt64(const std::optional<QString> &text);

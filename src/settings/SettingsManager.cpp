@@ -55,7 +55,10 @@ SettingsManager::SettingsManager(KeyValueStore &store, QObject *parent)
       m_historyLimit(parseInt64(store.read(kHistoryLimit)).value_or(kDefaultHistoryLimit)),
       m_captureShortcut(loadShortcut(store)),
       m_showCaptureNotification(
-          parseBool(store.read(kShowCaptureNotification)).value_or(kDefaultShowCaptureNotification)) {
+          parseBool(store.read(kShowCaptureNotification)).value_or(kDefaultShowCaptureNotification)),
+      m_readCodes(parseBool(store.read(kReadCodes)).value_or(kDefaultReadCodes)),
+      m_lineBreaks(store.read(kLineBreaks) == kLineBreaksJoinParagraphLines ? LineBreaks::JoinParagraphLines
+                                                                             : LineBreaks::AsOnScreen) {
     qRegisterMetaType<KeyboardShortcut>();
     if (!parent && QCoreApplication::instance())
         moveToThread(QCoreApplication::instance()->thread());
@@ -119,6 +122,19 @@ void SettingsManager::save(const QString &key, const QString &value) {
         return;
     m_saveFailure = failure;
     emit saveFailureChanged();
+}
+
+void SettingsManager::setReadCodes(bool value) {
+    m_readCodes = value;
+    emit readCodesChanged();
+    m_store.write(kReadCodes, formatBool(value));
+}
+
+void SettingsManager::setLineBreaks(LineBreaks value) {
+    m_lineBreaks = value;
+    emit lineBreaksChanged();
+    m_store.write(kLineBreaks,
+                  value == LineBreaks::JoinParagraphLines ? kLineBreaksJoinParagraphLines : kLineBreaksAsOnScreen);
 }
 
 void SettingsManager::saveShortcut() {

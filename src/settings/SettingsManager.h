@@ -10,6 +10,10 @@
 
 namespace inklift {
 
+// "Line breaks": the delivered text keeps the screen's line breaks, or joins the lines of each
+// paragraph with a space.
+enum class LineBreaks { AsOnScreen, JoinParagraphLines };
+
 // The user's preferences, restored from the key-value store at creation and written back on
 // every assignment (after observers have been notified). Nothing is validated or clamped.
 class SettingsManager : public QObject {
@@ -19,6 +23,8 @@ class SettingsManager : public QObject {
     Q_PROPERTY(bool autoCopyToClipboard READ autoCopyToClipboard WRITE setAutoCopyToClipboard NOTIFY autoCopyToClipboardChanged)
     Q_PROPERTY(qint64 historyLimit READ historyLimit WRITE setHistoryLimit NOTIFY historyLimitChanged)
     Q_PROPERTY(bool showCaptureNotification READ showCaptureNotification WRITE setShowCaptureNotification NOTIFY showCaptureNotificationChanged)
+    Q_PROPERTY(bool readCodes READ readCodes WRITE setReadCodes NOTIFY readCodesChanged)
+    Q_PROPERTY(inklift::LineBreaks lineBreaks READ lineBreaks WRITE setLineBreaks NOTIFY lineBreaksChanged)
     Q_PROPERTY(inklift::KeyboardShortcut captureShortcut READ captureShortcut WRITE setCaptureShortcut NOTIFY captureShortcutChanged)
     Q_PROPERTY(QString saveFailure READ saveFailure NOTIFY saveFailureChanged)
 
@@ -35,6 +41,11 @@ public:
     KeyboardShortcut captureShortcut() const { return m_captureShortcut; }
     // "Show a notification after capture" (and after an extraction).
     bool showCaptureNotification() const { return m_showCaptureNotification; }
+    // "Read QR codes and barcodes": captures and extractions deliver the payloads of the codes in
+    // the image before its text.
+    bool readCodes() const { return m_readCodes; }
+    // Stored as "asOnScreen" (the default, also for a value of another kind) or "joinParagraphLines".
+    LineBreaks lineBreaks() const { return m_lineBreaks; }
     // For example "Super+Shift+C" (`shortcutDisplayText`).
     QString shortcutDisplayString() const;
 
@@ -44,6 +55,8 @@ public:
     void setHistoryLimit(std::int64_t value);
     void setCaptureShortcut(const KeyboardShortcut &value);
     void setShowCaptureNotification(bool value);
+    void setReadCodes(bool value);
+    void setLineBreaks(LineBreaks value);
 
     // Why the last change could not be saved (it then holds for this run only), or empty once a
     // change has been saved.
@@ -59,6 +72,8 @@ signals:
     void historyLimitChanged();
     void captureShortcutChanged();
     void showCaptureNotificationChanged();
+    void readCodesChanged();
+    void lineBreaksChanged();
     void saveFailureChanged();
 
 private:
@@ -72,6 +87,8 @@ private:
     std::int64_t m_historyLimit;
     KeyboardShortcut m_captureShortcut;
     bool m_showCaptureNotification;
+    bool m_readCodes;
+    LineBreaks m_lineBreaks;
     QString m_saveFailure;
 };
 

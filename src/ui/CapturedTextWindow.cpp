@@ -1,6 +1,7 @@
 #include "ui/CapturedTextWindow.h"
 
 #include "capture/ScreenCaptureManager.h"
+#include "core/KeyboardShortcut.h"
 #include "core/Text.h"
 #include "hotkey/GlobalShortcutManager.h"
 #include "platform/UrlOpener.h"
@@ -56,7 +57,7 @@ constexpr int kCopiedShownMs = 1500;
 
 // A copy button says "Copied" for a moment after each copy, at a width that holds both titles.
 void showCopied(QPushButton *button, const QString &title) {
-    const QString copied = QStringLiteral("Copied");
+    const QString copied = CapturedTextWindow::tr("Copied");
     const QFontMetrics metrics(button->font());
     const int textGrowth = metrics.horizontalAdvance(copied) - metrics.horizontalAdvance(title);
     if (button->text() == title && textGrowth > 0)
@@ -91,12 +92,12 @@ QString searchQuery(const QString &text) {
 
 QString captureHint(const QString &activeShortcut, bool trayIconShown) {
     if (trayIconShown && activeShortcut.isEmpty())
-        return QStringLiteral("Use the tray icon to capture text");
+        return CapturedTextWindow::tr("Use the tray icon to capture text");
     if (trayIconShown)
-        return QStringLiteral("Use the tray icon or press %1 to capture text").arg(activeShortcut);
+        return CapturedTextWindow::tr("Use the tray icon or press %1 to capture text").arg(activeShortcut);
     if (activeShortcut.isEmpty())
-        return QStringLiteral("Set a capture shortcut in Settings to capture text");
-    return QStringLiteral("Press %1 to capture text").arg(activeShortcut);
+        return CapturedTextWindow::tr("Set a capture shortcut in Settings to capture text");
+    return CapturedTextWindow::tr("Press %1 to capture text").arg(activeShortcut);
 }
 
 CapturedTextWindow::CapturedTextWindow(ScreenCaptureManager &captureManager, SettingsManager &settings,
@@ -143,7 +144,7 @@ CapturedTextWindow::CapturedTextWindow(ScreenCaptureManager &captureManager, Set
     column->addWidget(m_notice);
 
     m_panels = new QStackedWidget;
-    m_currentEmpty = style::emptyState(Glyph::Viewfinder, QStringLiteral("No text captured yet"), QString());
+    m_currentEmpty = style::emptyState(Glyph::Viewfinder, tr("No text captured yet"), QString());
     m_captureHint = m_currentEmpty->findChild<QLabel *>(QStringLiteral("emptyStateExplanation"));
     showCaptureHint();
     connect(&settings, &SettingsManager::captureShortcutChanged, this, &CapturedTextWindow::showCaptureHint);
@@ -155,6 +156,8 @@ CapturedTextWindow::CapturedTextWindow(ScreenCaptureManager &captureManager, Set
     m_panels->addWidget(m_historyPanel);
     column->addWidget(m_panels, 1);
 
+    connect(&captureManager, &ScreenCaptureManager::lineRenderingsChanged, this,
+            &CapturedTextWindow::showLineBreaksToggle);
     connect(&captureManager, &ScreenCaptureManager::capturedTextChanged, this, [this] {
         m_editor->setPlainText(m_captureManager.capturedText());
         showCurrentPanel();
@@ -164,6 +167,7 @@ CapturedTextWindow::CapturedTextWindow(ScreenCaptureManager &captureManager, Set
 
     m_editor->setPlainText(captureManager.capturedText());
     rebuildHistoryList();
+    showLineBreaksToggle();
     updatePanel();
     // The focus the window gets when it is first activated: typing goes into the text.
     m_editor->setFocus(Qt::OtherFocusReason);
@@ -176,16 +180,24 @@ QWidget *CapturedTextWindow::makeCurrentTextPanel() {
 
     auto *titleRow = new QHBoxLayout;
     titleRow->setSpacing(8);
-    titleRow->addWidget(style::label(QStringLiteral("Captured Text"), style::TextStyle::Headline));
+    titleRow->addWidget(style::label(tr("Captured Text"), style::TextStyle::Headline));
     titleRow->addStretch(1);
-    m_copyAll = new QPushButton(QStringLiteral("Copy All"));
+    // Shown for a capture whose paragraphs read differently with their lines joined.
+    m_lineBreaksToggle = new QPushButton;
+    m_lineBreaksToggle->setObjectName(QStringLiteral("lineBreaksToggle"));
+    connect(m_lineBreaksToggle, &QPushButton::clicked, this,
+            [this] { m_captureManager.setLinesJoined(!m_captureManager.linesJoined()); });
+    titleRow->addWidget(m_lineBreaksToggle);
+    m_copyAll = new QPushButton(tr("Copy All"));
     m_copyAll->setObjectName(QStringLiteral("copyAll"));
     style::makeProminent(m_copyAll);
     m_copyAll->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
-    m_copyAll->setToolTip(QStringLiteral("Copy All (Ctrl+Shift+C)"));
+    const KeyboardShortcut copyAllShortcut{QStringLiteral("c"), ShortcutModifier::Control | ShortcutModifier::Shift};
+    m_copyAll->setToolTip(tr("Copy All (%1)").arg(shortcutDisplayText(copyAllShortcut)));
     connect(m_copyAll, &QPushButton::clicked, this, &CapturedTextWindow::copyAll);
     titleRow->addWidget(m_copyAll);
-    auto *clear = new QPushButton(QStringLiteral("Clear"));
+    //: Empties the current text.
+    auto *clear = new QPushButton(tr("Clear"));
     connect(clear, &QPushButton::clicked, this, &CapturedTextWindow::clearText);
     titleRow->addWidget(clear);
     column->addLayout(titleRow);
@@ -201,7 +213,7 @@ QWidget *CapturedTextWindow::makeCurrentTextPanel() {
 
     auto *bottomRow = new QHBoxLayout;
     auto *search = new QPushButton(glyphIcon(Glyph::MagnifyingGlass, palette().color(QPalette::ButtonText)),
-                                   QStringLiteral("Search"));
+                                   tr("Search"));
     connect(search, &QPushButton::clicked, this, &CapturedTextWindow::search);
     bottomRow->addWidget(search);
     bottomRow->addStretch(1);
@@ -222,17 +234,17 @@ QWidget *CapturedTextWindow::makeHistoryPanel() {
     header->setAutoFillBackground(true);
     header->setBackgroundRole(QPalette::Base);
     auto *headerRow = new QHBoxLayout(header);
-    headerRow->addWidget(style::label(QStringLiteral("Capture History"), style::TextStyle::Headline));
+    headerRow->addWidget(style::label(tr("Capture History"), style::TextStyle::Headline));
     headerRow->addStretch(1);
-    auto *clearAll = new QPushButton(QStringLiteral("Clear All"));
+    auto *clearAll = new QPushButton(tr("Clear All"));
     connect(clearAll, &QPushButton::clicked, &m_captureManager, &ScreenCaptureManager::clearHistory);
     headerRow->addWidget(clearAll);
     column->addWidget(header);
     column->addWidget(style::divider());
 
     m_historyContent = new QStackedWidget;
-    m_historyEmpty = style::emptyState(Glyph::Clock, QStringLiteral("No capture history"),
-                                       QStringLiteral("Your captured text will appear here"));
+    m_historyEmpty = style::emptyState(Glyph::Clock, tr("No capture history"),
+                                       tr("Your captured text will appear here"));
     auto *scroll = new QScrollArea;
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -269,19 +281,21 @@ QWidget *CapturedTextWindow::makeHistoryRow(const CapturedTextItem &item) {
     commands->setSpacing(8);
     commands->addWidget(style::label(historyTimestamp(item.timestamp), style::TextStyle::Caption, true));
     commands->addStretch(1);
-    QPushButton *copy = smallButton(QStringLiteral("Copy"));
+    const QString copyTitle = tr("Copy");
+    QPushButton *copy = smallButton(copyTitle);
     style::makeProminent(copy);
-    connect(copy, &QPushButton::clicked, this, [this, copy, text = item.text] {
+    connect(copy, &QPushButton::clicked, this, [this, copy, copyTitle, text = item.text] {
         m_captureManager.copyToClipboard(text);
-        showCopied(copy, QStringLiteral("Copy"));
+        showCopied(copy, copyTitle);
     });
-    QPushButton *load = smallButton(QStringLiteral("Load"));
+    //: Makes the history entry the current text again.
+    QPushButton *load = smallButton(tr("Load"));
     connect(load, &QPushButton::clicked, this, [this, text = item.text] {
         m_editor->setPlainText(text);
         m_captureManager.setCapturedText(text);
         showCurrentPanel();
     });
-    QPushButton *remove = smallButton(QStringLiteral("Delete"));
+    QPushButton *remove = smallButton(tr("Delete"));
     QPalette redText = remove->palette();
     redText.setColor(QPalette::ButtonText, style::destructiveRed());
     remove->setPalette(redText);
@@ -313,11 +327,17 @@ void CapturedTextWindow::setShowingHistory(bool value) {
 
 void CapturedTextWindow::showCurrentPanel() { setShowingHistory(false); }
 
+void CapturedTextWindow::showLineBreaksToggle() {
+    m_lineBreaksToggle->setVisible(m_captureManager.canToggleLineBreaks());
+    m_lineBreaksToggle->setText(m_captureManager.linesJoined() ? tr("Keep line breaks") : tr("Join lines"));
+}
+
 void CapturedTextWindow::updatePanel() {
     const QString text = editableText();
-    m_panelToggle->setText(m_showingHistory ? QStringLiteral("Current") : QStringLiteral("History"));
-    m_panelToggle->setToolTip(m_showingHistory ? QStringLiteral("Show Current Text") : QStringLiteral("Show History"));
-    m_characterCount->setText(QStringLiteral("%1 characters").arg(graphemeCount(text)));
+    //: The header's toggle names the panel it goes to: the current text, or the history.
+    m_panelToggle->setText(m_showingHistory ? tr("Current") : tr("History"));
+    m_panelToggle->setToolTip(m_showingHistory ? tr("Show Current Text") : tr("Show History"));
+    m_characterCount->setText(tr("%n characters", nullptr, int(graphemeCount(text))));
     QWidget *shown = m_showingHistory ? m_historyPanel : (text.isEmpty() ? m_currentEmpty : m_currentText);
     // A hidden editor must not keep the focus: typing would bring its text back unseen.
     if (m_panels->currentWidget() == m_currentText && shown != m_currentText && m_editor->hasFocus())
@@ -347,7 +367,7 @@ void CapturedTextWindow::setNotice(const QString &notice) {
 
 void CapturedTextWindow::copyAll() {
     m_captureManager.copyToClipboard(editableText());
-    showCopied(m_copyAll, QStringLiteral("Copy All"));
+    showCopied(m_copyAll, tr("Copy All"));
     if (m_settings.playSoundEffects())
         m_sound.playSuccessSound();
 }

@@ -69,6 +69,7 @@ private:
     void clearText();
     void search();
     void showCaptureHint();
+    void showLineBreaksToggle();
 
     ScreenCaptureManager &m_captureManager;
     SettingsManager &m_settings;
@@ -90,6 +91,7 @@ private:
     QVBoxLayout *m_historyRows = nullptr;
     QPlainTextEdit *m_editor = nullptr;
     QPushButton *m_copyAll = nullptr;
+    QPushButton *m_lineBreaksToggle = nullptr;
     QLabel *m_characterCount = nullptr;
     QLabel *m_captureHint = nullptr;
     QLabel *m_notice = nullptr;

@@ -12,15 +12,26 @@ namespace {
 
 constexpr double kCanvas = 24.0;
 
-void drawViewfinder(QPainter &p) {
+void drawViewfinderCorners(QPainter &p) {
     const double lo = 3, hi = 21, arm = 5;
     p.drawPolyline(QPolygonF({QPointF(lo, lo + arm), QPointF(lo, lo), QPointF(lo + arm, lo)}));
     p.drawPolyline(QPolygonF({QPointF(hi - arm, lo), QPointF(hi, lo), QPointF(hi, lo + arm)}));
     p.drawPolyline(QPolygonF({QPointF(lo, hi - arm), QPointF(lo, hi), QPointF(lo + arm, hi)}));
     p.drawPolyline(QPolygonF({QPointF(hi - arm, hi), QPointF(hi, hi), QPointF(hi, hi - arm)}));
+}
+
+void drawViewfinder(QPainter &p) {
+    drawViewfinderCorners(p);
     p.drawLine(QPointF(8, 9.5), QPointF(16, 9.5));
     p.drawLine(QPointF(8, 12.5), QPointF(16, 12.5));
     p.drawLine(QPointF(8, 15.5), QPointF(13, 15.5));
+}
+
+void drawSameArea(QPainter &p) {
+    drawViewfinderCorners(p);
+    // Three quarters of a circle, its arrowhead at the open end.
+    p.drawArc(QRectF(7.5, 7.5, 9, 9), 90 * 16, 270 * 16);
+    p.drawPolyline(QPolygonF({QPointF(14.2, 5.6), QPointF(16.5, 7.8), QPointF(14.2, 10)}));
 }
 
 void drawTextBubble(QPainter &p) {
@@ -140,6 +151,7 @@ struct GlyphEntry {
 
 constexpr GlyphEntry kGlyphs[] = {
     {Glyph::Viewfinder, drawViewfinder},
+    {Glyph::SameArea, drawSameArea},
     {Glyph::TextBubble, drawTextBubble},
     {Glyph::Photo, drawPhoto},
     {Glyph::Clipboard, drawClipboard},

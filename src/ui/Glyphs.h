@@ -8,6 +8,7 @@ namespace inklift {
 // The small symbols of the menu and the two windows.
 enum class Glyph {
     Viewfinder,
+    SameArea,  // the viewfinder's corners around a circling arrow
     TextBubble,
     Photo,
     Clipboard,

@@ -1,5 +1,6 @@
 #include "ui/ImageExtraction.h"
 
+#include "capture/CodeReading.h"
 #include "capture/ScreenCaptureManager.h"
 #include "capture/TextRecognition.h"
 #include "core/Log.h"
@@ -21,6 +22,11 @@
 namespace inklift {
 
 namespace {
+
+// The translation context of the extraction commands' texts.
+struct ImageExtraction {
+    Q_DECLARE_TR_FUNCTIONS(inklift::ImageExtraction)
+};
 
 // Holds an 8K screenshot (33 million pixels); its 32-bit pixels take at most 160 MB, so decoding
 // and recognising it stays within a few hundred megabytes.
@@ -76,7 +82,7 @@ private:
 void deliverExtractedText(ScreenCaptureManager &captureManager, const QString &text,
                           ScreenCaptureManager::ClipboardMark clipboardAtStart) {
     if (text.isEmpty()) {
-        emit captureManager.nothingRead(QStringLiteral("No text was found in the image."));
+        emit captureManager.nothingRead(ImageExtraction::tr("No text was found in the image."));
         return;
     }
     captureManager.setCapturedText(text);
@@ -89,17 +95,18 @@ void deliverExtractedText(ScreenCaptureManager &captureManager, const QString &t
     emit captureManager.textRead(text, true);
 }
 
-// Runs `readText` with the manager's text engine on the extraction thread, then delivers its text
-// on the main thread, unless the manager is gone by then; without text, the manager's
-// `nothingRead` gives `whyNothing`. `isExtracting` holds from the caller's `extractionStarted` to
+// Runs `readText` with the manager's text engine (and its code reader while codes are read) on the
+// extraction thread, then delivers its text on the main thread, unless the manager is gone by
+// then; without text, the manager's `nothingRead` gives `whyNothing`. `isExtracting` holds from the caller's `extractionStarted` to
 // the delivery. The engine must outlive the run.
 void runExtraction(ScreenCaptureManager &captureManager, ScreenCaptureManager::ClipboardMark clipboardAtStart,
                    const QString &whyNothing,
-                   std::function<std::optional<QString>(TextEngine &)> readText) {
+                   std::function<std::optional<QString>(TextEngine &, CodeReader *)> readText) {
     TextEngine &engine = captureManager.textEngine();
+    CodeReader *codeReader = captureManager.enabledCodeReader();
     QPointer<ScreenCaptureManager> manager(&captureManager);
-    extractionThread().start([&engine, manager, clipboardAtStart, whyNothing, readText = std::move(readText)] {
-        const std::optional<QString> text = readText(engine);
+    extractionThread().start([&engine, codeReader, manager, clipboardAtStart, whyNothing, readText = std::move(readText)] {
+        const std::optional<QString> text = readText(engine, codeReader);
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
             [manager, clipboardAtStart, text, whyNothing] {
@@ -138,23 +145,26 @@ std::optional<QImage> decodeExtractionImage(const QByteArray &bytes) {
     return image;
 }
 
-std::optional<QString> recognizeExtractionText(TextEngine &engine, const QImage &image) {
-    const auto result = engine.recognize(image, RecognitionProfile::ImageExtraction);
+std::optional<QString> recognizeExtractionText(TextEngine &engine, const QImage &image, CodeReader *codeReader) {
+    const CodeReading codes = codeReader ? readCodes(*codeReader, image) : CodeReading{{}, image};
+    const auto result = engine.recognize(codes.imageWithoutCodes, RecognitionProfile::ImageExtraction);
     if (const auto *error = std::get_if<RecognitionError>(&result)) {
         logLine("Failed to recognize text: ", error->description);
-        return std::nullopt;
+        if (codes.payloads.isEmpty())
+            return std::nullopt;
+        return textWithCodes(codes.payloads, QString());
     }
-    return joinExtractionObservations(std::get<QList<TextObservation>>(result));
+    return textWithCodes(codes.payloads, joinExtractionObservations(std::get<QList<TextObservation>>(result)));
 }
 
 namespace {
 
 // The encoded bytes (up to the file size limit) are let go before recognition begins.
-std::optional<QString> extractTextFromEncodedImage(TextEngine &engine, QByteArray bytes) {
+std::optional<QString> extractTextFromEncodedImage(TextEngine &engine, QByteArray bytes, CodeReader *codeReader) {
     const std::optional<QImage> image = decodeExtractionImage(std::exchange(bytes, {}));
     if (!image)
         return std::nullopt;
-    return recognizeExtractionText(engine, *image);
+    return recognizeExtractionText(engine, *image, codeReader);
 }
 
 }  // namespace
@@ -163,13 +173,13 @@ std::variant<QByteArray, QString> readImageFile(const QString &path) {
     return readRegularFile(path, kMaxImageFileBytes);
 }
 
-std::optional<QString> extractTextFromFile(TextEngine &engine, const QString &path) {
+std::optional<QString> extractTextFromFile(TextEngine &engine, const QString &path, CodeReader *codeReader) {
     std::variant<QByteArray, QString> bytes = readImageFile(path);
     if (const auto *failure = std::get_if<QString>(&bytes)) {
         logLine("Failed to process image: ", *failure);
         return std::nullopt;
     }
-    return extractTextFromEncodedImage(engine, std::move(std::get<QByteArray>(bytes)));
+    return extractTextFromEncodedImage(engine, std::move(std::get<QByteArray>(bytes)), codeReader);
 }
 
 void extractTextFromClipboard(ScreenCaptureManager &captureManager, Clipboard &clipboard) {
@@ -184,9 +194,9 @@ void extractTextFromClipboard(ScreenCaptureManager &captureManager, Clipboard &c
             emit manager->nothingRead(*failure);
             return;
         }
-        runExtraction(*manager, clipboardAtStart, QStringLiteral("The clipboard image could not be read."),
-                      [bytes = std::move(std::get<EncodedImage>(read).bytes)](TextEngine &engine) mutable {
-                          return extractTextFromEncodedImage(engine, std::exchange(bytes, {}));
+        runExtraction(*manager, clipboardAtStart, ImageExtraction::tr("The clipboard image could not be read."),
+                      [bytes = std::move(std::get<EncodedImage>(read).bytes)](TextEngine &engine, CodeReader *codeReader) mutable {
+                          return extractTextFromEncodedImage(engine, std::exchange(bytes, {}), codeReader);
                       });
     });
 }
@@ -202,7 +212,9 @@ void extractTextFromImageFile(ScreenCaptureManager &captureManager) {
     QStringList patterns;
     for (const QByteArray &suffix : QImageReader::supportedImageFormats())
         patterns.append(QStringLiteral("*.") + QString::fromLatin1(suffix));
-    const QString allImages = QStringLiteral("Images (%1)").arg(patterns.join(QLatin1Char(' ')));
+    //: The name of the file chooser's filter of every image type. Keep "(%1)" in plain parentheses:
+    //: the chooser reads the file patterns from them.
+    const QString allImages = ImageExtraction::tr("Images (%1)").arg(patterns.join(QLatin1Char(' ')));
     dialog.setNameFilters(QStringList{allImages} + dialog.nameFilters());
     dialog.selectNameFilter(allImages);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
@@ -212,8 +224,10 @@ void extractTextFromImageFile(ScreenCaptureManager &captureManager) {
 
 void processImageFile(ScreenCaptureManager &captureManager, const QString &path) {
     captureManager.extractionStarted();
-    runExtraction(captureManager, captureManager.markClipboard(), QStringLiteral("The file could not be read as an image."),
-                  [path](TextEngine &engine) { return extractTextFromFile(engine, path); });
+    runExtraction(captureManager, captureManager.markClipboard(), ImageExtraction::tr("The file could not be read as an image."),
+                  [path](TextEngine &engine, CodeReader *codeReader) {
+                      return extractTextFromFile(engine, path, codeReader);
+                  });
 }
 
 void waitForExtractions() { extractionThread().waitForDone(); }

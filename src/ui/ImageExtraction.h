@@ -10,6 +10,7 @@
 namespace inklift {
 
 class Clipboard;
+class CodeReader;
 class ScreenCaptureManager;
 class TextEngine;
 
@@ -43,11 +44,13 @@ std::variant<QByteArray, QString> readImageFile(const QString &path);
 // or the image has more pixels than extraction accepts (refused before decoding, so a small file
 // that unpacks to gigabytes costs nothing).
 std::optional<QImage> decodeExtractionImage(const QByteArray &bytes);
-// The text of the image with the extraction settings, or nothing after logging
-// "Failed to recognize text: " and the engine's reason.
-std::optional<QString> recognizeExtractionText(TextEngine &engine, const QImage &image);
+// The text of the image with the extraction settings, after the payloads of its codes when a
+// `codeReader` is given, or nothing after logging "Failed to recognize text: " and the engine's
+// reason.
+std::optional<QString> recognizeExtractionText(TextEngine &engine, const QImage &image,
+                                               CodeReader *codeReader = nullptr);
 // The text of an image file as the extraction commands read it, or nothing (with the log line of
 // a read or recognition failure, if any). Synchronous, any thread.
-std::optional<QString> extractTextFromFile(TextEngine &engine, const QString &path);
+std::optional<QString> extractTextFromFile(TextEngine &engine, const QString &path, CodeReader *codeReader = nullptr);
 
 }  // namespace inklift

@@ -120,9 +120,10 @@ QComboBox *makePicker(const QString &objectName, const QString &accessibleName, 
     return picker;
 }
 
+// 120 wide, or wider where the language's words need it.
 QLabel *fixedWidthLabel(const QString &text) {
     QLabel *result = style::label(text, style::TextStyle::Body);
-    result->setFixedWidth(120);
+    result->setFixedWidth(std::max(120, result->sizeHint().width()));
     return result;
 }
 
@@ -170,9 +171,9 @@ SettingsWindow::SettingsWindow(SettingsManager &settings, GlobalShortcutManager 
     m_saveFailure->setStyleSheet(QStringLiteral("QLabel { color: %1; }").arg(style::destructiveRed().name()));
     blocks->addWidget(m_saveFailure);
 
-    const Section shortcutSection = makeSection(QStringLiteral("Keyboard Shortcuts"));
+    const Section shortcutSection = makeSection(tr("Keyboard Shortcuts"));
     shortcutSection.rows->addWidget(new ShortcutRecorderRow(settings, shortcuts));
-    shortcutSection.rows->addWidget(style::label(QStringLiteral("Click the shortcut field and press your desired key combination"),
+    shortcutSection.rows->addWidget(style::label(tr("Click the shortcut field and press your desired key combination"),
                                          style::TextStyle::Caption, true));
     blocks->addWidget(shortcutSection.widget);
     blocks->addWidget(style::divider());
@@ -195,6 +196,8 @@ SettingsWindow::SettingsWindow(SettingsManager &settings, GlobalShortcutManager 
     connect(&settings, &SettingsManager::historyLimitChanged, this, &SettingsWindow::showSettings);
     connect(&settings, &SettingsManager::successSoundChanged, this, &SettingsWindow::showSettings);
     connect(&settings, &SettingsManager::showCaptureNotificationChanged, this, &SettingsWindow::showSettings);
+    connect(&settings, &SettingsManager::readCodesChanged, this, &SettingsWindow::showSettings);
+    connect(&settings, &SettingsManager::lineBreaksChanged, this, &SettingsWindow::showSettings);
     connect(&settings, &SettingsManager::saveFailureChanged, this, &SettingsWindow::showSettings);
     connect(&autostart, &AutostartManager::startAtLoginChanged, this, &SettingsWindow::showSettings);
     connect(&updates, &UpdateManager::updateAvailableChanged, this, &SettingsWindow::showUpdateState);
@@ -206,47 +209,60 @@ SettingsWindow::SettingsWindow(SettingsManager &settings, GlobalShortcutManager 
 }
 
 QWidget *SettingsWindow::makeCaptureSection() {
-    const auto [section, rows] = makeSection(QStringLiteral("Capture Settings"));
+    const auto [section, rows] = makeSection(tr("Capture Settings"));
 
-    m_playSoundEffects = new QCheckBox(QStringLiteral("Play sound effects"));
+    m_playSoundEffects = new QCheckBox(tr("Play sound effects"));
     connect(m_playSoundEffects, &QCheckBox::toggled, &m_settings, &SettingsManager::setPlaySoundEffects);
     rows->addWidget(m_playSoundEffects);
-    m_autoCopy = new QCheckBox(QStringLiteral("Automatically copy to clipboard"));
+    m_autoCopy = new QCheckBox(tr("Automatically copy to clipboard"));
     connect(m_autoCopy, &QCheckBox::toggled, &m_settings, &SettingsManager::setAutoCopyToClipboard);
     rows->addWidget(m_autoCopy);
     // Without a notification service the setting would do nothing: it shows off and cannot be changed.
-    m_showNotification = new QCheckBox(QStringLiteral("Show a notification after capture"));
+    m_showNotification = new QCheckBox(tr("Show a notification after capture"));
     m_showNotification->setEnabled(m_notificationsAvailable);
     if (!m_notificationsAvailable)
-        m_showNotification->setToolTip(QStringLiteral("This desktop has no notification service"));
+        m_showNotification->setToolTip(tr("This desktop has no notification service"));
     connect(m_showNotification, &QCheckBox::toggled, &m_settings, &SettingsManager::setShowCaptureNotification);
     rows->addWidget(m_showNotification);
+    m_readCodes = new QCheckBox(QStringLiteral("Read QR codes and barcodes"));
+    connect(m_readCodes, &QCheckBox::toggled, &m_settings, &SettingsManager::setReadCodes);
+    rows->addWidget(m_readCodes);
 
     auto *limitRow = new QHBoxLayout;
-    limitRow->addWidget(style::label(QStringLiteral("History limit:"), style::TextStyle::Body));
-    m_historyLimit = makePicker(QStringLiteral("historyLimit"), QStringLiteral("History limit"), 80);
+    limitRow->addWidget(style::label(tr("History limit:"), style::TextStyle::Body));
+    m_historyLimit = makePicker(QStringLiteral("historyLimit"), tr("History limit"), 80);
     for (std::int64_t choice : kHistoryLimitChoices)
         m_historyLimit->addItem(QString::number(choice), QVariant::fromValue<qint64>(choice));
     connect(m_historyLimit, &QComboBox::activated, this,
             [this](int index) { m_settings.setHistoryLimit(m_historyLimit->itemData(index).toLongLong()); });
     limitRow->addWidget(m_historyLimit);
+    limitRow->addSpacing(16);
+    limitRow->addWidget(style::label(QStringLiteral("Line breaks:"), style::TextStyle::Body));
+    m_lineBreaks = makePicker(QStringLiteral("lineBreaks"), QStringLiteral("Line breaks"), 200);
+    m_lineBreaks->addItem(QStringLiteral("As on screen"), static_cast<int>(LineBreaks::AsOnScreen));
+    m_lineBreaks->addItem(QStringLiteral("Join the lines of a paragraph"),
+                          static_cast<int>(LineBreaks::JoinParagraphLines));
+    connect(m_lineBreaks, &QComboBox::activated, this, [this](int index) {
+        m_settings.setLineBreaks(static_cast<LineBreaks>(m_lineBreaks->itemData(index).toInt()));
+    });
+    limitRow->addWidget(m_lineBreaks);
     limitRow->addStretch(1);
     rows->addLayout(limitRow);
     return section;
 }
 
 QWidget *SettingsWindow::makeSoundSection() {
-    const auto [section, rows] = makeSection(QStringLiteral("Sound Settings"));
+    const auto [section, rows] = makeSection(tr("Sound Settings"));
 
     auto *soundRow = new QHBoxLayout;
-    soundRow->addWidget(fixedWidthLabel(QStringLiteral("Success sound:")));
-    m_successSound = makePicker(QStringLiteral("successSound"), QStringLiteral("Success sound"), 120);
+    soundRow->addWidget(fixedWidthLabel(tr("Success sound:")));
+    m_successSound = makePicker(QStringLiteral("successSound"), tr("Success sound"), 120);
     for (const QString &name : SettingsManager::availableSounds())
         m_successSound->addItem(name, name);
     connect(m_successSound, &QComboBox::activated, this,
             [this](int index) { m_settings.setSuccessSound(m_successSound->itemData(index).toString()); });
     soundRow->addWidget(m_successSound);
-    auto *play = new QPushButton(QStringLiteral("Play Sound"));
+    auto *play = new QPushButton(tr("Play Sound"));
     style::applyTextStyle(play, style::TextStyle::Caption);
     connect(play, &QPushButton::clicked, this, [this] { m_sound.playNamedSound(m_settings.successSound()); });
     soundRow->addWidget(play);
@@ -256,8 +272,9 @@ QWidget *SettingsWindow::makeSoundSection() {
 }
 
 QWidget *SettingsWindow::makeStartupSection() {
-    const auto [section, rows] = makeSection(QStringLiteral("Startup"));
-    m_startAtLogin = new QCheckBox(QStringLiteral("Start Inklift at login"));
+    //: The section of what happens when the user logs in.
+    const auto [section, rows] = makeSection(tr("Startup"));
+    m_startAtLogin = new QCheckBox(tr("Start Inklift at login"));
     m_startAtLogin->setObjectName(QStringLiteral("startAtLogin"));
     connect(m_startAtLogin, &QCheckBox::toggled, &m_autostart, &AutostartManager::setStartAtLogin);
     rows->addWidget(m_startAtLogin);
@@ -269,10 +286,10 @@ QWidget *SettingsWindow::makeStartupSection() {
 }
 
 QWidget *SettingsWindow::makeUpdatesSection() {
-    const auto [section, rows] = makeSection(QStringLiteral("Updates"));
+    const auto [section, rows] = makeSection(tr("Updates"));
 
     auto *checkRow = new QHBoxLayout;
-    m_checkForUpdates = new QPushButton(QStringLiteral("Check for Updates"));
+    m_checkForUpdates = new QPushButton(tr("Check for Updates"));
     connect(m_checkForUpdates, &QPushButton::clicked, this, [this] {
         m_checkRequested = true;
         m_updates.checkForUpdates(true);
@@ -298,7 +315,8 @@ QWidget *SettingsWindow::makeUpdatesSection() {
     m_updateTitle = style::label(QString(), style::TextStyle::Headline);
     m_updateTitle->setObjectName(QStringLiteral("updateTitle"));
     titleRow->addWidget(m_updateTitle);
-    m_requiredBadge = style::label(QStringLiteral("Required"), style::TextStyle::Caption);
+    //: A badge beside the title of an update that must be installed.
+    m_requiredBadge = style::label(tr("Required"), style::TextStyle::Caption);
     m_requiredBadge->setObjectName(QStringLiteral("requiredBadge"));
     m_requiredBadge->setStyleSheet(QStringLiteral("QLabel { color: white; background: %1; padding: 2px 6px;"
                                                   " border-radius: 4px; }")
@@ -310,7 +328,7 @@ QWidget *SettingsWindow::makeUpdatesSection() {
     m_releaseNotes->setObjectName(QStringLiteral("releaseNotes"));
     m_releaseNotes->setWordWrap(true);
     box->addWidget(m_releaseNotes);
-    auto *download = new QPushButton(QStringLiteral("Download Update"));
+    auto *download = new QPushButton(tr("Download Update"));
     style::makeProminent(download);
     connect(download, &QPushButton::clicked, this, [this] { m_updates.openDownloadPage(); });
     box->addWidget(download, 0, Qt::AlignLeft);
@@ -327,7 +345,7 @@ QWidget *SettingsWindow::makeFooter() {
     version->setObjectName(QStringLiteral("versionText"));
     row->addWidget(version);
     row->addStretch(1);
-    auto *done = new QPushButton(QStringLiteral("Done"));
+    auto *done = new QPushButton(tr("Done"));
     style::makeProminent(done);
     done->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return));
     // The keypad's Enter is the same key to a person.
@@ -344,18 +362,21 @@ void SettingsWindow::showSettings() {
         QSignalBlocker copyBlocker(m_autoCopy);
         QSignalBlocker notificationBlocker(m_showNotification);
         QSignalBlocker autostartBlocker(m_startAtLogin);
+        QSignalBlocker codesBlocker(m_readCodes);
+        m_readCodes->setChecked(m_settings.readCodes());
         m_playSoundEffects->setChecked(m_settings.playSoundEffects());
         m_autoCopy->setChecked(m_settings.autoCopyToClipboard());
         m_showNotification->setChecked(m_notificationsAvailable && m_settings.showCaptureNotification());
         m_startAtLogin->setChecked(m_autostart.startAtLogin());
     }
-    m_saveFailure->setText(QStringLiteral("Changes could not be saved (%1); they hold until Inklift quits.")
+    m_saveFailure->setText(tr("Changes could not be saved (%1); they hold until Inklift quits.")
                                .arg(m_settings.saveFailure()));
     m_saveFailure->setVisible(!m_settings.saveFailure().isEmpty());
     m_autostartFailure->setText(m_autostart.failure());
     m_autostartFailure->setVisible(!m_autostart.failure().isEmpty());
     selectChoice(m_historyLimit, QVariant::fromValue<qint64>(m_settings.historyLimit()));
     selectChoice(m_successSound, m_settings.successSound());
+    selectChoice(m_lineBreaks, static_cast<int>(m_settings.lineBreaks()));
 }
 
 void SettingsWindow::growToContent() {
@@ -394,8 +415,8 @@ void SettingsWindow::showUpdateState() {
     growToContent();
     if (!showBox)
         return;
-    m_updateTitle->setText(QStringLiteral("Update Available: ") +
-                           releaseTextForDisplay(release->version, kShownVersionLength, 1));
+    m_updateTitle->setText(
+        tr("Update Available: %1").arg(releaseTextForDisplay(release->version, kShownVersionLength, 1)));
     m_requiredBadge->setVisible(release->isRequired);
     m_releaseNotes->setText(releaseTextForDisplay(release->releaseNotes, kShownNotesLength, kShownNotesLines));
 }

@@ -58,6 +58,8 @@ private:
     QCheckBox *m_playSoundEffects = nullptr;
     QCheckBox *m_autoCopy = nullptr;
     QCheckBox *m_showNotification = nullptr;
+    QCheckBox *m_readCodes = nullptr;
+    QComboBox *m_lineBreaks = nullptr;
     QComboBox *m_historyLimit = nullptr;
     QComboBox *m_successSound = nullptr;
     QScrollArea *m_scroll = nullptr;

@@ -7,6 +7,7 @@
 #include "ui/UiStyle.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 #include <QKeyEvent>
@@ -20,7 +21,6 @@ namespace inklift {
 namespace {
 
 const QColor kRecordingColor(0xff, 0x95, 0x00);  // orange
-const QString kRecordingPrompt = QStringLiteral("Press new shortcut...");
 constexpr int kLabelWidth = 120;
 constexpr int kMinimumFieldWidth = 120;
 constexpr int kFieldPadding = 12;
@@ -30,15 +30,18 @@ constexpr int kFieldBorder = 1;
 QString registrationProblem(const GlobalShortcutManager &shortcuts) {
     switch (shortcuts.state()) {
     case GlobalShortcutManager::State::Taken:
-        return QStringLiteral("Taken by another program — press another combination");
+        return ShortcutRecorderRow::tr("Taken by another program — press another combination");
     case GlobalShortcutManager::State::Unusable:
-        return QStringLiteral("Not a key this keyboard can use as a shortcut — press another combination");
+        return ShortcutRecorderRow::tr("Not a key this keyboard can use as a shortcut — press another combination");
     case GlobalShortcutManager::State::Refused:
         if (const ManualShortcutBinding binding = shortcuts.manualBinding(); !binding.line.isEmpty()) {
-            return QStringLiteral("This desktop gives programs no global shortcut. To capture with a key, %1:\n%2")
-                .arg(binding.step, binding.line);
+            //: %1 is what to do on this desktop ("add this line to ~/.config/sway/config and reload
+            //: sway"), %2 the line or command to use.
+            return ShortcutRecorderRow::tr(
+                       "This desktop gives programs no global shortcut. To capture with a key, %1:\n%2")
+                .arg(translatedStep(binding), binding.line);
         }
-        return QStringLiteral("The desktop did not accept the shortcut; it does not start a capture");
+        return ShortcutRecorderRow::tr("The desktop did not accept the shortcut; it does not start a capture");
     case GlobalShortcutManager::State::Registered:
     case GlobalShortcutManager::State::Unregistered:
         break;
@@ -89,8 +92,10 @@ ShortcutRecorderRow::ShortcutRecorderRow(SettingsManager &settings, GlobalShortc
       m_field(new QPushButton(m_keyCatcher)),
       m_companionButton(new QPushButton(this)),
       m_registrationProblem(new QLabel(this)) {
-    auto *label = new QLabel(QStringLiteral("Capture Text:"), this);
-    label->setFixedWidth(kLabelWidth);
+    auto *label = new QLabel(tr("Capture Text:"), this);
+    // Wider where the language's words need it.
+    const int labelWidth = std::max(kLabelWidth, label->sizeHint().width());
+    label->setFixedWidth(labelWidth);
 
     // The field sits on the key catcher, which takes the focus when recording starts.
     m_field->setObjectName(QStringLiteral("shortcutField"));
@@ -127,7 +132,7 @@ ShortcutRecorderRow::ShortcutRecorderRow(SettingsManager &settings, GlobalShortc
     layout->addStretch();
     column->addLayout(layout);
     auto *problemRow = new QHBoxLayout;
-    problemRow->addSpacing(kLabelWidth + layout->spacing());
+    problemRow->addSpacing(labelWidth + layout->spacing());
     problemRow->addWidget(m_registrationProblem, 1);
     column->addLayout(problemRow);
 
@@ -172,7 +177,7 @@ void ShortcutRecorderRow::recordShortcut(const RecorderKeyPress &press) {
         return;
     // Refused before it is stored: a shortcut that could never start a capture is not kept.
     if (!m_shortcuts.canBeHotKey(*shortcut)) {
-        m_refusal = QStringLiteral("%1 cannot be a shortcut on this keyboard — press another combination")
+        m_refusal = tr("%1 cannot be a shortcut on this keyboard — press another combination")
                         .arg(shortcutDisplayText(*shortcut));
         showState();
         return;
@@ -189,10 +194,12 @@ void ShortcutRecorderRow::setRecording(bool recording) {
     m_keyCatcher->catchesShortcuts = recording;
     m_refusal.clear();
     // The keyboard is taken while recording, as the desktops' own shortcut editors take it, so that
-    // a combination another program holds reaches the recorder too instead of that program.
+    // a combination another program holds reaches the recorder too instead of that program. A
+    // Wayland compositor lets no program take it.
     if (recording) {
         m_keyCatcher->setFocus(Qt::OtherFocusReason);
-        m_keyCatcher->grabKeyboard();
+        if (QGuiApplication::platformName() != QLatin1String("wayland"))
+            m_keyCatcher->grabKeyboard();
         qApp->installEventFilter(this);
     } else {
         m_keyCatcher->releaseKeyboard();
@@ -210,10 +217,11 @@ void ShortcutRecorderRow::showState() {
     const QColor accent = m_isRecordingShortcut ? kRecordingColor : style::secondaryText();
     const QColor text = m_isRecordingShortcut ? kRecordingColor : palette().color(QPalette::WindowText);
     const QString shortcutText = m_settings.shortcutDisplayString();
-    m_field->setText(m_isRecordingShortcut ? kRecordingPrompt : shortcutText);
+    const QString recordingPrompt = tr("Press new shortcut...");
+    m_field->setText(m_isRecordingShortcut ? recordingPrompt : shortcutText);
     // As wide as the wider of its two texts, so the row does not move when recording starts or ends.
     const QFontMetrics metrics(m_field->font());
-    const int textWidth = std::max(metrics.horizontalAdvance(kRecordingPrompt), metrics.horizontalAdvance(shortcutText));
+    const int textWidth = std::max(metrics.horizontalAdvance(recordingPrompt), metrics.horizontalAdvance(shortcutText));
     m_field->setFixedWidth(std::max(kMinimumFieldWidth, textWidth + 2 * (kFieldPadding + kFieldBorder)));
     m_field->setStyleSheet(QStringLiteral("QPushButton#shortcutField { padding: 6px %4px;"
                                           " border-radius: 6px; border: %5px solid %1; background: %2; color: %3; }")
@@ -221,7 +229,7 @@ void ShortcutRecorderRow::showState() {
                                     style::cssColor(accent, 0.1), style::cssColor(text, 1.0))
                                .arg(kFieldPadding)
                                .arg(kFieldBorder));
-    m_companionButton->setText(m_isRecordingShortcut ? QStringLiteral("Cancel") : QStringLiteral("Reset"));
+    m_companionButton->setText(m_isRecordingShortcut ? tr("Cancel") : tr("Reset"));
     const QString problem = m_isRecordingShortcut ? m_refusal : registrationProblem(m_shortcuts);
     m_registrationProblem->setText(problem);
     m_registrationProblem->setVisible(!problem.isEmpty());

@@ -101,8 +101,8 @@ public:
     // "Copy" and "Delete" at `position`; what is chosen closes the whole menu first.
     void showCommands(const QPoint &position) {
         QMenu commands;
-        QAction *copy = commands.addAction(QStringLiteral("Copy"));
-        QAction *remove = commands.addAction(QStringLiteral("Delete"));
+        QAction *copy = commands.addAction(TrayMenu::tr("Copy"));
+        QAction *remove = commands.addAction(TrayMenu::tr("Delete"));
         QAction *chosen = commands.exec(position);
         if (!chosen)
             return;
@@ -160,6 +160,7 @@ TrayMenu::TrayMenu(ScreenCaptureManager &captureManager, SettingsManager &settin
         if (m_captureManager.isCapturing())
             hide();
     });
+    connect(&captureManager, &ScreenCaptureManager::canCaptureSameAreaChanged, this, &TrayMenu::scheduleRebuild);
     connect(&captureManager, &ScreenCaptureManager::capturedTextChanged, this, &TrayMenu::scheduleRebuild);
     connect(&captureManager, &ScreenCaptureManager::captureHistoryChanged, this, &TrayMenu::scheduleRebuild);
     connect(&settings, &SettingsManager::captureShortcutChanged, this, &TrayMenu::scheduleRebuild);
@@ -210,13 +211,16 @@ void TrayMenu::rebuild() {
     const bool showsKeyEquivalents = !m_exportedToHost;
 
     const bool shortcutShown = showsKeyEquivalents && m_shortcuts.isShortcutActive();
+    const QString captureText = tr("Capture Text");
     m_captureItem = addItem(glyphIcon(Glyph::Viewfinder, glyphColor),
-                            shortcutShown ? withKeyEquivalent(QStringLiteral("Capture Text"), m_settings.captureShortcut())
-                                          : QStringLiteral("Capture Text"),
+                            shortcutShown ? withKeyEquivalent(captureText, m_settings.captureShortcut()) : captureText,
                             [this] { m_captureManager.startCapture(); });
     m_captureItem->setEnabled(!m_captureManager.isCapturing());
     if (m_exportedToHost && m_shortcuts.isShortcutActive())
         exportKeyEquivalent(m_captureItem, m_settings.captureShortcut());
+    QAction *sameArea = addItem(glyphIcon(Glyph::SameArea, glyphColor), QStringLiteral("Capture Same Area"),
+                                [this] { m_captureManager.captureSameArea(); });
+    sameArea->setEnabled(m_captureManager.canCaptureSameArea() && !m_captureManager.isCapturing());
     addSeparator();
 
     if (hasHistory) {
@@ -224,28 +228,27 @@ void TrayMenu::rebuild() {
         addSeparator();
     }
 
-    QAction *showText = addItem(glyphIcon(Glyph::TextBubble, glyphColor), QStringLiteral("Show Captured Text"),
+    QAction *showText = addItem(glyphIcon(Glyph::TextBubble, glyphColor), tr("Show Captured Text"),
                                 [this] { emit showTextRequested(); });
     showText->setEnabled(!m_captureManager.capturedText().isEmpty());
-    addItem(glyphIcon(Glyph::Photo, glyphColor), QStringLiteral("Extract from Image..."),
+    addItem(glyphIcon(Glyph::Photo, glyphColor), tr("Extract from Image..."),
             [this] { extractTextFromImageFile(m_captureManager); });
-    addItem(glyphIcon(Glyph::Clipboard, glyphColor), QStringLiteral("Extract from Clipboard"),
+    addItem(glyphIcon(Glyph::Clipboard, glyphColor), tr("Extract from Clipboard"),
             [this] { emit extractFromClipboardRequested(); });
     addSeparator();
 
     if (hasHistory) {
-        addItem(glyphIcon(Glyph::Trash, style::destructiveRed()), QStringLiteral("Clear History"),
+        addItem(glyphIcon(Glyph::Trash, style::destructiveRed()), tr("Clear History"),
                 [this] { m_captureManager.clearHistory(); });
         addSeparator();
     }
 
     const QIcon gear = glyphIcon(Glyph::Gear, glyphColor);
-    addItem(m_updates.updateAvailable() ? withUpdateBadge(gear) : gear, QStringLiteral("Settings"),
+    addItem(m_updates.updateAvailable() ? withUpdateBadge(gear) : gear, tr("Settings"),
             [this] { emit settingsRequested(); });
     addPrivacyItems();
-    m_quitItem = addItem(QIcon(),
-                         showsKeyEquivalents ? withKeyEquivalent(QStringLiteral("Quit Inklift"), kQuitShortcut)
-                                             : QStringLiteral("Quit Inklift"),
+    const QString quitText = tr("Quit Inklift");
+    m_quitItem = addItem(QIcon(), showsKeyEquivalents ? withKeyEquivalent(quitText, kQuitShortcut) : quitText,
                          [] { QCoreApplication::quit(); });
     if (m_exportedToHost)
         exportKeyEquivalent(m_quitItem, kQuitShortcut);
@@ -259,14 +262,14 @@ void TrayMenu::addPrivacyItems() {
         Glyph glyph;
         const char *title;
     } items[] = {
-        {PrivacyPane::ScreenRecording, Glyph::LockShield, "Screen Recording Permissions"},
-        {PrivacyPane::Accessibility, Glyph::Key, "Accessibility Permissions"},
+        {PrivacyPane::ScreenRecording, Glyph::LockShield, QT_TR_NOOP("Screen Recording Permissions")},
+        {PrivacyPane::Accessibility, Glyph::Key, QT_TR_NOOP("Accessibility Permissions")},
     };
     for (const auto &item : items) {
         const std::optional<SettingsCommand> command = privacySettingsCommand(item.pane, desktops);
         if (!command || !m_launcher.isInstalled(command->program))
             continue;
-        addItem(glyphIcon(item.glyph, menuGlyphColor()), QLatin1String(item.title),
+        addItem(glyphIcon(item.glyph, menuGlyphColor()), tr(item.title),
                 [this, command = *command] { m_launcher.startDetached(command.program, command.arguments); });
     }
 }
@@ -278,7 +281,7 @@ void TrayMenu::changeEvent(QEvent *event) {
 }
 
 void TrayMenu::addRecentCaptures() {
-    addAction(QStringLiteral("Recent Captures"))->setEnabled(false);
+    addAction(tr("Recent Captures"))->setEnabled(false);
     const CaptureHistory history = m_captureManager.captureHistory();
     const qsizetype shown = std::min<qsizetype>(history.size(), kRecentCapturesShown);
     for (qsizetype i = 0; i < shown; ++i) {
@@ -288,7 +291,7 @@ void TrayMenu::addRecentCaptures() {
                          [this, id = item.id] { m_captureManager.removeHistoryItem(id); });
     }
     if (history.size() > kRecentCapturesShown) {
-        addItem(QIcon(), QStringLiteral("View All (%1)").arg(history.size()),
+        addItem(QIcon(), tr("View All (%1)").arg(history.size()),
                 [this] { emit showHistoryRequested(); });
     }
 }
@@ -298,8 +301,8 @@ void TrayMenu::addRecentCapture(const QString &preview, const QString &time, con
     if (m_exportedToHost) {
         addItem(QIcon(), menuTitleFor(preview), copy);
         auto *rowMenu = new QMenu(menuTitleFor(time), this);
-        connect(rowMenu->addAction(QStringLiteral("Copy")), &QAction::triggered, this, copy);
-        connect(rowMenu->addAction(QStringLiteral("Delete")), &QAction::triggered, this, remove);
+        connect(rowMenu->addAction(tr("Copy")), &QAction::triggered, this, copy);
+        connect(rowMenu->addAction(tr("Delete")), &QAction::triggered, this, remove);
         addMenu(rowMenu);
         m_rowMenus.append(rowMenu);
         return;

@@ -15,10 +15,10 @@ class ScreenCaptureManager;
 class SettingsManager;
 class UpdateManager;
 
-// The tray menu. Its content follows six published inputs (capture state, current text, history,
-// capture shortcut and whether it is registered, update availability) and is rebuilt on the next
-// turn of the event loop after any of them changes, or at once when the menu is about to show
-// with a change pending.
+// The tray menu. Its content follows seven published inputs (capture state, whether there is an
+// area to capture again, current text, history, capture shortcut and whether it is registered,
+// update availability) and is rebuilt on the next turn of the event loop after any of them
+// changes, or at once when the menu is about to show with a change pending.
 //
 // It takes one of two forms. Popped up by the application (an XEmbed tray), a recent capture is
 // one row: its preview above its capture time in the secondary colour; choosing it copies the

@@ -142,8 +142,8 @@ QToolButton *menuButton() {
     button->setAutoRaise(true);
     button->setIcon(glyphIcon(Glyph::OpenMenu, QApplication::palette().color(QPalette::ButtonText)));
     button->setIconSize(QSize(18, 18));
-    button->setToolTip(QStringLiteral("Menu (F10)"));
-    button->setAccessibleName(QStringLiteral("Menu"));
+    button->setToolTip(QCoreApplication::translate("inklift::style", "Menu (%1)").arg(QStringLiteral("F10")));
+    button->setAccessibleName(QCoreApplication::translate("inklift::style", "Menu"));
     button->setPopupMode(QToolButton::InstantPopup);
     button->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0px; }"));
     return button;

@@ -122,10 +122,9 @@ void UpdateManager::handleFeedResponse(const HttpsAnswer &answer) {
 }
 
 QString UpdateManager::readFeedAnswer(const HttpsAnswer &answer) {
-    const QString failed = QStringLiteral("Could not check for updates: ");
     if (answer.failure) {
         logLine("Update check failed: ", escapedForLogLine(*answer.failure));
-        return failed + escapedForLogLine(*answer.failure);
+        return tr("Could not check for updates: %1").arg(escapedForLogLine(*answer.failure));
     }
     if (answer.body.isValidUtf8())
         logLine("Received update data: ", PrivateText{escapedForLogLine(QString::fromUtf8(answer.body))});
@@ -135,12 +134,12 @@ QString UpdateManager::readFeedAnswer(const HttpsAnswer &answer) {
     const auto decoded = decodeReleasesFile(answer.body);
     if (const auto *error = std::get_if<FeedDecodingError>(&decoded)) {
         logLine("Failed to parse releases: ", escapedForLogLine(error->description));
-        return failed + QStringLiteral("the list of releases could not be read.");
+        return tr("Could not check for updates: the list of releases could not be read.");
     }
     const QList<ReleaseInfo> &releases = std::get<ReleasesFile>(decoded).releases;
     if (releases.isEmpty()) {
         logLine("No valid releases found");
-        return failed + QStringLiteral("the list of releases holds no valid release.");
+        return tr("Could not check for updates: the list of releases holds no valid release.");
     }
     return publishNewerRelease(releases);
 }
@@ -157,7 +156,7 @@ QString UpdateManager::publishNewerRelease(const QList<ReleaseInfo> &releases) {
     const std::int64_t runningBuild = parseSignedDecimal(m_config.runningBuild.build).value_or(1);
     const int comparison = compareVersions(best->version, m_config.runningBuild.shortVersion);
     if (comparison < 0 || (comparison == 0 && best->buildNumber <= runningBuild))
-        return QStringLiteral("Inklift %1 is the newest version").arg(m_config.runningBuild.shortVersion);
+        return tr("Inklift %1 is the newest version").arg(m_config.runningBuild.shortVersion);
 
     if (m_latestRelease != *best) {
         m_latestRelease = *best;
@@ -167,7 +166,7 @@ QString UpdateManager::publishNewerRelease(const QList<ReleaseInfo> &releases) {
         m_updateAvailable = true;
         emit updateAvailableChanged();
     }
-    return QStringLiteral("Inklift %1 is available").arg(best->version);
+    return tr("Inklift %1 is available").arg(best->version);
 }
 
 void UpdateManager::openDownloadPage() {

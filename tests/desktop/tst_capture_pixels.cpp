@@ -99,7 +99,9 @@ private slots:
         FakeTextEngine engine;
         MemoryClipboard clipboard;
         ScreenSelectionPresenter overlay;
-        ScreenCaptureManager manager(settings, sound, {grabber, engine, clipboard, overlay});
+        ZxingCodeReader codeReader;
+        SystemWordList wordList;
+        ScreenCaptureManager manager(settings, sound, {grabber, engine, clipboard, overlay, codeReader, wordList});
         manager.startCapture();
         QVERIFY(manager.selectionWindow());
         QVERIFY(QTest::qWaitForWindowExposed(manager.selectionWindow()));

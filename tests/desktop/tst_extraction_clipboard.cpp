@@ -67,6 +67,8 @@ class ExtractionClipboardTest : public QObject {
     TesseractTextEngine engine;
     X11Clipboard clipboard;
     ScreenSelectionPresenter overlay;
+    ZxingCodeReader codeReader;
+    SystemWordList wordList;
     QProcess owner;  // xclip, holding the clipboard content until it is replaced
 
     // xclip offers the file as the given type, and stays until another owner takes the clipboard.
@@ -105,7 +107,7 @@ private slots:
         QVERIFY(image.save(path, format.constData()));
         QVERIFY(offer(path, mimeType));
 
-        ScreenCaptureManager manager(settings, sound, {grabber, engine, clipboard, overlay});
+        ScreenCaptureManager manager(settings, sound, {grabber, engine, clipboard, overlay, codeReader, wordList});
         LogCapture log;
         QCoreApplication::processEvents();
         log.clear();
@@ -135,7 +137,7 @@ private slots:
         QCOMPARE(owner.readLine().trimmed(), QByteArray("ready"));
         X11Clipboard bounded(X11Clipboard::Limits{std::chrono::milliseconds(1000), std::chrono::milliseconds(20000),
                                                   8 * 1024 * 1024});
-        ScreenCaptureManager manager(settings, sound, {grabber, engine, bounded, overlay});
+        ScreenCaptureManager manager(settings, sound, {grabber, engine, bounded, overlay, codeReader, wordList});
         QStringList outcomes;
         connect(&manager, &ScreenCaptureManager::nothingRead, this, [&](const QString &why) { outcomes << why; });
         extractTextFromClipboard(manager, bounded);
@@ -158,7 +160,7 @@ private slots:
         QVERIFY(labelImage(QStringLiteral("Invoice 4711 paid")).save(path, "png"));
         QVERIFY(offer(path, QStringLiteral("image/png")));
         HeldTextEngine held;
-        ScreenCaptureManager manager(settings, sound, {grabber, held, clipboard, overlay});
+        ScreenCaptureManager manager(settings, sound, {grabber, held, clipboard, overlay, codeReader, wordList});
         QStringList kept;
         connect(&manager, &ScreenCaptureManager::clipboardKept, this, [&](const QString &text) { kept << text; });
         extractTextFromClipboard(manager, clipboard);
@@ -187,7 +189,7 @@ private slots:
         note.close();
         QVERIFY(offer(path, QStringLiteral("UTF8_STRING")));
 
-        ScreenCaptureManager manager(settings, sound, {grabber, engine, clipboard, overlay});
+        ScreenCaptureManager manager(settings, sound, {grabber, engine, clipboard, overlay, codeReader, wordList});
         LogCapture log;
         QCoreApplication::processEvents();
         log.clear();

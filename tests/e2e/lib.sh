@@ -126,9 +126,16 @@ finish() {
   [ "$E2E_FAILED" -eq 0 ]
 }
 
+# entry_action ACTION : the command of the desktop entry's action, as a launcher runs it
+entry_action() {
+  awk -v a="[Desktop Action $1]" '/^\[/ {on = ($0 == a)} on && /^Exec=/ {sub(/^Exec=/, ""); print}' \
+      "$INKLIFT_SOURCE/packaging/inklift.desktop"
+}
+run_action() { local command; command=$(entry_action "$1") && [ -n "$command" ] && sh -c "$command"; }
+
 tray_icon() { xdotool search --onlyvisible --classname inklift 2>/dev/null | head -1; }
 
-# app_start [ARG...] : starts build/bin/inklift (with the arguments, for example --verbose to log
+# app_start [ARG...] : starts the built inklift (with the arguments, for example --verbose to log
 # captured text as it stands) with a fresh log and waits for its tray icon
 app_start() {
   : >"$APP_LOG"
@@ -136,6 +143,17 @@ app_start() {
   "$APP" "$@" >"$APP_LOG" 2>&1 </dev/null &
   APP_PID=$!
   wait_until 15 sh -c '[ -n "$(xdotool search --onlyvisible --classname inklift 2>/dev/null)" ]'
+}
+
+# app_as_user : the app started from now on runs without the two capabilities by which root reads
+# and writes any file, so it obeys the permission bits like a user
+app_as_user() {
+  cat >"$E2E_DIR/inklift-as-user" <<SCRIPT
+#!/bin/sh
+exec setpriv --bounding-set=-dac_override,-dac_read_search "$APP" "\$@"
+SCRIPT
+  chmod +x "$E2E_DIR/inklift-as-user"
+  APP="$E2E_DIR/inklift-as-user"
 }
 
 # app_stop : ends the app and waits for it
@@ -250,12 +268,13 @@ lines_of() {
 }
 # menu_reads "TEXT" : a line of the open menu reads TEXT, key equivalent included (read finer than
 # lines_of reads, which tells the small "+" apart from a "t")
-menu_reads() {
+menu_reads() { menu_fine_text | grep -qF -- "$1"; }
+menu_fine_text() {
   read -r x y w h <<<"$(win_geom "$(popup_window)")"
   [ -n "$w" ] || return 1
   import -window root -crop "${w}x${h}+${x}+${y}" +repage "$E2E_DIR/fine.png" 2>/dev/null &&
     convert "$E2E_DIR/fine.png" -resize 300% "$E2E_DIR/fine-ocr.png" &&
-    tesseract "$E2E_DIR/fine-ocr.png" - --psm 6 2>/dev/null | tr -s ' ' | grep -qF -- "$1"
+    tesseract "$E2E_DIR/fine-ocr.png" - --psm 6 2>/dev/null | tr -s ' '
 }
 window_has() { lines_of "$1" | grep -qF -- "$2"; }
 # word_box WINDOW WORD : "LEFT TOP WIDTH HEIGHT" of the first word WORD that OCR reads in the
@@ -284,7 +303,13 @@ shot_window() {  # shot_window WINDOW NAME : saved when screenshots are asked fo
   import -window root -crop "${w}x${h}+${x}+${y}" +repage "$INKLIFT_SCREENSHOT_DIR/$2.png"
 }
 click_text() { local pos; pos=$(position_of "$1" "$2"); [ -n "$pos" ] && click_at $pos; }
-window_lacks() { ! lines_of "$1" | grep -qF -- "$2"; }
+# window_lacks WINDOW TEXT SHOWN : one OCR read of the window holds SHOWN but not TEXT (a read of
+# nothing at all lacks every text)
+window_lacks() {
+  local lines; lines=$(lines_of "$1")
+  grep -qF -- "$3" <<<"$lines" || { echo "the read lacks '$3' too: $(tr '\n' '|' <<<"$lines")"; return 1; }
+  ! grep -qF -- "$2" <<<"$lines"
+}
 window_shown() { [ -n "$(window_named "$1")" ]; }
 window_gone() { wait_until 5 sh -c '[ -z "$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null)" ]' _ "$1"; }
 # --- desktop notifications, received by the recording notification service of tests/tools

@@ -1,20 +1,15 @@
 #!/bin/bash
 # The two extraction commands as a person uses them: "Extract from Image..." with a path typed
 # into the real file dialog, "Extract from Clipboard" with an image that another program (xclip)
-# offers; then the bad inputs, which end without a crash and print nothing but the designed line.
+# offers; then the bad inputs, which end without a crash and print nothing but the designed line;
+# and both again through the desktop entry's actions.
 source "$(dirname "$0")/lib.sh"
 
 # No update check at start: the last one is recorded as just made.
 mkdir -p "$XDG_CONFIG_HOME/inklift"
 printf '[General]\nlastUpdateCheck=%s\n' "$(date -u +%Y-%m-%dT%H:%M:%S.000+00:00)" >"$XDG_CONFIG_HOME/inklift/inklift.conf"
 
-# Root reads any file; without these two capabilities it obeys the permission bits like a user.
-cat >"$E2E_DIR/inklift-as-user" <<SCRIPT
-#!/bin/sh
-exec setpriv --bounding-set=-dac_override,-dac_read_search "$APP"
-SCRIPT
-chmod +x "$E2E_DIR/inklift-as-user"
-APP="$E2E_DIR/inklift-as-user"
+app_as_user
 
 IMAGES="$E2E_DIR/images"
 mkdir -p "$IMAGES/folder"
@@ -168,6 +163,21 @@ NOTES_SEEN=$((NOTES_SEEN + 1))
 check "a notification shows its line" notified "$NOTES_SEEN" "Slow 8K screenshot"
 history_rows=2
 
+# --- text another program copies while an extraction reads stays on the clipboard; the text read
+# opens in the result window, and the notification says it was not copied
+check "the 8K screenshot can be chosen again" extract_file "$IMAGES/slow-8k.png"
+printf 'copied meanwhile' | xclip -quiet -selection clipboard -i >/dev/null 2>&1 &
+E2E_PIDS+=("$!")
+check "the result window opens with the text" wait_until 120 window_shown "Inklift - Captured Text"
+check "the clipboard keeps what was copied meanwhile" clipboard_is "copied meanwhile"
+NOTES_SEEN=$((NOTES_SEEN + 1))
+check "a notification comes" wait_until 10 notifications_are "$NOTES_SEEN"
+check "saying the text was not copied" notification_field_is "$((NOTES_SEEN - 1))" summary \
+  "Text not copied: the clipboard changed meanwhile"
+history_rows=3
+xdotool key Escape
+check "Escape closes the result window" window_gone "Inklift - Captured Text"
+
 # --- the clipboard: an image offered by xclip, then only text
 xclip -quiet -selection clipboard -t image/png -i "$IMAGES/clipboard.png" >/dev/null 2>&1 &
 E2E_PIDS+=("$!")
@@ -189,5 +199,17 @@ check "a notification says the clipboard holds no image" notified "$NOTES_SEEN" 
 check "a clipboard of text stays as it was" clipboard_is "just some text"
 check "a clipboard of text prints nothing" nothing_printed
 check "the app is still running" app_alive
+
+# --- the desktop entry's actions, over the session bus, for trays that draw no menu
+log_mark
+check "the entry's Extract from Image action is run" run_action extract-image
+check "  and the file dialog opens" wait_until 10 dialog_shown
+type_path "$IMAGES/invoice.png"
+check "  whose file's text reaches the clipboard" wait_until 30 clipboard_is "Invoice 4711 paid"
+xclip -quiet -selection clipboard -t image/png -i "$IMAGES/clipboard.png" >/dev/null 2>&1 &
+E2E_PIDS+=("$!")
+wait_until 3 sh -c 'xclip -o -selection clipboard -t TARGETS | grep -qx image/png'
+check "the entry's Extract from Clipboard action is run" run_action extract-clipboard
+check "  and reads the clipboard's image" wait_until 30 clipboard_is "Clipboard 2026 ok"
 
 finish

@@ -98,6 +98,7 @@ require "a window shows known text" text_window_shown
 require "the home folder's image files are watched" screenshot_files_watch '.*\.(png|jpg)$' -r "$HOME"
 desktop_app_started
 check "no hot key: the permission line" wait_log "❌ Accessibility permission required for global shortcuts"
+check "  then where GNOME binds the key instead" wait_log "💡 This desktop has no global-shortcut service: to capture with a key, add a custom shortcut in Settings → Keyboard → View and Customize Shortcuts → Custom Shortcuts with this command: $CAPTURE_COMMAND"
 check "the tray icon registers with the host" sni_reply registered
 
 check "the shell takes a screenshot" shell_screenshot shot "$E2E_DIR/desktop.png"
@@ -108,6 +109,7 @@ text_captured "Inklift reads GNOME" input_drag 291 122 660 160
 screenshot_written_and_removed
 check "no screenshot file is left under HOME" test -z "$(home_images)"
 
+shell_screenshot shot "$E2E_DIR/desktop.png"
 check "the tray menu's Capture Text starts a capture" start_capture tray_click "Capture Text"
 check "  and the overlay covers the top bar" overlay_drawn
 second_trigger_refused

@@ -31,7 +31,11 @@ with_lock() {
   xdotool key "$2"; wait_until 5 lock_is "$1" off
 }
 registered() { wait_log "✅ Global shortcut registered successfully"; }
-stored() { grep -qx "captureShortcutKey=$1" "$CONFIG" && grep -qx "captureShortcutModifiers=$2" "$CONFIG"; }
+# stored KEY MODIFIERS : the settings file holds the shortcut (a key beyond plain ASCII in quotes)
+stored() {
+  grep -qxF -e "captureShortcutKey=$1" -e "captureShortcutKey=\"$1\"" "$CONFIG" &&
+    grep -qx "captureShortcutModifiers=$2" "$CONFIG"
+}
 
 # The settings window, opened from the tray menu: its last two items are Settings and Quit (the
 # test desktop has no privacy pages); Up from no selection selects the last.
@@ -221,8 +225,14 @@ check "a stored shortcut without a modifier key is reported" \
 check "the shortcut with the default modifiers is registered" registered
 check "Inklift holds Super+Shift+C instead" held_by_app c $((SUPER | SHIFT))
 check "the bare C key stays free for other programs" held_by_nobody c 0
-xdotool key c
-sleep 0.5
-check "typing C alone starts no capture" [ "$(count_log '🎯 Starting capture')" = 0 ]
+# The X server hands the app C (were it grabbed), the shortcut and the Escape to the overlay in
+# the order they were typed: once the overlay is gone, all three have been handled. Had C started
+# a capture, the shortcut would have been refused.
+log_mark
+xdotool key c super+shift+c
+check "the shortcut typed after C shows the overlay" wait_until 5 overlay_shown
+cancel_capture
+check "typing C alone starts no capture" [ "$(count_log '🎯 Starting capture')" = 1 ]
+check "  so the shortcut after it is not refused" [ "$(count_log 'already in progress')" = 0 ]
 
 finish

@@ -6,13 +6,7 @@ source "$(dirname "$0")/lib.sh"
 
 CONF="$XDG_CONFIG_HOME/inklift/inklift.conf"
 printf '; my settings\n[General]\nlastUpdateCheck=%s\n' "$(date -u +%Y-%m-%dT%H:%M:%S.000+00:00)" >"$CONF"
-# Root writes any file; without these two capabilities it obeys the permission bits like a user.
-cat >"$E2E_DIR/inklift-as-user" <<SCRIPT
-#!/bin/sh
-exec setpriv --bounding-set=-dac_override,-dac_read_search "$APP"
-SCRIPT
-chmod +x "$E2E_DIR/inklift-as-user"
-APP="$E2E_DIR/inklift-as-user"
+app_as_user
 
 check "the app starts" app_start
 TRAY=$(tray_icon)

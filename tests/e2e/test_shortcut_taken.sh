@@ -29,9 +29,12 @@ check "it names the combination and why" notification_field_is 0 body \
   "Super+Shift+C is already taken by another program. Choose another one in Inklift's Settings."
 TRAY=$(tray_icon)
 check "the menu opens" open_menu
-check "Capture Text is there" menu_reads "Capture Text"
-menu_lacks_shortcut() { ! menu_reads "Super+Shift+C"; }
-check "without the shortcut that does nothing" menu_lacks_shortcut
+# One read of the menu shows Capture Text without the shortcut (a read of nothing lacks it too).
+capture_text_without_shortcut() {
+  local text; text=$(menu_fine_text)
+  grep -qF "Capture Text" <<<"$text" && ! grep -qF "Super+Shift+C" <<<"$text"
+}
+check "Capture Text is there without the shortcut that does nothing" capture_text_without_shortcut
 check "Quit keeps its key equivalent" menu_reads "Quit Inklift Ctrl+Q"
 xdotool key Up Up Return
 check "Settings opens" wait_until 5 sh -c '[ -n "$(xdotool search --onlyvisible --name "^Inklift - Settings$")" ]'

@@ -9,7 +9,14 @@ source "$(dirname "$0")/lib.sh"
 skip_update_check
 
 menu_has() { menu_lines | grep -qF -- "$1"; }
-menu_lacks() { ! menu_lines | grep -qE -- "$1"; }
+# menu_lacks PATTERN [SHOWN] : one OCR read of the open menu holds SHOWN (by default "Quit Inklift",
+# which every menu has) but no line matching PATTERN (a read of nothing at all lacks every line)
+menu_lacks() {
+  local lines; lines=$(menu_lines)
+  grep -qF -- "${2:-Quit Inklift}" <<<"$lines" ||
+    { echo "the read lacks '${2:-Quit Inklift}' too: $(tr '\n' '|' <<<"$lines")"; return 1; }
+  ! grep -qE -- "$1" <<<"$lines"
+}
 # right_click "TEXT" : the right button on the menu line holding TEXT opens its context menu
 right_click() {
   local pos; pos=$(position_of "$(popup_window)" "$1")
@@ -94,7 +101,7 @@ for n in 1 2 3 4 5; do check "capture of line $((n + 1))" capture_line $n; done
 check "the menu with six entries opens" open_menu
 check "View All shows the total" menu_has "View All (6)"
 check "the newest is listed" menu_has "${LINES[5]}"
-check "the oldest of six is not listed" menu_lacks "${LINES[0]}"
+check "the oldest of six is not listed, the newest is" menu_lacks "${LINES[0]}" "${LINES[5]}"
 time_without_seconds() { line_below "${LINES[5]}" | grep -qE '(^|[^0-9:])[0-9]{1,2}[:.][0-9]{2}([^0-9:.]|$)'; }
 check "under the newest row is its time, without seconds" time_without_seconds
 shot_menu menu-six-entries
@@ -109,9 +116,9 @@ check "the right button on a row opens its commands" right_click "${LINES[4]}"
 check "Delete is chosen in the row's commands" choose_in_submenu "Delete"
 wait_until 5 menu_closed
 check "the menu opens after Delete" open_menu
-check "the deleted entry is gone" menu_lacks "${LINES[4]}"
+check "the deleted entry is gone, the next older one listed" menu_lacks "${LINES[4]}" "${LINES[0]}"
 check "the next older entry moved up" menu_has "${LINES[0]}"
-check "View All is gone with five entries left" menu_lacks "View All"
+check "View All is gone with five entries left, Clear History there" menu_lacks "View All" "Clear History"
 
 # The result window: edit and copy, history, load.
 check "Show Captured Text is chosen" choose "Show Captured Text"
@@ -146,7 +153,7 @@ check "the loaded text is the newest entry's" wait_until 5 clipboard_is "${LINES
 check "the History toggle is clicked again" click_text "$RESULT" "History"
 check "the history panel is back" wait_until 5 window_has "$RESULT" "Capture History"
 check "Delete on the newest entry is clicked" click_text "$RESULT" "Delete"
-check "the window's Delete removes the entry" wait_until 5 window_lacks "$RESULT" "${LINES[5]}"
+check "the window's Delete removes the entry" wait_until 5 window_lacks "$RESULT" "${LINES[5]}" "Capture History"
 check "the Current toggle is clicked" click_text "$RESULT" "Current"
 check "Clear is clicked" wait_until 5 click_text "$RESULT" "Clear"
 check "Clear shows the empty message" wait_until 5 window_has "$RESULT" "No text captured yet"

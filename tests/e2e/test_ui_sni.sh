@@ -34,7 +34,8 @@ APP_PID=$!
 check "the tray icon registers with the host" wait_until 15 grep -q '^registered' "$HOST_OUT"
 check "the host receives the icon's pixmaps" grep -qE '^registered .*pixmaps=[1-9]' "$HOST_OUT"
 
-TOP=("Capture Text [shortcut Super+Shift+C]" "---")
+# "Capture Same Area" waits for a first captured rectangle.
+TOP=("Capture Text [shortcut Super+Shift+C]" "Capture Same Area [disabled]" "---")
 COMMANDS=("Extract from Image..." "Extract from Clipboard" "---")
 BOTTOM=("Settings" "Quit Inklift [shortcut Control+Q]")
 check "the empty menu reaches the host" layout_is "${TOP[@]}" "Show Captured Text [disabled]" "${COMMANDS[@]}" "${BOTTOM[@]}"
@@ -44,11 +45,13 @@ read -r TX TY TW TH <<<"$(win_geom "$(window_named sni-source)")"
 capture_line() {
   log_mark
   click "Capture Text" && wait_until 5 overlay_shown || return 1
-  layout_is "Capture Text [disabled] [shortcut Super+Shift+C]" "${@:2}" >/dev/null || { echo "Capture Text is not disabled while capturing"; return 1; }
+  layout_is "Capture Text [disabled] [shortcut Super+Shift+C]" "Capture Same Area [disabled]" "${@:2}" >/dev/null ||
+    { echo "Capture Text and Capture Same Area are not disabled while capturing"; return 1; }
   drag $((TX + 2)) $((TY + TH / 2 * $1 + 1)) $((TX + TW - 2)) $((TY + TH / 2 * ($1 + 1) - 1))
   wait_log "✅ Text recognition successful" 30 && wait_until 5 overlay_closed
 }
 check "Capture Text from the host captures a line" capture_line 0 "---" "Show Captured Text [disabled]" "${COMMANDS[@]}" "${BOTTOM[@]}"
+TOP=("Capture Text [shortcut Super+Shift+C]" "Capture Same Area" "---")
 ROW=("Invoice 4711 total 99.50" "<time> [submenu]" "  Copy" "  Delete")
 check "the capture is a row with its submenu" layout_is "${TOP[@]}" "Recent Captures [disabled]" "${ROW[@]}" "---" \
   "Show Captured Text" "${COMMANDS[@]}" "Clear History" "---" "${BOTTOM[@]}"

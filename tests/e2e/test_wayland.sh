@@ -182,11 +182,6 @@ swaymsg '[title="Inklift - Captured Text"] kill' >/dev/null
 wait_until 5 sh -c '! swaymsg -t get_tree | grep -qF "\"name\": \"Inklift - Settings\""'
 
 # The desktop entry's other actions, as a launcher runs them.
-entry_action() {
-  awk -v a="[Desktop Action $1]" '/^\[/ {on = ($0 == a)} on && /^Exec=/ {sub(/^Exec=/, ""); print}' \
-      "$INKLIFT_SOURCE/packaging/inklift.desktop"
-}
-run_action() { local command; command=$(entry_action "$1") && [ -n "$command" ] && sh -c "$command"; }
 check "the entry's Settings action" run_action settings
 check "  opens the settings window" wait_until 10 sway_window_named "Inklift - Settings"
 swaymsg '[title="Inklift - Settings"] kill' >/dev/null
@@ -238,7 +233,12 @@ second_output_focused() {
        sh -c 'printf "Second output reads\n"; exec sleep 600' >"$E2E_DIR/foot2.log" 2>&1 </dev/null &
   E2E_PIDS+=("$!")
   wait_until 10 sh -c '[ "$(swaymsg -t get_tree | grep -c "\"app_id\": \"foot\"")" -eq 2 ]' || return 1
-  sleep 1  # its first frame
+  wait_until 10 second_output_drawn
+}
+# The second output shows the window's first frame: black text on white.
+second_output_drawn() {
+  grim -o HEADLESS-2 "$E2E_DIR/second-output.png" 2>/dev/null &&
+    [ "$(convert "$E2E_DIR/second-output.png" -format '%[fx:maxima.intensity > 0.9 && minima.intensity < 0.1 ? 1 : 0]' info:)" = 1 ]
 }
 # The x of the overlay window's rectangle in the layout.
 overlay_x() {

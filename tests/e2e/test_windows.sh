@@ -42,7 +42,7 @@ check "the next combination is recorded" wait_until 5 sh -c '[ "$(sed -n "s/^cap
 click_at $((cx - 110)) "$cy"
 check "recording starts again" wait_until 5 window_has "$SETTINGS" "Press new shortcut"
 xdotool key Escape
-check "Escape ends recording" wait_until 5 window_lacks "$SETTINGS" "Press new shortcut"
+check "Escape ends recording" wait_until 5 window_lacks "$SETTINGS" "Press new shortcut" "Keyboard Shortcuts"
 check "Escape ended only the recording" window_shown "Inklift - Settings"
 check "Reset is clicked" click_text "$SETTINGS" "Reset"
 check "a click on the check box again" click_text "$SETTINGS" "Play sound effects"
@@ -93,7 +93,7 @@ minimum_width() {
 check "its minimum width fits half of a 1280-pixel screen" [ "$(minimum_width)" -le 640 ]
 RESULT=$(window_named "Inklift - Captured Text")
 check "the result window's header holds the History toggle" window_has "$RESULT" "History"
-check "and no title of its own" window_lacks "$RESULT" "Inklift"
+check "and no title of its own" window_lacks "$RESULT" "Inklift" "History"
 shot_window "$RESULT" result-window-scaled
 
 finish

@@ -3,8 +3,7 @@
 # desktop's portal back ends.
 
 # The desktop entry's "Capture Text" action: the command a user binds to a key.
-CAPTURE_COMMAND=$(awk '/^\[/ {action = ($0 == "[Desktop Action capture]")} action && /^Exec=/ {sub(/^Exec=/, ""); print}' \
-                  "$INKLIFT_SOURCE/packaging/inklift.desktop")
+CAPTURE_COMMAND=$(entry_action capture)
 bus_capture() { sh -c "$CAPTURE_COMMAND"; }
 # The same call waiting for the app's answer: dbus-send without a reply exits 0 when nobody owns
 # the name.

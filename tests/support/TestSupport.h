@@ -10,6 +10,8 @@
 #include "platform/SoundOutput.h"
 #include "platform/TextEngine.h"
 #include "platform/UrlOpener.h"
+#include "platform/posix/SystemWordList.h"
+#include "platform/zxing/ZxingCodeReader.h"
 #include "settings/SettingsManager.h"
 #include "sound/SoundManager.h"
 
@@ -169,10 +171,12 @@ struct CaptureServices {
     FakeTextEngine engine;
     MemoryClipboard clipboard;
     ScreenSelectionPresenter overlay;
+    ZxingCodeReader codeReader;
+    SystemWordList wordList;
 
     std::unique_ptr<ScreenCaptureManager> makeManager(TextEngine &textEngine) {
         return std::make_unique<ScreenCaptureManager>(
-            settings, sound, ScreenCaptureManager::Services{grabber, textEngine, clipboard, overlay});
+            settings, sound, ScreenCaptureManager::Services{grabber, textEngine, clipboard, overlay, codeReader, wordList});
     }
     std::unique_ptr<ScreenCaptureManager> makeManager() { return makeManager(engine); }
 };

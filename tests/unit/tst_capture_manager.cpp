@@ -225,6 +225,74 @@ private slots:
         QVERIFY(!manager.selectionWindow());
     }
 
+    // The same rectangle again: the screen as it is now, cropped where the last selection was,
+    // read without an overlay.
+    void sameAreaReadsTheLastRectangleOfANewGrab() {
+        Rig rig;
+        ScreenCaptureManager &manager = rig.make();
+        QSignalSpy available(&manager, &ScreenCaptureManager::canCaptureSameAreaChanged);
+        manager.startCapture();
+        manager.captureScreenArea(QRectF(120, 84, 300, 42));
+        QTRY_VERIFY(!manager.isCapturing());
+        QVERIFY(manager.canCaptureSameArea());
+        QCOMPARE(available.size(), 1);
+
+        // The slide changed under the rectangle.
+        rig.grabber.screenImage = Rig::patternImage(QSize(800, 600)).mirrored(true, true);
+        LogCapture log;
+        manager.captureSameArea();
+        QVERIFY(manager.isCapturing());
+        QVERIFY(!manager.selectionWindow());
+        QTRY_VERIFY(!manager.isCapturing());
+        QCOMPARE(rig.engine.images.size(), 2);
+        QImage expected = rig.grabber.screenImage.copy(QRect(120, 84, 300, 42));
+        QCOMPARE(rig.engine.images.last(), expected.convertToFormat(rig.engine.images.last().format()));
+        QCOMPARE(log.lines().first(), QStringLiteral("🎯 Capturing the same area again: (120.0, 84.0, 300.0, 42.0)"));
+        QVERIFY(log.lines().contains(QStringLiteral("✅ Text recognition successful")));
+        QCOMPARE(manager.captureHistory().size(), 2);
+        QCOMPARE(available.size(), 1);
+    }
+
+    void sameAreaIsRefused_data() {
+        QTest::addColumn<QString>("situation");
+        QTest::addColumn<QString>("logged");
+        QTest::addColumn<bool>("readsNothing");
+        QTest::newRow("before a first capture") << "none" << "⚠️ No area captured yet to capture again" << false;
+        QTest::newRow("while a capture runs") << "running" << "⚠️ Capture already in progress" << false;
+        QTest::newRow("on another main screen")
+            << "screen" << "⚠️ The main screen changed since the last capture; select the area again" << true;
+        QTest::newRow("with a changed screen size")
+            << "size" << "⚠️ The main screen changed since the last capture; select the area again" << true;
+    }
+    void sameAreaIsRefused() {
+        QFETCH(QString, situation);
+        QFETCH(QString, logged);
+        QFETCH(bool, readsNothing);
+        Rig rig;
+        ScreenCaptureManager &manager = rig.make();
+        if (situation != QLatin1String("none")) {
+            manager.startCapture();
+            manager.captureScreenArea(QRectF(10, 10, 50, 50));
+            QTRY_VERIFY(!manager.isCapturing());
+        }
+        if (situation == QLatin1String("running"))
+            manager.startCapture();
+        if (situation == QLatin1String("screen"))
+            rig.grabber.screen->name = QStringLiteral("HDMI-2");
+        if (situation == QLatin1String("size"))
+            rig.grabber.screen->frame = QRectF(0, 0, 1024, 768);
+        const qsizetype imagesBefore = rig.engine.images.size();
+        const bool capturingBefore = manager.isCapturing();
+        QSignalSpy nothingRead(&manager, &ScreenCaptureManager::nothingRead);
+        LogCapture log;
+        manager.captureSameArea();
+        settle();
+        QCOMPARE(log.lines(), QStringList{logged});
+        QCOMPARE(rig.engine.images.size(), imagesBefore);
+        QCOMPARE(manager.isCapturing(), capturingBefore);
+        QCOMPARE(nothingRead.size(), readsNothing ? 1 : 0);
+    }
+
     // The overlay stays up while its capture is read and may report again: each selection is read
     // in turn and delivered in the order made, and the first delivery closes the run.
     void selectionsMadeWhileReadingAreReadInTurn() {

@@ -67,6 +67,43 @@ const QString kEmptyHistory = QStringLiteral("No capture history");
 class CapturedTextWindowTest : public QObject {
     Q_OBJECT
 private slots:
+    // The current capture shown both ways without reading it again; the history keeps the text
+    // as delivered, and a text of one form only (a loaded entry) has no toggle.
+    void lineBreaksToggleRendersTheCaptureBothWays() {
+        WindowRig rig;
+        rig.engine.observations = {observation(QStringLiteral("Nothing you capture is written"), 0.9f, 0.5),
+                                   observation(QStringLiteral("to any disk."), 0.9f, 0.43)};
+        rig.grabber.screenImage = QImage(800, 600, QImage::Format_RGB32);
+        rig.open();
+        QVERIFY(rig.buttons(QStringLiteral("Join lines")).isEmpty());
+        rig.capture.startCapture();
+        rig.capture.captureScreenArea(QRectF(10, 10, 300, 100));
+        QTRY_VERIFY(!rig.capture.isCapturing());
+        const QString asOnScreen = QStringLiteral("Nothing you capture is written\nto any disk.");
+        const QString joined = QStringLiteral("Nothing you capture is written to any disk.");
+        QCOMPARE(rig.editor()->toPlainText(), asOnScreen);
+
+        rig.click(QStringLiteral("Join lines"));
+        QCOMPARE(rig.editor()->toPlainText(), joined);
+        QCOMPARE(rig.clipboard.text, joined);
+        QCOMPARE(rig.capture.captureHistory().first().text, asOnScreen);
+        QCOMPARE(rig.engine.images.size(), 1);
+        rig.click(QStringLiteral("Keep line breaks"));
+        QCOMPARE(rig.editor()->toPlainText(), asOnScreen);
+
+        rig.settings.setLineBreaks(LineBreaks::JoinParagraphLines);
+        rig.capture.startCapture();
+        rig.capture.captureScreenArea(QRectF(10, 10, 300, 100));
+        QTRY_VERIFY(!rig.capture.isCapturing());
+        QCOMPARE(rig.editor()->toPlainText(), joined);
+        QCOMPARE(rig.capture.captureHistory().first().text, joined);
+        QCOMPARE(rig.buttons(QStringLiteral("Keep line breaks")).size(), 1);
+
+        rig.capture.setCapturedText(QStringLiteral("loaded\nentry"));
+        QVERIFY(rig.buttons(QStringLiteral("Keep line breaks")).isEmpty());
+        QVERIFY(rig.buttons(QStringLiteral("Join lines")).isEmpty());
+    }
+
     void webSearchEncodesEverythingButUnreservedBytes_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("query");

@@ -51,10 +51,15 @@ private slots:
         notifications.notifyNothingRead(QStringLiteral("Text recognition failed: no engine"));
         QCOMPARE(desktop.shown.size(), 4);
         // A shortcut that does nothing is told whatever the capture notification setting says.
-        notifications.notifyShortcutUnavailable(QStringLiteral("Super+Shift+C is already taken by another program"));
+        using Problem = NotificationManager::ShortcutProblem;
+        notifications.notifyShortcutUnavailable(Problem::Taken, QStringLiteral("Super+Shift+C"));
         QCOMPARE(desktop.shown.last(), QStringLiteral("The capture shortcut does not work | Super+Shift+C is already "
                                                       "taken by another program. Choose another one in Inklift's "
                                                       "Settings."));
+        notifications.notifyShortcutUnavailable(Problem::Unusable, QStringLiteral("Ctrl+Alt+Ö"));
+        QCOMPARE(desktop.shown.last(), QStringLiteral("The capture shortcut does not work | Ctrl+Alt+Ö is not a key "
+                                                      "this keyboard can use as a shortcut. Choose another one in "
+                                                      "Inklift's Settings."));
         QVERIFY(notifications.isServiceAvailable());
         desktop.available = false;
         QVERIFY(!notifications.isServiceAvailable());

@@ -263,8 +263,10 @@ private slots:
         FakeTextEngine engine;
         MemoryClipboard clipboard;
         ScreenSelectionPresenter overlay;
+        ZxingCodeReader codeReader;
+        SystemWordList wordList;
         LogCapture log;
-        ScreenCaptureManager manager(settings, sound, {grabber, engine, clipboard, overlay});
+        ScreenCaptureManager manager(settings, sound, {grabber, engine, clipboard, overlay, codeReader, wordList});
         QTRY_VERIFY(log.lines().contains("Screen recording permission granted"));
 
         manager.startCapture();

@@ -102,6 +102,8 @@ private slots:
         QCOMPARE(settings.captureShortcut(), KeyboardShortcut({QStringLiteral("c"), M::Command | M::Shift}));
         QCOMPARE(settings.shortcutDisplayString(), QStringLiteral("Super+Shift+C"));
         QCOMPARE(settings.showCaptureNotification(), true);
+        QCOMPARE(settings.readCodes(), true);
+        QCOMPARE(settings.lineBreaks(), LineBreaks::AsOnScreen);
         QCOMPARE(store.writes, 0);
     }
 
@@ -123,6 +125,12 @@ private slots:
                                           << QVariant(false);
         QTest::newRow("notification garbled") << "showCaptureNotification" << "no" << "showCaptureNotification"
                                               << QVariant(true);
+        QTest::newRow("codes off") << "readCodes" << "false" << "readCodes" << QVariant(false);
+        QTest::newRow("codes garbled") << "readCodes" << "off" << "readCodes" << QVariant(true);
+        QTest::newRow("lines joined") << "lineBreaks" << "joinParagraphLines" << "lineBreaks"
+                                      << QVariant::fromValue(LineBreaks::JoinParagraphLines);
+        QTest::newRow("line breaks of another kind")
+            << "lineBreaks" << "join" << "lineBreaks" << QVariant::fromValue(LineBreaks::AsOnScreen);
         QTest::newRow("unknown sound kept") << "successSound" << "Nope" << "successSound" << QVariant("Nope");
     }
     void storedValues() {
@@ -201,6 +209,15 @@ private slots:
         settings.setShowCaptureNotification(false);
         QCOMPARE(notificationSpy.count(), 1);
         QCOMPARE(store.values.value(settings::kShowCaptureNotification), QStringLiteral("false"));
+        QSignalSpy codesSpy(&settings, &SettingsManager::readCodesChanged);
+        settings.setReadCodes(false);
+        QCOMPARE(codesSpy.count(), 1);
+        QCOMPARE(store.values.value(settings::kReadCodes), QStringLiteral("false"));
+        QSignalSpy lineBreaksSpy(&settings, &SettingsManager::lineBreaksChanged);
+        settings.setLineBreaks(LineBreaks::JoinParagraphLines);
+        QCOMPARE(lineBreaksSpy.count(), 1);
+        QCOMPARE(store.values.value(settings::kLineBreaks), QStringLiteral("joinParagraphLines"));
+        QCOMPARE(SettingsManager(store).lineBreaks(), LineBreaks::JoinParagraphLines);
     }
 
     void shortcutRoundTrip_data() {

@@ -67,6 +67,11 @@ private slots:
             listed << sounds->itemText(i);
         QCOMPARE(listed, SettingsManager::availableSounds());
         QVERIFY(rig.toggle(QStringLiteral("Show a notification after capture"))->isChecked());
+        QVERIFY(rig.toggle(QStringLiteral("Read QR codes and barcodes"))->isChecked());
+        auto *lineBreaks = rig.child<QComboBox>(QStringLiteral("lineBreaks"));
+        QCOMPARE(lineBreaks->currentText(), QStringLiteral("As on screen"));
+        QCOMPARE(lineBreaks->count(), 2);
+        QCOMPARE(lineBreaks->itemText(1), QStringLiteral("Join the lines of a paragraph"));
         QVERIFY(!rig.toggle(QStringLiteral("Start Inklift at login"))->isChecked());
         QVERIFY(!rig.updateBoxShown());
         const BuildInfo build = BuildInfo::current();
@@ -136,6 +141,12 @@ private slots:
         rig.toggle(QStringLiteral("Show a notification after capture"))->click();
         QCOMPARE(rig.settings.showCaptureNotification(), false);
         QCOMPARE(rig.store.values.value(QStringLiteral("showCaptureNotification")), QStringLiteral("false"));
+        rig.toggle(QStringLiteral("Read QR codes and barcodes"))->click();
+        QCOMPARE(rig.settings.readCodes(), false);
+        QCOMPARE(rig.store.values.value(QStringLiteral("readCodes")), QStringLiteral("false"));
+        QTest::keyClick(rig.child<QComboBox>(QStringLiteral("lineBreaks")), Qt::Key_Down);
+        QCOMPARE(rig.settings.lineBreaks(), LineBreaks::JoinParagraphLines);
+        QCOMPARE(rig.store.values.value(QStringLiteral("lineBreaks")), QStringLiteral("joinParagraphLines"));
 
         auto *limit = rig.child<QComboBox>(QStringLiteral("historyLimit"));
         QTest::keyClick(limit, Qt::Key_Up);

@@ -78,7 +78,7 @@ struct MenuRig : UiRig {
     }
 };
 
-const QStringList kTop = {"Capture Text", "---"};
+const QStringList kTop = {"Capture Text", "~Capture Same Area", "---"};
 const QStringList kCommands = {"~Show Captured Text", "Extract from Image...", "Extract from Clipboard", "---"};
 const QStringList kBottom = {"Settings", "Quit Inklift"};
 const QString kRowCommands = QStringLiteral("> Copy|Delete");
@@ -113,7 +113,7 @@ private slots:
             << kTop + recent + recentRows(6, 5) + QStringList{"View All (6)", "---"} + kCommands + clear + kBottom;
 
         // Popped up here: one row per capture, and the key equivalents.
-        const QStringList top = {"Capture Text | Super+Shift+C", "---"};
+        const QStringList top = {"Capture Text | Super+Shift+C", "~Capture Same Area", "---"};
         const QStringList bottom = {"Settings", "Quit Inklift | Ctrl+Q"};
         QTest::newRow("popup, empty history") << 0 << false << top + kCommands + bottom;
         QTest::newRow("popup, six entries")
@@ -166,7 +166,7 @@ private slots:
         MenuRig rig;
         rig.addEntries(6);
         rig.rowMenu(1)->actions().at(1)->trigger();  // "Delete" on "entry 5"
-        QCOMPARE(rig.layout().mid(3, 10), recentRows(6, 1) + recentRows(4, 4));
+        QCOMPARE(rig.layout().mid(4, 10), recentRows(6, 1) + recentRows(4, 4));
         QVERIFY(!rig.item(QStringLiteral("View All (5)")));
     }
 
@@ -176,7 +176,7 @@ private slots:
         rig.capture.setCapturedText(QStringLiteral("entry 3"));
         rig.item(QStringLiteral("Clear History"))->trigger();
         QStringList expected = kTop + kCommands + kBottom;
-        expected[2] = QStringLiteral("Show Captured Text");
+        expected[3] = QStringLiteral("Show Captured Text");
         QCOMPARE(rig.layout(), expected);
     }
 
@@ -190,6 +190,23 @@ private slots:
         rig.capture.closeSelectionWindow();
         QTRY_VERIFY(!rig.capture.isCapturing());
         QVERIFY(rig.item(QStringLiteral("Capture Text"))->isEnabled());
+
+        // "Capture Same Area" waits for a first captured rectangle, and for the run that reads it.
+        const auto sameArea = [&rig] { return rig.item(QStringLiteral("Capture Same Area")); };
+        QVERIFY(!sameArea()->isEnabled());
+        rig.item(QStringLiteral("Capture Text"))->trigger();
+        QTRY_VERIFY(rig.capture.selectionWindow());
+        rig.capture.captureScreenArea(QRectF(10, 10, 100, 40));
+        QTRY_VERIFY(!rig.capture.isCapturing());
+        QVERIFY(sameArea()->isEnabled());
+        sameArea()->trigger();
+        QTRY_COMPARE(rig.engine.images.size(), 2);
+        rig.item(QStringLiteral("Capture Text"))->trigger();
+        QTRY_VERIFY(rig.capture.selectionWindow());
+        QVERIFY(!sameArea()->isEnabled());
+        rig.capture.closeSelectionWindow();
+        QTRY_VERIFY(!rig.capture.isCapturing());
+        QVERIFY(sameArea()->isEnabled());
 
         QVERIFY(!rig.item(QStringLiteral("Show Captured Text"))->isEnabled());
         rig.capture.setCapturedText(QStringLiteral("Invoice"));
@@ -286,7 +303,7 @@ private slots:
         QVERIFY(std::abs(timeColour.lightness() - background.lightness()) <
                 std::abs(previewColour.lightness() - background.lightness()));
 
-        auto *action = qobject_cast<QWidgetAction *>(rig.menu.actions().at(3));
+        auto *action = qobject_cast<QWidgetAction *>(rig.menu.actions().at(4));
         QVERIFY(action && action->defaultWidget() == row);
         action->trigger();
         QCOMPARE(rig.clipboard.text, QStringLiteral("first line\nsecond\tline\nthird line"));
@@ -354,6 +371,7 @@ private slots:
         QTest::newRow("View All") << "View All (6)" << "history";
         QTest::newRow("Show Captured Text") << "Show Captured Text" << "text";
         QTest::newRow("Settings") << "Settings" << "settings";
+        QTest::newRow("Extract from Clipboard") << "Extract from Clipboard" << "clipboard";
     }
     void itemsRequestTheirWindows() {
         QFETCH(QString, item);
@@ -362,12 +380,14 @@ private slots:
         QSignalSpy showText(&rig.menu, &TrayMenu::showTextRequested);
         QSignalSpy showHistory(&rig.menu, &TrayMenu::showHistoryRequested);
         QSignalSpy settings(&rig.menu, &TrayMenu::settingsRequested);
+        QSignalSpy clipboard(&rig.menu, &TrayMenu::extractFromClipboardRequested);
         rig.addEntries(6);
         rig.capture.setCapturedText(QStringLiteral("entry 6"));
         rig.item(item)->trigger();
         QCOMPARE(showText.count(), request == QLatin1String("text") ? 1 : 0);
         QCOMPARE(showHistory.count(), request == QLatin1String("history") ? 1 : 0);
         QCOMPARE(settings.count(), request == QLatin1String("settings") ? 1 : 0);
+        QCOMPARE(clipboard.count(), request == QLatin1String("clipboard") ? 1 : 0);
     }
 
     void privacyPagesOfKnownDesktops_data() {

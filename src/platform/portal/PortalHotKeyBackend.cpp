@@ -133,7 +133,7 @@ HotKeyBackend::Registration PortalHotKeyBackend::registerHotKey(QKeyCombination 
 
 QList<PortalShortcut> PortalHotKeyBackend::wantedShortcuts() const {
     return {{kShortcutId,
-             {{QStringLiteral("description"), QStringLiteral("Capture Text")},
+             {{QStringLiteral("description"), tr("Capture Text")},
               {QStringLiteral("preferred_trigger"), m_binding->trigger}}}};
 }
 

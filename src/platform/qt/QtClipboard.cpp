@@ -31,7 +31,7 @@ QStringList QtClipboard::decodableMimeTypes() {
 }
 
 void QtClipboard::readImage(std::function<void(ImageRead)> done) {
-    ImageRead result = QStringLiteral("The clipboard holds no image.");
+    ImageRead result = QCoreApplication::translate("inklift::Clipboard", "The clipboard holds no image.");
     if (const QMimeData *data = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard)) {
         const QStringList decodable = decodableMimeTypes();
         for (const QString &mimeType : data->formats()) {
@@ -39,7 +39,8 @@ void QtClipboard::readImage(std::function<void(ImageRead)> done) {
                 continue;
             const QByteArray bytes = data->data(mimeType);
             if (bytes.size() > kMaxClipboardImageBytes) {
-                result = QStringLiteral("The clipboard image is larger than %1 MiB.").arg(kMaxClipboardImageBytes >> 20);
+                result = QCoreApplication::translate("inklift::Clipboard", "The clipboard image is larger than %1 MiB.")
+                             .arg(kMaxClipboardImageBytes >> 20);
                 break;
             }
             if (!bytes.isEmpty()) {

@@ -1074,7 +1074,8 @@ QList<PreparedPiece> prepareScreenImage(const QImage &image) {
     return preparation.pieces;
 }
 
-QList<PieceLine> joinPieceLines(const QList<PreparedPiece> &pieces, const std::vector<QList<PieceLine>> &pieceLines) {
+QList<PieceLine> joinPieceLines(const QList<PreparedPiece> &pieces, const std::vector<QList<PieceLine>> &pieceLines,
+                                QList<QList<PieceLine>> *parts) {
     QList<PieceLine> joined;
     int joinedLine = -1;  // the line of the last joined entry
     int joinedColumns = -1;
@@ -1086,9 +1087,13 @@ QList<PieceLine> joinPieceLines(const QList<PreparedPiece> &pieces, const std::v
             joinedColumns = pieces[i].columns;
             if (!continuesLine && !inSameColumns) {
                 joined.append({box, candidate});
+                if (parts)
+                    parts->append({{box, candidate}});
                 continue;
             }
             extendLine(joined.last(), {box, candidate}, continuesLine ? QLatin1Char(' ') : QLatin1Char('\n'));
+            if (parts)
+                parts->last().append({box, candidate});
             continuesLine = false;
         }
     }

@@ -67,7 +67,9 @@ using PieceLine = std::pair<QRectF, TextCandidate>;
 // `pieces[i]`): the parts of a line are joined with a space (a part that read as nothing adds
 // nothing), the lines of a text in columns become one line-feed-separated entry, column after
 // column, so that sorting the entries by height does not interleave the columns. Boxes are
-// united, confidences averaged over the characters.
-QList<PieceLine> joinPieceLines(const QList<PreparedPiece> &pieces, const std::vector<QList<PieceLine>> &pieceLines);
+// united, confidences averaged over the characters. With `parts`, also the lines each entry was
+// joined from (one list an entry).
+QList<PieceLine> joinPieceLines(const QList<PreparedPiece> &pieces, const std::vector<QList<PieceLine>> &pieceLines,
+                                QList<QList<PieceLine>> *parts = nullptr);
 
 }  // namespace inklift

@@ -509,14 +509,23 @@ struct TesseractTextEngine::Impl {
 
         const double width = image.width(), height = image.height();
         const QRectF bounds(0, 0, width, height);
+        const auto normalised = [&](const QRectF &pixels) {
+            const QRectF box = pixels.intersected(bounds);
+            return QRectF(box.x() / width, (height - box.bottom()) / height, box.width() / width, box.height() / height);
+        };
         QList<TextObservation> observations;
-        for (const auto &[pixelBox, candidate] : joinPieceLines(pieces, pieceLines)) {
-            const QRectF box = pixelBox.intersected(bounds);
-            if (box.height() < kMinimumTextHeight * height)
+        QList<QList<PieceLine>> parts;
+        const QList<PieceLine> lines = joinPieceLines(pieces, pieceLines, &parts);
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            const auto &[pixelBox, candidate] = lines[i];
+            if (pixelBox.intersected(bounds).height() < kMinimumTextHeight * height)
                 continue;
-            const QRectF normalised(box.x() / width, (height - box.bottom()) / height, box.width() / width,
-                                    box.height() / height);
-            observations.append({normalised, {candidate}});
+            TextObservation observation{normalised(pixelBox), {candidate}, {}};
+            if (parts[i].size() > 1) {
+                for (const auto &[partBox, partReading] : parts[i])
+                    observation.parts.append({normalised(partBox), partReading.string});
+            }
+            observations.append(observation);
         }
         return observations;
     }

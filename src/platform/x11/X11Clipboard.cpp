@@ -1,5 +1,6 @@
 #include "platform/x11/X11Clipboard.h"
 
+#include <QCoreApplication>
 #include <QSocketNotifier>
 #include <QTimer>
 
@@ -14,6 +15,11 @@
 
 namespace inklift {
 namespace {
+
+// Why no image was read, as the notification says it: in the interface's language.
+struct ClipboardTexts {
+    Q_DECLARE_TR_FUNCTIONS(inklift::Clipboard)
+};
 
 constexpr uint32_t kPieceWords = 256 * 1024;  // a property is read 1 MiB at a time
 constexpr int kMaxTargets = 1024;
@@ -39,7 +45,7 @@ public:
     void start() {
         m_connection = xcb_connect(nullptr, nullptr);
         if (xcb_connection_has_error(m_connection)) {
-            finish(QStringLiteral("The clipboard could not be read: there is no connection to the X server."));
+            finish(ClipboardTexts::tr("The clipboard could not be read: there is no connection to the X server."));
             return;
         }
         const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data;
@@ -56,11 +62,11 @@ public:
         connect(m_notifier, &QSocketNotifier::activated, this, &SelectionReader::handleEvents);
         m_answerTimer.setSingleShot(true);
         connect(&m_answerTimer, &QTimer::timeout, this, [this] {
-            finish(m_incremental ? QStringLiteral("The program that holds the clipboard stopped sending its image.")
-                                 : QStringLiteral("The program that holds the clipboard did not answer."));
+            finish(m_incremental ? ClipboardTexts::tr("The program that holds the clipboard stopped sending its image.")
+                                 : ClipboardTexts::tr("The program that holds the clipboard did not answer."));
         });
         QTimer::singleShot(m_limits.readTimeout, this, [this] {
-            finish(QStringLiteral("The program that holds the clipboard took more than %1 s to send its image.")
+            finish(ClipboardTexts::tr("The program that holds the clipboard took more than %1 s to send its image.")
                        .arg(m_limits.readTimeout.count() / 1000));
         });
         ask(m_targets);
@@ -97,7 +103,7 @@ private:
                 return;
         }
         if (xcb_connection_has_error(m_connection))
-            finish(QStringLiteral("The clipboard could not be read: the connection to the X server was lost."));
+            finish(ClipboardTexts::tr("The clipboard could not be read: the connection to the X server was lost."));
     }
 
     void answered(const xcb_selection_notify_event_t &event) {
@@ -105,7 +111,7 @@ private:
             return;
         m_answerTimer.stop();
         if (event.property == XCB_ATOM_NONE) {
-            finish(QStringLiteral("The clipboard holds no image."));
+            finish(ClipboardTexts::tr("The clipboard holds no image."));
             return;
         }
         if (m_asked == m_targets) {
@@ -162,7 +168,7 @@ private:
             }
         }
         if (!chosen) {
-            finish(QStringLiteral("The clipboard holds no image."));
+            finish(ClipboardTexts::tr("The clipboard holds no image."));
             return;
         }
         ask(*chosen);
@@ -178,7 +184,7 @@ private:
                 xcb_get_property(m_connection, 1, m_window, m_property, XCB_GET_PROPERTY_TYPE_ANY, offset, kPieceWords),
                 nullptr));
             if (!reply) {
-                finish(QStringLiteral("The clipboard could not be read: the X server refused the transfer."));
+                finish(ClipboardTexts::tr("The clipboard could not be read: the X server refused the transfer."));
                 return std::nullopt;
             }
             if (type)
@@ -186,7 +192,7 @@ private:
             const int length = xcb_get_property_value_length(reply.get());
             m_received += length;
             if (m_received > m_limits.maxBytes) {
-                finish(QStringLiteral("The clipboard image is larger than %1 MiB.").arg(m_limits.maxBytes >> 20));
+                finish(ClipboardTexts::tr("The clipboard image is larger than %1 MiB.").arg(m_limits.maxBytes >> 20));
                 return std::nullopt;
             }
             value.append(static_cast<const char *>(xcb_get_property_value(reply.get())), length);
