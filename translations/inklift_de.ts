@@ -112,6 +112,14 @@
         <source>Press %1 to capture text</source>
         <translation>Drücken Sie %1, um Text zu erfassen</translation>
     </message>
+    <message>
+        <source>Keep line breaks</source>
+        <translation>Zeilenumbrüche behalten</translation>
+    </message>
+    <message>
+        <source>Join lines</source>
+        <translation>Zeilen verbinden</translation>
+    </message>
 </context>
 <context>
     <name>inklift::Clipboard</name>
@@ -166,6 +174,16 @@
     <message>
         <source>The file could not be read as an image.</source>
         <translation>Die Datei konnte nicht als Bild gelesen werden.</translation>
+    </message>
+    <message>
+        <source>Extract from Image</source>
+        <extracomment>The title of the file chooser of &quot;Extract from Image...&quot;.</extracomment>
+        <translation>Aus Bild extrahieren</translation>
+    </message>
+    <message>
+        <source>Images</source>
+        <extracomment>The name of the file chooser&apos;s filter of every image type.</extracomment>
+        <translation>Bilder</translation>
     </message>
 </context>
 <context>
@@ -269,6 +287,10 @@
     <message>
         <source>No text was found in the selected area.</source>
         <translation>Im ausgewählten Bereich wurde kein Text gefunden.</translation>
+    </message>
+    <message>
+        <source>The screen changed since the last capture; select the area again.</source>
+        <translation>Der Bildschirm hat sich seit der letzten Erfassung geändert; wählen Sie den Bereich erneut aus.</translation>
     </message>
 </context>
 <context>
@@ -378,6 +400,26 @@
         <source>Changes could not be saved (%1); they hold until Inklift quits.</source>
         <translation>Änderungen konnten nicht gespeichert werden (%1); sie gelten, bis Inklift beendet wird.</translation>
     </message>
+    <message>
+        <source>Read QR codes and barcodes</source>
+        <translation>QR-Codes und Strichcodes lesen</translation>
+    </message>
+    <message>
+        <source>Line breaks:</source>
+        <translation>Zeilenumbrüche:</translation>
+    </message>
+    <message>
+        <source>Line breaks</source>
+        <translation>Zeilenumbrüche</translation>
+    </message>
+    <message>
+        <source>As on screen</source>
+        <translation>Wie auf dem Bildschirm</translation>
+    </message>
+    <message>
+        <source>Join the lines of a paragraph</source>
+        <translation>Zeilen eines Absatzes verbinden</translation>
+    </message>
 </context>
 <context>
     <name>inklift::ShortcutRecorderRow</name>
@@ -474,6 +516,10 @@
     <message>
         <source>View All (%1)</source>
         <translation>Alle anzeigen (%1)</translation>
+    </message>
+    <message>
+        <source>Capture Same Area</source>
+        <translation>Gleichen Bereich erfassen</translation>
     </message>
 </context>
 <context>

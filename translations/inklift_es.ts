@@ -112,6 +112,14 @@
         <source>Press %1 to capture text</source>
         <translation>Pulse %1 para capturar texto</translation>
     </message>
+    <message>
+        <source>Keep line breaks</source>
+        <translation>Mantener los saltos de línea</translation>
+    </message>
+    <message>
+        <source>Join lines</source>
+        <translation>Unir líneas</translation>
+    </message>
 </context>
 <context>
     <name>inklift::Clipboard</name>
@@ -166,6 +174,16 @@
     <message>
         <source>The file could not be read as an image.</source>
         <translation>No se pudo leer el archivo como imagen.</translation>
+    </message>
+    <message>
+        <source>Extract from Image</source>
+        <extracomment>The title of the file chooser of &quot;Extract from Image...&quot;.</extracomment>
+        <translation>Extraer de una imagen</translation>
+    </message>
+    <message>
+        <source>Images</source>
+        <extracomment>The name of the file chooser&apos;s filter of every image type.</extracomment>
+        <translation>Imágenes</translation>
     </message>
 </context>
 <context>
@@ -269,6 +287,10 @@
     <message>
         <source>No text was found in the selected area.</source>
         <translation>No se encontró texto en el área seleccionada.</translation>
+    </message>
+    <message>
+        <source>The screen changed since the last capture; select the area again.</source>
+        <translation>La pantalla cambió desde la última captura; seleccione el área de nuevo.</translation>
     </message>
 </context>
 <context>
@@ -378,6 +400,26 @@
         <source>Changes could not be saved (%1); they hold until Inklift quits.</source>
         <translation>No se pudieron guardar los cambios (%1); se mantienen hasta que se cierre Inklift.</translation>
     </message>
+    <message>
+        <source>Read QR codes and barcodes</source>
+        <translation>Leer códigos QR y de barras</translation>
+    </message>
+    <message>
+        <source>Line breaks:</source>
+        <translation>Saltos de línea:</translation>
+    </message>
+    <message>
+        <source>Line breaks</source>
+        <translation>Saltos de línea</translation>
+    </message>
+    <message>
+        <source>As on screen</source>
+        <translation>Como en la pantalla</translation>
+    </message>
+    <message>
+        <source>Join the lines of a paragraph</source>
+        <translation>Unir las líneas de un párrafo</translation>
+    </message>
 </context>
 <context>
     <name>inklift::ShortcutRecorderRow</name>
@@ -474,6 +516,10 @@
     <message>
         <source>View All (%1)</source>
         <translation>Ver todas (%1)</translation>
+    </message>
+    <message>
+        <source>Capture Same Area</source>
+        <translation>Capturar la misma área</translation>
     </message>
 </context>
 <context>

@@ -112,6 +112,14 @@
         <source>Press %1 to capture text</source>
         <translation>Appuyez sur %1 pour capturer du texte</translation>
     </message>
+    <message>
+        <source>Keep line breaks</source>
+        <translation>Garder les retours à la ligne</translation>
+    </message>
+    <message>
+        <source>Join lines</source>
+        <translation>Joindre les lignes</translation>
+    </message>
 </context>
 <context>
     <name>inklift::Clipboard</name>
@@ -166,6 +174,16 @@
     <message>
         <source>The file could not be read as an image.</source>
         <translation>Le fichier n’a pas pu être lu comme une image.</translation>
+    </message>
+    <message>
+        <source>Extract from Image</source>
+        <extracomment>The title of the file chooser of &quot;Extract from Image...&quot;.</extracomment>
+        <translation>Extraire d’une image</translation>
+    </message>
+    <message>
+        <source>Images</source>
+        <extracomment>The name of the file chooser&apos;s filter of every image type.</extracomment>
+        <translation>Images</translation>
     </message>
 </context>
 <context>
@@ -269,6 +287,10 @@
     <message>
         <source>No text was found in the selected area.</source>
         <translation>Aucun texte n’a été trouvé dans la zone sélectionnée.</translation>
+    </message>
+    <message>
+        <source>The screen changed since the last capture; select the area again.</source>
+        <translation>L’écran a changé depuis la dernière capture&#xa0;; sélectionnez de nouveau la zone.</translation>
     </message>
 </context>
 <context>
@@ -378,6 +400,26 @@
         <source>Changes could not be saved (%1); they hold until Inklift quits.</source>
         <translation>Les modifications n’ont pas pu être enregistrées (%1)&#xa0;; elles valent jusqu’à la fermeture d’Inklift.</translation>
     </message>
+    <message>
+        <source>Read QR codes and barcodes</source>
+        <translation>Lire les codes QR et les codes-barres</translation>
+    </message>
+    <message>
+        <source>Line breaks:</source>
+        <translation>Retours à la ligne&#xa0;:</translation>
+    </message>
+    <message>
+        <source>Line breaks</source>
+        <translation>Retours à la ligne</translation>
+    </message>
+    <message>
+        <source>As on screen</source>
+        <translation>Comme à l’écran</translation>
+    </message>
+    <message>
+        <source>Join the lines of a paragraph</source>
+        <translation>Joindre les lignes d’un paragraphe</translation>
+    </message>
 </context>
 <context>
     <name>inklift::ShortcutRecorderRow</name>
@@ -474,6 +516,10 @@
     <message>
         <source>View All (%1)</source>
         <translation>Tout afficher (%1)</translation>
+    </message>
+    <message>
+        <source>Capture Same Area</source>
+        <translation>Capturer la même zone</translation>
     </message>
 </context>
 <context>

@@ -111,6 +111,14 @@
         <source>Press %1 to capture text</source>
         <translation>%1 を押すとテキストをキャプチャできます</translation>
     </message>
+    <message>
+        <source>Keep line breaks</source>
+        <translation>改行を保持</translation>
+    </message>
+    <message>
+        <source>Join lines</source>
+        <translation>行を結合</translation>
+    </message>
 </context>
 <context>
     <name>inklift::Clipboard</name>
@@ -165,6 +173,16 @@
     <message>
         <source>The file could not be read as an image.</source>
         <translation>ファイルを画像として読み取れませんでした。</translation>
+    </message>
+    <message>
+        <source>Extract from Image</source>
+        <extracomment>The title of the file chooser of &quot;Extract from Image...&quot;.</extracomment>
+        <translation>画像から抽出</translation>
+    </message>
+    <message>
+        <source>Images</source>
+        <extracomment>The name of the file chooser&apos;s filter of every image type.</extracomment>
+        <translation>画像</translation>
     </message>
 </context>
 <context>
@@ -268,6 +286,10 @@
     <message>
         <source>No text was found in the selected area.</source>
         <translation>選択した範囲にテキストが見つかりませんでした。</translation>
+    </message>
+    <message>
+        <source>The screen changed since the last capture; select the area again.</source>
+        <translation>前回のキャプチャ以降に画面が変わりました。範囲をもう一度選択してください。</translation>
     </message>
 </context>
 <context>
@@ -377,6 +399,26 @@
         <source>Changes could not be saved (%1); they hold until Inklift quits.</source>
         <translation>変更を保存できませんでした (%1)。Inklift を終了するまでは有効です。</translation>
     </message>
+    <message>
+        <source>Read QR codes and barcodes</source>
+        <translation>QR コードとバーコードを読み取る</translation>
+    </message>
+    <message>
+        <source>Line breaks:</source>
+        <translation>改行:</translation>
+    </message>
+    <message>
+        <source>Line breaks</source>
+        <translation>改行</translation>
+    </message>
+    <message>
+        <source>As on screen</source>
+        <translation>画面と同じ</translation>
+    </message>
+    <message>
+        <source>Join the lines of a paragraph</source>
+        <translation>段落内の行を結合</translation>
+    </message>
 </context>
 <context>
     <name>inklift::ShortcutRecorderRow</name>
@@ -473,6 +515,10 @@
     <message>
         <source>View All (%1)</source>
         <translation>すべて表示 (%1)</translation>
+    </message>
+    <message>
+        <source>Capture Same Area</source>
+        <translation>同じ範囲をキャプチャ</translation>
     </message>
 </context>
 <context>

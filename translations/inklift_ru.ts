@@ -113,6 +113,14 @@
         <source>Press %1 to capture text</source>
         <translation>Для захвата текста нажмите %1</translation>
     </message>
+    <message>
+        <source>Keep line breaks</source>
+        <translation>Сохранить переносы строк</translation>
+    </message>
+    <message>
+        <source>Join lines</source>
+        <translation>Объединить строки</translation>
+    </message>
 </context>
 <context>
     <name>inklift::Clipboard</name>
@@ -167,6 +175,16 @@
     <message>
         <source>The file could not be read as an image.</source>
         <translation>Не удалось прочитать файл как изображение.</translation>
+    </message>
+    <message>
+        <source>Extract from Image</source>
+        <extracomment>The title of the file chooser of &quot;Extract from Image...&quot;.</extracomment>
+        <translation>Извлечь из изображения</translation>
+    </message>
+    <message>
+        <source>Images</source>
+        <extracomment>The name of the file chooser&apos;s filter of every image type.</extracomment>
+        <translation>Изображения</translation>
     </message>
 </context>
 <context>
@@ -270,6 +288,10 @@
     <message>
         <source>No text was found in the selected area.</source>
         <translation>В выбранной области не найден текст.</translation>
+    </message>
+    <message>
+        <source>The screen changed since the last capture; select the area again.</source>
+        <translation>Экран изменился после последнего захвата; выделите область заново.</translation>
     </message>
 </context>
 <context>
@@ -379,6 +401,26 @@
         <source>Changes could not be saved (%1); they hold until Inklift quits.</source>
         <translation>Не удалось сохранить изменения (%1); они действуют до завершения Inklift.</translation>
     </message>
+    <message>
+        <source>Read QR codes and barcodes</source>
+        <translation>Распознавать QR-коды и штрихкоды</translation>
+    </message>
+    <message>
+        <source>Line breaks:</source>
+        <translation>Переносы строк:</translation>
+    </message>
+    <message>
+        <source>Line breaks</source>
+        <translation>Переносы строк</translation>
+    </message>
+    <message>
+        <source>As on screen</source>
+        <translation>Как на экране</translation>
+    </message>
+    <message>
+        <source>Join the lines of a paragraph</source>
+        <translation>Объединять строки абзаца</translation>
+    </message>
 </context>
 <context>
     <name>inklift::ShortcutRecorderRow</name>
@@ -475,6 +517,10 @@
     <message>
         <source>View All (%1)</source>
         <translation>Показать все (%1)</translation>
+    </message>
+    <message>
+        <source>Capture Same Area</source>
+        <translation>Захватить ту же область</translation>
     </message>
 </context>
 <context>

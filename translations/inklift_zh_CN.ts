@@ -111,6 +111,14 @@
         <source>Press %1 to capture text</source>
         <translation>按 %1 捕获文本</translation>
     </message>
+    <message>
+        <source>Keep line breaks</source>
+        <translation>保留换行</translation>
+    </message>
+    <message>
+        <source>Join lines</source>
+        <translation>合并行</translation>
+    </message>
 </context>
 <context>
     <name>inklift::Clipboard</name>
@@ -165,6 +173,16 @@
     <message>
         <source>The file could not be read as an image.</source>
         <translation>无法将该文件读取为图像。</translation>
+    </message>
+    <message>
+        <source>Extract from Image</source>
+        <extracomment>The title of the file chooser of &quot;Extract from Image...&quot;.</extracomment>
+        <translation>从图像中提取</translation>
+    </message>
+    <message>
+        <source>Images</source>
+        <extracomment>The name of the file chooser&apos;s filter of every image type.</extracomment>
+        <translation>图像</translation>
     </message>
 </context>
 <context>
@@ -268,6 +286,10 @@
     <message>
         <source>No text was found in the selected area.</source>
         <translation>所选区域中未找到文本。</translation>
+    </message>
+    <message>
+        <source>The screen changed since the last capture; select the area again.</source>
+        <translation>自上次捕获以来屏幕已变化，请重新选择区域。</translation>
     </message>
 </context>
 <context>
@@ -377,6 +399,26 @@
         <source>Changes could not be saved (%1); they hold until Inklift quits.</source>
         <translation>无法保存更改（%1）；更改在 Inklift 退出前有效。</translation>
     </message>
+    <message>
+        <source>Read QR codes and barcodes</source>
+        <translation>读取二维码和条形码</translation>
+    </message>
+    <message>
+        <source>Line breaks:</source>
+        <translation>换行：</translation>
+    </message>
+    <message>
+        <source>Line breaks</source>
+        <translation>换行</translation>
+    </message>
+    <message>
+        <source>As on screen</source>
+        <translation>与屏幕上相同</translation>
+    </message>
+    <message>
+        <source>Join the lines of a paragraph</source>
+        <translation>合并段落中的行</translation>
+    </message>
 </context>
 <context>
     <name>inklift::ShortcutRecorderRow</name>
@@ -473,6 +515,10 @@
     <message>
         <source>View All (%1)</source>
         <translation>查看全部（%1）</translation>
+    </message>
+    <message>
+        <source>Capture Same Area</source>
+        <translation>捕获相同区域</translation>
     </message>
 </context>
 <context>

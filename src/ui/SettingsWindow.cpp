@@ -224,7 +224,7 @@ QWidget *SettingsWindow::makeCaptureSection() {
         m_showNotification->setToolTip(tr("This desktop has no notification service"));
     connect(m_showNotification, &QCheckBox::toggled, &m_settings, &SettingsManager::setShowCaptureNotification);
     rows->addWidget(m_showNotification);
-    m_readCodes = new QCheckBox(QStringLiteral("Read QR codes and barcodes"));
+    m_readCodes = new QCheckBox(tr("Read QR codes and barcodes"));
     connect(m_readCodes, &QCheckBox::toggled, &m_settings, &SettingsManager::setReadCodes);
     rows->addWidget(m_readCodes);
 
@@ -237,11 +237,13 @@ QWidget *SettingsWindow::makeCaptureSection() {
             [this](int index) { m_settings.setHistoryLimit(m_historyLimit->itemData(index).toLongLong()); });
     limitRow->addWidget(m_historyLimit);
     limitRow->addSpacing(16);
-    limitRow->addWidget(style::label(QStringLiteral("Line breaks:"), style::TextStyle::Body));
-    m_lineBreaks = makePicker(QStringLiteral("lineBreaks"), QStringLiteral("Line breaks"), 200);
-    m_lineBreaks->addItem(QStringLiteral("As on screen"), static_cast<int>(LineBreaks::AsOnScreen));
-    m_lineBreaks->addItem(QStringLiteral("Join the lines of a paragraph"),
+    limitRow->addWidget(style::label(tr("Line breaks:"), style::TextStyle::Body));
+    m_lineBreaks = makePicker(QStringLiteral("lineBreaks"), tr("Line breaks"), 200);
+    m_lineBreaks->addItem(tr("As on screen"), static_cast<int>(LineBreaks::AsOnScreen));
+    m_lineBreaks->addItem(tr("Join the lines of a paragraph"),
                           static_cast<int>(LineBreaks::JoinParagraphLines));
+    // Wider where the language's words for the choices need it.
+    m_lineBreaks->setFixedWidth(std::max(m_lineBreaks->minimumWidth(), m_lineBreaks->sizeHint().width()));
     connect(m_lineBreaks, &QComboBox::activated, this, [this](int index) {
         m_settings.setLineBreaks(static_cast<LineBreaks>(m_lineBreaks->itemData(index).toInt()));
     });

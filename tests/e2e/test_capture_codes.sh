@@ -12,19 +12,10 @@ convert -size 720x260 xc:white -font DejaVu-Sans -pointsize 28 -fill black \
 display -title code-slide -geometry +200+200 "$E2E_DIR/slide.png" &
 E2E_PIDS+=("$!")
 wait_until 10 window_shown code-slide
-read -r WX WY WW WH <<<"$(win_geom "$(window_named code-slide)")"
-
-capture_slide() {
-  log_mark
-  xdotool key super+shift+c
-  wait_until 5 overlay_shown || return 1
-  drag $((WX + 4)) $((WY + 4)) $((WX + WW - 4)) $((WY + WH - 4))
-  wait_log "✅ Text recognition successful" 30
-}
 clipboard_reads() { [ "$(clipboard_text)" = "$1" ]; }
 
 check "the app starts" app_start
-check "the slide is captured" capture_slide
+check "the slide is captured" capture_window code-slide
 check "the clipboard holds the link, an empty line and the text" \
   clipboard_reads "$LINK"$'\n\n'"Scan for the slides"$'\n'"Room 4.12 Tuesday"
 check "the log counts the code" wait_log "🔳 Found 1 codes"
@@ -34,7 +25,7 @@ app_stop
 
 printf 'readCodes=false\n' >>"$XDG_CONFIG_HOME/inklift/inklift.conf"
 check "the app starts with codes not read" app_start
-check "the slide is captured again" capture_slide
+check "the slide is captured again" capture_window code-slide
 check "the text holds no link" sh -c "! xclip -o -selection clipboard | grep -q 'example.org'"
 check "nothing is said of codes" [ "$(count_log '🔳')" = 0 ]
 

@@ -14,21 +14,12 @@ convert "$E2E_DIR/first.png" "$E2E_DIR/second.png" -append "$E2E_DIR/prose.png"
 display -title prose -geometry +200+150 "$E2E_DIR/prose.png" &
 E2E_PIDS+=("$!")
 wait_until 10 window_shown prose
-read -r WX WY WW WH <<<"$(win_geom "$(window_named prose)")"
-
-capture_area() {
-  log_mark
-  xdotool key super+shift+c
-  wait_until 5 overlay_shown || return 1
-  drag $((WX + 4)) $((WY + 4)) $((WX + WW - 4)) $((WY + WH - 4))
-  wait_log "✅ Text recognition successful" 30
-}
 clipboard_reads() { [ "$(clipboard_text)" = "$1" ]; }
 clipboard_lines() { clipboard_text | wc -l; }  # line feeds: one fewer than the lines
 
 check "the app starts" app_start
 TRAY=$(tray_icon)
-check "the prose is captured" capture_area
+check "the prose is captured" capture_window prose
 check "the screen's line breaks are kept by default" [ "$(clipboard_lines)" -ge 3 ]
 check "the tray menu opens" open_menu
 check "Show Captured Text is chosen" choose "Show Captured Text"
@@ -46,7 +37,7 @@ app_stop
 
 printf 'lineBreaks=joinParagraphLines\n' >>"$XDG_CONFIG_HOME/inklift/inklift.conf"
 check "the app starts with the lines of a paragraph joined" app_start
-check "the prose is captured again" capture_area
+check "the prose is captured again" capture_window prose
 check "the capture delivers each paragraph on one line" clipboard_reads "$FIRST"$'\n'"$SECOND"
 
 convert -size 640x200 xc:white -font DejaVu-Sans -pointsize 18 -fill black \
@@ -58,8 +49,7 @@ convert -size 640x200 xc:white -font DejaVu-Sans -pointsize 18 -fill black \
 display -title table -geometry +200+500 "$E2E_DIR/table.png" &
 E2E_PIDS+=("$!")
 wait_until 10 window_shown table
-read -r WX WY WW WH <<<"$(win_geom "$(window_named table)")"
-check "the table is captured" capture_area
+check "the table is captured" capture_window table
 check "the table comes row by row, its cells a tab apart" clipboard_reads \
   "Region"$'\t'"Orders"$'\t'"Revenue"$'\t'"Growth"$'\n'"Nordics"$'\t'"1,870"$'\t'"64,112"$'\t'"2.9%"$'\n'"Iberia"$'\t'"655"$'\t'"23,408"$'\t'"5.4%"$'\n'"Baltics"$'\t'"412"$'\t'"15,730"$'\t'"7.1%"
 

@@ -82,6 +82,12 @@ constexpr int kCyrillicLanguageMargin = 5;
 // few of the letters that tell the languages apart (ä, é, ñ…).
 constexpr int kLatinLanguageMargin = 5;
 
+// What an engine takes at most to read a grey image: its copies of the whole image, and this many
+// bytes for each pixel it reads. Tesseract crashes where one of its allocations fails, so engines
+// read side by side only where the memory for all of them can be had.
+constexpr qint64 kImageCopiesPerEngine = 1;
+constexpr qint64 kReadingBytesPerPixel = 2;
+
 using Engine = tesseract::TessBaseAPI;
 using ReadResult = std::variant<std::optional<LanguageReading>, RecognitionError>;
 
@@ -158,7 +164,7 @@ bool uprightBesideLevel(const std::vector<QRect> &boxes) {
 std::optional<std::pair<Layout, int>> layoutIn(Engine &engine, const QImage &gray, tesseract::PageSegMode mode) {
     const QRect image(QPoint(0, 0), gray.size());
     engine.SetPageSegMode(mode);
-    engine.SetImage(gray.constBits(), gray.width(), gray.height(), 1, static_cast<int>(gray.bytesPerLine()));
+    setEngineImage(engine, GrayPix(gray));
     const std::unique_ptr<tesseract::PageIterator> iterator(engine.AnalyseLayout());
     if (!iterator || iterator->Empty(tesseract::RIL_TEXTLINE)) {
         engine.Clear();
@@ -329,7 +335,7 @@ struct MultilingualReader::Impl {
     // Loading is CPU-bound and an engine loads its models one after the other, so engines load on
     // threads of their own.
     std::future<Loaded> startLoading(const QString &languages) const {
-        return std::async(std::launch::async, [this, languages] {
+        return onOwnThread([this, languages] {
             runTesseractSingleThreaded();
             return loadEngine(languages);
         });
@@ -353,6 +359,8 @@ struct MultilingualReader::Impl {
             if (!engines.count(languages))
                 missing.append(languages);
         }
+        if (!missing.isEmpty() && !memoryAvailable(missing.size() * kEngineLoadBytes))
+            return RecognitionError{QStringLiteral("There was not enough memory to load the language data")};
         if (missing.size() == 1 || loading == Loading::OneAfterAnother) {
             for (const QString &languages : missing) {
                 if (auto error = keep(languages, loadEngine(languages)))
@@ -393,9 +401,7 @@ struct MultilingualReader::Impl {
             const auto found = engines.find(languages);
             if (found == engines.end())
                 continue;
-            unloads.push_back(std::async(std::launch::async, [engine = std::move(found->second)]() mutable {
-                engine.reset();
-            }));
+            unloads.push_back(onOwnThread([engine = found->second.release()] { delete engine; }));
             engines.erase(found);
             recentlyUsed.removeOne(languages);
         }
@@ -432,14 +438,14 @@ struct MultilingualReader::Impl {
         const auto found = engineFor(languages);
         if (const auto *error = std::get_if<RecognitionError>(&found))
             return *error;
-        return readWith(*std::get<Engine *>(found), languages, gray, mode, area);
+        return readWith(*std::get<Engine *>(found), languages, GrayPix(gray), mode, area);
     }
 
     static std::variant<Reading, RecognitionError> readWith(Engine &engine, const QString &languages,
-                                                            const QImage &gray, tesseract::PageSegMode mode,
+                                                            const GrayPix &gray, tesseract::PageSegMode mode,
                                                             const std::optional<QRect> &area) {
         engine.SetPageSegMode(mode);
-        engine.SetImage(gray.constBits(), gray.width(), gray.height(), 1, static_cast<int>(gray.bytesPerLine()));
+        setEngineImage(engine, gray);
         if (area)
             engine.SetRectangle(area->x(), area->y(), area->width(), area->height());
         if (engine.Recognize(nullptr) != 0) {
@@ -488,16 +494,21 @@ struct MultilingualReader::Impl {
         // a copy of the part alone, and its boxes are moved back into the image.
         const QRect part = area ? area->intersected(gray.rect()) : gray.rect();
         const QImage partImage = part == gray.rect() ? gray : gray.copy(part);
-        const qsizetype together = readingsAtOnce(partImage);
+        const qsizetype together = std::min(readingsAtOnce(partImage), distinct.size());
+        const qint64 readPixels = qint64(partImage.width()) * partImage.height();
+        if (!memoryAvailable(together * (kReadingBytesPerPixel + kImageCopiesPerEngine) * readPixels))
+            throw std::bad_alloc();
+        // The engines copy the one image each reads.
+        const GrayPix image(partImage);
         std::vector<Reading> readings;
         std::optional<RecognitionError> failure;
         for (qsizetype first = 0; first < distinct.size(); first += together) {
             std::vector<std::future<std::variant<Reading, RecognitionError>>> runs;
             for (const QString &languages : distinct.mid(first, together)) {
                 markUsed(languages);
-                runs.push_back(std::async(std::launch::async, [&, engine = engines.at(languages).get(), languages] {
+                runs.push_back(onOwnThread([&, engine = engines.at(languages).get(), languages] {
                     runTesseractSingleThreaded();
-                    auto reading = readWith(*engine, languages, partImage, mode, std::nullopt);
+                    auto reading = readWith(*engine, languages, image, mode, std::nullopt);
                     if (auto *read = std::get_if<Reading>(&reading))
                         moveBoxes(*read, part.topLeft());
                     return reading;
