@@ -32,6 +32,9 @@ constexpr int kMinProbeLineHeight = 6;
 // Engines with several models kept loaded besides those of one model each: a user mostly reads
 // one or two scripts.
 constexpr int kKeptReadingEngines = 3;
+// The engines reading an image at once read at most this many pixels together (an 8K screen holds
+// 33 million).
+constexpr qint64 kPixelsReadAtOnce = 64'000'000;
 // The most confident languages on the start of the first lines that read the whole image: this
 // many, from the scripts of this many of the most confident. Two scripts, since the models of a
 // script other than the text's now and then read a short start more confidently; three languages
@@ -459,6 +462,25 @@ struct MultilingualReader::Impl {
         return reading;
     }
 
+    // How many engines read the image at once: each holds copies of the image and the words it
+    // finds while it reads, some 150 MB on a dense 8K screen, so the largest images are read by
+    // one engine after the other.
+    static qsizetype readingsAtOnce(const QImage &gray) {
+        const qint64 pixels = qint64(gray.width()) * gray.height();
+        return std::max<qsizetype>(1, kPixelsReadAtOnce / std::max<qint64>(1, pixels));
+    }
+
+    static void moveBoxes(Reading &reading, const QPoint &offset) {
+        if (offset.isNull())
+            return;
+        for (auto &[box, candidate] : reading.lines)
+            box.translate(offset);
+        for (LineWords &line : reading.words) {
+            for (RecognisedWord &word : line)
+                word.box.translate(offset);
+        }
+    }
+
     // The readings of the image (or the area of it) by each of the language lists, all at once on
     // threads of their own; the most confident first, the earlier list first among equals.
     std::variant<std::vector<Reading>, RecognitionError> readEach(const QStringList &languageLists,
@@ -469,28 +491,37 @@ struct MultilingualReader::Impl {
         // An engine reads on one thread at a time: a list named twice is read once.
         QStringList distinct = languageLists;
         distinct.removeDuplicates();
-        const qint64 readPixels = area ? qint64(area->width()) * area->height() : qint64(gray.width()) * gray.height();
-        if (!memoryAvailable(distinct.size() * (kReadingBytesPerPixel * readPixels +
-                                                kImageCopiesPerEngine * qint64(gray.width()) * gray.height())))
+        // An engine copies the whole image it is given, also to read a part of it: the engines read
+        // a copy of the part alone, and its boxes are moved back into the image.
+        const QRect part = area ? area->intersected(gray.rect()) : gray.rect();
+        const QImage partImage = part == gray.rect() ? gray : gray.copy(part);
+        const qsizetype together = std::min(readingsAtOnce(partImage), distinct.size());
+        const qint64 readPixels = qint64(partImage.width()) * partImage.height();
+        if (!memoryAvailable(together * (kReadingBytesPerPixel + kImageCopiesPerEngine) * readPixels))
             throw std::bad_alloc();
         // The engines copy the one image each reads.
-        const GrayPix image(gray);
-        std::vector<std::future<std::variant<Reading, RecognitionError>>> runs;
-        for (const QString &languages : distinct) {
-            markUsed(languages);
-            runs.push_back(onOwnThread([&, engine = engines.at(languages).get(), languages] {
-                runTesseractSingleThreaded();
-                return readWith(*engine, languages, image, mode, area);
-            }));
-        }
+        const GrayPix image(partImage);
         std::vector<Reading> readings;
         std::optional<RecognitionError> failure;
-        for (auto &run : runs) {
-            auto reading = run.get();
-            if (auto *error = std::get_if<RecognitionError>(&reading))
-                failure = std::move(*error);
-            else
-                readings.push_back(std::move(std::get<Reading>(reading)));
+        for (qsizetype first = 0; first < distinct.size(); first += together) {
+            std::vector<std::future<std::variant<Reading, RecognitionError>>> runs;
+            for (const QString &languages : distinct.mid(first, together)) {
+                markUsed(languages);
+                runs.push_back(onOwnThread([&, engine = engines.at(languages).get(), languages] {
+                    runTesseractSingleThreaded();
+                    auto reading = readWith(*engine, languages, image, mode, std::nullopt);
+                    if (auto *read = std::get_if<Reading>(&reading))
+                        moveBoxes(*read, part.topLeft());
+                    return reading;
+                }));
+            }
+            for (auto &run : runs) {
+                auto reading = run.get();
+                if (auto *error = std::get_if<RecognitionError>(&reading))
+                    failure = std::move(*error);
+                else
+                    readings.push_back(std::move(std::get<Reading>(reading)));
+            }
         }
         if (failure)
             return *failure;
@@ -743,6 +774,13 @@ struct MultilingualReader::Impl {
                 return takesEnglishsOpinion(c) || takesEnglishsLatinWords(c);
             });
         const QStringList readers = englishReadsBeside ? candidates + QStringList{english} : candidates;
+        // On the largest images the models that lost on the start of the lines make room for the
+        // readings; the few images that read poorly load them again.
+        if (readingsAtOnce(gray) == 1) {
+            QStringList losers = others;
+            losers.removeIf([&readers](const QString &languages) { return readers.contains(languages); });
+            unloadEngines(losers);
+        }
         auto read = readCandidates(readers, gray, layout.mode, englishReadsBeside);
         if (const auto *error = std::get_if<RecognitionError>(&read))
             return *error;

@@ -24,6 +24,7 @@
 #include <functional>
 #include <mutex>
 #include <new>
+#include <numeric>
 #include <optional>
 #include <shared_mutex>
 #include <system_error>
@@ -44,6 +45,11 @@ constexpr int kScreenDpi = 96;
 // Each engine holds about 10 MB, and a few more after long lines; more engines help only images
 // with many lines.
 constexpr int kMaxWorkers = 4;
+// An image of many lines (a full page) starts one more engine for each this many lines beyond
+// twice the workers' count, up to the processor count and this many engines in all; they load in
+// about a tenth of a second, read beside the workers and end with the image.
+constexpr int kLinesPerHelper = 6;
+constexpr int kMaxReadingEngines = 12;
 // Buffers from this size up get mappings of their own (see the constructor).
 constexpr int kOwnMappingSize = 1 << 20;
 // The models beyond the English engines are released once no recognition needed them this long.
@@ -357,6 +363,7 @@ struct TesseractTextEngine::Impl {
     int failedWorkers = 0;
     QString loadError;
     UserWordsFile userWords;
+    QString userWordsPath;  // while the workers are started
     std::deque<Job> jobs;
     std::vector<std::thread> workers;
     std::thread releaser;
@@ -366,7 +373,7 @@ struct TesseractTextEngine::Impl {
 
     bool loadingDone() const { return loadedWorkers + failedWorkers == workerCount; }
 
-    void workerMain(const QString &userWordsPath) {
+    void workerMain() {
         runTesseractSingleThreaded();
         auto loaded = loadEngine(tessdataDir, userWordsPath);
         std::unique_ptr<tesseract::TessBaseAPI> api;
@@ -380,8 +387,6 @@ struct TesseractTextEngine::Impl {
                 if (loadError.isEmpty())
                     loadError = std::get<QString>(loaded);
             }
-            if (loadingDone())
-                userWords.close();
         }
         changed.notify_all();
         if (!api)
@@ -411,10 +416,10 @@ struct TesseractTextEngine::Impl {
             loadError = QStringLiteral("There was not enough memory to load the English language data");
             return;
         }
-        const QString userWordsPath = userWords.write();
+        userWordsPath = userWords.write();
         for (int i = 0; i < workerCount; ++i) {
             try {
-                workers.emplace_back([this, userWordsPath] { workerMain(userWordsPath); });
+                workers.emplace_back([this] { workerMain(); });
             } catch (const std::system_error &error) {
                 // Counted as an engine that failed to load; the others do the work.
                 ++failedWorkers;
@@ -422,8 +427,48 @@ struct TesseractTextEngine::Impl {
                     loadError = QStringLiteral("No recognition thread could be started: %1").arg(error.what());
             }
         }
-        if (loadingDone())
-            userWords.close();
+    }
+
+    // A helper of one batch: loads an engine, reads queued jobs beside the workers until none is
+    // left, and ends. One that cannot load (or runs out of memory loading) leaves the jobs to the
+    // workers; the jobs catch their own failures.
+    void helperMain() {
+        runTesseractSingleThreaded();
+        try {
+            auto loaded = loadEngine(tessdataDir, userWordsPath);
+            auto *api = std::get_if<std::unique_ptr<tesseract::TessBaseAPI>>(&loaded);
+            if (!api)
+                return;
+            for (;;) {
+                Job job;
+                {
+                    std::lock_guard lock(mutex);
+                    if (jobs.empty())
+                        return;
+                    job = std::move(jobs.front());
+                    jobs.pop_front();
+                }
+                job(**api);
+                (*api)->Clear();
+            }
+        } catch (const std::bad_alloc &) {
+        }
+    }
+
+    // The helpers a batch of `jobCount` jobs starts (see kLinesPerHelper); as many as memory and
+    // the system let start.
+    std::vector<std::thread> startHelpers(int jobCount) {
+        const int engines = std::min({QThread::idealThreadCount(), kMaxReadingEngines,
+                                      workerCount + (jobCount - 2 * workerCount) / kLinesPerHelper});
+        std::vector<std::thread> helpers;
+        if (engines <= workerCount || !memoryAvailable((engines - workerCount) * kEngineLoadBytes))
+            return helpers;
+        try {
+            for (int i = workerCount; i < engines; ++i)
+                helpers.emplace_back([this] { helperMain(); });
+        } catch (const std::system_error &) {
+        }
+        return helpers;
     }
 
     // Ends the workers and their engines; true when they had been started (and the engine is not
@@ -479,8 +524,14 @@ struct TesseractTextEngine::Impl {
     std::variant<QList<TextObservation>, RecognitionError> readLines(const QImage &image) {
         const QList<PreparedPiece> pieces = prepareScreenImage(image);
         std::vector<std::optional<PieceReading>> readings(pieces.size());
+        // The largest pieces first, so that no engine starts a long line when the others are done.
+        std::vector<qsizetype> order(pieces.size());
+        std::iota(order.begin(), order.end(), 0);
+        std::stable_sort(order.begin(), order.end(), [&pieces](qsizetype a, qsizetype b) {
+            return pieces[a].image.sizeInBytes() > pieces[b].image.sizeInBytes();
+        });
         std::vector<Job> batch;
-        for (qsizetype i = 0; i < pieces.size(); ++i) {
+        for (const qsizetype i : order) {
             batch.emplace_back([&pieces, &readings, i](tesseract::TessBaseAPI &api) {
                 readings[i] = recognizePiece(api, pieces[i]);
             });
@@ -626,8 +677,13 @@ struct TesseractTextEngine::Impl {
             }
         }
         changed.notify_all();
-        std::unique_lock lock(mutex);
-        changed.wait(lock, [&remaining] { return remaining == 0; });
+        std::vector<std::thread> helpers = startHelpers(static_cast<int>(batch.size()));
+        {
+            std::unique_lock lock(mutex);
+            changed.wait(lock, [&remaining] { return remaining == 0; });
+        }
+        for (std::thread &helper : helpers)
+            helper.join();
         if (failure)
             std::rethrow_exception(failure);
     }
