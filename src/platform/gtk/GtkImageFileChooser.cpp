@@ -3,9 +3,10 @@
 
 #include "platform/gtk/GtkImageFileChooser.h"
 
+#include "platform/qt/RasterImageFormats.h"
+
 #include <QCoreApplication>
 #include <QFile>
-#include <QImageReader>
 
 namespace inklift {
 namespace {
@@ -36,7 +37,7 @@ void GtkImageFileChooser::chooseImageFile(const QString &startFolder, std::funct
     gtk_file_chooser_set_current_folder(chooser, QFile::encodeName(startFolder).constData());
     GtkFileFilter *images = gtk_file_filter_new();
     gtk_file_filter_set_name(images, imagesName.constData());
-    for (const QByteArray &mimeType : QImageReader::supportedMimeTypes())
+    for (const QByteArray &mimeType : rasterImageMimeTypes())
         gtk_file_filter_add_mime_type(images, mimeType.constData());
     gtk_file_chooser_add_filter(chooser, images);
     gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT);
