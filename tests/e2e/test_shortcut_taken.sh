@@ -56,12 +56,16 @@ xdotool mousemove $((lx + 120)) "$ly" click 1
 log_mark
 xdotool key ctrl+alt+k
 check "Ctrl+Alt+K is registered" wait_log "✅ Global shortcut registered successfully"
-check "Settings shows Ctrl+Alt+K" wait_until 5 settings_read "Ctrl+Alt+K"
+# OCR reads the l of "Ctrl" beside the + now and then as 1, i or 1l.
+CTRL_ALT_K='Ctr(l|1|i|1l)\+Alt\+K'
+settings_match() { settings_read "Capture" && tesseract "$E2E_DIR/settings-ocr.png" - 2>/dev/null | tr -s ' \n' ' ' | grep -qE -- "$1"; }
+menu_matches() { menu_fine_text | grep -qE -- "$1"; }
+check "Settings shows Ctrl+Alt+K" wait_until 5 settings_match "$CTRL_ALT_K"
 no_warning() { ! settings_read "Taken by another program"; }
 check "the warning is gone" no_warning
 xdotool key ctrl+Escape
 check "the menu opens again" open_menu
-check "the menu shows the new shortcut" menu_reads "Capture Text Ctrl+Alt+K"
+check "the menu shows the new shortcut" menu_matches "Capture Text $CTRL_ALT_K"
 xdotool key Escape
 
 TAKEN="Taken by another program"
