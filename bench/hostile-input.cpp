@@ -6,12 +6,16 @@
 //   extract-bytes PATH the bytes of PATH as a clipboard image (decoding, recognition)
 //   extract-clipboard - "Extract from Clipboard" on the X clipboard of $DISPLAY (reading it as the
 //                      app does on X11, decoding, recognition); prints how the read ended and when
+//   portal-file PATH   PATH as a desktop portal's screenshot answer (reading, decoding, and the
+//                      removal when it is the portal's new screenshot; its folder is listed first)
 
 #include "ProcessStatus.h"
 #include "core/Log.h"
 #include "platform/KeyValueStore.h"
 #include "platform/UrlOpener.h"
 #include "platform/curl/CurlHttpsFetcher.h"
+#include "platform/portal/PortalScreenshotFile.h"
+#include "platform/qt/ImageThreads.h"
 #include "platform/tesseract/TesseractTextEngine.h"
 #include "platform/x11/X11Clipboard.h"
 #include "ui/ImageExtraction.h"
@@ -19,6 +23,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHash>
 #include <QTimer>
@@ -92,7 +97,7 @@ int main(int argc, char *argv[]) {
     const QStringList arguments = QCoreApplication::arguments().mid(1);
     if (arguments.size() != 2) {
         std::fputs("usage: inklift-bench-hostile update-check URL | extract-file PATH | extract-bytes PATH | "
-                   "extract-clipboard -\n",
+                   "extract-clipboard - | portal-file PATH\n",
                    stderr);
         return 2;
     }
@@ -100,9 +105,17 @@ int main(int argc, char *argv[]) {
         // Long bodies are cut here only, to keep the table readable.
         std::printf("log %s\n", qPrintable(line.left(160)));
     });
+    inklift::startImageThreads();
     const QString &mode = arguments[0];
     if (mode == QLatin1String("update-check")) {
         runUpdateCheck(*application, arguments[1]);
+    } else if (mode == QLatin1String("portal-file")) {
+        const auto before = inklift::ScreenshotFolders::list({QFileInfo(arguments[1]).absolutePath()});
+        const auto image = inklift::takePortalScreenshot(arguments[1], before);
+        if (const auto *error = std::get_if<QString>(&image))
+            std::printf("log %s\n", qPrintable(*error));
+        std::printf("screenshot %s, file %s\n", std::holds_alternative<QImage>(image) ? "read" : "not read",
+                    QFileInfo::exists(arguments[1]) ? "kept" : "removed");
     } else {
         inklift::TesseractTextEngine engine;
         std::optional<QString> text;

@@ -13,6 +13,7 @@
 #include "core/CommandLine.h"
 #include "core/Log.h"
 #include "platform/posix/SystemWordList.h"
+#include "platform/qt/ImageThreads.h"
 #include "platform/tesseract/TesseractTextEngine.h"
 #include "platform/zxing/ZxingCodeReader.h"
 #include "ui/ImageExtraction.h"
@@ -71,6 +72,7 @@ int main(int argc, char *argv[]) {
         inklift::setVerboseLogging(true);
     QCoreApplication application(argc, argv);
     inklift::setLogSink(writeStderrLine);
+    inklift::startImageThreads();
 
     inklift::TesseractTextEngine engine;
     inklift::ZxingCodeReader zxingReader;
@@ -92,7 +94,9 @@ int main(int argc, char *argv[]) {
         }
         const std::optional<QImage> decoded = inklift::decodeExtractionImage(std::get<QByteArray>(bytes));
         if (!decoded) {
-            inklift::logLine("inklift-recognize: ", path, ": not a readable image (or cut off, damaged or too large)");
+            inklift::logLine("inklift-recognize: ", path,
+                             ": not a readable raster image (SVG and other vector images are not read), or cut off, "
+                             "damaged or too large");
             status = 1;
             continue;
         }

@@ -175,6 +175,16 @@
         <source>The file could not be read as an image.</source>
         <translation>Die Datei konnte nicht als Bild gelesen werden.</translation>
     </message>
+    <message>
+        <source>Extract from Image</source>
+        <extracomment>The title of the file chooser of &quot;Extract from Image...&quot;.</extracomment>
+        <translation>Aus Bild extrahieren</translation>
+    </message>
+    <message>
+        <source>Images</source>
+        <extracomment>The name of the file chooser&apos;s filter of every image type.</extracomment>
+        <translation>Bilder</translation>
+    </message>
 </context>
 <context>
     <name>inklift::InkliftApp</name>
@@ -392,7 +402,7 @@
     </message>
     <message>
         <source>Read QR codes and barcodes</source>
-        <translation>QR-Codes und Barcodes lesen</translation>
+        <translation>QR-Codes und Strichcodes lesen</translation>
     </message>
     <message>
         <source>Line breaks:</source>

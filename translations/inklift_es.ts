@@ -114,7 +114,7 @@
     </message>
     <message>
         <source>Keep line breaks</source>
-        <translation>Mantener saltos de línea</translation>
+        <translation>Mantener los saltos de línea</translation>
     </message>
     <message>
         <source>Join lines</source>
@@ -174,6 +174,16 @@
     <message>
         <source>The file could not be read as an image.</source>
         <translation>No se pudo leer el archivo como imagen.</translation>
+    </message>
+    <message>
+        <source>Extract from Image</source>
+        <extracomment>The title of the file chooser of &quot;Extract from Image...&quot;.</extracomment>
+        <translation>Extraer de una imagen</translation>
+    </message>
+    <message>
+        <source>Images</source>
+        <extracomment>The name of the file chooser&apos;s filter of every image type.</extracomment>
+        <translation>Imágenes</translation>
     </message>
 </context>
 <context>
@@ -404,7 +414,7 @@
     </message>
     <message>
         <source>As on screen</source>
-        <translation>Como en pantalla</translation>
+        <translation>Como en la pantalla</translation>
     </message>
     <message>
         <source>Join the lines of a paragraph</source>

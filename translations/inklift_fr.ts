@@ -175,6 +175,16 @@
         <source>The file could not be read as an image.</source>
         <translation>Le fichier n’a pas pu être lu comme une image.</translation>
     </message>
+    <message>
+        <source>Extract from Image</source>
+        <extracomment>The title of the file chooser of &quot;Extract from Image...&quot;.</extracomment>
+        <translation>Extraire d’une image</translation>
+    </message>
+    <message>
+        <source>Images</source>
+        <extracomment>The name of the file chooser&apos;s filter of every image type.</extracomment>
+        <translation>Images</translation>
+    </message>
 </context>
 <context>
     <name>inklift::InkliftApp</name>

@@ -174,6 +174,16 @@
         <source>The file could not be read as an image.</source>
         <translation>ファイルを画像として読み取れませんでした。</translation>
     </message>
+    <message>
+        <source>Extract from Image</source>
+        <extracomment>The title of the file chooser of &quot;Extract from Image...&quot;.</extracomment>
+        <translation>画像から抽出</translation>
+    </message>
+    <message>
+        <source>Images</source>
+        <extracomment>The name of the file chooser&apos;s filter of every image type.</extracomment>
+        <translation>画像</translation>
+    </message>
 </context>
 <context>
     <name>inklift::InkliftApp</name>
@@ -279,7 +289,7 @@
     </message>
     <message>
         <source>The screen changed since the last capture; select the area again.</source>
-        <translation>前回のキャプチャ以降に画面が変わりました。範囲を選び直してください。</translation>
+        <translation>前回のキャプチャ以降に画面が変わりました。範囲をもう一度選択してください。</translation>
     </message>
 </context>
 <context>
@@ -403,11 +413,11 @@
     </message>
     <message>
         <source>As on screen</source>
-        <translation>画面のとおり</translation>
+        <translation>画面と同じ</translation>
     </message>
     <message>
         <source>Join the lines of a paragraph</source>
-        <translation>段落の行を結合</translation>
+        <translation>段落内の行を結合</translation>
     </message>
 </context>
 <context>

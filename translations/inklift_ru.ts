@@ -176,6 +176,16 @@
         <source>The file could not be read as an image.</source>
         <translation>Не удалось прочитать файл как изображение.</translation>
     </message>
+    <message>
+        <source>Extract from Image</source>
+        <extracomment>The title of the file chooser of &quot;Extract from Image...&quot;.</extracomment>
+        <translation>Извлечь из изображения</translation>
+    </message>
+    <message>
+        <source>Images</source>
+        <extracomment>The name of the file chooser&apos;s filter of every image type.</extracomment>
+        <translation>Изображения</translation>
+    </message>
 </context>
 <context>
     <name>inklift::InkliftApp</name>
@@ -393,7 +403,7 @@
     </message>
     <message>
         <source>Read QR codes and barcodes</source>
-        <translation>Читать QR-коды и штрихкоды</translation>
+        <translation>Распознавать QR-коды и штрихкоды</translation>
     </message>
     <message>
         <source>Line breaks:</source>

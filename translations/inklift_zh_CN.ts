@@ -174,6 +174,16 @@
         <source>The file could not be read as an image.</source>
         <translation>无法将该文件读取为图像。</translation>
     </message>
+    <message>
+        <source>Extract from Image</source>
+        <extracomment>The title of the file chooser of &quot;Extract from Image...&quot;.</extracomment>
+        <translation>从图像中提取</translation>
+    </message>
+    <message>
+        <source>Images</source>
+        <extracomment>The name of the file chooser&apos;s filter of every image type.</extracomment>
+        <translation>图像</translation>
+    </message>
 </context>
 <context>
     <name>inklift::InkliftApp</name>
@@ -279,7 +289,7 @@
     </message>
     <message>
         <source>The screen changed since the last capture; select the area again.</source>
-        <translation>自上次捕获以来屏幕已更改，请重新选择区域。</translation>
+        <translation>自上次捕获以来屏幕已变化，请重新选择区域。</translation>
     </message>
 </context>
 <context>
@@ -403,7 +413,7 @@
     </message>
     <message>
         <source>As on screen</source>
-        <translation>与屏幕一致</translation>
+        <translation>与屏幕上相同</translation>
     </message>
     <message>
         <source>Join the lines of a paragraph</source>

@@ -3,7 +3,7 @@
 INKLIFT_BUILD_PACKAGES=(
   cmake ninja-build g++ pkg-config qt6-base-dev libtesseract-dev libleptonica-dev
   libxcb1-dev libxcb-keysyms1-dev libxcb-xkb-dev libxkbcommon-dev libxkbcommon-x11-dev libcanberra-dev
-  libcurl4-openssl-dev libzxing-dev qt6-tools-dev qt6-l10n-tools
+  libcurl4-openssl-dev libzxing-dev qt6-tools-dev qt6-l10n-tools libgtk-3-dev
 )
 INKLIFT_RUNTIME_PACKAGES=(
   tesseract-ocr-eng tesseract-ocr-osd
@@ -18,6 +18,8 @@ INKLIFT_TEST_PACKAGES=(
   picom xcompmgr dbus pulseaudio pulseaudio-utils sox tesseract-ocr openssl python3 perl qrencode python3-zxing-cpp
   fonts-dejavu-extra fonts-liberation2 fonts-noto-core fonts-noto-mono fonts-noto-cjk
   clang libclang-rt-14-dev appstream
+  # Qt's SVG plugin, as most desktops have it: the extraction tests prove SVG files are refused.
+  libqt6svg6
   sway xdg-desktop-portal xdg-desktop-portal-wlr xdg-desktop-portal-gtk pipewire qt6-wayland
   wl-clipboard grim foot inotify-tools libwayland-dev libglib2.0-bin gettext-base libgtk-3-common desktop-file-utils
   # Headless GNOME Shell and KWin sessions with their portals, their input helpers and a text window.

@@ -13,6 +13,7 @@
 #include "platform/freedesktop/DesktopTrayHost.h"
 #include "platform/portal/PortalHotKeyBackend.h"
 #include "platform/portal/PortalScreenGrabber.h"
+#include "platform/qt/ImageThreads.h"
 #include "platform/qt/IniFileStore.h"
 #include "platform/qt/QtClipboard.h"
 #include "platform/qt/QtScreens.h"
@@ -60,6 +61,13 @@ std::unique_ptr<ScreenGrabber> screenGrabberForSession() {
     return std::make_unique<X11ScreenGrabber>();
 }
 
+// KDE Plasma and LXQt draw Qt's file dialog as their own through their platform themes.
+bool isQtDesktop() {
+    const QStringList desktops = qEnvironmentVariable("XDG_CURRENT_DESKTOP").split(QLatin1Char(':'));
+    return desktops.contains(QLatin1String("KDE"), Qt::CaseInsensitive) ||
+           desktops.contains(QLatin1String("LXQt"), Qt::CaseInsensitive);
+}
+
 }  // namespace
 
 const QString InkliftApp::kCapturedTextWindow = QStringLiteral("captured-text");
@@ -70,6 +78,7 @@ InkliftApp::InkliftApp()
       m_hotKeyBackend(hotKeyBackendForSession()),
       m_settingsManager(std::make_unique<SettingsManager>(*m_store)),
       m_globalShortcutManager(std::make_unique<GlobalShortcutManager>(*m_settingsManager, *m_hotKeyBackend)) {
+    startImageThreads();
     connect(m_globalShortcutManager.get(), &GlobalShortcutManager::captureTriggered, this,
             [this] { m_screenCaptureManager->startCapture(); }, Qt::QueuedConnection);
     m_updateManager = std::make_unique<UpdateManager>(*m_store, m_urlOpener, m_httpsFetcher);
@@ -140,9 +149,15 @@ void InkliftApp::buildScenes() {
         waitForTray();
 }
 
+ImageFileChooser &InkliftApp::imageFileChooser() {
+    if (isQtDesktop())
+        return m_imageFileDialog;
+    return m_gtkImageFileChooser;
+}
+
 TrayMenu *InkliftApp::makeMenu(QWidget *parent) {
     auto *menu = new TrayMenu(*m_screenCaptureManager, *m_settingsManager, *m_globalShortcutManager, *m_updateManager,
-                              m_launcher, parent);
+                              m_launcher, imageFileChooser(), parent);
     connect(menu, &TrayMenu::showTextRequested, this, [this] { m_windows.openWindow(kCapturedTextWindow); });
     connect(menu, &TrayMenu::showHistoryRequested, this, [this] {
         if (auto *window = qobject_cast<CapturedTextWindow *>(m_windows.openWindow(kCapturedTextWindow)))
@@ -255,7 +270,7 @@ void InkliftApp::connectSessionBus(SessionBusService &service) {
     connect(&service, &SessionBusService::extractFromClipboardRequested, this, &InkliftApp::extractFromClipboard);
     // Queued: the file chooser waits for the person, and the call is answered first.
     connect(&service, &SessionBusService::extractFromImageRequested, this,
-            [this] { extractTextFromImageFile(*m_screenCaptureManager); }, Qt::QueuedConnection);
+            [this] { extractTextFromImageFile(*m_screenCaptureManager, imageFileChooser()); }, Qt::QueuedConnection);
     connect(&service, &SessionBusService::showSettingsRequested, this, [this] { m_windows.openWindow(kSettingsWindow); });
 }
 

@@ -4,9 +4,11 @@
 #include "overlay/ScreenSelectionPresenter.h"
 #include "platform/curl/CurlHttpsFetcher.h"
 #include "platform/qt/DesktopUrlOpener.h"
+#include "platform/gtk/GtkImageFileChooser.h"
 #include "platform/qt/DetachedProgramLauncher.h"
 #include "platform/posix/SystemWordList.h"
 #include "platform/zxing/ZxingCodeReader.h"
+#include "platform/qt/QtImageFileDialog.h"
 
 #include <QObject>
 #include <QSystemTrayIcon>
@@ -64,6 +66,9 @@ private:
     // The tray menu's items, answered by opening the windows they name: the tray icon's menu, and
     // the one behind the result window's menu button, which reaches them where no tray draws a menu.
     TrayMenu *makeMenu(QWidget *parent);
+    // The desktop's file chooser: Qt's, drawn by their platform themes, on the Qt desktops (KDE
+    // Plasma, LXQt); GTK's elsewhere.
+    ImageFileChooser &imageFileChooser();
     void extractFromClipboard();
     void showTrayIcon();
     void waitForTray();
@@ -74,6 +79,8 @@ private:
     DesktopUrlOpener m_urlOpener;
     CurlHttpsFetcher m_httpsFetcher;
     DetachedProgramLauncher m_launcher;
+    QtImageFileDialog m_imageFileDialog;
+    GtkImageFileChooser m_gtkImageFileChooser{m_imageFileDialog};
     std::unique_ptr<KeyValueStore> m_store;
     std::unique_ptr<HotKeyBackend> m_hotKeyBackend;
     std::unique_ptr<SettingsManager> m_settingsManager;

@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <memory>
+#include <new>
 
 namespace inklift {
 
@@ -264,15 +265,19 @@ void ScreenCaptureManager::recognizeText(quint64 run, const QImage &image) {
     CodeReader *codeReader = enabledCodeReader();
     const bool joined = m_settings.lineBreaks() == LineBreaks::JoinParagraphLines;
     m_recognitionThread.start([this, run, image, codeReader, joined] {
-        const auto reading = readCapturedImage(m_services.textEngine, codeReader, image);
         std::variant<LineRenderings, RecognitionError> result = RecognitionError{};
-        if (const auto *read = std::get_if<CapturedReading>(&reading)) {
-            const Dictionary &dictionary = m_services.dictionary;
-            const auto isWord = [&dictionary](const QString &word) { return dictionary.hasWord(word); };
-            result = LineRenderings{read->text(LineBreaks::AsOnScreen),
-                                    read->text(LineBreaks::JoinParagraphLines, isWord), joined};
-        } else {
-            result = std::get<RecognitionError>(reading);
+        try {
+            const auto reading = readCapturedImage(m_services.textEngine, codeReader, image);
+            if (const auto *read = std::get_if<CapturedReading>(&reading)) {
+                const Dictionary &dictionary = m_services.dictionary;
+                const auto isWord = [&dictionary](const QString &word) { return dictionary.hasWord(word); };
+                result = LineRenderings{read->text(LineBreaks::AsOnScreen),
+                                        read->text(LineBreaks::JoinParagraphLines, isWord), joined};
+            } else {
+                result = std::get<RecognitionError>(reading);
+            }
+        } catch (const std::bad_alloc &) {  // the code reader's, or the text's, not the engine's
+            result = RecognitionError{QStringLiteral("There was not enough memory to read the image")};
         }
         QMetaObject::invokeMethod(
             this,

@@ -24,10 +24,10 @@ public:
     virtual ~Clipboard() = default;
     // Replaces whatever the clipboard held by the plain text.
     virtual void setText(const QString &text) = 0;
-    // Asks for the clipboard's image in the first offered image type that Qt can decode, still
-    // encoded (decoding is left to the caller, which bounds its cost), and returns at once; `done`
-    // is called later on this thread. The bytes and the time the program holding the clipboard
-    // may take are bounded.
+    // Asks for the clipboard's image in the first offered raster image type that Qt can decode
+    // (never an SVG, see RasterImageFormats.h), still encoded (decoding is left to the caller,
+    // which bounds its cost), and returns at once; `done` is called later on this thread. The
+    // bytes and the time the program holding the clipboard may take are bounded.
     virtual void readImage(std::function<void(ImageRead)> done) = 0;
     // Grows each time the clipboard's content changes, whichever program changed it.
     virtual quint64 changeCount() const = 0;

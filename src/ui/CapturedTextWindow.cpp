@@ -55,6 +55,13 @@ QPushButton *smallButton(const QString &title) {
 
 constexpr int kCopiedShownMs = 1500;
 
+// A new title replaces a button's shortcut with the title's mnemonic: the key is set again.
+void retitle(QPushButton *button, const QString &title) {
+    const QKeySequence shortcut = button->shortcut();
+    button->setText(title);
+    button->setShortcut(shortcut);
+}
+
 // A copy button says "Copied" for a moment after each copy, at a width that holds both titles.
 void showCopied(QPushButton *button, const QString &title) {
     const QString copied = CapturedTextWindow::tr("Copied");
@@ -62,14 +69,14 @@ void showCopied(QPushButton *button, const QString &title) {
     const int textGrowth = metrics.horizontalAdvance(copied) - metrics.horizontalAdvance(title);
     if (button->text() == title && textGrowth > 0)
         button->setMinimumWidth(button->sizeHint().width() + textGrowth);
-    button->setText(copied);
+    retitle(button, copied);
     auto *restore = button->findChild<QTimer *>(QStringLiteral("copiedTimer"));
     if (!restore) {
         restore = new QTimer(button);
         restore->setObjectName(QStringLiteral("copiedTimer"));
         restore->setSingleShot(true);
         restore->setInterval(kCopiedShownMs);
-        QObject::connect(restore, &QTimer::timeout, button, [button, title] { button->setText(title); });
+        QObject::connect(restore, &QTimer::timeout, button, [button, title] { retitle(button, title); });
     }
     restore->start();
 }

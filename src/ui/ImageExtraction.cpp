@@ -5,18 +5,23 @@
 #include "capture/TextRecognition.h"
 #include "core/Log.h"
 #include "platform/Clipboard.h"
+#include "platform/ImageFileChooser.h"
 #include "platform/TextEngine.h"
 #include "platform/posix/RegularFile.h"
+#include "platform/qt/RasterImageFormats.h"
+#include "ui/DecoderWarningsSilenced.h"
 #include "ui/ImageCompleteness.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
-#include <QFileDialog>
+#include <QDir>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QPointer>
+#include <QStandardPaths>
 #include <QThreadPool>
 
-#include <mutex>
+#include <new>
 #include <utility>
 
 namespace inklift {
@@ -44,38 +49,6 @@ QThreadPool &extractionThread() {
     }();
     return *pool;
 }
-
-// While alive, the warnings that image decoders write for broken input (libpng, libjpeg) are
-// dropped on this thread: a bad image ends silently. Other threads' messages pass through.
-class DecoderWarningsSilenced {
-public:
-    DecoderWarningsSilenced() {
-        t_silenced = true;
-        std::lock_guard lock(s_mutex);
-        if (s_users++ == 0)
-            s_previous = qInstallMessageHandler(&DecoderWarningsSilenced::handle);
-    }
-    ~DecoderWarningsSilenced() {
-        t_silenced = false;
-        std::lock_guard lock(s_mutex);
-        if (--s_users == 0)
-            qInstallMessageHandler(s_previous);
-    }
-    DecoderWarningsSilenced(const DecoderWarningsSilenced &) = delete;
-    DecoderWarningsSilenced &operator=(const DecoderWarningsSilenced &) = delete;
-
-private:
-    static void handle(QtMsgType type, const QMessageLogContext &context, const QString &message) {
-        if (t_silenced)
-            return;
-        if (s_previous)
-            s_previous(type, context, message);
-    }
-    static inline thread_local bool t_silenced = false;
-    static inline std::mutex s_mutex;
-    static inline int s_users = 0;
-    static inline QtMessageHandler s_previous = nullptr;
-};
 
 // The text goes to the clipboard only if nothing newer than the extraction is there: what the
 // person copied meanwhile stays.
@@ -105,8 +78,14 @@ void runExtraction(ScreenCaptureManager &captureManager, ScreenCaptureManager::C
     TextEngine &engine = captureManager.textEngine();
     CodeReader *codeReader = captureManager.enabledCodeReader();
     QPointer<ScreenCaptureManager> manager(&captureManager);
-    extractionThread().start([&engine, codeReader, manager, clipboardAtStart, whyNothing, readText = std::move(readText)] {
-        const std::optional<QString> text = readText(engine, codeReader);
+    extractionThread().start([&engine, codeReader, manager, clipboardAtStart, whyNothing,
+                              readText = std::move(readText)] {
+        std::optional<QString> text;
+        try {
+            text = readText(engine, codeReader);
+        } catch (const std::bad_alloc &) {
+            logLine("Failed to process image: ", QStringLiteral("There was not enough memory to read it"));
+        }
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
             [manager, clipboardAtStart, text, whyNothing] {
@@ -133,6 +112,8 @@ std::optional<QImage> decodeExtractionImage(const QByteArray &bytes) {
     const DecoderWarningsSilenced silenced;
     QImageReader reader(&buffer);
     reader.setDecideFormatFromContent(true);
+    if (!isRasterImageFormat(reader.format()))
+        return std::nullopt;
     reader.setAutoTransform(true);
     reader.setAllocationLimit(kDecodeAllocationLimitMiB);
     const QSize size = reader.size().expandedTo(gifScreenSize(bytes));
@@ -201,25 +182,23 @@ void extractTextFromClipboard(ScreenCaptureManager &captureManager, Clipboard &c
     });
 }
 
-void extractTextFromImageFile(ScreenCaptureManager &captureManager) {
-    QFileDialog dialog;
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    QStringList imageTypes;
-    for (const QByteArray &mimeType : QImageReader::supportedMimeTypes())
-        imageTypes.append(QString::fromLatin1(mimeType));
-    dialog.setMimeTypeFilters(imageTypes);
-    // One entry that shows every image type at once, chosen by default.
-    QStringList patterns;
-    for (const QByteArray &suffix : QImageReader::supportedImageFormats())
-        patterns.append(QStringLiteral("*.") + QString::fromLatin1(suffix));
-    //: The name of the file chooser's filter of every image type. Keep "(%1)" in plain parentheses:
-    //: the chooser reads the file patterns from them.
-    const QString allImages = ImageExtraction::tr("Images (%1)").arg(patterns.join(QLatin1Char(' ')));
-    dialog.setNameFilters(QStringList{allImages} + dialog.nameFilters());
-    dialog.selectNameFilter(allImages);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return;
-    processImageFile(captureManager, dialog.selectedFiles().first());
+QString imageChooserStartFolder(const QString &lastFolder) {
+    for (const QString &folder : {lastFolder, QStandardPaths::writableLocation(QStandardPaths::PicturesLocation)}) {
+        if (!folder.isEmpty() && QFileInfo(folder).isDir())
+            return folder;
+    }
+    return QDir::homePath();
+}
+
+void extractTextFromImageFile(ScreenCaptureManager &captureManager, ImageFileChooser &chooser) {
+    // The folder of the last chosen file, for the rest of the session.
+    static QString lastFolder;
+    chooser.chooseImageFile(imageChooserStartFolder(lastFolder), [&captureManager](const QString &path) {
+        if (path.isEmpty())
+            return;
+        lastFolder = QFileInfo(path).absolutePath();
+        processImageFile(captureManager, path);
+    });
 }
 
 void processImageFile(ScreenCaptureManager &captureManager, const QString &path) {

@@ -11,6 +11,7 @@ namespace inklift {
 
 class Clipboard;
 class CodeReader;
+class ImageFileChooser;
 class ScreenCaptureManager;
 class TextEngine;
 
@@ -25,8 +26,11 @@ class TextEngine;
 // "Extract from Clipboard": takes the encoded image on the clipboard, read without waiting for the
 // program that holds it. Changes nothing when there is none, it cannot be had or it does not decode.
 void extractTextFromClipboard(ScreenCaptureManager &captureManager, Clipboard &clipboard);
-// "Extract from Image...": asks for one image file, then processes it.
-void extractTextFromImageFile(ScreenCaptureManager &captureManager);
+// "Extract from Image...": asks for one image file, then processes it. The chooser starts in the
+// folder of the file chosen last in this session, at first in the Pictures folder.
+void extractTextFromImageFile(ScreenCaptureManager &captureManager, ImageFileChooser &chooser);
+// The chooser's first folder: the last one if it is still a folder, else Pictures, else home.
+QString imageChooserStartFolder(const QString &lastFolder);
 // Reads, decodes, recognises and delivers one image file. A file that cannot be read (missing,
 // not a regular file, larger than kMaxImageFileBytes, ...) logs "Failed to process image: " and
 // the reason; a file that is not an image stops silently.
@@ -40,9 +44,10 @@ constexpr qint64 kMaxImageFileBytes = 256 * 1024 * 1024;
 
 // The bytes of an image file, or why it cannot be read (the reasons of `processImageFile`).
 std::variant<QByteArray, QString> readImageFile(const QString &path);
-// The image that encoded bytes hold, or nothing when they do not decode, are cut off or damaged,
-// or the image has more pixels than extraction accepts (refused before decoding, so a small file
-// that unpacks to gigabytes costs nothing).
+// The image that encoded bytes hold, or nothing when they do not decode, are not of a raster
+// format (an SVG, see RasterImageFormats.h), are cut off or damaged, or the image has more pixels
+// than extraction accepts (refused before decoding, so a small file that unpacks to gigabytes
+// costs nothing).
 std::optional<QImage> decodeExtractionImage(const QByteArray &bytes);
 // The text of the image with the extraction settings, after the payloads of its codes when a
 // `codeReader` is given, or nothing after logging "Failed to recognize text: " and the engine's

@@ -242,8 +242,8 @@ QWidget *SettingsWindow::makeCaptureSection() {
     m_lineBreaks->addItem(tr("As on screen"), static_cast<int>(LineBreaks::AsOnScreen));
     m_lineBreaks->addItem(tr("Join the lines of a paragraph"),
                           static_cast<int>(LineBreaks::JoinParagraphLines));
-    // As wide as its longest choice needs in the interface's language.
-    m_lineBreaks->setFixedWidth(std::max(200, m_lineBreaks->sizeHint().width()));
+    // Wider where the language's words for the choices need it.
+    m_lineBreaks->setFixedWidth(std::max(m_lineBreaks->minimumWidth(), m_lineBreaks->sizeHint().width()));
     connect(m_lineBreaks, &QComboBox::activated, this, [this](int index) {
         m_settings.setLineBreaks(static_cast<LineBreaks>(m_lineBreaks->itemData(index).toInt()));
     });

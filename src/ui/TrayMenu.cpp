@@ -146,13 +146,15 @@ private:
 };
 
 TrayMenu::TrayMenu(ScreenCaptureManager &captureManager, SettingsManager &settings, GlobalShortcutManager &shortcuts,
-                   UpdateManager &updates, ProgramLauncher &launcher, QWidget *parent)
+                   UpdateManager &updates, ProgramLauncher &launcher, ImageFileChooser &imageFileChooser,
+                   QWidget *parent)
     : QMenu(parent),
       m_captureManager(captureManager),
       m_settings(settings),
       m_shortcuts(shortcuts),
       m_updates(updates),
-      m_launcher(launcher) {
+      m_launcher(launcher),
+      m_imageFileChooser(imageFileChooser) {
     setTitle(QStringLiteral("Inklift"));
     connect(&captureManager, &ScreenCaptureManager::isCapturingChanged, this, &TrayMenu::scheduleRebuild);
     // A capture started by the hot key while the menu is open must not leave the menu over the overlay.
@@ -232,7 +234,7 @@ void TrayMenu::rebuild() {
                                 [this] { emit showTextRequested(); });
     showText->setEnabled(!m_captureManager.capturedText().isEmpty());
     addItem(glyphIcon(Glyph::Photo, glyphColor), tr("Extract from Image..."),
-            [this] { extractTextFromImageFile(m_captureManager); });
+            [this] { extractTextFromImageFile(m_captureManager, m_imageFileChooser); });
     addItem(glyphIcon(Glyph::Clipboard, glyphColor), tr("Extract from Clipboard"),
             [this] { emit extractFromClipboardRequested(); });
     addSeparator();

@@ -9,6 +9,7 @@
 namespace inklift {
 
 class GlobalShortcutManager;
+class ImageFileChooser;
 class ProgramLauncher;
 class RecentCaptureRow;
 class ScreenCaptureManager;
@@ -40,7 +41,8 @@ public:
     static inline const KeyboardShortcut kQuitShortcut{QStringLiteral("q"), ShortcutModifier::Control};
 
     TrayMenu(ScreenCaptureManager &captureManager, SettingsManager &settings, GlobalShortcutManager &shortcuts,
-             UpdateManager &updates, ProgramLauncher &launcher, QWidget *parent = nullptr);
+             UpdateManager &updates, ProgramLauncher &launcher, ImageFileChooser &imageFileChooser,
+             QWidget *parent = nullptr);
 
     // Whether a StatusNotifierItem host shows the menu; false (the default) when it pops up here.
     void setExportedToHost(bool exported);
@@ -81,6 +83,7 @@ private:
     GlobalShortcutManager &m_shortcuts;
     UpdateManager &m_updates;
     ProgramLauncher &m_launcher;
+    ImageFileChooser &m_imageFileChooser;
     bool m_exportedToHost = false;
     bool m_rebuildPending = false;
     QAction *m_captureItem = nullptr;

@@ -32,6 +32,7 @@ QString pasted(const QStringList &extra = {}) {
     return QString::fromUtf8(xclip.readAllStandardOutput());
 }
 
+// Dark text on white, 520 x 80 pixels.
 QImage labelImage(const QString &text) {
     QImage image(520, 80, QImage::Format_RGB32);
     image.fill(Qt::white);
@@ -180,14 +181,29 @@ private slots:
         copier.waitForFinished();
     }
 
-    void textOnTheClipboardIsNoImage() {
+    // Text is no image, and neither is an SVG: its renderer would read the image it names.
+    void clipboardWithoutRasterImageIsNoImage_data() {
+        QTest::addColumn<QString>("mimeType");
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("text") << QStringLiteral("UTF8_STRING") << QByteArray("Invoice 4711 paid\n");
+        QTest::newRow("SVG naming another image") << QStringLiteral("image/svg+xml") << QByteArray("svg");
+    }
+    void clipboardWithoutRasterImageIsNoImage() {
+        QFETCH(QString, mimeType);
+        QFETCH(QByteArray, content);
         QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("note.txt"));
-        QFile note(path);
-        QVERIFY(note.open(QIODevice::WriteOnly));
-        note.write("Invoice 4711 paid\n");
-        note.close();
-        QVERIFY(offer(path, QStringLiteral("UTF8_STRING")));
+        if (content == "svg") {
+            QVERIFY(labelImage(QStringLiteral("Private 9911")).save(dir.filePath(QStringLiteral("secret.png"))));
+            content = "<svg xmlns='http://www.w3.org/2000/svg' xmlns:xlink='http://www.w3.org/1999/xlink' "
+                      "width='520' height='80'><image width='520' height='80' xlink:href='" +
+                      QFile::encodeName(dir.filePath(QStringLiteral("secret.png"))) + "'/></svg>";
+        }
+        const QString path = dir.filePath(QStringLiteral("offered"));
+        QFile offered(path);
+        QVERIFY(offered.open(QIODevice::WriteOnly));
+        offered.write(content);
+        offered.close();
+        QVERIFY(offer(path, mimeType));
 
         ScreenCaptureManager manager(settings, sound, {grabber, engine, clipboard, overlay, codeReader, wordList});
         LogCapture log;
@@ -201,7 +217,7 @@ private slots:
         QCOMPARE(textRead.size(), 0);
         QCOMPARE(manager.capturedText(), QString());
         QCOMPARE(manager.captureHistory().size(), 0);
-        QCOMPARE(pasted(), QStringLiteral("Invoice 4711 paid\n"));
+        QCOMPARE(pasted({"-t", mimeType}).toUtf8(), content);
         QCOMPARE(log.lines(), QStringList());
     }
 };

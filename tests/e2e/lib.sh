@@ -4,8 +4,11 @@ set -u
 
 E2E_DIR=$(mktemp -d /tmp/inklift-e2e.XXXXXX)
 E2E_FOLDERS=("$E2E_DIR")  # removed by the cleanup
-export XDG_CONFIG_HOME="$E2E_DIR/config" XDG_CACHE_HOME="$E2E_DIR/cache"
-mkdir -p "$XDG_CONFIG_HOME/inklift" "$XDG_CACHE_HOME"
+# The GTK file chooser keeps the files chosen in XDG_DATA_HOME; the second line keeps it from
+# starting the desktop's file system, volume, settings and accessibility services on the bus.
+export XDG_CONFIG_HOME="$E2E_DIR/config" XDG_CACHE_HOME="$E2E_DIR/cache" XDG_DATA_HOME="$E2E_DIR/data"
+export GIO_USE_VFS=local GIO_USE_VOLUME_MONITOR=unix GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1
+mkdir -p "$XDG_CONFIG_HOME/inklift" "$XDG_CACHE_HOME" "$XDG_DATA_HOME"
 # A check was just made, so the app's launch-time update check stays off the network. A test of
 # the update check itself removes this line or points the build at a local feed.
 printf '[General]\nlastUpdateCheck=%s\n' "$(date -Iseconds)" >"$XDG_CONFIG_HOME/inklift/inklift.conf"
@@ -213,6 +216,25 @@ drag() {
 
 clipboard_text() { xclip -o -selection clipboard 2>/dev/null; }
 
+# type_into_file_chooser WINDOW PATH [FILE] : types the path into the file chooser's location
+# field and presses Return until the chooser closes, or for the path of a folder until it lists
+# FILE of that folder (the field completes the path as it is typed, and takes Return once it has
+# caught up)
+type_into_file_chooser() {
+  xdotool windowactivate --sync "$1" 2>/dev/null
+  xdotool key ctrl+l sleep 0.3 key ctrl+a type --delay 5 "$2"
+  local try
+  for try in 1 2 3 4 5; do
+    xdotool key Return
+    if [ $# -gt 2 ]; then
+      wait_until 10 window_has "$1" "$3" && return 0
+    else
+      wait_until 1 sh -c '! xwininfo -id "$1" 2>/dev/null | grep -q IsViewable' _ "$1" && return 0
+    fi
+  done
+  return 1
+}
+
 # capture_window NAME : the capture shortcut and a drag over the whole of window NAME, then waits
 # for the capture's text
 capture_window() {
@@ -279,14 +301,18 @@ lines_of() {
     END { flush() }'
 }
 # menu_reads "TEXT" : a line of the open menu reads TEXT, key equivalent included (read finer than
-# lines_of reads, which tells the small "+" apart from a "t")
+# lines_of reads, which tells the small "+" apart from a "t"; the menu is read enlarged smoothly and
+# by whole pixels, since either may take the "l" of "Ctrl" for an "i")
 menu_reads() { menu_fine_text | grep -qF -- "$1"; }
 menu_fine_text() {
   read -r x y w h <<<"$(win_geom "$(popup_window)")"
   [ -n "$w" ] || return 1
-  import -window root -crop "${w}x${h}+${x}+${y}" +repage "$E2E_DIR/fine.png" 2>/dev/null &&
-    convert "$E2E_DIR/fine.png" -resize 300% "$E2E_DIR/fine-ocr.png" &&
-    tesseract "$E2E_DIR/fine-ocr.png" - --psm 6 2>/dev/null | tr -s ' '
+  import -window root -crop "${w}x${h}+${x}+${y}" +repage "$E2E_DIR/fine.png" 2>/dev/null || return 1
+  local enlarge
+  for enlarge in -resize -scale; do
+    convert "$E2E_DIR/fine.png" "$enlarge" 300% "$E2E_DIR/fine-ocr.png" &&
+      tesseract "$E2E_DIR/fine-ocr.png" - --psm 6 2>/dev/null | tr -s ' '
+  done
 }
 window_has() { lines_of "$1" | grep -qF -- "$2"; }
 # word_box WINDOW WORD : "LEFT TOP WIDTH HEIGHT" of the first word WORD that OCR reads in the

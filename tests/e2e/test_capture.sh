@@ -79,24 +79,28 @@ shot_root() { import -window root "$E2E_DIR/$1.png" 2>/dev/null; }
 pixel_at() { convert "$E2E_DIR/$1.png" -crop "1x1+$2+$3" -depth 8 txt:- | tail -1 | grep -o '#[0-9A-F]\{6\}'; }
 xdotool mousemove $((WX + 120)) $((WY + 20))
 check "a capture starts with the pointer over the text" start_capture
-# The overlay is drawn (its crosshair is white at the pointer) and its instructions have faded in:
-# two screenshots in a row are the same.
-overlay_settled() {
-  shot_root overlay-before && [ "$(pixel_at overlay-before $((WX + 126)) $((WY + 20)))" = "#FFFFFF" ] &&
-    shot_root overlay && [ "$(compare -metric AE "$E2E_DIR/overlay-before.png" "$E2E_DIR/overlay.png" null: 2>&1)" = 0 ]
-}
-check "the crosshair is at the pointer from the start" wait_until 5 overlay_settled
-check "its bar is one pixel thick: the row above is not white" [ "$(pixel_at overlay $((WX + 126)) $((WY + 19)))" != "#FFFFFF" ]
-check "  nor the row below" [ "$(pixel_at overlay $((WX + 126)) $((WY + 21)))" != "#FFFFFF" ]
 # read_in SHOT GEOMETRY : the text OCR reads in that part of a screenshot, enlarged
 read_in() {
   convert "$E2E_DIR/$1.png" -crop "$2" +repage -negate -resize 400% "$E2E_DIR/read.png" &&
     tesseract "$E2E_DIR/read.png" - --psm 6 2>/dev/null | tr -s ' \n' ' '
 }
-# shot_reads SHOT GEOMETRY TEXT : OCR reads TEXT there
-shot_reads() { read_in "$1" "$2" | grep -qF -- "$3"; }
-check "the instructions name Inklift" shot_reads overlay 600x200+660+0 "Inklift"
-check "the instructions say how to cancel" shot_reads overlay 600x200+660+0 "Press Esc or right-click to cancel"
+# shot_reads SHOT GEOMETRY TEXT : OCR reads TEXT there, spaces aside (it may read "In klift")
+shot_reads() { read_in "$1" "$2" | tr -d ' ' | grep -qF -- "${3// /}"; }
+# instructions_say TEXT : the instructions as last read hold TEXT (OCR's spaces left out: it reads
+# the title's letters apart now and then, "In klift")
+instructions_say() { tr -d ' ' <"$E2E_DIR/instructions.txt" | grep -qF -- "${1// /}"; }
+# The overlay is drawn and its instructions have faded in: a screenshot shows the crosshair white at
+# the pointer and the instructions read whole.
+overlay_drawn() {
+  shot_root overlay && [ "$(pixel_at overlay $((WX + 126)) $((WY + 20)))" = "#FFFFFF" ] &&
+    read_in overlay 600x200+660+0 >"$E2E_DIR/instructions.txt" &&
+    instructions_say "Inklift" && instructions_say "Press Esc or right-click to cancel"
+}
+check "the crosshair is at the pointer from the start, the instructions shown" wait_until 10 overlay_drawn
+check "its bar is one pixel thick: the row above is not white" [ "$(pixel_at overlay $((WX + 126)) $((WY + 19)))" != "#FFFFFF" ]
+check "  nor the row below" [ "$(pixel_at overlay $((WX + 126)) $((WY + 21)))" != "#FFFFFF" ]
+check "the instructions name Inklift" instructions_say "Inklift"
+check "the instructions say how to cancel" instructions_say "Press Esc or right-click to cancel"
 [ -n "${INKLIFT_SCREENSHOT_DIR:-}" ] && cp "$E2E_DIR/overlay.png" "$INKLIFT_SCREENSHOT_DIR/overlay-instructions.png"
 xdotool mousemove 500 2 mousedown 1 sleep 0.05 mousemove 700 30 sleep 0.05 mousemove 900 60
 # The label's yellow position line: under the selection (which ends at y 60), none above it.

@@ -34,6 +34,14 @@ status=$(run_headless "$OUT" "$ERR" "$INKLIFT_BIN/inklift-recognize" --extract)
 check "inklift-recognize without an image exits 2" test "$status" -eq 2
 check "and says so in one line" test "$(lines "$ERR")" -eq 1
 
+# An SVG is refused like any file that is no raster image, without a display too: its text would
+# need fonts (an abort without a word before), and the files it names are never opened.
+printf '%s' "<svg xmlns='http://www.w3.org/2000/svg' width='300' height='60'><text x='10' y='40'>Private 9911</text></svg>" \
+  >"$E2E_DIR/text.svg"
+status=$(run_headless "$OUT" "$ERR" "$INKLIFT_BIN/inklift-recognize" --extract "$E2E_DIR/text.svg")
+check "inklift-recognize refuses an SVG with status 1" test "$status" -eq 1
+check "and says so in one line" sh -c '[ "$(grep -c "" "$1")" -eq 1 ] && grep -q "text.svg: not a readable raster image" "$1"' _ "$ERR"
+
 # The manual pages are installed beside the programs and render without warnings.
 PREFIX="$E2E_DIR/prefix"
 cmake --install "$INKLIFT_BIN/.." --prefix "$PREFIX" >/dev/null

@@ -65,15 +65,10 @@ dialog_window() { xdotool search --onlyvisible --classname inklift 2>/dev/null |
       grep -q DIALOG && echo "$w"; done | head -1; }
 dialog_shown() { [ -n "$(dialog_window)" ]; }
 dialog_gone() { ! dialog_shown; }
-# type_path PATH : types the path into the open dialog's file name field and presses Return
-type_path() {
-  xdotool windowactivate --sync "$(dialog_window)" 2>/dev/null
-  xdotool key ctrl+a type --delay 5 "$1"
-  xdotool key Return
-}
 extract_file() {  # extract_file PATH : the whole "Extract from Image..." road for one file
   log_mark
-  choose_item "$(image_item)" && wait_until 10 dialog_shown && type_path "$1" && wait_until 5 dialog_gone
+  choose_item "$(image_item)" && wait_until 10 dialog_shown && type_into_file_chooser "$(dialog_window)" "$1" &&
+    wait_until 5 dialog_gone
 }
 nothing_printed() { [ -z "$(log_since_mark)" ] || { echo "printed: $(log_since_mark)"; return 1; }; }
 clipboard_is() { [ "$(clipboard_text)" = "$1" ]; }
@@ -104,8 +99,8 @@ check "with the file's line" notification_field_is 0 body "Invoice 4711 paid"
 # --- a directory typed into the dialog opens it instead of choosing it
 log_mark
 choose_item "$(image_item)" && wait_until 10 dialog_shown
-type_path "$IMAGES/folder"
-check "a typed directory is opened: the dialog lists its file" wait_until 20 window_has "$(dialog_window)" "Quarterly"
+check "a typed directory is opened: the dialog lists its file" \
+  type_into_file_chooser "$(dialog_window)" "$IMAGES/folder" "Quarterly"
 check "a typed directory leaves the dialog open" dialog_shown
 # The first Escape may only close the file name completer's popup.
 close_dialog() {
@@ -204,7 +199,7 @@ check "the app is still running" app_alive
 log_mark
 check "the entry's Extract from Image action is run" run_action extract-image
 check "  and the file dialog opens" wait_until 10 dialog_shown
-type_path "$IMAGES/invoice.png"
+type_into_file_chooser "$(dialog_window)" "$IMAGES/invoice.png"
 check "  whose file's text reaches the clipboard" wait_until 30 clipboard_is "Invoice 4711 paid"
 xclip -quiet -selection clipboard -t image/png -i "$IMAGES/clipboard.png" >/dev/null 2>&1 &
 E2E_PIDS+=("$!")

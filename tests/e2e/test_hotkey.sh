@@ -1,8 +1,9 @@
 #!/bin/bash
 # The global capture shortcut in the real app: the hot key in every lock state, a burst of presses,
 # a keyboard layout change, recording a new shortcut in the settings window, a combination that
-# another client holds, keys beyond letters and digits (Super+minus, Ctrl+Alt+Ö on a German layout)
-# and a key that cannot be a hot key, which is refused without being stored.
+# another client holds, keys beyond letters and digits (Super+minus, Ctrl+Alt+Ö on a German layout,
+# alone and beside a US one) and a key that cannot be a hot key, which is refused without being
+# stored.
 source "$(dirname "$0")/lib.sh"
 
 GRABKEY="$INKLIFT_BIN/grabkey"
@@ -31,7 +32,7 @@ with_lock() {
   xdotool key "$2"; wait_until 5 lock_is "$1" off
 }
 registered() { wait_log "✅ Global shortcut registered successfully"; }
-# stored KEY MODIFIERS : the settings file holds the shortcut (a key beyond plain ASCII in quotes)
+# stored KEY MODIFIERS : the settings file holds the shortcut (the key plain, or quoted where it must be)
 stored() {
   grep -qxF -e "captureShortcutKey=$1" -e "captureShortcutKey=\"$1\"" "$CONFIG" &&
     grep -qx "captureShortcutModifiers=$2" "$CONFIG"
@@ -177,6 +178,16 @@ done_in_sight() {
 }
 no_problem_shown() { ! settings_read "press another"; }
 check "  with no warning" no_problem_shown
+
+# --- Ö of a German layout beside a US one (xdotool selects the layout that has the key for the
+# press): recorded in the German layout, it is grabbed on its key, which the US layout uses too
+setxkbmap -layout us,de
+record ctrl+alt+shift+k
+wait_until 5 stored k 14
+record ctrl+alt+odiaeresis
+check "Ctrl+Alt+Ö of the second layout is stored" wait_until 5 stored ö 12
+check "  and registered" registered
+check "  on the key that has Ö in the second layout" held_by_app semicolon $((CONTROL | ALT))
 setxkbmap -layout us
 
 # --- a key that types a control character cannot be a hot key: refused without being stored,

@@ -42,6 +42,7 @@ start_app
 check "without a tray the result window opens" wait_until 15 sh -c '[ -n "$(xdotool search --onlyvisible --name "^Inklift - Captured Text$")" ]'
 check "it says there is no tray" wait_until 5 window_says "No system tray is running"
 check "it names the shortcut" window_says "Press Super+Shift+C to capture text"
+check "it points to no tray icon" window_lacks "Use the tray icon"
 check "the log says so once" [ "$(count_log 'No system tray is available')" = 1 ]
 [ -n "${INKLIFT_SCREENSHOT_DIR:-}" ] && import -window "$(result_window)" "$INKLIFT_SCREENSHOT_DIR/result-window-no-tray.png"
 # The menu button sits right of the "History" toggle (8 pixels of the toggle's padding, then 12 of
@@ -86,6 +87,8 @@ rig_start_tray 32
 check "the icon appears when the tray starts" wait_until 10 docked_icon
 check "the log says the icon is shown" wait_log "✅ System tray available; the icon is shown"
 check "the notice is gone" wait_until 5 window_lacks "No system tray is running"
+check "Clear empties the window" click_text "$(result_window)" "Clear"
+check "the hint points to the icon now" wait_until 5 window_says "Use the tray icon or press Super+Shift+C to capture text"
 read -r ix iy iw ih <<<"$(win_geom "$(docked_icon)")"
 xdotool mousemove $((ix + iw / 2)) $((iy + ih / 2)) click 1
 menu_shown() { [ "$(xdotool search --onlyvisible --classname inklift 2>/dev/null | wc -l)" -ge 3 ]; }

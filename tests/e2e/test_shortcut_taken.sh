@@ -43,7 +43,7 @@ settings_read() {
   read -r x y w h <<<"$(win_geom "$SETTINGS")"
   import -window root -crop "${w}x${h}+${x}+${y}" +repage "$E2E_DIR/settings.png" 2>/dev/null &&
     convert "$E2E_DIR/settings.png" -resize 300% "$E2E_DIR/settings-ocr.png" &&
-    tesseract "$E2E_DIR/settings-ocr.png" - 2>/dev/null | tr -s ' \n' ' ' | grep -qF -- "$1"
+    tesseract "$E2E_DIR/settings-ocr.png" - --psm 6 2>/dev/null | tr -s ' \n' ' ' | grep -qF -- "$1"
 }
 check "Settings shows the shortcut" settings_read "Super+Shift+C"
 check "and says it is taken" settings_read "Taken by another program"
@@ -56,16 +56,19 @@ xdotool mousemove $((lx + 120)) "$ly" click 1
 log_mark
 xdotool key ctrl+alt+k
 check "Ctrl+Alt+K is registered" wait_log "✅ Global shortcut registered successfully"
-# OCR reads the l of "Ctrl" beside the + now and then as 1, i or 1l.
-CTRL_ALT_K='Ctr(l|1|i|1l)\+Alt\+K'
-settings_match() { settings_read "Capture" && tesseract "$E2E_DIR/settings-ocr.png" - 2>/dev/null | tr -s ' \n' ' ' | grep -qE -- "$1"; }
-menu_matches() { menu_fine_text | grep -qE -- "$1"; }
-check "Settings shows Ctrl+Alt+K" wait_until 5 settings_match "$CTRL_ALT_K"
+# OCR reads the monospaced field's letters in either case now and then, and its l as an i or a 1
+# (or both).
+settings_shows_ctrl_alt_k() {
+  settings_read "" && tesseract "$E2E_DIR/settings-ocr.png" - 2>/dev/null | grep -qiE 'Ctr[li1]{1,2}\+Alt\+K'
+}
+check "Settings shows Ctrl+Alt+K" wait_until 5 settings_shows_ctrl_alt_k
 no_warning() { ! settings_read "Taken by another program"; }
 check "the warning is gone" no_warning
 xdotool key ctrl+Escape
 check "the menu opens again" open_menu
-check "the menu shows the new shortcut" menu_matches "Capture Text $CTRL_ALT_K"
+# The l of "Ctrl" beside the dimmed line under it is read as an i or a 1 now and then.
+menu_shows_the_new_shortcut() { menu_fine_text | grep -qE 'Capture Text Ctr[li1]{1,2}\+Alt\+K'; }
+check "the menu shows the new shortcut" menu_shows_the_new_shortcut
 xdotool key Escape
 
 TAKEN="Taken by another program"

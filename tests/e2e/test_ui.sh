@@ -7,6 +7,15 @@
 source "$(dirname "$0")/lib.sh"
 
 skip_update_check
+# The browser of this desktop records the addresses it is asked to open.
+OPENED="$E2E_DIR/opened-urls"
+mkdir -p "$XDG_DATA_HOME/applications"
+printf '#!/bin/sh\nprintf "%%s\\n" "$1" >>"%s"\n' "$OPENED" >"$E2E_DIR/browser"
+chmod +x "$E2E_DIR/browser"
+printf '[Desktop Entry]\nType=Application\nName=Recording browser\nExec=%s %%u\nMimeType=x-scheme-handler/https;\n' \
+  "$E2E_DIR/browser" >"$XDG_DATA_HOME/applications/recording-browser.desktop"
+printf '[Default Applications]\nx-scheme-handler/https=recording-browser.desktop\n' >"$XDG_CONFIG_HOME/mimeapps.list"
+last_search_is() { [ "$(tail -1 "$OPENED" 2>/dev/null | sed 's/.*[?&]q=//')" = "$1" ]; }
 
 menu_has() { menu_lines | grep -qF -- "$1"; }
 # menu_lacks PATTERN [SHOWN] : one OCR read of the open menu holds SHOWN (by default "Quit Inklift",
@@ -139,6 +148,33 @@ xdotool key ctrl+End
 xdotool type --delay 20 " edited"
 xdotool key ctrl+shift+c
 check "typing right after opening edits the text" wait_until 5 clipboard_is "${LINES[5]} edited"
+# The blue button's white title, in the row of "Captured Text": the button is found by its colour
+# and read with its colours turned round.
+read -r _ TITLE_Y <<<"$(position_of "$RESULT" "Captured Text")"
+button_reads() {
+  local box
+  read -r wx wy ww wh <<<"$(win_geom "$RESULT")"
+  import -window root -crop "${ww}x40+${wx}+$((TITLE_Y - 20))" +repage "$E2E_DIR/row.png" 2>/dev/null || return 1
+  box=$(convert "$E2E_DIR/row.png" -fill black -opaque white -fuzz 25% -fill white -opaque '#0060DF' \
+          -fuzz 0 -fill black +opaque white -trim -format '%wx%h%O' info:) || return 1
+  convert "$E2E_DIR/row.png" -crop "$box" +repage -colorspace Gray -negate -resize 400% "$E2E_DIR/button.png" &&
+    tesseract "$E2E_DIR/button.png" - --psm 7 2>/dev/null | grep -qF -- "$1"
+}
+# "Copy All", of which OCR may misread the two small l
+title_back() { button_reads "Copy A"; }
+xdotool key ctrl+shift+c
+check "Copy All says it copied" wait_until 3 button_reads "Copied"
+shot_window "$RESULT" result-window-copied
+check "then its title is back" wait_until 5 title_back
+# "Search" looks up the selection, else the whole text with its line breaks as spaces.
+xdotool key ctrl+shift+Left
+check "Search is clicked with a word selected" click_text "$RESULT" "Search"
+check "the selected word is searched" wait_until 10 last_search_is "edited"
+check "a click in the text ends the selection" click_text "$RESULT" "Parcel 55"
+xdotool key ctrl+End Return type --delay 20 "room B"
+check "Search is clicked without a selection" click_text "$RESULT" "Search"
+check "the whole text is searched, the line break as a space" \
+  wait_until 10 last_search_is "Parcel%2055%20arrives%20Friday%20edited%20room%20B"
 check "the History toggle is clicked" click_text "$RESULT" "History"
 check "the history panel lists the entries" wait_until 5 window_has "$RESULT" "Capture History"
 shot_window "$RESULT" result-window-history

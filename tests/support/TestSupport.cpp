@@ -8,10 +8,30 @@
 #include "core/Log.h"
 
 #include <QCoreApplication>
+#include <QFile>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <mutex>
 
 namespace inklift::test {
+
+PipeReleaser::PipeReleaser(const QString &path)
+    : m_path(QFile::encodeName(path)), m_thread([this] {
+          while (!m_stop) {
+              const int descriptor = ::open(m_path.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+              if (descriptor >= 0)
+                  ::close(descriptor);
+              std::this_thread::sleep_for(std::chrono::milliseconds(50));
+          }
+      }) {}
+
+PipeReleaser::~PipeReleaser() {
+    m_stop = true;
+    m_thread.join();
+}
 
 struct LogCapture::State {
     mutable std::mutex mutex;

@@ -4,6 +4,7 @@
 #include "overlay/ScreenSelectionPresenter.h"
 #include "platform/Clipboard.h"
 #include "platform/DesktopNotifications.h"
+#include "platform/ImageFileChooser.h"
 #include "platform/KeyValueStore.h"
 #include "platform/ProgramLauncher.h"
 #include "platform/ScreenGrabber.h"
@@ -20,11 +21,13 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <thread>
 
 namespace inklift::test {
 
@@ -71,6 +74,17 @@ class RecordingUrlOpener final : public UrlOpener {
 public:
     void open(const QUrl &url) override { opened.append(url); }
     QList<QUrl> opened;
+};
+
+// Records the folder each choice starts in and answers at once with `answer` (empty: none chosen).
+class ScriptedImageFileChooser final : public ImageFileChooser {
+public:
+    void chooseImageFile(const QString &startFolder, std::function<void(const QString &)> done) override {
+        startFolders.append(startFolder);
+        done(answer);
+    }
+    QStringList startFolders;
+    QString answer;
 };
 
 // Records the programs it is asked to start; starting always succeeds.
@@ -146,6 +160,22 @@ private:
 };
 
 TextObservation observation(const QString &text, float confidence, double lowerEdgeY);
+
+// Opens the named pipe for writing whenever a reader waits on it, and closes it at once, so that a
+// reader that opens the pipe gets to its end instead of waiting forever: a regression fails the
+// test instead of hanging it.
+class PipeReleaser {
+public:
+    explicit PipeReleaser(const QString &path);
+    ~PipeReleaser();
+    PipeReleaser(const PipeReleaser &) = delete;
+    PipeReleaser &operator=(const PipeReleaser &) = delete;
+
+private:
+    QByteArray m_path;
+    std::atomic<bool> m_stop = false;
+    std::thread m_thread;
+};
 
 // The exit code by which ctest shows a test program as skipped (its SKIP_RETURN_CODE).
 constexpr int kSkipExitCode = 77;

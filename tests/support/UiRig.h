@@ -22,6 +22,7 @@ namespace inklift::test {
 
 struct UiRig : CaptureServices {
     RecordingUrlOpener urlOpener;
+    ScriptedImageFileChooser imageFileChooser;
     FakeHotKeyBackend hotKeys;
     GlobalShortcutManager shortcuts{settings, hotKeys};
     std::unique_ptr<ScreenCaptureManager> captureManager = makeManager();

@@ -31,7 +31,7 @@ private slots:
         rig.grabber.screenImage = QImage(800, 600, QImage::Format_RGB32);
         rig.engine.observations = {observation(QStringLiteral("Invoice 4711"), 0.9f, 0.5)};
         RecordingLauncher launcher;
-        TrayMenu menu(rig.capture, rig.settings, rig.shortcuts, rig.updates, launcher);
+        TrayMenu menu(rig.capture, rig.settings, rig.shortcuts, rig.updates, launcher, rig.imageFileChooser);
         menu.setExportedToHost(false);
         QSystemTrayIcon tray;
         ReadingIndicator indicator(rig.capture, tray);

@@ -178,6 +178,11 @@ private slots:
         rig.click(QStringLiteral("Copied"));  // a second copy while it says so
         QTRY_COMPARE(rig.buttons(QStringLiteral("Copy All")).size(), 1);
         QVERIFY(rig.buttons(QStringLiteral("Copied")).isEmpty());
+        // Its key goes on working through both changes of title.
+        QVERIFY(QTest::qWaitForWindowActive(rig.window.get()));
+        rig.editor()->setPlainText(QStringLiteral("edited"));
+        QTest::keyClick(rig.editor(), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+        QTRY_COMPARE(rig.clipboard.text, QStringLiteral("edited"));  // a shortcut clicks after a flash
 
         rig.click(QStringLiteral("History"));
         rig.click(QStringLiteral("Copy"));

@@ -8,6 +8,7 @@
 #include "settings/SettingsManager.h"
 #include "sound/SoundManager.h"
 #include "support/TestSupport.h"
+#include "ui/DecoderWarningsSilenced.h"
 #include "ui/ImageExtraction.h"
 
 #include <QBuffer>
@@ -18,7 +19,10 @@
 #include <QtEndian>
 #include <QtTest>
 
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -189,6 +193,21 @@ public:
     QThread *thread = nullptr;
 };
 
+// The data in gzip's format, as a compressed SVG (.svgz) holds it.
+QByteArray gzipped(const QByteArray &data) {
+    const QByteArray deflated = qCompress(data, 9).mid(4 + 2).chopped(4);  // Qt's length, zlib's header and checksum
+    QByteArray trailer(8, '\0');
+    qToLittleEndian<quint32>(crc32(data), trailer.data());
+    qToLittleEndian<quint32>(quint32(data.size()), trailer.data() + 4);
+    return QByteArray("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03", 10) + deflated + trailer;
+}
+
+QByteArray svgNaming(const QString &reference) {
+    return "<svg xmlns='http://www.w3.org/2000/svg' xmlns:xlink='http://www.w3.org/1999/xlink' width='520' "
+           "height='90'><image width='520' height='90' xlink:href='" +
+           reference.toUtf8() + "'/></svg>";
+}
+
 QString writeFile(QTemporaryDir &dir, const QString &name, const QByteArray &bytes) {
     const QString path = dir.filePath(name);
     QFile file(path);
@@ -250,6 +269,127 @@ private slots:
         QCOMPARE(rig.outcomes, QStringList({"nothing: The clipboard image could not be read.",
                                             "nothing: The file could not be read as an image."}));
         QVERIFY(!rig.manager->isExtracting());
+    }
+
+    // The chooser starts in Pictures, then in the folder of the file chosen last, while it is one;
+    // a cancelled choice changes neither.
+    void imageChooserStartsInPicturesThenTheLastFolder() {
+        QTemporaryDir home;
+        const QString pictures = home.filePath(QStringLiteral("Bilder"));
+        const QString screenshots = home.filePath(QStringLiteral("shots"));
+        QVERIFY(QDir().mkpath(pictures) && QDir().mkpath(screenshots) && QDir().mkpath(home.filePath("config")));
+        QFile userDirs(home.filePath(QStringLiteral("config/user-dirs.dirs")));
+        QVERIFY(userDirs.open(QIODevice::WriteOnly));
+        userDirs.write("XDG_PICTURES_DIR=\"" + QFile::encodeName(pictures) + "\"\n");
+        userDirs.close();
+        const QByteArray configHome = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(QStringLiteral("config"))));
+        FakeTextEngine engine;
+        Rig rig(engine);
+        ScriptedImageFileChooser chooser;
+        chooser.answer = screenshots + QStringLiteral("/a.png");
+        QFile notAnImage(chooser.answer);
+        QVERIFY(notAnImage.open(QIODevice::WriteOnly) && notAnImage.write("not an image") > 0);
+        notAnImage.close();
+        extractTextFromImageFile(*rig.manager, chooser);
+        chooser.answer.clear();
+        extractTextFromImageFile(*rig.manager, chooser);
+        extractTextFromImageFile(*rig.manager, chooser);
+        QVERIFY(QDir(screenshots).removeRecursively());
+        extractTextFromImageFile(*rig.manager, chooser);
+        QVERIFY(QDir(pictures).removeRecursively());
+        extractTextFromImageFile(*rig.manager, chooser);
+        settle();
+        qputenv("XDG_CONFIG_HOME", configHome);
+        QCOMPARE(chooser.startFolders, QStringList({pictures, screenshots, screenshots, pictures, QDir::homePath()}));
+        QCOMPARE(rig.outcomes, QStringList{"nothing: The file could not be read as an image."});
+    }
+
+    // An SVG is never rendered: Qt's renderer opens the files the SVG names, and would wait
+    // forever on a named pipe or read another private image; and its text needs fonts, which a
+    // program without a display aborts for. From the clipboard and from a file it stops as any
+    // other non-image does, before recognition.
+    void svgImagesAreRefused_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("naming a named pipe") << "pipe";
+        QTest::newRow("naming another image") << "image";
+        QTest::newRow("naming another image by its file URL") << "file URL";
+        QTest::newRow("compressed, naming another image") << "compressed";
+        QTest::newRow("holding text") << "text";
+    }
+    void svgImagesAreRefused() {
+        QFETCH(QString, kind);
+        QTemporaryDir dir;
+        const QString pipe = dir.filePath(QStringLiteral("pipe.png"));
+        QCOMPARE(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        const PipeReleaser releaser(pipe);
+        const QString secret = writeFile(
+            dir, QStringLiteral("secret.png"), encode(textImage(QStringLiteral("Private 9911"), QStringLiteral("DejaVu Sans")), "png"));
+        QByteArray svg;
+        if (kind == QLatin1String("pipe"))
+            svg = svgNaming(pipe);
+        else if (kind == QLatin1String("image"))
+            svg = svgNaming(secret);
+        else if (kind == QLatin1String("file URL"))
+            svg = svgNaming(QUrl::fromLocalFile(secret).toString());
+        else if (kind == QLatin1String("compressed"))
+            svg = gzipped(svgNaming(secret));
+        else
+            svg = "<svg xmlns='http://www.w3.org/2000/svg' width='520' height='90'><rect width='520' height='90' "
+                  "fill='white'/><text x='20' y='55' font-size='34'>Private 9911</text></svg>";
+        FakeTextEngine engine;
+        Rig rig(engine);
+        rig.clipboard.clipboardImage = EncodedImage{svg, QStringLiteral("image/svg+xml")};
+        extractTextFromClipboard(*rig.manager, rig.clipboard);
+        settle();
+        processImageFile(*rig.manager, writeFile(dir, QStringLiteral("drawing.svg"), svg));
+        settle();
+        QCOMPARE(engine.images.size(), 0);
+        rig.expectUnchanged();
+        QCOMPARE(rig.outcomes, QStringList({"nothing: The clipboard image could not be read.",
+                                            "nothing: The file could not be read as an image."}));
+    }
+
+    // The silencer drops the decoders' warnings on its own thread, and lets critical and fatal
+    // messages through: a program that aborts says why.
+    void decoderSilencerPassesCriticalAndFatalMessages() {
+        static QStringList received;
+        received.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext &, const QString &message) { received.append(message); });
+        {
+            const DecoderWarningsSilenced silenced;
+            qWarning("libpng warning: bad chunk");
+            qCritical("critical message");
+        }
+        qWarning("warning after the decoding");
+        qInstallMessageHandler(previous);
+        QCOMPARE(received, QStringList({"critical message", "warning after the decoding"}));
+
+        int output[2];
+        QCOMPARE(pipe(output), 0);
+        const pid_t child = fork();
+        if (child == 0) {
+            const rlimit noCore{0, 0};
+            setrlimit(RLIMIT_CORE, &noCore);
+            static int messages = output[1];
+            qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &message) {
+                const QByteArray line = message.toUtf8();
+                (void)!::write(messages, line.constData(), size_t(line.size()));
+            });
+            const DecoderWarningsSilenced silenced;
+            qFatal("fatal message");
+        }
+        close(output[1]);
+        QByteArray written;
+        char chunk[256];
+        for (ssize_t count; (count = read(output[0], chunk, sizeof chunk)) > 0;)
+            written.append(chunk, count);
+        close(output[0]);
+        int status = 0;
+        QCOMPARE(waitpid(child, &status, 0), child);
+        QVERIFY(WIFSIGNALED(status) && WTERMSIG(status) == SIGABRT);
+        QCOMPARE(written, QByteArray("fatal message"));
     }
 
     void clipboardWithoutImageStopsSilently() {

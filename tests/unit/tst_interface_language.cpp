@@ -103,7 +103,7 @@ QStringList shownTexts(QWidget &window) {
 struct Scenes : UiRig {
     SpokenLanguage spoken;
     RecordingLauncher launcher;
-    TrayMenu menu{capture, settings, shortcuts, updates, launcher};
+    TrayMenu menu{capture, settings, shortcuts, updates, launcher, imageFileChooser};
     WindowRegistry windows;
     QWidget *settingsWindow = nullptr;
     CapturedTextWindow *resultWindow = nullptr;

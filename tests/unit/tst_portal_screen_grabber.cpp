@@ -14,9 +14,16 @@
 #include <QDir>
 #include <QSemaphore>
 #include <QFile>
+#include <QProcess>
 #include <QtTest>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <ctime>
+#include <optional>
 
 using namespace inklift;
 using namespace inklift::test;
@@ -34,7 +41,9 @@ public:
     enum class Answer { Image, ImageOnOwnPath, ImageAfterDialog, Refuse, Never };
     std::atomic<Answer> answer = Answer::Image;
     QString imageUri;  // set before a request, read on the portal's thread
-    QImage imageToSave;  // when set, saved to imageUri's file as the request comes, as portals do
+    // When set, called with imageUri's file on the portal's thread as the request comes: portals
+    // save the screenshot then.
+    std::function<void(const QString &file)> onRequest;
     QString parentWindow;
     QVariantMap options;
 
@@ -44,8 +53,8 @@ public slots:
     QDBusObjectPath Screenshot(const QString &parent, const QVariantMap &requestOptions, const QDBusMessage &message) {
         parentWindow = parent;
         options = requestOptions;
-        if (!imageToSave.isNull())
-            imageToSave.save(QUrl(imageUri).toLocalFile(), "PNG");
+        if (onRequest)
+            onRequest(QUrl(imageUri).toLocalFile());
         QString path = FakePortalBus::objectPath(QStringLiteral("request"), message.service(),
                                                  requestOptions.value(QStringLiteral("handle_token")).toString());
         // Portals older than the handle token name a path of their own, and answer a little later.
@@ -81,6 +90,38 @@ struct GrabOutcome {
         const auto *e = std::get_if<GrabError>(&result);
         return e ? e->description : QString();
     }
+};
+
+// A small ext4 file system with 128-byte inodes, mounted for the test: it keeps no creation times
+// and stamps files to the second. Its path is empty when it cannot be made (it needs root and loop
+// devices).
+class SecondStampedFileSystem {
+public:
+    SecondStampedFileSystem() {
+        const QString image = m_dir.filePath(QStringLiteral("ext4.img"));
+        const QString mountPoint = m_dir.filePath(QStringLiteral("mnt"));
+        QFile file(image);
+        if (getuid() != 0 || !QDir().mkpath(mountPoint) || !file.open(QIODevice::WriteOnly) || !file.resize(16 << 20))
+            return;
+        file.close();
+        if (run(QStringLiteral("mkfs.ext4"), {"-q", "-F", "-I", "128", image}) &&
+            run(QStringLiteral("mount"), {"-o", "loop", image, mountPoint}))
+            m_path = mountPoint;
+    }
+    ~SecondStampedFileSystem() {
+        if (!m_path.isEmpty())
+            run(QStringLiteral("umount"), {m_path});
+    }
+    QString path() const { return m_path; }
+
+private:
+    static bool run(const QString &program, const QStringList &arguments) {
+        QProcess process;
+        process.start(program, arguments);
+        return process.waitForFinished(30000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    }
+    QTemporaryDir m_dir;
+    QString m_path;
 };
 
 QImage patternImage(QSize size) {
@@ -127,14 +168,16 @@ private slots:
         QTemporaryDir home;
         QVERIFY(QDir(home.path()).mkpath(QStringLiteral("Pictures")));
         const QString file = home.filePath(QStringLiteral("Pictures/Screenshot_20260101_120000.png"));
-        m_portal->imageToSave = patternImage(imageSize);
+        const QImage saved = patternImage(imageSize);
+        m_portal->onRequest = [saved](const QString &path) { saved.save(path, "PNG"); };
         m_portal->answer = answer;
         m_portal->imageUri = QUrl::fromLocalFile(file).toString();
 
-        PortalScreenGrabber grabber(QDBusConnection::sessionBus(), m_service, {300ms, 5s});
+        PortalScreenGrabber grabber(QDBusConnection::sessionBus(), m_service, {300ms, 5s},
+                                    {home.filePath(QStringLiteral("Pictures"))});
         GrabOutcome outcome;
         outcome.grab(grabber);
-        m_portal->imageToSave = QImage();
+        m_portal->onRequest = nullptr;
         QVERIFY2(std::holds_alternative<QImage>(outcome.result), qPrintable(outcome.error()));
         const QImage image = std::get<QImage>(outcome.result);
         QCOMPARE(image.size(), imageSize);
@@ -152,21 +195,126 @@ private slots:
         QCOMPARE(outcome.calls, 1);
     }
 
-    // A portal answering with a file that was there before the request did not make it: the
-    // user's file stays.
-    void fileFromBeforeTheRequestIsKept() {
+    // Only the portal's own new screenshot is removed: a regular file, not a link, in a folder
+    // where portals save screenshots, that was not there before the request and holds the image
+    // read. Any other file the answer names stays as it is, and the log says why.
+    void filesThatAreNotTheNewScreenshotAreKept_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("grabbed");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("image from before the request") << "before" << true << "it was there before the screenshot request";
+        QTest::newRow("older image appended to during the request")
+            << "appended" << true << "it was there before the screenshot request";
+        QTest::newRow("text document saved during the request") << "document" << false << "it holds no image";
+        QTest::newRow("new image outside the screenshot folders")
+            << "elsewhere" << true << "it is not in a folder the desktop portal saves screenshots in";
+        QTest::newRow("link to an image, made during the request") << "link" << true << "it is a symbolic link";
+    }
+    void filesThatAreNotTheNewScreenshotAreKept() {
+        QFETCH(QString, kind);
+        QFETCH(bool, grabbed);
+        QFETCH(QString, why);
         QTemporaryDir home;
-        const QString file = home.filePath(QStringLiteral("Screenshot.png"));
-        QVERIFY(patternImage(QSize(800, 600)).save(file));
-        QTest::qWait(20);
+        QVERIFY(QDir(home.path()).mkpath(QStringLiteral("Pictures")) && QDir(home.path()).mkpath(QStringLiteral("Documents")));
+        const QString pictures = home.filePath(QStringLiteral("Pictures"));
+        const QString elsewhere = home.filePath(QStringLiteral("Documents/report.png"));
+        QString file = home.filePath(QStringLiteral("Pictures/Screenshot.png"));
+        const QImage image = patternImage(QSize(800, 600));
+        if (kind == QLatin1String("before") || kind == QLatin1String("appended"))
+            QVERIFY(image.save(file, "PNG"));
+        if (kind == QLatin1String("appended")) {
+            m_portal->onRequest = [](const QString &path) {
+                QFile older(path);
+                if (older.open(QIODevice::Append))
+                    older.write("appended while the request ran");
+            };
+        } else if (kind == QLatin1String("document")) {
+            m_portal->onRequest = [](const QString &path) {
+                QFile document(path);
+                if (document.open(QIODevice::WriteOnly))
+                    document.write("Meeting notes: budget 9911\n");
+            };
+        } else if (kind == QLatin1String("elsewhere")) {
+            file = elsewhere;
+            m_portal->onRequest = [image](const QString &path) { image.save(path, "PNG"); };
+        } else if (kind == QLatin1String("link")) {
+            QVERIFY(image.save(elsewhere, "PNG"));
+            m_portal->onRequest = [elsewhere](const QString &path) { QFile::link(elsewhere, path); };
+        }
         m_portal->answer = FakePortal::Answer::Image;
         m_portal->imageUri = QUrl::fromLocalFile(file).toString();
 
-        PortalScreenGrabber grabber(QDBusConnection::sessionBus(), m_service);
+        LogCapture log;
+        PortalScreenGrabber grabber(QDBusConnection::sessionBus(), m_service, {2s, 5s}, {pictures});
         GrabOutcome outcome;
         outcome.grab(grabber);
-        QVERIFY(std::holds_alternative<QImage>(outcome.result));
-        QVERIFY(QFile::exists(file));
+        m_portal->onRequest = nullptr;
+        QCOMPARE(std::holds_alternative<QImage>(outcome.result), grabbed);
+        if (grabbed)
+            QCOMPARE(std::get<QImage>(outcome.result).pixel(37, 41), qRgb(37, 41, 0));
+        QVERIFY2(QFileInfo(file).exists() || QFileInfo(file).isSymLink(), "the file stays");
+        QVERIFY(log.lines().contains("The desktop portal's screenshot file " + file + " is kept: " + why));
+        if (kind == QLatin1String("link"))
+            QVERIFY(QFile::exists(elsewhere));
+    }
+
+    // A new screenshot is removed whatever times its file system gives it: one that keeps no
+    // creation time and stamps files to the second gives the file a time before the request now
+    // and then. Six grabs in a row leave nothing behind, there and in the test's own folder.
+    void newScreenshotIsRemovedWhateverItsTimes_data() {
+        QTest::addColumn<bool>("secondStamps");
+        QTest::newRow("test folder, file times a second back") << false;
+        QTest::newRow("ext4 without creation times") << true;
+    }
+    void newScreenshotIsRemovedWhateverItsTimes() {
+        QFETCH(bool, secondStamps);
+        QTemporaryDir home;
+        std::optional<SecondStampedFileSystem> fileSystem;
+        QString folder = home.path();
+        if (secondStamps) {
+            fileSystem.emplace();
+            if (fileSystem->path().isEmpty())
+                QSKIP("mounting a file system needs root and loop devices");
+            folder = fileSystem->path();
+        }
+        const QImage image = patternImage(QSize(800, 600));
+        m_portal->onRequest = [image, secondStamps](const QString &path) {
+            image.save(path, "PNG");
+            if (!secondStamps) {  // what a clock of whole seconds may stamp
+                timespec written{};
+                clock_gettime(CLOCK_REALTIME, &written);
+                const timespec times[2] = {{written.tv_sec - 1, 0}, {written.tv_sec - 1, 0}};
+                utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0);
+            }
+        };
+        m_portal->answer = FakePortal::Answer::Image;
+        PortalScreenGrabber grabber(QDBusConnection::sessionBus(), m_service, {2s, 5s}, {folder});
+        LogCapture log;
+        for (int grab = 1; grab <= 6; ++grab) {
+            const QString file = QDir(folder).filePath(QStringLiteral("Screenshot_%1.png").arg(grab));
+            m_portal->imageUri = QUrl::fromLocalFile(file).toString();
+            GrabOutcome outcome;
+            outcome.grab(grabber);
+            QVERIFY2(std::holds_alternative<QImage>(outcome.result), qPrintable(outcome.error()));
+            QVERIFY2(!QFileInfo::exists(file), qPrintable(QStringLiteral("screenshot %1 stayed").arg(grab)));
+        }
+        m_portal->onRequest = nullptr;
+        QCOMPARE(log.lines().filter(QStringLiteral("is kept")), QStringList());
+    }
+
+    // A named pipe in the answer fails the grab at once, and the main loop never waits on it.
+    void namedPipeInTheAnswerFailsAtOnce() {
+        QTemporaryDir home;
+        const QString pipe = home.filePath(QStringLiteral("Screenshot.png"));
+        m_portal->onRequest = [](const QString &path) { mkfifo(QFile::encodeName(path).constData(), 0600); };
+        m_portal->answer = FakePortal::Answer::Image;
+        m_portal->imageUri = QUrl::fromLocalFile(pipe).toString();
+        const PipeReleaser releaser(pipe);
+        PortalScreenGrabber grabber(QDBusConnection::sessionBus(), m_service, {2s, 5s}, {home.path()});
+        GrabOutcome outcome;
+        outcome.grab(grabber);
+        m_portal->onRequest = nullptr;
+        QCOMPARE(outcome.error(), QStringLiteral("The desktop portal's screenshot could not be read: Not a regular file"));
     }
 
     void failuresEndInAGrabError_data() {
@@ -185,9 +333,16 @@ private slots:
         QFile file(notAnImage);
         QVERIFY(file.open(QIODevice::WriteOnly) && file.write("plain text, not an image") > 0);
         file.close();
+        const QString svg = m_tempDir.filePath(QStringLiteral("drawing.svg"));
+        QFile drawing(svg);
+        QVERIFY(drawing.open(QIODevice::WriteOnly) &&
+                drawing.write("<svg xmlns='http://www.w3.org/2000/svg' width='80' height='60'/>") > 0);
+        drawing.close();
         QTest::newRow("not an image") << FakePortal::Answer::Image << m_service
                                       << QUrl::fromLocalFile(notAnImage).toString()
                                       << "The desktop portal's screenshot could not be read: ";
+        QTest::newRow("an SVG") << FakePortal::Answer::Image << m_service << QUrl::fromLocalFile(svg).toString()
+                                << "The desktop portal's screenshot could not be read: not a raster image";
         QTest::newRow("not a local file") << FakePortal::Answer::Image << m_service
                                           << "https://example.invalid/shot.png"
                                           << "The desktop portal's screenshot is not a local file: ";

@@ -336,7 +336,7 @@ private slots:
         QTest::addColumn<QString>("value");
         for (const char *value : {"Hero", "", " leading and trailing ", "a,b", "a;b", "a=b", "\"quoted\"", "back\\slash",
                                   "@Variant(x)", "@@", "@", "#hash", "[x]", "true", "2027-01-04T13:53:39.000+01:00",
-                                  "line\nbreak", "tab\tx", "\x01" "1", "\x7f" "F", "ünïcödé 漢字 😀"})
+                                  "line\nbreak", "tab\tx", "\x01" "1", "\x7f" "F", "ünïcödé 漢字 😀", "ö"})
             QTest::newRow(value) << QString::fromUtf8(value);
     }
     void valuesReadBackAsWritten() {
@@ -374,6 +374,24 @@ private slots:
         SettingsManager restarted(*std::make_unique<IniFileStore>(path));
         QCOMPARE(restarted.historyLimit(), 10);
         QCOMPARE(restarted.playSoundEffects(), false);
+    }
+
+    // A line that is not a setting, written into the file while the program runs: the file is
+    // not written over (its next start would not read it in full either), and the settings say why.
+    void aLineThatIsNotASettingStopsTheSave() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("inklift.conf"));
+        writeFile(path, "[General]\nhistoryLimit=25\n");
+        IniFileStore store(path);
+        SettingsManager settings(store);
+        const QByteArray edited("[General]\nhistoryLimit=25\nhalf a thought\n");
+        writeFile(path, edited);
+        LogCapture log;
+        settings.setHistoryLimit(10);
+        QCOMPARE(fileContent(path), edited);
+        QCOMPARE(settings.saveFailure(), QStringLiteral("the file now has a line that is not a setting"));
+        QCOMPARE(log.lines().size(), 1);
+        QCOMPARE(settings.historyLimit(), 10);
     }
 
     // A change that cannot be saved: the old file stays as it was, one line is logged, the settings

@@ -21,7 +21,7 @@ struct MenuRig : UiRig {
     explicit MenuRig(Form form = Form::Exported) { menu.setExportedToHost(form == Form::Exported); }
 
     RecordingLauncher launcher;
-    TrayMenu menu{capture, settings, shortcuts, updates, launcher};
+    TrayMenu menu{capture, settings, shortcuts, updates, launcher, imageFileChooser};
 
     // One line per item: "---" for a separator, "~" before a disabled item, a key equivalent after
     // " | ", "> " and the submenu's items for a submenu, "[row] " before a two-line row's preview.

@@ -173,7 +173,7 @@ private slots:
                 break;
         }
         LookRig rig;
-        TrayMenu menu(rig.capture, rig.settings, rig.shortcuts, rig.updates, rig.launcher);
+        TrayMenu menu(rig.capture, rig.settings, rig.shortcuts, rig.updates, rig.launcher, rig.imageFileChooser);
         menu.rebuild();
         const QColor text = palette.color(QPalette::WindowText);
         for (QAction *action : menu.actions()) {

@@ -2,19 +2,17 @@
 
 #include "platform/portal/FocusedOutput.h"
 #include "platform/portal/PortalRequest.h"
+#include "platform/portal/PortalScreenshotFile.h"
 #include "platform/qt/QtScreens.h"
 
-#include <QDateTime>
-#include <QFile>
-#include <QFileInfo>
+#include <QCoreApplication>
 #include <QGuiApplication>
-#include <QImageReader>
 #include <QPointer>
 #include <QScreen>
+#include <QThreadPool>
 #include <QUrl>
 
 #include <algorithm>
-#include <ctime>
 
 namespace inklift {
 namespace {
@@ -45,46 +43,24 @@ std::variant<QUrl, GrabError> screenshotFile(const PortalOutcome &outcome, Porta
     }
 }
 
-// The wall clock as the kernel stamps files with it: a file created after this moment never
-// carries an earlier time.
-QDateTime fileClockNow() {
-    timespec now{};
-    clock_gettime(CLOCK_REALTIME_COARSE, &now);
-    return QDateTime::fromMSecsSinceEpoch(qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000);
-}
-
-// Whether the portal made the file for this request: created (or, where the file system keeps no
-// creation time, written) no earlier than the request was sent.
-bool isMadeSince(const QString &file, const QDateTime &requestSent) {
-    const QFileInfo info(file);
-    if (!info.isFile() || info.isSymLink())
-        return false;
-    const QDateTime made = info.birthTime().isValid() ? info.birthTime() : info.lastModified();
-    return made >= requestSent;
-}
-
-// The portal saves each screenshot where the user keeps files (GNOME in the home or pictures
-// folder, KDE in the pictures folder): the program reads it and removes it, unless the file
-// existed before the request.
-std::variant<QImage, GrabError> readScreenshot(const QUrl &uri, const QDateTime &requestSent) {
-    if (!uri.isLocalFile())
-        return GrabError{QStringLiteral("The desktop portal's screenshot is not a local file: %1").arg(uri.toString())};
-    const QString file = uri.toLocalFile();
-    QImageReader reader(file);
-    const QImage image = reader.read();
-    if (isMadeSince(file, requestSent))
-        QFile::remove(file);
-    if (image.isNull())
-        return GrabError{QStringLiteral("The desktop portal's screenshot could not be read: %1").arg(reader.errorString())};
-    return image;
+// Runs `work` on a thread of Qt's pool and hands its result to `then` on the main thread.
+template <typename Work, typename Then>
+void runOffMainThread(Work work, Then then) {
+    QThreadPool::globalInstance()->start([work = std::move(work), then = std::move(then)]() mutable {
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [then = std::move(then), result = work()]() mutable { then(std::move(result)); }, Qt::QueuedConnection);
+    });
 }
 
 }  // namespace
 
 const QString PortalScreenGrabber::kPortalService = QStringLiteral("org.freedesktop.portal.Desktop");
 
-PortalScreenGrabber::PortalScreenGrabber(QDBusConnection connection, QString service, PortalTimeouts timeouts)
-    : m_connection(std::move(connection)), m_service(std::move(service)), m_timeouts(timeouts) {}
+PortalScreenGrabber::PortalScreenGrabber(QDBusConnection connection, QString service, PortalTimeouts timeouts,
+                                         QStringList screenshotFolders)
+    : m_connection(std::move(connection)), m_service(std::move(service)), m_timeouts(timeouts),
+      m_screenshotFolders(std::move(screenshotFolders)) {}
 
 std::optional<MainScreenInfo> PortalScreenGrabber::mainScreen() const {
     std::optional<MainScreenInfo> screen = screenInfo(userScreen());
@@ -124,23 +100,50 @@ void PortalScreenGrabber::checkCapturePermission(std::function<void(std::optiona
 }
 
 void PortalScreenGrabber::grabMainScreen(std::function<void(GrabResult)> done) {
+    // What the portal's folders hold is taken before the request, off the main thread (a home
+    // folder may hold many files), and so is the reading of its answer.
+    std::weak_ptr<const bool> alive = m_alive;
+    runOffMainThread([folders = m_screenshotFolders] { return ScreenshotFolders::list(folders); },
+                     [this, alive, done = std::move(done),
+                      screen = QPointer<QScreen>(userScreen())](ScreenshotFolders before) mutable {
+                         if (!alive.expired())
+                             requestScreenshot(std::move(before), screen, std::move(done));
+                     });
+}
+
+void PortalScreenGrabber::requestScreenshot(ScreenshotFolders before, QPointer<QScreen> screen,
+                                            std::function<void(GrabResult)> done) {
     // The parent window identifies a toplevel that a portal dialog would be placed over. The
     // program has none on screen before the overlay, and a non-interactive grab shows no dialog
     // of its own, so the handle stays empty, which every portal accepts.
+    std::weak_ptr<const bool> alive = m_alive;
     callPortal(m_connection, m_service, kScreenshotInterface, QStringLiteral("Screenshot"), {QString()},
                {{QStringLiteral("interactive"), false}}, m_timeouts,
-               [this, done = std::move(done), sent = fileClockNow(),
-                screen = QPointer<QScreen>(userScreen())](const PortalOutcome &outcome) {
+               [this, alive, done = std::move(done), before = std::move(before), screen](const PortalOutcome &outcome) {
+                   if (alive.expired())
+                       return;
                    auto file = screenshotFile(outcome, m_timeouts);
                    if (const auto *error = std::get_if<GrabError>(&file)) {
                        done(*error);
                        return;
                    }
-                   auto image = readScreenshot(std::get<QUrl>(file), sent);
-                   if (const auto *error = std::get_if<GrabError>(&image))
-                       done(*error);
-                   else
-                       done(screenPart(std::get<QImage>(image), screen));
+                   const QUrl uri = std::get<QUrl>(file);
+                   if (!uri.isLocalFile()) {
+                       done(GrabError{QStringLiteral("The desktop portal's screenshot is not a local file: %1")
+                                          .arg(uri.toString())});
+                       return;
+                   }
+                   runOffMainThread([path = uri.toLocalFile(), before] { return takePortalScreenshot(path, before); },
+                                    [this, alive, done, screen](std::variant<QImage, QString> image) {
+                                        if (alive.expired())
+                                            return;
+                                        if (const auto *error = std::get_if<QString>(&image))
+                                            done(GrabError{QStringLiteral(
+                                                               "The desktop portal's screenshot could not be read: %1")
+                                                               .arg(*error)});
+                                        else
+                                            done(screenPart(std::get<QImage>(image), screen));
+                                    });
                });
 }
 

@@ -2,10 +2,14 @@
 
 #include "platform/ScreenGrabber.h"
 #include "platform/portal/PortalRequest.h"
+#include "platform/portal/PortalScreenshotFile.h"
 
 #include <QDBusConnection>
+#include <QPointer>
 #include <QString>
+#include <QStringList>
 
+#include <memory>
 #include <optional>
 
 class QScreen;
@@ -21,9 +25,11 @@ class PortalScreenGrabber final : public ScreenGrabber {
 public:
     static const QString kPortalService;  // "org.freedesktop.portal.Desktop"
 
-    // `service` and `timeouts` let tests point the grabber at a portal of their own.
+    // `service`, `timeouts` and the folders the portal saves its screenshots in let tests point
+    // the grabber at a portal of their own.
     explicit PortalScreenGrabber(QDBusConnection connection = QDBusConnection::sessionBus(),
-                                 QString service = kPortalService, PortalTimeouts timeouts = kDefaultPortalTimeouts);
+                                 QString service = kPortalService, PortalTimeouts timeouts = kDefaultPortalTimeouts,
+                                 QStringList screenshotFolders = ScreenshotFolders::standardPaths());
 
     // The screen the user works on; its scale is the one the last grab of it measured, Qt's until then.
     std::optional<MainScreenInfo> mainScreen() const override;
@@ -32,10 +38,12 @@ public:
     // Asks the portal asynchronously; once it has answered, `displays` asks no more.
     void checkCapturePermission(std::function<void(std::optional<GrabError>)> done) override;
     // A refusal, a portal that fails the request and one that does not answer in time all end in
-    // a GrabError. The portal's file is removed once read, unless it existed before the request.
+    // a GrabError. The portal's file is read off the main thread (see takePortalScreenshot), and
+    // removed when it is the portal's own new screenshot.
     void grabMainScreen(std::function<void(GrabResult)> done) override;
 
 private:
+    void requestScreenshot(ScreenshotFolders before, QPointer<QScreen> screen, std::function<void(GrabResult)> done);
     // The screen of the output the user works on where the compositor tells it, else the primary one.
     static QScreen *userScreen();
     GrabResult screenPart(const QImage &desktop, QScreen *screen);
@@ -49,6 +57,9 @@ private:
         double scale = 1.0;
     };
     std::optional<MeasuredScale> m_measuredScale;
+    QStringList m_screenshotFolders;
+    // Answers that come after the grabber is gone are dropped.
+    std::shared_ptr<const bool> m_alive = std::make_shared<const bool>(true);
 };
 
 }  // namespace inklift

@@ -33,7 +33,7 @@ private:
 
 }  // namespace
 
-std::variant<QByteArray, QString> readRegularFile(const QString &path, qint64 maxBytes) {
+std::variant<RegularFileContent, QString> readRegularFileContent(const QString &path, qint64 maxBytes) {
     // Without O_NONBLOCK, opening a named pipe waits until someone writes to it.
     const Descriptor file(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     if (file.get() < 0)
@@ -49,7 +49,8 @@ std::variant<QByteArray, QString> readRegularFile(const QString &path, qint64 ma
         return tooLarge(maxBytes);
 
     // The size is checked again while reading: the file may grow, or (in /proc) claim to be empty.
-    QByteArray bytes;
+    RegularFileContent content{{}, {quint64(status.st_dev), quint64(status.st_ino)}};
+    QByteArray &bytes = content.bytes;
     bytes.reserve(qsizetype(status.st_size));
     char chunk[64 * 1024];
     for (;;) {
@@ -59,11 +60,18 @@ std::variant<QByteArray, QString> readRegularFile(const QString &path, qint64 ma
         if (count < 0)
             return systemError(errno);
         if (count == 0)
-            return bytes;
+            return content;
         if (bytes.size() + count > maxBytes)
             return tooLarge(maxBytes);
         bytes.append(chunk, count);
     }
+}
+
+std::variant<QByteArray, QString> readRegularFile(const QString &path, qint64 maxBytes) {
+    auto read = readRegularFileContent(path, maxBytes);
+    if (auto *content = std::get_if<RegularFileContent>(&read))
+        return std::move(content->bytes);
+    return std::get<QString>(std::move(read));
 }
 
 }  // namespace inklift

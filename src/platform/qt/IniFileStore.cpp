@@ -97,11 +97,19 @@ KeyLines findKey(const QList<QByteArray> &lines, const QByteArray &key) {
 
 bool isHexDigit(char16_t c) { return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F'); }
 
+// Plain as QSettings writes it (UTF-8 as it is), unless the value would not read back so: an
+// empty one, one with white space at an end, a list separator, an escape, a control character, or
+// a leading @.
+bool readsBackPlain(const QString &value) {
+    static const QRegularExpression special(QStringLiteral("[;,=\"\\\\\\x00-\\x1f\\x7f]"));
+    return !value.isEmpty() && !value.front().isSpace() && !value.back().isSpace() && !value.startsWith(u'@') &&
+           !special.match(value).hasMatch();
+}
+
 }  // namespace
 
 QString IniFileStore::iniLine(const QString &key, const QString &value) {
-    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_.:+-]+$"));
-    if (plain.match(value).hasMatch())
+    if (readsBackPlain(value))
         return key + u'=' + value;
     // QSettings reads a leading @ as the mark of a typed value, and @@ as a plain @; a hex escape
     // takes every hex digit after it, so a digit that follows one is escaped too.

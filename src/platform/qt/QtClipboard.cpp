@@ -1,8 +1,9 @@
 #include "platform/qt/QtClipboard.h"
 
+#include "platform/qt/RasterImageFormats.h"
+
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QImageReader>
 #include <QMimeData>
 
 namespace inklift {
@@ -25,7 +26,7 @@ void QtClipboard::setText(const QString &text) {
 
 QStringList QtClipboard::decodableMimeTypes() {
     QStringList types;
-    for (const QByteArray &type : QImageReader::supportedMimeTypes())
+    for (const QByteArray &type : rasterImageMimeTypes())
         types.append(QString::fromLatin1(type));
     return types;
 }

@@ -17,6 +17,7 @@ public:
     quint64 changeCount() const override { return m_changes; }
 
 protected:
+    // The MIME types of the raster formats Qt decodes (see RasterImageFormats.h).
     static QStringList decodableMimeTypes();
 
 private:

@@ -79,6 +79,12 @@ constexpr int kCyrillicLanguageMargin = 5;
 // few of the letters that tell the languages apart (ä, é, ñ…).
 constexpr int kLatinLanguageMargin = 5;
 
+// What an engine takes at most to read a grey image: its copies of the whole image, and this many
+// bytes for each pixel it reads. Tesseract crashes where one of its allocations fails, so engines
+// read side by side only where the memory for all of them can be had.
+constexpr qint64 kImageCopiesPerEngine = 1;
+constexpr qint64 kReadingBytesPerPixel = 2;
+
 using Engine = tesseract::TessBaseAPI;
 using ReadResult = std::variant<std::optional<LanguageReading>, RecognitionError>;
 
@@ -155,7 +161,7 @@ bool uprightBesideLevel(const std::vector<QRect> &boxes) {
 std::optional<std::pair<Layout, int>> layoutIn(Engine &engine, const QImage &gray, tesseract::PageSegMode mode) {
     const QRect image(QPoint(0, 0), gray.size());
     engine.SetPageSegMode(mode);
-    engine.SetImage(gray.constBits(), gray.width(), gray.height(), 1, static_cast<int>(gray.bytesPerLine()));
+    setEngineImage(engine, GrayPix(gray));
     const std::unique_ptr<tesseract::PageIterator> iterator(engine.AnalyseLayout());
     if (!iterator || iterator->Empty(tesseract::RIL_TEXTLINE)) {
         engine.Clear();
@@ -326,7 +332,7 @@ struct MultilingualReader::Impl {
     // Loading is CPU-bound and an engine loads its models one after the other, so engines load on
     // threads of their own.
     std::future<Loaded> startLoading(const QString &languages) const {
-        return std::async(std::launch::async, [this, languages] {
+        return onOwnThread([this, languages] {
             runTesseractSingleThreaded();
             return loadEngine(languages);
         });
@@ -350,6 +356,8 @@ struct MultilingualReader::Impl {
             if (!engines.count(languages))
                 missing.append(languages);
         }
+        if (!missing.isEmpty() && !memoryAvailable(missing.size() * kEngineLoadBytes))
+            return RecognitionError{QStringLiteral("There was not enough memory to load the language data")};
         if (missing.size() == 1 || loading == Loading::OneAfterAnother) {
             for (const QString &languages : missing) {
                 if (auto error = keep(languages, loadEngine(languages)))
@@ -390,9 +398,7 @@ struct MultilingualReader::Impl {
             const auto found = engines.find(languages);
             if (found == engines.end())
                 continue;
-            unloads.push_back(std::async(std::launch::async, [engine = std::move(found->second)]() mutable {
-                engine.reset();
-            }));
+            unloads.push_back(onOwnThread([engine = found->second.release()] { delete engine; }));
             engines.erase(found);
             recentlyUsed.removeOne(languages);
         }
@@ -429,14 +435,14 @@ struct MultilingualReader::Impl {
         const auto found = engineFor(languages);
         if (const auto *error = std::get_if<RecognitionError>(&found))
             return *error;
-        return readWith(*std::get<Engine *>(found), languages, gray, mode, area);
+        return readWith(*std::get<Engine *>(found), languages, GrayPix(gray), mode, area);
     }
 
     static std::variant<Reading, RecognitionError> readWith(Engine &engine, const QString &languages,
-                                                            const QImage &gray, tesseract::PageSegMode mode,
+                                                            const GrayPix &gray, tesseract::PageSegMode mode,
                                                             const std::optional<QRect> &area) {
         engine.SetPageSegMode(mode);
-        engine.SetImage(gray.constBits(), gray.width(), gray.height(), 1, static_cast<int>(gray.bytesPerLine()));
+        setEngineImage(engine, gray);
         if (area)
             engine.SetRectangle(area->x(), area->y(), area->width(), area->height());
         if (engine.Recognize(nullptr) != 0) {
@@ -459,15 +465,21 @@ struct MultilingualReader::Impl {
                                                                  const std::optional<QRect> &area = std::nullopt) {
         if (const auto error = loadEngines(languageLists))
             return *error;
-        std::vector<std::future<std::variant<Reading, RecognitionError>>> runs;
         // An engine reads on one thread at a time: a list named twice is read once.
         QStringList distinct = languageLists;
         distinct.removeDuplicates();
+        const qint64 readPixels = area ? qint64(area->width()) * area->height() : qint64(gray.width()) * gray.height();
+        if (!memoryAvailable(distinct.size() * (kReadingBytesPerPixel * readPixels +
+                                                kImageCopiesPerEngine * qint64(gray.width()) * gray.height())))
+            throw std::bad_alloc();
+        // The engines copy the one image each reads.
+        const GrayPix image(gray);
+        std::vector<std::future<std::variant<Reading, RecognitionError>>> runs;
         for (const QString &languages : distinct) {
             markUsed(languages);
-            runs.push_back(std::async(std::launch::async, [&, engine = engines.at(languages).get(), languages] {
+            runs.push_back(onOwnThread([&, engine = engines.at(languages).get(), languages] {
                 runTesseractSingleThreaded();
-                return readWith(*engine, languages, gray, mode, area);
+                return readWith(*engine, languages, image, mode, area);
             }));
         }
         std::vector<Reading> readings;

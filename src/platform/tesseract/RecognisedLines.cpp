@@ -8,13 +8,47 @@
 #include <tesseract/baseapi.h>
 
 #include <dlfcn.h>
+#include <sys/mman.h>
 
 #include <algorithm>
 #include <memory>
+#include <new>
 #include <optional>
 #include <vector>
 
 namespace inklift {
+
+GrayPix::GrayPix(const QImage &gray) : m_size(gray.size()) {
+    Q_ASSERT(gray.format() == QImage::Format_Grayscale8);
+    m_pix = pixCreateNoInit(gray.width(), gray.height(), 8);
+    if (!m_pix)
+        throw std::bad_alloc();
+    l_uint32 *data = pixGetData(m_pix);
+    const int wordsPerLine = pixGetWpl(m_pix);
+    for (int y = 0; y < gray.height(); ++y) {
+        const uchar *source = gray.constScanLine(y);
+        l_uint32 *line = data + qsizetype(y) * wordsPerLine;
+        for (int x = 0; x < gray.width(); ++x)
+            SET_DATA_BYTE(line, x, source[x]);
+    }
+}
+
+GrayPix::~GrayPix() { pixDestroy(&m_pix); }
+
+void setEngineImage(tesseract::TessBaseAPI &engine, const GrayPix &image) {
+    engine.SetImage(image.pix());
+    if (!engine.GetInputImage())
+        throw std::bad_alloc();
+}
+
+bool memoryAvailable(qint64 bytes) {
+    void *reserved = ::mmap(nullptr, size_t(bytes), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE,
+                            -1, 0);
+    if (reserved == MAP_FAILED)
+        return false;
+    ::munmap(reserved, size_t(bytes));
+    return true;
+}
 
 void runTesseractSingleThreaded() {
     using SetMaxActiveLevels = void (*)(int);

@@ -2,15 +2,19 @@
 
 #include "platform/TextEngine.h"
 
+#include <QImage>
 #include <QList>
 #include <QRectF>
 
 #include <functional>
+#include <future>
+#include <system_error>
 #include <utility>
 
 namespace tesseract {
 class TessBaseAPI;
 }
+struct Pix;
 
 namespace inklift {
 
@@ -35,6 +39,48 @@ using LineWords = QList<RecognisedWord>;
 // this switches the teams off for the calling thread, through the runtime libtesseract brought in.
 // Every thread that runs an engine calls it first.
 void runTesseractSingleThreaded();
+
+// An 8-bit grey image (Format_Grayscale8) in Leptonica's form, made once and given to any number of
+// engines. Throws std::bad_alloc when it cannot be allocated.
+class GrayPix {
+public:
+    explicit GrayPix(const QImage &gray);
+    ~GrayPix();
+    GrayPix(const GrayPix &) = delete;
+    GrayPix &operator=(const GrayPix &) = delete;
+    Pix *pix() const { return m_pix; }
+    QSize size() const { return m_size; }
+
+private:
+    Pix *m_pix = nullptr;
+    QSize m_size;
+};
+
+// Gives the engine the image, which it copies. Throws std::bad_alloc when that copy cannot be
+// allocated: Tesseract's own SetImage from pixel bytes writes into the image it allocates without
+// checking it, and a failed allocation under memory pressure crashed the program there.
+void setEngineImage(tesseract::TessBaseAPI &engine, const GrayPix &image);
+
+// What loading one engine may take of the address space at most: its models, and the stack and
+// heap of the thread it loads on.
+constexpr qint64 kEngineLoadBytes = qint64(48) << 20;
+// Whether this much more address space (and memory, where the system commits it strictly) can be
+// had now: a moment's mapping, given back at once. Tesseract's constructor crashes when one of its
+// allocations fails, so engines load only where this holds for all of them. A system that
+// overcommits memory, as Linux does by default, grants any size that the address space holds.
+bool memoryAvailable(qint64 bytes);
+
+// Runs `work` (copyable) on a thread of its own, or, where no thread can be started (the system is
+// out of threads, or of memory for their stacks), on the thread that asks for its result: slower,
+// never a std::system_error.
+template <typename Work>
+auto onOwnThread(Work work) -> std::future<decltype(work())> {
+    try {
+        return std::async(std::launch::async, work);
+    } catch (const std::system_error &) {
+        return std::async(std::launch::deferred, std::move(work));
+    }
+}
 
 // A word at a line's start or end that the engine reads unsurely as one or two letters, digits or
 // signs other than those of text (dashes, operators, brackets, quotes, underscores): on a clean

@@ -20,10 +20,13 @@
 #include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <exception>
 #include <functional>
 #include <mutex>
+#include <new>
 #include <optional>
 #include <shared_mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -289,8 +292,7 @@ std::optional<PieceReading> recognizePiece(tesseract::TessBaseAPI &api, const Pr
         api.SetPageSegMode(tesseract::PSM_AUTO);
         break;
     }
-    api.SetImage(piece.image.constBits(), piece.image.width(), piece.image.height(), 1,
-                 static_cast<int>(piece.image.bytesPerLine()));
+    setEngineImage(api, GrayPix(piece.image));
     api.SetSourceResolution(kScreenDpi);
     if (api.Recognize(nullptr) != 0)
         return std::nullopt;
@@ -382,9 +384,24 @@ struct TesseractTextEngine::Impl {
         if (started)
             return;
         started = true;
+        if (!memoryAvailable(workerCount * kEngineLoadBytes)) {
+            failedWorkers = workerCount;
+            loadError = QStringLiteral("There was not enough memory to load the English language data");
+            return;
+        }
         const QString userWordsPath = userWords.write();
-        for (int i = 0; i < workerCount; ++i)
-            workers.emplace_back([this, userWordsPath] { workerMain(userWordsPath); });
+        for (int i = 0; i < workerCount; ++i) {
+            try {
+                workers.emplace_back([this, userWordsPath] { workerMain(userWordsPath); });
+            } catch (const std::system_error &error) {
+                // Counted as an engine that failed to load; the others do the work.
+                ++failedWorkers;
+                if (loadError.isEmpty())
+                    loadError = QStringLiteral("No recognition thread could be started: %1").arg(error.what());
+            }
+        }
+        if (loadingDone())
+            userWords.close();
     }
 
     // Ends the workers and their engines; true when they had been started (and the engine is not
@@ -537,16 +554,25 @@ struct TesseractTextEngine::Impl {
         }
     }
 
-    // Runs the jobs on the workers and returns when all of them are done.
+    // Runs the jobs on the workers and returns when all of them are done; then throws what the
+    // first that failed threw (a failed allocation).
     void runAll(std::vector<Job> batch) {
         int remaining = static_cast<int>(batch.size());
+        std::exception_ptr failure;
         {
             std::lock_guard lock(mutex);
             for (Job &job : batch) {
-                jobs.emplace_back([this, &remaining, job = std::move(job)](tesseract::TessBaseAPI &api) {
-                    job(api);
+                jobs.emplace_back([this, &remaining, &failure, job = std::move(job)](tesseract::TessBaseAPI &api) {
+                    std::exception_ptr thrown;
+                    try {
+                        job(api);
+                    } catch (...) {
+                        thrown = std::current_exception();
+                    }
                     {
                         std::lock_guard doneLock(mutex);
+                        if (thrown && !failure)
+                            failure = thrown;
                         --remaining;
                     }
                     changed.notify_all();
@@ -556,6 +582,8 @@ struct TesseractTextEngine::Impl {
         changed.notify_all();
         std::unique_lock lock(mutex);
         changed.wait(lock, [&remaining] { return remaining == 0; });
+        if (failure)
+            std::rethrow_exception(failure);
     }
 };
 
@@ -567,7 +595,11 @@ TesseractTextEngine::TesseractTextEngine(QString tessdataDir, int workerCount) :
     mallopt(M_MMAP_THRESHOLD, kOwnMappingSize);
     m_impl->tessdataDir = std::move(tessdataDir);
     m_impl->languages.emplace(m_impl->tessdataDir);
-    m_impl->releaser = std::thread([impl = m_impl.get()] { impl->releaserMain(); });
+    try {
+        m_impl->releaser = std::thread([impl = m_impl.get()] { impl->releaserMain(); });
+    } catch (const std::system_error &) {
+        // Without a thread of their own the models stay loaded until releaseLanguageModels.
+    }
     m_impl->workerCount =
         workerCount > 0 ? workerCount : std::clamp(QThread::idealThreadCount(), 1, kMaxWorkers);
 }
@@ -579,7 +611,8 @@ TesseractTextEngine::~TesseractTextEngine() {
     }
     m_impl->changed.notify_all();
     // The releaser first: a release under way ends and starts the workers.
-    m_impl->releaser.join();
+    if (m_impl->releaser.joinable())
+        m_impl->releaser.join();
     for (std::thread &worker : m_impl->workers)
         worker.join();
 }
@@ -593,13 +626,18 @@ void TesseractTextEngine::warmUp() { m_impl->start(); }
 
 RecognitionResult TesseractTextEngine::recognize(const QImage &image, RecognitionProfile profile) {
     std::shared_lock recognition(m_impl->recognitions);
-    switch (profile) {
-    case RecognitionProfile::ImageExtraction:
-        return recognizeExtractionText(image);
-    case RecognitionProfile::ScreenCapture:
-        break;
+    try {
+        switch (profile) {
+        case RecognitionProfile::ImageExtraction:
+            return recognizeExtractionText(image);
+        case RecognitionProfile::ScreenCapture:
+            break;
+        }
+        return recognizeScreenText(image);
+    } catch (const std::bad_alloc &) {
+        malloc_trim(0);
+        return RecognitionError{QStringLiteral("There was not enough memory to read the image")};
     }
-    return recognizeScreenText(image);
 }
 
 void TesseractTextEngine::releaseLanguageModels() {

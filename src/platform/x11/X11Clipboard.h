@@ -6,10 +6,11 @@
 
 namespace inklift {
 
-// How long, and how much, a read of another program's clipboard image may take.
+// How long, and how much, a read of another program's clipboard image may take. A program that
+// converts a large image on request may take a few seconds to answer, as long as Qt waits.
 struct ClipboardReadLimits {
-    std::chrono::milliseconds answerTimeout{3000};
-    std::chrono::milliseconds readTimeout{20000};
+    std::chrono::milliseconds answerTimeout{5000};
+    std::chrono::milliseconds readTimeout{30000};
     qint64 maxBytes = kMaxClipboardImageBytes;
 };
 

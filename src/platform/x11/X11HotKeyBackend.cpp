@@ -63,14 +63,18 @@ public:
     KeyboardMap(const KeyboardMap &) = delete;
     KeyboardMap &operator=(const KeyboardMap &) = delete;
 
-    // Keycodes whose unshifted symbol in the first layout is `keysym`; with `shifted`, when there
-    // are none, those whose shifted symbol it is ("!" with Shift is the key of "1").
+    // Keycodes whose unshifted symbol in the first layout is `keysym`; when there are none, with
+    // `shifted`, those whose shifted symbol it is ("!" with Shift is the key of "1"), and then
+    // those of the second layout (Ö of a German layout selected beside a US one). A grab holds the
+    // key whichever layout is selected, since the layout is not part of the modifiers grabbed.
     std::vector<xcb_keycode_t> keycodesOf(xcb_keysym_t keysym, bool shifted = false) const {
+        // The core map's columns: first layout plain and shifted, second layout plain and shifted.
+        const std::vector<int> columns = shifted ? std::vector{0, 1, 2, 3} : std::vector{0, 2};
         std::vector<xcb_keycode_t> keycodes;
         const xcb_setup_t *setup = xcb_get_setup(m_connection);
-        for (int column = 0; column <= (shifted ? 1 : 0) && keycodes.empty(); ++column) {
+        for (auto column = columns.begin(); column != columns.end() && keycodes.empty(); ++column) {
             for (int keycode = setup->min_keycode; keycode <= setup->max_keycode; ++keycode) {
-                if (xcb_key_symbols_get_keysym(m_symbols, static_cast<xcb_keycode_t>(keycode), column) == keysym)
+                if (xcb_key_symbols_get_keysym(m_symbols, static_cast<xcb_keycode_t>(keycode), *column) == keysym)
                     keycodes.push_back(static_cast<xcb_keycode_t>(keycode));
             }
         }

@@ -7,8 +7,9 @@
 namespace inklift {
 
 // Hot keys as passive key grabs on the X root window, on Qt's own xcb connection. The key becomes
-// its keysym and then the keycodes that carry that keysym in the current keyboard map; Meta is
-// Super (Mod4), Alt is Mod1. Each combination is
+// its keysym and then the keycodes that carry that keysym in the current keyboard map (in the first
+// layout, else shifted where Shift is held, else in the second layout); Meta is Super (Mod4), Alt
+// is Mod1. Each combination is
 // grabbed once for every state of Caps Lock, Num Lock and Scroll Lock (the last two where the map
 // has them), and grabbed anew when the keyboard map changes (another layout selected).
 //
