@@ -6,7 +6,10 @@
 // Writes NAME.png and NAME.txt (the text as drawn) for each image, manifest.tsv with the
 // categories of each, and three fixed images for the timing and memory figures:
 // label.png (a 400 x 40 one-line label), paragraph.png (a dense 800 x 200 paragraph) and
-// screen.png (a 1920 x 1080 screen full of text).
+// screen.png (a 1920 x 1080 screen full of text). Then the full pages of the capture benchmark, of
+// text the SEED chooses: page-prose-1000x1000-1x.png, page-code-1920x1080-2x.png and so
+// on, dense prose and code filling 1000 x 1000 and 1920 x 1080 points at scale 1 and 2, light; and
+// dense-prose-7680x4320.png, an 8K screen (scale 2) with a window of dense prose on a quarter of it.
 
 #include "SourceText.h"
 
@@ -294,6 +297,48 @@ private:
         save(QStringLiteral("screen"), screen, screenText);
     }
 
+public:
+    void renderPages(unsigned seed) {
+        m_random.seed(seed);
+        const Theme &light = kThemes.first();
+        for (const QString kind : {QStringLiteral("prose"), QStringLiteral("code")}) {
+            for (const QSize size : {QSize(1000, 1000), QSize(1920, 1080), QSize(3840, 2160)}) {
+                for (const int scale : {1, 2}) {
+                    const bool eightK = size.width() == 3840;
+                    if (eightK && (kind == QLatin1String("code") || scale == 1))
+                        continue;
+                    QFont font(kind == QLatin1String("code") ? QStringLiteral("DejaVu Sans Mono")
+                                                             : QStringLiteral("DejaVu Sans"));
+                    font.setPixelSize(kind == QLatin1String("code") ? 14 : 13);
+                    QImage page(size * scale, QImage::Format_RGB32);
+                    page.setDevicePixelRatio(scale);
+                    page.fill(light.backgrounds.first());
+                    QStringList drawn;
+                    {
+                        QPainter painter(&page);
+                        painter.setRenderHint(QPainter::TextAntialiasing);
+                        painter.setPen(light.texts.first());
+                        // The 8K screen holds a full-screen window of text on a quarter of it.
+                        const QRect area(QPoint(12, 10), (eightK ? size / 2 : size) - QSize(24, 20));
+                        QStringList lines;
+                        if (kind == QLatin1String("code")) {
+                            while (lines.size() < area.height() / 10)
+                                lines += pickFrom(m_sources.codeFiles);
+                        } else {
+                            lines = bench::wrapWords(words(4000), font, area.width());
+                        }
+                        drawn = fill(painter, area, font, lines);
+                    }
+                    save(eightK ? QStringLiteral("dense-prose-7680x4320")
+                                : QStringLiteral("page-%1-%2x%3-%4x").arg(kind).arg(size.width()).arg(size.height()).arg(scale),
+                         page, drawn);
+                }
+            }
+        }
+    }
+
+private:
+
     QString m_outDir;
     Sources m_sources;
     std::mt19937 m_random;
@@ -323,6 +368,8 @@ int main(int argc, char *argv[]) {
         std::fputs("the prose or code sources are missing\n", stderr);
         return 1;
     }
-    Corpus(outDir, std::move(sources), seed).renderAll();
+    Corpus corpus(outDir, std::move(sources), seed);
+    corpus.renderAll();
+    corpus.renderPages(seed);
     return 0;
 }

@@ -11,7 +11,9 @@
 
 #include "capture/TextRecognition.h"
 #include "core/CommandLine.h"
+#include "core/DesktopLanguages.h"
 #include "core/Log.h"
+#include "core/RecognitionLanguages.h"
 #include "platform/posix/SystemWordList.h"
 #include "platform/qt/ImageThreads.h"
 #include "platform/tesseract/TesseractTextEngine.h"
@@ -37,11 +39,15 @@ void writeStderrLine(const QString &line) {
 }
 
 const QString kHelp = QStringLiteral(
-    "Usage: inklift-recognize [--extract] [--no-codes] [--join-lines] [--timings] [--verbose] IMAGE...\n"
+    "Usage: inklift-recognize [--extract] [--languages LIST] [--no-codes] [--join-lines] [--timings]\n"
+    "                         [--verbose] IMAGE...\n"
     "Prints the text Inklift reads in each image, each followed by a line holding only a form feed.\n"
     "\n"
     "Options:\n"
     "  --extract   read the images as the image extraction commands do (default: as a capture)\n"
+    "  --languages LIST\n"
+    "              the languages the text is expected in, most wanted first, comma-separated\n"
+    "              (\"de,en\" or \"de-DE,en-US\"); default: the desktop's languages, then English\n"
     "  --no-codes  read no QR codes and barcodes (default: their payloads come first)\n"
     "  --join-lines  join the lines of each paragraph of a capture with a space\n"
     "  --timings   write the recognition time of each image to standard error\n"
@@ -60,12 +66,21 @@ int main(int argc, char *argv[]) {
     const QCommandLineOption joinLinesOption(QStringLiteral("join-lines"));
     const QCommandLineOption timingsOption(QStringLiteral("timings"));
     const QCommandLineOption verboseOption(QStringLiteral("verbose"));
-    parser.addOptions({extractOption, noCodesOption, joinLinesOption, timingsOption, verboseOption});
+    const QCommandLineOption languagesOption(QStringLiteral("languages"), QString(), QStringLiteral("LIST"));
+    parser.addOptions({extractOption, languagesOption, noCodesOption, joinLinesOption, timingsOption, verboseOption});
     if (const auto status = inklift::parseCommandLine(parser, inklift::commandLineArguments(argc, argv), program, kHelp))
         return *status;
     const QStringList arguments = parser.positionalArguments();
     if (arguments.isEmpty())
         return inklift::commandLineError(program, QStringLiteral("No image given."));
+    QStringList chosenLanguages;
+    for (const QString &name : parser.value(languagesOption).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QString tag = inklift::parseRecognitionLanguages(name.trimmed()).value(0,
+                                                                  inklift::recognitionLanguageOfLocale(name.trimmed()));
+        if (tag.isEmpty())
+            return inklift::commandLineError(program, QStringLiteral("Not a language Inklift reads: %1").arg(name));
+        chosenLanguages.append(tag);
+    }
     const bool extract = parser.isSet(extractOption);
     const bool timings = parser.isSet(timingsOption);
     if (parser.isSet(verboseOption))
@@ -75,6 +90,7 @@ int main(int argc, char *argv[]) {
     inklift::startImageThreads();
 
     inklift::TesseractTextEngine engine;
+    engine.setExpectedLanguages(inklift::expectedRecognitionLanguages(chosenLanguages, inklift::desktopLanguages()));
     inklift::ZxingCodeReader zxingReader;
     inklift::CodeReader *codeReader = parser.isSet(noCodesOption) ? nullptr : &zxingReader;
     const inklift::LineBreaks lineBreaks =

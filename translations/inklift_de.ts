@@ -420,6 +420,26 @@
         <source>Join the lines of a paragraph</source>
         <translation>Zeilen eines Absatzes verbinden</translation>
     </message>
+    <message>
+        <source>Recognition languages:</source>
+        <translation>Erkennungssprachen:</translation>
+    </message>
+    <message>
+        <source>Recognition languages</source>
+        <translation>Erkennungssprachen</translation>
+    </message>
+    <message>
+        <source>Automatic</source>
+        <translation>Automatisch</translation>
+    </message>
+    <message>
+        <source>The desktop&apos;s languages and English, and other scripts the image clearly shows</source>
+        <translation>Die Sprachen der Arbeitsumgebung und Englisch, dazu andere Schriften, die das Bild deutlich zeigt</translation>
+    </message>
+    <message>
+        <source>Automatic (%1)</source>
+        <translation>Automatisch (%1)</translation>
+    </message>
 </context>
 <context>
     <name>inklift::ShortcutRecorderRow</name>

@@ -420,6 +420,26 @@
         <source>Join the lines of a paragraph</source>
         <translation>Unir las líneas de un párrafo</translation>
     </message>
+    <message>
+        <source>Recognition languages:</source>
+        <translation>Idiomas de reconocimiento:</translation>
+    </message>
+    <message>
+        <source>Recognition languages</source>
+        <translation>Idiomas de reconocimiento</translation>
+    </message>
+    <message>
+        <source>Automatic</source>
+        <translation>Automático</translation>
+    </message>
+    <message>
+        <source>The desktop&apos;s languages and English, and other scripts the image clearly shows</source>
+        <translation>Los idiomas del escritorio y el inglés, y otras escrituras que la imagen muestre con claridad</translation>
+    </message>
+    <message>
+        <source>Automatic (%1)</source>
+        <translation>Automático (%1)</translation>
+    </message>
 </context>
 <context>
     <name>inklift::ShortcutRecorderRow</name>

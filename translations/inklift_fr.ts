@@ -420,6 +420,26 @@
         <source>Join the lines of a paragraph</source>
         <translation>Joindre les lignes d’un paragraphe</translation>
     </message>
+    <message>
+        <source>Recognition languages:</source>
+        <translation>Langues de reconnaissance :</translation>
+    </message>
+    <message>
+        <source>Recognition languages</source>
+        <translation>Langues de reconnaissance</translation>
+    </message>
+    <message>
+        <source>Automatic</source>
+        <translation>Automatique</translation>
+    </message>
+    <message>
+        <source>The desktop&apos;s languages and English, and other scripts the image clearly shows</source>
+        <translation>Les langues du bureau et l’anglais, ainsi que les autres écritures que l’image montre clairement</translation>
+    </message>
+    <message>
+        <source>Automatic (%1)</source>
+        <translation>Automatique (%1)</translation>
+    </message>
 </context>
 <context>
     <name>inklift::ShortcutRecorderRow</name>

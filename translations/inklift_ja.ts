@@ -419,6 +419,26 @@
         <source>Join the lines of a paragraph</source>
         <translation>段落内の行を結合</translation>
     </message>
+    <message>
+        <source>Recognition languages:</source>
+        <translation>認識する言語:</translation>
+    </message>
+    <message>
+        <source>Recognition languages</source>
+        <translation>認識する言語</translation>
+    </message>
+    <message>
+        <source>Automatic</source>
+        <translation>自動</translation>
+    </message>
+    <message>
+        <source>The desktop&apos;s languages and English, and other scripts the image clearly shows</source>
+        <translation>デスクトップの言語と英語、および画像にはっきり写っているほかの文字</translation>
+    </message>
+    <message>
+        <source>Automatic (%1)</source>
+        <translation>自動 (%1)</translation>
+    </message>
 </context>
 <context>
     <name>inklift::ShortcutRecorderRow</name>

@@ -421,6 +421,26 @@
         <source>Join the lines of a paragraph</source>
         <translation>Объединять строки абзаца</translation>
     </message>
+    <message>
+        <source>Recognition languages:</source>
+        <translation>Языки распознавания:</translation>
+    </message>
+    <message>
+        <source>Recognition languages</source>
+        <translation>Языки распознавания</translation>
+    </message>
+    <message>
+        <source>Automatic</source>
+        <translation>Автоматически</translation>
+    </message>
+    <message>
+        <source>The desktop&apos;s languages and English, and other scripts the image clearly shows</source>
+        <translation>Языки рабочего стола и английский, а также другие письменности, явно видные на изображении</translation>
+    </message>
+    <message>
+        <source>Automatic (%1)</source>
+        <translation>Автоматически (%1)</translation>
+    </message>
 </context>
 <context>
     <name>inklift::ShortcutRecorderRow</name>

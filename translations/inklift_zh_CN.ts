@@ -419,6 +419,26 @@
         <source>Join the lines of a paragraph</source>
         <translation>合并段落中的行</translation>
     </message>
+    <message>
+        <source>Recognition languages:</source>
+        <translation>识别语言：</translation>
+    </message>
+    <message>
+        <source>Recognition languages</source>
+        <translation>识别语言</translation>
+    </message>
+    <message>
+        <source>Automatic</source>
+        <translation>自动</translation>
+    </message>
+    <message>
+        <source>The desktop&apos;s languages and English, and other scripts the image clearly shows</source>
+        <translation>桌面的语言和英语，以及图像中明显出现的其他文字</translation>
+    </message>
+    <message>
+        <source>Automatic (%1)</source>
+        <translation>自动（%1）</translation>
+    </message>
 </context>
 <context>
     <name>inklift::ShortcutRecorderRow</name>

@@ -5,6 +5,8 @@
 #include "app/SessionBusService.h"
 #include "capture/ScreenCaptureManager.h"
 #include "core/Log.h"
+#include "core/DesktopLanguages.h"
+#include "core/RecognitionLanguages.h"
 #include "hotkey/GlobalShortcutManager.h"
 #include "notification/NotificationManager.h"
 #include "platform/freedesktop/FreedesktopNotifications.h"
@@ -105,6 +107,12 @@ void InkliftApp::buildScenes() {
     m_soundManager = std::make_unique<SoundManager>(*m_settingsManager, *m_soundOutput);
     m_screenGrabber = screenGrabberForSession();
     m_textEngine = std::make_unique<TesseractTextEngine>();
+    const auto expectLanguages = [this] {
+        m_textEngine->setExpectedLanguages(
+            expectedRecognitionLanguages(m_settingsManager->recognitionLanguages(), desktopLanguages()));
+    };
+    expectLanguages();
+    connect(m_settingsManager.get(), &SettingsManager::recognitionLanguagesChanged, this, expectLanguages);
     if (isWaylandSession())
         m_clipboard = std::make_unique<QtClipboard>();
     else

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QRectF>
 #include <QString>
+#include <QStringList>
 
 #include <variant>
 
@@ -49,6 +50,10 @@ public:
     // Drops the language models beyond English now (they are large; the engine also drops them
     // after a quiet period); the next recognition that needs one loads it again.
     virtual void releaseLanguageModels() {}
+    // The languages the text is expected in, as the recognition-language tags name them, most
+    // wanted first ("de-DE", "en-US"): they read first and win unless another reading is clearly
+    // surer. Takes effect from the next recognition; any thread.
+    virtual void setExpectedLanguages(const QStringList &tags) { (void)tags; }
     virtual std::variant<QList<TextObservation>, RecognitionError> recognize(const QImage &image,
                                                                             RecognitionProfile profile) = 0;
 };

@@ -16,6 +16,8 @@ inline const QString kHistoryLimit = QStringLiteral("historyLimit");
 inline const QString kCaptureShortcutKey = QStringLiteral("captureShortcutKey");
 inline const QString kCaptureShortcutModifiers = QStringLiteral("captureShortcutModifiers");
 inline const QString kShowCaptureNotification = QStringLiteral("showCaptureNotification");
+// Comma-separated language tags ("de-DE,en-US"); absent or empty: "Automatic".
+inline const QString kRecognitionLanguages = QStringLiteral("recognitionLanguages");
 inline const QString kReadCodes = QStringLiteral("readCodes");
 inline const QString kLineBreaks = QStringLiteral("lineBreaks");
 inline const QString kLastUpdateCheck = QStringLiteral("lastUpdateCheck");

@@ -1,6 +1,7 @@
 #include "settings/SettingsManager.h"
 
 #include "core/Log.h"
+#include "core/RecognitionLanguages.h"
 #include "core/SelectableSounds.h"
 #include "core/Text.h"
 #include "settings/SettingsKeys.h"
@@ -56,6 +57,7 @@ SettingsManager::SettingsManager(KeyValueStore &store, QObject *parent)
       m_captureShortcut(loadShortcut(store)),
       m_showCaptureNotification(
           parseBool(store.read(kShowCaptureNotification)).value_or(kDefaultShowCaptureNotification)),
+      m_recognitionLanguages(parseRecognitionLanguages(store.read(kRecognitionLanguages).value_or(QString()))),
       m_readCodes(parseBool(store.read(kReadCodes)).value_or(kDefaultReadCodes)),
       m_lineBreaks(store.read(kLineBreaks) == kLineBreaksJoinParagraphLines ? LineBreaks::JoinParagraphLines
                                                                              : LineBreaks::AsOnScreen) {
@@ -114,6 +116,15 @@ void SettingsManager::setShowCaptureNotification(bool value) {
     m_showCaptureNotification = value;
     emit showCaptureNotificationChanged();
     save(kShowCaptureNotification, formatBool(value));
+}
+
+void SettingsManager::setRecognitionLanguages(const QStringList &tags) {
+    const QStringList known = parseRecognitionLanguages(formatRecognitionLanguages(tags));
+    if (known == m_recognitionLanguages)
+        return;
+    m_recognitionLanguages = known;
+    emit recognitionLanguagesChanged();
+    save(kRecognitionLanguages, formatRecognitionLanguages(known));
 }
 
 void SettingsManager::save(const QString &key, const QString &value) {

@@ -23,6 +23,7 @@ class SettingsManager : public QObject {
     Q_PROPERTY(bool autoCopyToClipboard READ autoCopyToClipboard WRITE setAutoCopyToClipboard NOTIFY autoCopyToClipboardChanged)
     Q_PROPERTY(qint64 historyLimit READ historyLimit WRITE setHistoryLimit NOTIFY historyLimitChanged)
     Q_PROPERTY(bool showCaptureNotification READ showCaptureNotification WRITE setShowCaptureNotification NOTIFY showCaptureNotificationChanged)
+    Q_PROPERTY(QStringList recognitionLanguages READ recognitionLanguages WRITE setRecognitionLanguages NOTIFY recognitionLanguagesChanged)
     Q_PROPERTY(bool readCodes READ readCodes WRITE setReadCodes NOTIFY readCodesChanged)
     Q_PROPERTY(inklift::LineBreaks lineBreaks READ lineBreaks WRITE setLineBreaks NOTIFY lineBreaksChanged)
     Q_PROPERTY(inklift::KeyboardShortcut captureShortcut READ captureShortcut WRITE setCaptureShortcut NOTIFY captureShortcutChanged)
@@ -41,6 +42,8 @@ public:
     KeyboardShortcut captureShortcut() const { return m_captureShortcut; }
     // "Show a notification after capture" (and after an extraction).
     bool showCaptureNotification() const { return m_showCaptureNotification; }
+    // The languages the user chose to read, as tags, most wanted first; empty for "Automatic".
+    QStringList recognitionLanguages() const { return m_recognitionLanguages; }
     // "Read QR codes and barcodes": captures and extractions deliver the payloads of the codes in
     // the image before its text.
     bool readCodes() const { return m_readCodes; }
@@ -55,6 +58,7 @@ public:
     void setHistoryLimit(std::int64_t value);
     void setCaptureShortcut(const KeyboardShortcut &value);
     void setShowCaptureNotification(bool value);
+    void setRecognitionLanguages(const QStringList &tags);
     void setReadCodes(bool value);
     void setLineBreaks(LineBreaks value);
 
@@ -72,6 +76,7 @@ signals:
     void historyLimitChanged();
     void captureShortcutChanged();
     void showCaptureNotificationChanged();
+    void recognitionLanguagesChanged();
     void readCodesChanged();
     void lineBreaksChanged();
     void saveFailureChanged();
@@ -87,6 +92,7 @@ private:
     std::int64_t m_historyLimit;
     KeyboardShortcut m_captureShortcut;
     bool m_showCaptureNotification;
+    QStringList m_recognitionLanguages;
     bool m_readCodes;
     LineBreaks m_lineBreaks;
     QString m_saveFailure;

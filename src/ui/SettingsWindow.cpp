@@ -1,6 +1,8 @@
 #include "ui/SettingsWindow.h"
 
 #include "core/BuildInfo.h"
+#include "core/DesktopLanguages.h"
+#include "core/RecognitionLanguages.h"
 #include "core/Text.h"
 #include "hotkey/GlobalShortcutManager.h"
 #include "notification/NotificationManager.h"
@@ -17,11 +19,15 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QShortcut>
+#include <QStyle>
 #include <QTextBoundaryFinder>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -120,6 +126,21 @@ QComboBox *makePicker(const QString &objectName, const QString &accessibleName, 
     return picker;
 }
 
+// A menu of check items that stays open when one is clicked, for choosing several.
+class StayOpenMenu : public QMenu {
+public:
+    using QMenu::QMenu;
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override {
+        if (QAction *action = activeAction(); action && action->isEnabled() && action->isCheckable()) {
+            action->trigger();
+            return;
+        }
+        QMenu::mouseReleaseEvent(event);
+    }
+};
+
 // 120 wide, or wider where the language's words need it.
 QLabel *fixedWidthLabel(const QString &text) {
     QLabel *result = style::label(text, style::TextStyle::Body);
@@ -196,6 +217,7 @@ SettingsWindow::SettingsWindow(SettingsManager &settings, GlobalShortcutManager 
     connect(&settings, &SettingsManager::historyLimitChanged, this, &SettingsWindow::showSettings);
     connect(&settings, &SettingsManager::successSoundChanged, this, &SettingsWindow::showSettings);
     connect(&settings, &SettingsManager::showCaptureNotificationChanged, this, &SettingsWindow::showSettings);
+    connect(&settings, &SettingsManager::recognitionLanguagesChanged, this, &SettingsWindow::showSettings);
     connect(&settings, &SettingsManager::readCodesChanged, this, &SettingsWindow::showSettings);
     connect(&settings, &SettingsManager::lineBreaksChanged, this, &SettingsWindow::showSettings);
     connect(&settings, &SettingsManager::saveFailureChanged, this, &SettingsWindow::showSettings);
@@ -250,7 +272,65 @@ QWidget *SettingsWindow::makeCaptureSection() {
     limitRow->addWidget(m_lineBreaks);
     limitRow->addStretch(1);
     rows->addLayout(limitRow);
+    rows->addLayout(makeRecognitionLanguagesRow());
     return section;
+}
+
+// "Automatic" or a set of the languages, each by its own name, in a menu that stays open while
+// languages are ticked; untick the last one and it is "Automatic" again.
+QLayout *SettingsWindow::makeRecognitionLanguagesRow() {
+    auto *row = new QHBoxLayout;
+    row->addWidget(style::label(tr("Recognition languages:"), style::TextStyle::Body));
+    m_recognitionLanguages = new QToolButton;
+    m_recognitionLanguages->setObjectName(QStringLiteral("recognitionLanguages"));
+    m_recognitionLanguages->setAccessibleName(tr("Recognition languages"));
+    m_recognitionLanguages->setPopupMode(QToolButton::InstantPopup);
+    m_recognitionLanguages->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    auto *menu = new StayOpenMenu(m_recognitionLanguages);
+    QAction *automatic = menu->addAction(tr("Automatic"));
+    automatic->setCheckable(true);
+    automatic->setToolTip(tr("The desktop's languages and English, and other scripts the image clearly shows"));
+    connect(automatic, &QAction::triggered, this, [this] { m_settings.setRecognitionLanguages({}); });
+    menu->addSeparator();
+    for (const ReadableLanguage &language : kReadableLanguages) {
+        QAction *action = menu->addAction(QString::fromUtf8(language.nativeName));
+        action->setCheckable(true);
+        action->setData(QLatin1String(language.tag));
+        connect(action, &QAction::triggered, this, [this, tag = QString::fromLatin1(language.tag)](bool ticked) {
+            QStringList chosen = m_settings.recognitionLanguages();
+            if (ticked)
+                chosen.append(tag);
+            else
+                chosen.removeAll(tag);
+            m_settings.setRecognitionLanguages(chosen);
+        });
+    }
+    m_recognitionLanguages->setMenu(menu);
+    row->addWidget(m_recognitionLanguages);
+    row->addStretch(1);
+    return row;
+}
+
+void SettingsWindow::showRecognitionLanguages() {
+    const QStringList chosen = m_settings.recognitionLanguages();
+    const QStringList expected = expectedRecognitionLanguages(chosen, desktopLanguages());
+    QStringList names;
+    const QList<QAction *> actions = m_recognitionLanguages->menu()->actions();
+    for (QAction *action : actions) {
+        if (action->isSeparator())
+            continue;
+        const QString tag = action->data().toString();
+        QSignalBlocker blocker(action);
+        action->setChecked(tag.isEmpty() ? chosen.isEmpty() : chosen.contains(tag));
+    }
+    for (const QString &tag : expected) {
+        for (const ReadableLanguage &language : kReadableLanguages) {
+            if (tag == QLatin1String(language.tag))
+                names.append(QString::fromUtf8(language.nativeName));
+        }
+    }
+    const QString list = names.join(QStringLiteral(", "));
+    m_recognitionLanguages->setText(chosen.isEmpty() ? tr("Automatic (%1)").arg(list) : list);
 }
 
 QWidget *SettingsWindow::makeSoundSection() {
@@ -377,6 +457,7 @@ void SettingsWindow::showSettings() {
     m_autostartFailure->setText(m_autostart.failure());
     m_autostartFailure->setVisible(!m_autostart.failure().isEmpty());
     selectChoice(m_historyLimit, QVariant::fromValue<qint64>(m_settings.historyLimit()));
+    showRecognitionLanguages();
     selectChoice(m_successSound, m_settings.successSound());
     selectChoice(m_lineBreaks, static_cast<int>(m_settings.lineBreaks()));
 }
@@ -399,9 +480,11 @@ bool SettingsWindow::eventFilter(QObject *watched, QEvent *event) {
 
 QSize SettingsWindow::sizeHint() const {
     // The scrolling area's own hint ignores what it holds: the window asks for all of its content,
-    // and opening it bounds that by the screen.
+    // and opening it bounds that by the screen. Its width leaves room for the scroll bar that a
+    // screen too low for the content brings, which would otherwise cover the content's right side.
     const QSize content = m_content->sizeHint();
-    return {std::max(450, content.width()), content.height()};
+    const int scrollBar = m_scroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_scroll);
+    return {std::max(450, content.width() + scrollBar), content.height()};
 }
 
 void SettingsWindow::showUpdateState() {

@@ -4,6 +4,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QToolButton;
 class QFrame;
 class QLabel;
 class QPushButton;
@@ -41,6 +42,8 @@ private:
     // An open window grows to show what its content gained, as far as its screen allows.
     void growToContent();
     QWidget *makeCaptureSection();
+    QLayout *makeRecognitionLanguagesRow();
+    void showRecognitionLanguages();
     QWidget *makeSoundSection();
     QWidget *makeStartupSection();
     QWidget *makeUpdatesSection();
@@ -61,6 +64,7 @@ private:
     QCheckBox *m_readCodes = nullptr;
     QComboBox *m_lineBreaks = nullptr;
     QComboBox *m_historyLimit = nullptr;
+    QToolButton *m_recognitionLanguages = nullptr;
     QComboBox *m_successSound = nullptr;
     QScrollArea *m_scroll = nullptr;
     QWidget *m_content = nullptr;

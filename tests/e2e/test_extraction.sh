@@ -19,9 +19,11 @@ convert -size 520x90 xc:white -font DejaVu-Sans -pointsize 34 -fill black -gravi
         -annotate +0+0 'Clipboard 2026 ok' "$IMAGES/clipboard.png"
 convert -size 400x200 xc:'#f0f0f0' "$IMAGES/blank.png"
 : >"$IMAGES/empty.png"
-cp "$IMAGES/invoice.png" "$IMAGES/folder/Quarterly.png"
-# Two files: GTK's location field would complete a folder of one file to that file.
-cp "$IMAGES/invoice.png" "$IMAGES/folder/Yearly.png"
+# What the chooser lists once the typed folder is open: folders, never an image that a Return more
+# than the chooser needed would choose and read. Two of them: GTK's location field would complete a
+# folder of one entry to that entry. "Quarterly" holds another, five deep, so that such a Return
+# opens a folder that lists the same.
+mkdir -p "$IMAGES/folder/Quarterly/Quarterly/Quarterly/Quarterly/Quarterly/Quarterly" "$IMAGES/folder/Yearly"
 head -c 2000 "$IMAGES/invoice.png" >"$IMAGES/truncated.png"
 cp "$IMAGES/invoice.png" "$IMAGES/locked.png" && chmod 000 "$IMAGES/locked.png"
 # 50000 x 50000 grey pixels in a few kilobytes of valid PNG
@@ -168,9 +170,8 @@ E2E_PIDS+=("$!")
 check "the result window opens with the text" wait_until 120 window_shown "Inklift - Captured Text"
 check "the clipboard keeps what was copied meanwhile" clipboard_is "copied meanwhile"
 NOTES_SEEN=$((NOTES_SEEN + 1))
-check "a notification comes" wait_until 10 notifications_are "$NOTES_SEEN"
-check "saying the text was not copied" notification_field_is "$((NOTES_SEEN - 1))" summary \
-  "Text not copied: the clipboard changed meanwhile"
+check "the newest notification says the text was not copied" \
+  wait_until 10 notification_field_is -1 summary "Text not copied: the clipboard changed meanwhile"
 history_rows=3
 xdotool key Escape
 check "Escape closes the result window" window_gone "Inklift - Captured Text"

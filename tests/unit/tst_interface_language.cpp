@@ -80,6 +80,10 @@ QStringList textsCutOff(QWidget &window) {
     return cut;
 }
 
+// Fails the test with the texts the window does not show in full.
+#define VERIFY_NOTHING_CUT_OFF(window) \
+    QVERIFY2(textsCutOff(window).isEmpty(), qPrintable(textsCutOff(window).join(QStringLiteral(" | "))))
+
 // What a person reads in the window: the texts of its labels and buttons and their tooltips.
 QStringList shownTexts(QWidget &window) {
     QStringList texts;
@@ -223,10 +227,41 @@ private slots:
         Scenes scenes(language);
         QCOMPARE(scenes.spoken.chosen, language);
         scenes.open();
-        QVERIFY2(textsCutOff(*scenes.settingsWindow).isEmpty(), qPrintable(textsCutOff(*scenes.settingsWindow).join(" | ")));
-        QVERIFY2(textsCutOff(*scenes.resultWindow).isEmpty(), qPrintable(textsCutOff(*scenes.resultWindow).join(" | ")));
+        VERIFY_NOTHING_CUT_OFF(*scenes.settingsWindow);
+        VERIFY_NOTHING_CUT_OFF(*scenes.resultWindow);
         scenes.showHistory();
-        QVERIFY2(textsCutOff(*scenes.resultWindow).isEmpty(), qPrintable(textsCutOff(*scenes.resultWindow).join(" | ")));
+        VERIFY_NOTHING_CUT_OFF(*scenes.resultWindow);
+    }
+
+    // Where the desktop gives no hot key, Settings says what to do there in the language, with
+    // the command to bind as it stands (the log says it in English).
+    void theDesktopsStepReadsInTheLanguage_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("step");
+        QTest::newRow("en") << "" << "Settings → Keyboard → View and Customize Shortcuts";
+        QTest::newRow("de") << "de" << "Einstellungen → Tastatur → Tastenkombinationen anzeigen und anpassen";
+        QTest::newRow("ru") << "ru" << "Настройки → Клавиатура → Просмотр и изменение комбинаций клавиш";
+        QTest::newRow("ja") << "ja" << "設定 → キーボード → ショートカットの表示とカスタマイズ";
+    }
+    void theDesktopsStepReadsInTheLanguage() {
+        QFETCH(QString, language);
+        QFETCH(QString, step);
+        const std::optional<QByteArray> desktops = qEnvironmentVariableIsSet("XDG_CURRENT_DESKTOP")
+                                                       ? std::optional(qgetenv("XDG_CURRENT_DESKTOP"))
+                                                       : std::nullopt;
+        qputenv("XDG_CURRENT_DESKTOP", "GNOME");
+        Scenes scenes(language);
+        scenes.hotKeys.trusted = false;
+        scenes.shortcuts.registerGlobalShortcut();
+        scenes.open();
+        if (desktops)
+            qputenv("XDG_CURRENT_DESKTOP", *desktops);
+        else
+            qunsetenv("XDG_CURRENT_DESKTOP");
+        const QString problem = scenes.settingsWindow->findChild<QLabel *>(QStringLiteral("shortcutProblem"))->text();
+        QVERIFY2(problem.contains(step), qPrintable(problem));
+        QVERIFY2(problem.endsWith(QStringLiteral("app.inklift.Inklift.Capture")), qPrintable(problem));
+        VERIFY_NOTHING_CUT_OFF(*scenes.settingsWindow);
     }
 
     void noEnglishLeftInAShippedLanguage_data() { shippedLanguages(); }

@@ -8,6 +8,9 @@
 #include <QFile>
 #include <QComboBox>
 #include <QLabel>
+#include <QMenu>
+#include <QTimer>
+#include <QToolButton>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -157,6 +160,46 @@ private slots:
         QTest::keyClick(rig.child<QComboBox>(QStringLiteral("successSound")), Qt::Key_Down);
         QCOMPARE(rig.settings.successSound(), QStringLiteral("Morse"));
         QVERIFY(rig.soundOutput.played.isEmpty());
+    }
+
+    // The languages menu stays open while languages are ticked; each tick is stored at once, in the
+    // order ticked, and unticking the last one (or choosing "Automatic") goes back to Automatic.
+    void recognitionLanguagesAreTickedInTheirMenu() {
+        qputenv("LANG", "de_DE.UTF-8");
+        qunsetenv("LANGUAGE");
+        qunsetenv("LC_ALL");
+        qunsetenv("LC_MESSAGES");
+        SettingsRig rig;
+        rig.open();
+        auto *button = rig.child<QToolButton>(QStringLiteral("recognitionLanguages"));
+        QCOMPARE(button->text(), QStringLiteral("Automatic (Deutsch, English)"));
+        QMenu *menu = button->menu();
+        const auto item = [menu](const QString &name) {
+            for (QAction *action : menu->actions()) {
+                if (action->text() == name)
+                    return action;
+            }
+            return static_cast<QAction *>(nullptr);
+        };
+        QVERIFY(item(QStringLiteral("Automatic"))->isChecked());
+        QTimer::singleShot(0, menu, [&] {
+            for (const QString &name : {QStringLiteral("日本語"), QStringLiteral("Русский")}) {
+                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item(name)).center());
+                QVERIFY(menu->isVisible());
+            }
+            menu->close();
+        });
+        button->showMenu();  // runs until the menu closes
+        QCOMPARE(rig.settings.recognitionLanguages(), (QStringList{"ja-JP", "ru-RU"}));
+        QCOMPARE(rig.store.values.value(QStringLiteral("recognitionLanguages")), QStringLiteral("ja-JP,ru-RU"));
+        QCOMPARE(button->text(), QStringLiteral("日本語, Русский"));
+        QVERIFY(!item(QStringLiteral("Automatic"))->isChecked());
+        item(QStringLiteral("日本語"))->trigger();
+        item(QStringLiteral("Русский"))->trigger();
+        QCOMPARE(rig.settings.recognitionLanguages(), QStringList{});
+        QCOMPARE(rig.store.values.value(QStringLiteral("recognitionLanguages")), QString());
+        QVERIFY(item(QStringLiteral("Automatic"))->isChecked());
+        qunsetenv("LANG");
     }
 
     // Without a notification service the setting shows off and cannot be changed; it keeps its value.

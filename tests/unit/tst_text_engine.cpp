@@ -198,6 +198,34 @@ private slots:
         QCOMPARE(joinCaptureObservations(recognized(m_engine, image)), expected);
     }
 
+    // Crops of documents laid out by a browser: English reads the German line surely without its
+    // umlauts, and the traditional Chinese one in simplified characters; the user's languages
+    // read them as they are written.
+    void readsTheLanguagesTheUserExpects_data() {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<QStringList>("languages");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("English desktop, as designed: English first")
+            << QStringLiteral("german-line-english-reads-without-umlauts.png") << QStringList{"en-US"}
+            << QStringLiteral("Wahlen Sie Form");
+        QTest::newRow("German desktop") << QStringLiteral("german-line-english-reads-without-umlauts.png")
+                                        << QStringList{"de-DE", "en-US"} << QStringLiteral("Wählen Sie Form");
+        QTest::newRow("traditional Chinese desktop")
+            << QStringLiteral("traditional-chinese-line-read-as-simplified.png") << QStringList{"zh-Hant", "en-US"}
+            << QStringLiteral("執行");
+    }
+    void readsTheLanguagesTheUserExpects() {
+        QFETCH(QString, fixture);
+        QFETCH(QStringList, languages);
+        QFETCH(QString, expected);
+        const QImage image(QFINDTESTDATA("fixtures/" + fixture));
+        QVERIFY(!image.isNull());
+        TesseractTextEngine engine;
+        engine.setExpectedLanguages(languages);
+        const QString read = joinCaptureObservations(recognized(engine, image));
+        QVERIFY2(read.contains(expected), qPrintable(read));
+    }
+
     // Boxes are fractions of the original image with the origin at its lower-left corner, also
     // when the image was scaled up and cut into lines inside the engine.
     void boxesAreNormalisedFromTheLowerLeft() {

@@ -3,9 +3,10 @@
 
 #include "platform/gtk/GtkImageFileChooser.h"
 
+#include "platform/qt/RasterImageFormats.h"
+
 #include <QCoreApplication>
 #include <QFile>
-#include <QImageReader>
 
 #include <dlfcn.h>
 
@@ -92,7 +93,7 @@ void GtkImageFileChooser::chooseImageFile(const QString &startFolder, std::funct
     gtk->setCurrentFolder(chooser, QFile::encodeName(startFolder).constData());
     GtkFileFilter *images = gtk->fileFilterNew();
     gtk->fileFilterSetName(images, imagesName.constData());
-    for (const QByteArray &mimeType : QImageReader::supportedMimeTypes())
+    for (const QByteArray &mimeType : rasterImageMimeTypes())
         gtk->fileFilterAddMimeType(images, mimeType.constData());
     gtk->addFilter(chooser, images);
     gtk->setDefaultResponse(reinterpret_cast<GtkDialog *>(dialog), GTK_RESPONSE_ACCEPT);

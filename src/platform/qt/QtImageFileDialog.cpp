@@ -1,8 +1,9 @@
 #include "platform/qt/QtImageFileDialog.h"
 
+#include "platform/qt/RasterImageFormats.h"
+
 #include <QCoreApplication>
 #include <QFileDialog>
-#include <QImageReader>
 
 namespace inklift {
 
@@ -11,12 +12,12 @@ void QtImageFileDialog::chooseImageFile(const QString &startFolder, std::functio
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setDirectory(startFolder);
     QStringList imageTypes;
-    for (const QByteArray &mimeType : QImageReader::supportedMimeTypes())
+    for (const QByteArray &mimeType : rasterImageMimeTypes())
         imageTypes.append(QString::fromLatin1(mimeType));
     dialog.setMimeTypeFilters(imageTypes);
     // One entry that shows every image type at once, chosen by default.
     QStringList patterns;
-    for (const QByteArray &suffix : QImageReader::supportedImageFormats())
+    for (const QByteArray &suffix : rasterImageFormats())
         patterns.append(QStringLiteral("*.") + QString::fromLatin1(suffix));
     //: The name of the file chooser's filter of every image type. Keep "(%1)" in plain parentheses:
     //: the chooser reads the file patterns from them.

@@ -146,6 +146,28 @@ QString screenLatinLanguages() {
     return languages.join(QLatin1Char('+'));
 }
 
+QString screenLatinLanguages(const QStringList &expected) {
+    QStringList languages = screenLatinLanguages().split(QLatin1Char('+'));
+    for (auto language = expected.rbegin(); language != expected.rend(); ++language) {
+        if (*language != QLatin1String("eng") && scriptOfLanguage(*language) == TextScript::Latin) {
+            languages.removeOne(*language);
+            languages.prepend(*language);
+        }
+    }
+    return languages.join(QLatin1Char('+'));
+}
+
+QStringList tesseractLanguagesOfTags(const QStringList &tags) {
+    QStringList languages;
+    for (const QString &tag : tags) {
+        for (const ExtractionLanguage &language : kExtractionLanguages) {
+            if (tag == QLatin1String(language.tag))
+                languages.append(QLatin1String(language.tesseractLanguage));
+        }
+    }
+    return languages;
+}
+
 QString vietnameseFirstLatinLanguages() {
     QStringList languages = languagesOf(TextScript::Latin);
     languages.removeOne(QStringLiteral("vie"));

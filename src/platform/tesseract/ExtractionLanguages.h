@@ -58,6 +58,12 @@ QStringList scriptReadings(TextScript script);
 // "Hãy đặt") and the German model before the Spanish and Portuguese ones reads their accents as
 // umlauts ("acciön"); the Vietnamese model has all their letters and reads them as well.
 QString screenLatinLanguages();
+// The same with the expected Latin languages (Tesseract languages, most wanted first) moved to the
+// front: a German desktop's screen reads "Wählen" with German's model before any other.
+QString screenLatinLanguages(const QStringList &expected);
+// The Tesseract languages of recognition-language tags ("de-DE" -> "deu"), in their order;
+// unknown tags are left out.
+QStringList tesseractLanguagesOfTags(const QStringList &tags);
 // The Latin languages with Vietnamese first, for Latin text with Vietnamese letters.
 QString vietnameseFirstLatinLanguages();
 // One model of every script (both Chinese forms), Vietnamese for Latin since it has all the

@@ -32,6 +32,9 @@ constexpr int kMinProbeLineHeight = 6;
 // Engines with several models kept loaded besides those of one model each: a user mostly reads
 // one or two scripts.
 constexpr int kKeptReadingEngines = 3;
+// The engines reading an image at once read at most this many pixels together (an 8K screen holds
+// 33 million).
+constexpr qint64 kPixelsReadAtOnce = 64'000'000;
 // The most confident languages on the start of the first lines that read the whole image: this
 // many, from the scripts of this many of the most confident. Two scripts, since the models of a
 // script other than the text's now and then read a short start more confidently; three languages
@@ -317,6 +320,7 @@ struct MultilingualReader::Impl {
     mutable std::mutex mutex;
     std::map<QString, std::unique_ptr<Engine>> engines;  // by their language list
     QStringList recentlyUsed;                           // the multi-language engines' lists, latest first
+    QStringList expectedLanguages;                      // Tesseract languages, most wanted first
 
     Loaded loadEngine(const QString &languages) const {
         std::vector<std::string> names = {"debug_file"};
@@ -458,6 +462,25 @@ struct MultilingualReader::Impl {
         return reading;
     }
 
+    // How many engines read the image at once: each holds copies of the image and the words it
+    // finds while it reads, some 150 MB on a dense 8K screen, so the largest images are read by
+    // one engine after the other.
+    static qsizetype readingsAtOnce(const QImage &gray) {
+        const qint64 pixels = qint64(gray.width()) * gray.height();
+        return std::max<qsizetype>(1, kPixelsReadAtOnce / std::max<qint64>(1, pixels));
+    }
+
+    static void moveBoxes(Reading &reading, const QPoint &offset) {
+        if (offset.isNull())
+            return;
+        for (auto &[box, candidate] : reading.lines)
+            box.translate(offset);
+        for (LineWords &line : reading.words) {
+            for (RecognisedWord &word : line)
+                word.box.translate(offset);
+        }
+    }
+
     // The readings of the image (or the area of it) by each of the language lists, all at once on
     // threads of their own; the most confident first, the earlier list first among equals.
     std::variant<std::vector<Reading>, RecognitionError> readEach(const QStringList &languageLists,
@@ -468,28 +491,37 @@ struct MultilingualReader::Impl {
         // An engine reads on one thread at a time: a list named twice is read once.
         QStringList distinct = languageLists;
         distinct.removeDuplicates();
-        const qint64 readPixels = area ? qint64(area->width()) * area->height() : qint64(gray.width()) * gray.height();
-        if (!memoryAvailable(distinct.size() * (kReadingBytesPerPixel * readPixels +
-                                                kImageCopiesPerEngine * qint64(gray.width()) * gray.height())))
+        // An engine copies the whole image it is given, also to read a part of it: the engines read
+        // a copy of the part alone, and its boxes are moved back into the image.
+        const QRect part = area ? area->intersected(gray.rect()) : gray.rect();
+        const QImage partImage = part == gray.rect() ? gray : gray.copy(part);
+        const qsizetype together = std::min(readingsAtOnce(partImage), distinct.size());
+        const qint64 readPixels = qint64(partImage.width()) * partImage.height();
+        if (!memoryAvailable(together * (kReadingBytesPerPixel + kImageCopiesPerEngine) * readPixels))
             throw std::bad_alloc();
         // The engines copy the one image each reads.
-        const GrayPix image(gray);
-        std::vector<std::future<std::variant<Reading, RecognitionError>>> runs;
-        for (const QString &languages : distinct) {
-            markUsed(languages);
-            runs.push_back(onOwnThread([&, engine = engines.at(languages).get(), languages] {
-                runTesseractSingleThreaded();
-                return readWith(*engine, languages, image, mode, area);
-            }));
-        }
+        const GrayPix image(partImage);
         std::vector<Reading> readings;
         std::optional<RecognitionError> failure;
-        for (auto &run : runs) {
-            auto reading = run.get();
-            if (auto *error = std::get_if<RecognitionError>(&reading))
-                failure = std::move(*error);
-            else
-                readings.push_back(std::move(std::get<Reading>(reading)));
+        for (qsizetype first = 0; first < distinct.size(); first += together) {
+            std::vector<std::future<std::variant<Reading, RecognitionError>>> runs;
+            for (const QString &languages : distinct.mid(first, together)) {
+                markUsed(languages);
+                runs.push_back(onOwnThread([&, engine = engines.at(languages).get(), languages] {
+                    runTesseractSingleThreaded();
+                    auto reading = readWith(*engine, languages, image, mode, std::nullopt);
+                    if (auto *read = std::get_if<Reading>(&reading))
+                        moveBoxes(*read, part.topLeft());
+                    return reading;
+                }));
+            }
+            for (auto &run : runs) {
+                auto reading = run.get();
+                if (auto *error = std::get_if<RecognitionError>(&reading))
+                    failure = std::move(*error);
+                else
+                    readings.push_back(std::move(std::get<Reading>(reading)));
+            }
         }
         if (failure)
             return *failure;
@@ -538,7 +570,7 @@ struct MultilingualReader::Impl {
         QStringList candidates;
         QStringList others;
     };
-    static Candidates chooseCandidates(const std::vector<Reading> &probes) {
+    static Candidates chooseCandidates(const std::vector<Reading> &probes, const QStringList &expected) {
         QStringList likelyScripts;  // the languages of the scripts of the most confident readings
         for (std::size_t i = 0; i < probes.size() && i < kCandidateScripts; ++i)
             likelyScripts += languagesOfTheSameScript(probes[i].languages);
@@ -597,6 +629,12 @@ struct MultilingualReader::Impl {
             });
             if (cyrillic != probes.end() && !candidates.contains(cyrillic->languages))
                 candidates.append(cyrillic->languages);
+        }
+        // The languages the user reads beyond English always compete for the whole image; English
+        // reads every image among the first readings, and competes on their evidence as before.
+        for (const QString &language : expected) {
+            if (language != QLatin1String(kEnglish) && !candidates.contains(language))
+                candidates.append(language);
         }
         QStringList others = extractionLanguages();
         for (const QString &candidate : candidates)
@@ -729,13 +767,20 @@ struct MultilingualReader::Impl {
             return *error;
         std::vector<Reading> &probes = std::get<std::vector<Reading>>(probed);
         doubtUnmarkedThai(probes);
-        const auto [candidates, others] = chooseCandidates(probes);
+        const auto [candidates, others] = chooseCandidates(probes, expectedLanguages);
         const QString english = QLatin1String(kEnglish);
         const bool englishReadsBeside =
             !candidates.contains(english) && std::any_of(candidates.begin(), candidates.end(), [](const QString &c) {
                 return takesEnglishsOpinion(c) || takesEnglishsLatinWords(c);
             });
         const QStringList readers = englishReadsBeside ? candidates + QStringList{english} : candidates;
+        // On the largest images the models that lost on the start of the lines make room for the
+        // readings; the few images that read poorly load them again.
+        if (readingsAtOnce(gray) == 1) {
+            QStringList losers = others;
+            losers.removeIf([&readers](const QString &languages) { return readers.contains(languages); });
+            unloadEngines(losers);
+        }
         auto read = readCandidates(readers, gray, layout.mode, englishReadsBeside);
         if (const auto *error = std::get_if<RecognitionError>(&read))
             return *error;
@@ -876,7 +921,11 @@ struct MultilingualReader::Impl {
             auto reading = read(languages, gray, mode);
             if (const auto *error = std::get_if<RecognitionError>(&reading))
                 return *error;
-            const int margin = script == TextScript::Han ? kChineseFormMargin : kPreferenceMargin;
+            // A language the user reads is preferred as the first in the list is.
+            const bool expected = expectedLanguages.contains(firstLanguage(languages));
+            const bool bestExpected = expectedLanguages.contains(firstLanguage(best.languages));
+            const int margin = (script == TextScript::Han ? kChineseFormMargin : kPreferenceMargin) *
+                               (expected && !bestExpected ? -1 : 1);
             const int needed = best.confidence < 0 ? 0 : best.confidence + margin;
             if (std::get<Reading>(reading).confidence > needed)
                 best = std::move(std::get<Reading>(reading));
@@ -941,6 +990,7 @@ ReadResult MultilingualReader::read(const QImage &image, Fallback fallback, cons
     const std::optional<Layout> &layout = std::get<std::optional<Layout>>(found);
     if (!layout)
         return std::nullopt;
+    std::optional<Reading> expected;
     if (!expectedLanguages.isEmpty()) {
         auto reading = m_impl->read(expectedLanguages, gray, layout->mode);
         if (const auto *error = std::get_if<RecognitionError>(&reading))
@@ -949,6 +999,7 @@ ReadResult MultilingualReader::read(const QImage &image, Fallback fallback, cons
             m_impl->unloadUnusedEngines();
             return std::optional<Reading>(std::move(std::get<Reading>(reading)));
         }
+        expected = std::move(std::get<Reading>(reading));
     }
     ReadResult result;
     if (fallback == AllLanguagesWhenUnsure) {
@@ -970,6 +1021,14 @@ ReadResult MultilingualReader::read(const QImage &image, Fallback fallback, cons
                                     other->confidence >= kSecondScriptReading)))
                 best = std::move(other);
         }
+        // A reading in a language the user reads beyond English gives way only to one clearly
+        // surer: the script of a line on their screen changes from theirs on clear evidence only.
+        // (English's own readings compete on confidence, as they always have.)
+        const QString expectedFirst = expected ? firstLanguage(expected->languages) : QString();
+        if (expected && !expected->lines.isEmpty() && expectedFirst != QLatin1String(kEnglish) &&
+            m_impl->expectedLanguages.contains(expectedFirst) &&
+            (!best || expected->confidence + kPreferenceMargin >= best->confidence))
+            best = std::move(expected);
         result = std::move(best);
     }
     m_impl->unloadUnusedEngines();
@@ -981,7 +1040,8 @@ ReadResult MultilingualReader::read(const QImage &image, TextScript script, Imag
     runTesseractSingleThreaded();
     const QImage gray = opaqueGray(image);
     const QStringList readings =
-        script == TextScript::Latin ? QStringList{screenLatinLanguages()} : scriptReadings(script);
+        script == TextScript::Latin ? QStringList{screenLatinLanguages(m_impl->expectedLanguages)}
+                                    : scriptReadings(script);
     // The script's own engine finds the layout: the script finder need not load.
     const auto layout = m_impl->layoutOf(gray, readings.first(), knownLayout);
     if (const auto *error = std::get_if<RecognitionError>(&layout))
@@ -992,6 +1052,11 @@ ReadResult MultilingualReader::read(const QImage &image, TextScript script, Imag
         m_impl->readText(script, gray, std::get<std::optional<Layout>>(layout)->mode, readings);
     m_impl->unloadUnusedEngines();
     return result;
+}
+
+void MultilingualReader::expectLanguages(const QStringList &tesseractLanguages) {
+    std::lock_guard lock(m_impl->mutex);
+    m_impl->expectedLanguages = tesseractLanguages;
 }
 
 bool MultilingualReader::releaseEngines() {

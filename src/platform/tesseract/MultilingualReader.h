@@ -66,9 +66,13 @@ public:
                                                                         const QString &expectedLanguages = {},
                                                                         ImageLayout layout = ImageLayout::Unknown);
     // The screen image read in the languages of a script known beforehand (Latin without Italian,
-    // see screenLatinLanguages); no script finder.
+    // the expected ones first, see screenLatinLanguages); no script finder.
     std::variant<std::optional<LanguageReading>, RecognitionError> read(const QImage &image, TextScript script,
                                                                         ImageLayout layout = ImageLayout::Unknown);
+    // The languages the text is expected in (Tesseract languages, most wanted first): they are
+    // always among the candidates that read a whole image, and a screen line known to be Latin is
+    // read with the expected Latin languages first.
+    void expectLanguages(const QStringList &tesseractLanguages);
     // Unloads every engine; the next image loads what it needs again. False when none was loaded.
     bool releaseEngines();
 

@@ -24,6 +24,7 @@
 #include <functional>
 #include <mutex>
 #include <new>
+#include <numeric>
 #include <optional>
 #include <shared_mutex>
 #include <system_error>
@@ -44,6 +45,11 @@ constexpr int kScreenDpi = 96;
 // Each engine holds about 10 MB, and a few more after long lines; more engines help only images
 // with many lines.
 constexpr int kMaxWorkers = 4;
+// An image of many lines (a full page) starts one more engine for each this many lines beyond
+// twice the workers' count, up to the processor count and this many engines in all; they load in
+// about a tenth of a second, read beside the workers and end with the image.
+constexpr int kLinesPerHelper = 6;
+constexpr int kMaxReadingEngines = 12;
 // Buffers from this size up get mappings of their own (see the constructor).
 constexpr int kOwnMappingSize = 1 << 20;
 // The models beyond the English engines are released once no recognition needed them this long.
@@ -144,6 +150,7 @@ struct PieceReading {
     int confidence = 0;         // mean word confidence, 0..100
     bool plainEnglish = true;   // false: the piece is read in the language of its script as well
     std::optional<TextScript> script;  // that script when English's reading tells it
+    bool lookAlikes = false;  // a word reads like Cyrillic read as Latin (mixed case, see hasCyrillicShape)
     bool callsCode = false;  // most words are calls or assignments (see readsAsCode)
 };
 
@@ -193,8 +200,10 @@ bool readsAsCode(tesseract::ResultIterator *words, const QRegularExpression &cod
 // Latin look-alikes: a small Cyrillic в, н, к, м, т, п or и becomes a capital inside a word
 // ("KpacHoro" for "красного", "KONbopy" for "кольору"), and з a digit ("Ha3Ba" for "Назва"); now
 // and then with a letter of another Latin language among them ("3eNéHoro" for "зелёного").
-std::optional<TextScript> scriptToReadIn(tesseract::TessBaseAPI &api, int confidence, bool &plainEnglish) {
+std::optional<TextScript> scriptToReadIn(tesseract::TessBaseAPI &api, int confidence, bool &plainEnglish,
+                                         bool &lookAlikes) {
     plainEnglish = false;
+    lookAlikes = false;
     const std::unique_ptr<tesseract::ResultIterator> words(api.GetIterator());
     if (confidence < kSureEnglishLine) {
         plainEnglish = readsAsCode(words.get(), codeWord());
@@ -241,6 +250,7 @@ std::optional<TextScript> scriptToReadIn(tesseract::TessBaseAPI &api, int confid
             }
         } while (words->Next(tesseract::RIL_WORD));
     }
+    lookAlikes = lookAlikeWords > 0;
     const bool halfLookAlike = 2 * lookAlikeWords >= letterWords &&
                                (lookAlikeWords >= kLookAlikeWords || confidence < kSureLookAlikeLine);
     const bool doubtfulLookAlike = confidence < kDoubtfulLookAlikeLine && lookAlikeWords >= kLookAlikeWords &&
@@ -268,6 +278,23 @@ bool holdsLetters(const QList<RecognisedLine> &lines) {
         return std::any_of(line.second.string.begin(), line.second.string.end(),
                            [](QChar c) { return c.isLetterOrNumber(); });
     });
+}
+
+// Whether every letter of the lines outside the Latin script is a Cyrillic or Greek letter that a
+// Latin one looks like in some case ("Сіті" for "Cimi"), and there is one at least.
+bool spellsLatinInLookAlikes(const QList<RecognisedLine> &lines) {
+    static const QString lookAlikes = QStringLiteral("аеорсухіјѕԁвкмнтАВЕКМНОРСТУХІЈЅαοικνρτυχΑΒΕΖΗΙΚΜΝΟΡΤΥΧ");
+    bool any = false;
+    for (const auto &[box, candidate] : lines) {
+        for (const QChar c : candidate.string) {
+            if (!c.isLetter() || c.script() == QChar::Script_Latin)
+                continue;
+            if (!lookAlikes.contains(c))
+                return false;
+            any = true;
+        }
+    }
+    return any;
 }
 
 // Whether the reading of another script puts its letters around ASCII digits or before an empty
@@ -305,7 +332,7 @@ std::optional<PieceReading> recognizePiece(tesseract::TessBaseAPI &api, const Pr
         reading.lines.append({piece.toOriginal(box), candidate});
     if (!reading.lines.isEmpty()) {
         reading.confidence = api.MeanTextConf();
-        reading.script = scriptToReadIn(api, reading.confidence, reading.plainEnglish);
+        reading.script = scriptToReadIn(api, reading.confidence, reading.plainEnglish, reading.lookAlikes);
         if (!reading.plainEnglish && reading.confidence < kSureEnglishLine) {
             const std::unique_ptr<tesseract::ResultIterator> words(api.GetIterator());
             reading.callsCode = readsAsCode(words.get(), callWord());
@@ -336,15 +363,17 @@ struct TesseractTextEngine::Impl {
     int failedWorkers = 0;
     QString loadError;
     UserWordsFile userWords;
+    QString userWordsPath;  // while the workers are started
     std::deque<Job> jobs;
     std::vector<std::thread> workers;
     std::thread releaser;
     // When the language models are released, unless they are used again before.
     std::optional<std::chrono::steady_clock::time_point> releaseDue;
+    QStringList expectedLanguages;  // Tesseract languages, most wanted first (under `mutex`)
 
     bool loadingDone() const { return loadedWorkers + failedWorkers == workerCount; }
 
-    void workerMain(const QString &userWordsPath) {
+    void workerMain() {
         runTesseractSingleThreaded();
         auto loaded = loadEngine(tessdataDir, userWordsPath);
         std::unique_ptr<tesseract::TessBaseAPI> api;
@@ -358,8 +387,6 @@ struct TesseractTextEngine::Impl {
                 if (loadError.isEmpty())
                     loadError = std::get<QString>(loaded);
             }
-            if (loadingDone())
-                userWords.close();
         }
         changed.notify_all();
         if (!api)
@@ -389,10 +416,10 @@ struct TesseractTextEngine::Impl {
             loadError = QStringLiteral("There was not enough memory to load the English language data");
             return;
         }
-        const QString userWordsPath = userWords.write();
+        userWordsPath = userWords.write();
         for (int i = 0; i < workerCount; ++i) {
             try {
-                workers.emplace_back([this, userWordsPath] { workerMain(userWordsPath); });
+                workers.emplace_back([this] { workerMain(); });
             } catch (const std::system_error &error) {
                 // Counted as an engine that failed to load; the others do the work.
                 ++failedWorkers;
@@ -400,8 +427,48 @@ struct TesseractTextEngine::Impl {
                     loadError = QStringLiteral("No recognition thread could be started: %1").arg(error.what());
             }
         }
-        if (loadingDone())
-            userWords.close();
+    }
+
+    // A helper of one batch: loads an engine, reads queued jobs beside the workers until none is
+    // left, and ends. One that cannot load (or runs out of memory loading) leaves the jobs to the
+    // workers; the jobs catch their own failures.
+    void helperMain() {
+        runTesseractSingleThreaded();
+        try {
+            auto loaded = loadEngine(tessdataDir, userWordsPath);
+            auto *api = std::get_if<std::unique_ptr<tesseract::TessBaseAPI>>(&loaded);
+            if (!api)
+                return;
+            for (;;) {
+                Job job;
+                {
+                    std::lock_guard lock(mutex);
+                    if (jobs.empty())
+                        return;
+                    job = std::move(jobs.front());
+                    jobs.pop_front();
+                }
+                job(**api);
+                (*api)->Clear();
+            }
+        } catch (const std::bad_alloc &) {
+        }
+    }
+
+    // The helpers a batch of `jobCount` jobs starts (see kLinesPerHelper); as many as memory and
+    // the system let start.
+    std::vector<std::thread> startHelpers(int jobCount) {
+        const int engines = std::min({QThread::idealThreadCount(), kMaxReadingEngines,
+                                      workerCount + (jobCount - 2 * workerCount) / kLinesPerHelper});
+        std::vector<std::thread> helpers;
+        if (engines <= workerCount || !memoryAvailable((engines - workerCount) * kEngineLoadBytes))
+            return helpers;
+        try {
+            for (int i = workerCount; i < engines; ++i)
+                helpers.emplace_back([this] { helperMain(); });
+        } catch (const std::system_error &) {
+        }
+        return helpers;
     }
 
     // Ends the workers and their engines; true when they had been started (and the engine is not
@@ -457,20 +524,44 @@ struct TesseractTextEngine::Impl {
     std::variant<QList<TextObservation>, RecognitionError> readLines(const QImage &image) {
         const QList<PreparedPiece> pieces = prepareScreenImage(image);
         std::vector<std::optional<PieceReading>> readings(pieces.size());
+        // The largest pieces first, so that no engine starts a long line when the others are done.
+        std::vector<qsizetype> order(pieces.size());
+        std::iota(order.begin(), order.end(), 0);
+        std::stable_sort(order.begin(), order.end(), [&pieces](qsizetype a, qsizetype b) {
+            return pieces[a].image.sizeInBytes() > pieces[b].image.sizeInBytes();
+        });
         std::vector<Job> batch;
-        for (qsizetype i = 0; i < pieces.size(); ++i) {
+        for (const qsizetype i : order) {
             batch.emplace_back([&pieces, &readings, i](tesseract::TessBaseAPI &api) {
                 readings[i] = recognizePiece(api, pieces[i]);
             });
         }
         runAll(std::move(batch));
+        const QStringList expected = [this] {
+            std::lock_guard lock(mutex);
+            return expectedLanguages;
+        }();
+        const auto firstOther = std::find_if(expected.begin(), expected.end(),
+                                             [](const QString &language) { return language != QLatin1String("eng"); });
+        const bool expectsOtherLatin = firstOther != expected.end() && scriptOfLanguages(*firstOther) == TextScript::Latin;
+        // Those that read the last piece English did not read well; at first, the user's own.
+        QString lastLanguages = firstOther == expected.end() ? QString()
+                                : expectsOtherLatin          ? screenLatinLanguages(expected)
+                                                             : *firstOther;
         std::vector<PieceLines> pieceLines;
-        QString lastLanguages;  // those that read the last piece English did not read well
         for (qsizetype i = 0; i < pieces.size(); ++i) {
             if (!readings[i])
                 return RecognitionError{QStringLiteral("Tesseract could not recognise a part of the image")};
+            // Where the user reads another language, English's sure reading of a line is only a
+            // first opinion: it reads "Wählen" as "Wahlen" and "Уровни" as "YposBHu", surely.
+            if (firstOther != expected.end() && readings[i]->plainEnglish &&
+                readings[i]->confidence >= kSureEnglishLine && holdsLetters(readings[i]->lines)) {
+                readings[i]->plainEnglish = false;
+                if (expectsOtherLatin)
+                    readings[i]->script = TextScript::Latin;
+            }
             if (!readings[i]->plainEnglish) {
-                if (const auto error = readInLanguage(pieces[i], *readings[i], lastLanguages))
+                if (const auto error = readInLanguage(pieces[i], *readings[i], lastLanguages, expected))
                     return *error;
             }
             pieceLines.push_back(std::move(readings[i]->lines));
@@ -503,7 +594,7 @@ struct TesseractTextEngine::Impl {
     // confident than English's.
     // `lastLanguages` are tried first and become the languages that won.
     std::optional<RecognitionError> readInLanguage(const PreparedPiece &piece, PieceReading &english,
-                                                   QString &lastLanguages) {
+                                                   QString &lastLanguages, const QStringList &expected) {
         const auto layout = piece.layout == PieceLayout::Line ? MultilingualReader::ImageLayout::OneLine
                                                               : MultilingualReader::ImageLayout::Unknown;
         auto result = english.script
@@ -513,12 +604,18 @@ struct TesseractTextEngine::Impl {
         if (const auto *error = std::get_if<RecognitionError>(&result))
             return *error;
         const auto &reading = std::get<std::optional<LanguageReading>>(result);
-        // Latin languages that English's own doubtful reading pointed to win unless they are clearly
-        // less confident.
-        const int margin = english.script == TextScript::Latin ? -kLanguageReadingMargin : kLanguageReadingMargin;
+        // Latin languages that English's own doubtful reading pointed to, and the languages the
+        // user reads, win unless they are clearly less confident.
+        const bool favoured = english.script == TextScript::Latin ||
+                              (reading && expected.contains(reading->languages.section(QLatin1Char('+'), 0, 0)));
+        const int margin = favoured ? -kLanguageReadingMargin : kLanguageReadingMargin;
         const int needed = english.lines.isEmpty() ? kReadingWhereEnglishReadsNothing : english.confidence + margin;
         if (!reading || reading->confidence < needed || !holdsLetters(reading->lines) ||
             (english.callsCode && mixesLettersWithCode(reading->lines)))
+            return std::nullopt;
+        // Latin words that English reads as they are written ("Cimi") are not Cyrillic look-alikes
+        // ("Сіті"): another script's reading replaces them only with a letter that Latin lacks.
+        if (!english.lookAlikes && holdsLetters(english.lines) && spellsLatinInLookAlikes(reading->lines))
             return std::nullopt;
         english.lines.clear();
         for (const auto &[box, candidate] : reading->lines)
@@ -580,8 +677,13 @@ struct TesseractTextEngine::Impl {
             }
         }
         changed.notify_all();
-        std::unique_lock lock(mutex);
-        changed.wait(lock, [&remaining] { return remaining == 0; });
+        std::vector<std::thread> helpers = startHelpers(static_cast<int>(batch.size()));
+        {
+            std::unique_lock lock(mutex);
+            changed.wait(lock, [&remaining] { return remaining == 0; });
+        }
+        for (std::thread &helper : helpers)
+            helper.join();
         if (failure)
             std::rethrow_exception(failure);
     }
@@ -638,6 +740,15 @@ RecognitionResult TesseractTextEngine::recognize(const QImage &image, Recognitio
         malloc_trim(0);
         return RecognitionError{QStringLiteral("There was not enough memory to read the image")};
     }
+}
+
+void TesseractTextEngine::setExpectedLanguages(const QStringList &tags) {
+    const QStringList languages = tesseractLanguagesOfTags(tags);
+    {
+        std::lock_guard lock(m_impl->mutex);
+        m_impl->expectedLanguages = languages;
+    }
+    m_impl->languages->expectLanguages(languages);
 }
 
 void TesseractTextEngine::releaseLanguageModels() {

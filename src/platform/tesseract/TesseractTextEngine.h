@@ -24,6 +24,7 @@ public:
 
     void warmUp() override;
     void releaseLanguageModels() override;
+    void setExpectedLanguages(const QStringList &tags) override;
     // A language file that is missing or cannot be loaded gives a RecognitionError naming it.
     std::variant<QList<TextObservation>, RecognitionError> recognize(const QImage &image,
                                                                     RecognitionProfile profile) override;
