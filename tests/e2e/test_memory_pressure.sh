@@ -46,8 +46,8 @@ for room in "5120 600" "10240 2048"; do
     sh -c '[ "$1" -eq 0 ] && grep -qx "Invoice 4711 paid" "$2"' _ "$status" "$E2E_DIR/out"
 done
 
-# --- the app itself under a 2 GiB address-space limit: the dense page's extraction fails, said so
-# in the log; the app keeps running and answers
+# --- the app itself under a 2 GiB address-space limit: the dense page's extraction ends with its
+# text or fails, said so in the log; the app keeps running and answers
 cat >"$E2E_DIR/inklift-limited" <<SCRIPT
 #!/bin/sh
 ulimit -c 0 && ulimit -v $((2048 * 1024)) && exec "$APP" "\$@"
@@ -73,8 +73,13 @@ check "the label's text is read" wait_until 120 clipboard_is "Invoice 4711 paid"
 offer "$E2E_DIR/dense-8k.png"
 log_mark
 bus_extract
-check "the dense page's extraction ends saying there was not enough memory" \
-  wait_log "There was not enough memory" 300
+# Read one engine after the other, the page may now fit: its text replaces the image on the
+# clipboard, or the log says there was not enough memory.
+dense_ended() {
+  log_since_mark | grep -q "Failed to recognize text: There was not enough memory" ||
+    ! xclip -o -selection clipboard -t TARGETS 2>/dev/null | grep -qx image/png
+}
+check "the dense page's extraction ends with its text or a recognition error" wait_until 300 dense_ended
 check "  and the app keeps running" app_alive
 check "  and answers on the session bus" bus_answers
 app_stop
