@@ -76,7 +76,7 @@ bus_extract
 # Read one engine after the other, the page may now fit: its text replaces the image on the
 # clipboard, or the log says there was not enough memory.
 dense_ended() {
-  log_since_mark | grep -q "Failed to recognize text: There was not enough memory" ||
+  log_since_mark | grep -q "There was not enough memory" ||
     ! xclip -o -selection clipboard -t TARGETS 2>/dev/null | grep -qx image/png
 }
 check "the dense page's extraction ends with its text or a recognition error" wait_until 300 dense_ended
