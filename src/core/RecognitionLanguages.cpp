@@ -43,7 +43,9 @@ QStringList parseRecognitionLanguages(const QString &stored) {
     return tags;
 }
 
-QString formatRecognitionLanguages(const QStringList &tags) { return parseRecognitionLanguages(tags.join(QLatin1Char(','))).join(QLatin1Char(',')); }
+QString formatRecognitionLanguages(const QStringList &tags) {
+    return parseRecognitionLanguages(tags.join(QLatin1Char(','))).join(QLatin1Char(','));
+}
 
 QStringList expectedRecognitionLanguages(const QStringList &chosen, const QStringList &desktopLocales) {
     if (!chosen.isEmpty())

@@ -119,12 +119,12 @@ void SettingsManager::setShowCaptureNotification(bool value) {
 }
 
 void SettingsManager::setRecognitionLanguages(const QStringList &tags) {
-    const QStringList known = parseRecognitionLanguages(formatRecognitionLanguages(tags));
+    const QStringList known = parseRecognitionLanguages(tags.join(QLatin1Char(',')));
     if (known == m_recognitionLanguages)
         return;
     m_recognitionLanguages = known;
     emit recognitionLanguagesChanged();
-    save(kRecognitionLanguages, formatRecognitionLanguages(known));
+    save(kRecognitionLanguages, known.join(QLatin1Char(',')));
 }
 
 void SettingsManager::save(const QString &key, const QString &value) {
