@@ -124,7 +124,7 @@ void SettingsManager::setRecognitionLanguages(const QStringList &tags) {
         return;
     m_recognitionLanguages = known;
     emit recognitionLanguagesChanged();
-    save(kRecognitionLanguages, known.join(QLatin1Char(',')));
+    save(kRecognitionLanguages, formatRecognitionLanguages(known));
 }
 
 void SettingsManager::save(const QString &key, const QString &value) {
