@@ -323,11 +323,10 @@ struct MultilingualReader::Impl {
     QStringList expectedLanguages;                      // Tesseract languages, most wanted first
 
     Loaded loadEngine(const QString &languages) const {
-        std::vector<std::string> names = {"debug_file"};
-        std::vector<std::string> values = {"/dev/null"};
+        EngineVariables variables = engineVariables();
         std::unique_ptr<Engine> engine = std::make_unique<CountedEngine>();
         if (engine->Init(tessdataDir.toLocal8Bit().constData(), languages.toLatin1().constData(),
-                         tesseract::OEM_LSTM_ONLY, nullptr, 0, &names, &values, false) != 0)
+                         tesseract::OEM_LSTM_ONLY, nullptr, 0, &variables.names, &variables.values, false) != 0)
             return RecognitionError{
                 QStringLiteral("The language data %1 could not be loaded from %2").arg(languages, tessdataDir)};
         return engine;

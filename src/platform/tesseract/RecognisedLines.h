@@ -7,9 +7,11 @@
 #include <QRectF>
 
 #include <functional>
+#include <string>
 #include <future>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 namespace tesseract {
 class TessBaseAPI;
@@ -39,6 +41,17 @@ using LineWords = QList<RecognisedWord>;
 // this switches the teams off for the calling thread, through the runtime libtesseract brought in.
 // Every thread that runs an engine calls it first.
 void runTesseractSingleThreaded();
+
+// The variables every engine is made with (names and values, side by side, as Init takes them):
+// no debug output, and no document dictionary. With one, an engine adds the words it reads surely
+// to a dictionary of its own that outlives the image (Clear keeps it) and reads later images in
+// its light: the same pixels would read differently after other images, and on one worker engine
+// differently from another.
+struct EngineVariables {
+    std::vector<std::string> names;
+    std::vector<std::string> values;
+};
+EngineVariables engineVariables();
 
 // An 8-bit grey image (Format_Grayscale8) in Leptonica's form, made once and given to any number of
 // engines. Throws std::bad_alloc when it cannot be allocated.
@@ -95,6 +108,12 @@ enum class UnsureEdgeWords { Keep, DropAsSymbols };
 QList<RecognisedLine> recognisedLines(tesseract::TessBaseAPI &engine,
                                       UnsureEdgeWords edgeWords = UnsureEdgeWords::Keep,
                                       QList<LineWords> *words = nullptr);
+
+// The text of a screen line read from `words` (one space apart, an edge word perhaps dropped) with
+// its signs as the screen sets them: no space at a gap narrower than a monospaced font's cell
+// beside a sign ("flags .remove( flag)", "std: :vector"), and the typographic quotes of a line
+// that has straight ones of the same kind straight (`"path": “/usr"`).
+QString withSignsAsSet(const QString &text, const LineWords &words);
 
 // The mean confidence (0..100) of the words of the engine's last recognition, a word of Hangul
 // syllables counted at the confidence of its least sure character. The engine's confidence of a
