@@ -26,8 +26,12 @@ constexpr double kUniformEdgeShare = 0.6;
 constexpr double kMaxInkShare = 0.4;
 // A page that is not cut up is scaled up when it is at most this large (in pixels a side).
 constexpr int kSmallPageSide = 1200;
-// The weakest contrast to the background that still counts as ink.
+// The weakest contrast to the background that still counts as ink...
 constexpr int kMinInkContrast = 24;
+// ...unless the text itself is fainter (a lighter orange on orange, grey on grey: contrast ratios
+// down to about 1.3:1): then ink is what lies at least half as far from the background as the
+// strongest contrast. Below this, an image holds no text (a gradient, a shadow).
+constexpr int kFaintestTextContrast = 10;
 // Ink differs from the background by at least this share of the strongest contrast...
 constexpr double kInkContrastShare = 1.0 / 3;
 // ...and the shapes of outlines and panels are found with their fainter anti-aliased edges, so
@@ -39,6 +43,13 @@ constexpr int kMaxRuleThickness = 3;
 constexpr double kOutlineSearchDepth = 0.4;
 // A row or column belongs to a rule when one run of ink covers this fraction of it.
 constexpr double kRuleCoverage = 0.5;
+// The dashes or dots of a broken rule are at most this many pixels apart, at least a third of its
+// length is ink, and the rows (or columns) beside it hold at most a quarter of its ink.
+constexpr int kMaxDashGap = 8;
+constexpr int kRuleInkShare = 3;
+constexpr int kRuleIsolation = 4;
+// A vertical rule is at least this many glyphs high.
+constexpr int kVerticalRuleGlyphs = 3;
 // A band this much taller than the typical line holds several lines that touch.
 constexpr double kBlockHeightFactor = 1.8;
 // A band at least this many times as high as most of its glyphs holds lines that touch (the marks
@@ -155,7 +166,9 @@ InkMask inkMask(const QImage &gray, int background, double share = kInkContrastS
         for (int x = 0; x < mask.width; ++x)
             strongest = std::max(strongest, std::abs(line[x] - background));
     }
-    const int threshold = std::max(kMinInkContrast, static_cast<int>(strongest * share));
+    if (strongest < kFaintestTextContrast)
+        return mask;
+    const int threshold = std::max(std::min(kMinInkContrast, (strongest + 1) / 2), static_cast<int>(strongest * share));
     for (int y = 0; y < mask.height; ++y) {
         const uchar *line = gray.constScanLine(y);
         for (int x = 0; x < mask.width; ++x)
@@ -404,7 +417,7 @@ void flattenPanel(QImage &gray, const Shapes &shapes, int label, int background)
     const QRect rim = box.adjusted(-2, -2, 2, 2).intersected(gray.rect());
     for (int y = rim.top(); y <= rim.bottom(); ++y)
         std::fill_n(gray.scanLine(y) + rim.left(), rim.width(), static_cast<uchar>(background));
-    if (strongest < kMinInkContrast)
+    if (strongest < kFaintestTextContrast)
         return;
     const int ink = background >= 128 ? 0 : 255;
     for (int y = 0; y < panel.height(); ++y) {
@@ -702,26 +715,142 @@ void paintShape(QImage &gray, const Shapes &shapes, int label, int background) {
     }
 }
 
-// Paints the background over thin horizontal rules (separators, underlines, strokes of an outline
-// the capture cut through): they would be read as dashes or merge lines.
-void clearHorizontalRules(QImage &gray, const InkMask &mask, int background) {
-    if (mask.width < 30)
-        return;
-    int y = 0;
-    while (y < mask.height) {
-        if (longestRowRun(mask, y, 0, mask.width - 1) < mask.width * kRuleCoverage) {
-            ++y;
+// A mask seen along rows (`transposed` false) or along columns: `at(along, across)`.
+struct MaskLines {
+    const InkMask &mask;
+    bool transposed = false;
+    int length() const { return transposed ? mask.height : mask.width; }
+    int count() const { return transposed ? mask.width : mask.height; }
+    bool at(int along, int across) const { return transposed ? mask.at(across, along) : mask.at(along, across); }
+    int inkBetween(int across, int first, int last) const {
+        int ink = 0;
+        for (int along = first; along <= last; ++along)
+            ink += at(along, across);
+        return ink;
+    }
+};
+
+// The stretch of one row (or column) that a rule runs along: one solid run, or the dashes or dots
+// of a broken rule, each at most `longestDash` long and at most kMaxDashGap apart; at least
+// `minLength` long and at least a third ink.
+struct RuleStretch {
+    int first = 0;
+    int last = -1;
+    int ink = 0;
+    int runs = 0;
+    int length() const { return last - first + 1; }
+};
+
+std::optional<RuleStretch> ruleStretch(const MaskLines &lines, int across, int minLength, int longestDash) {
+    std::optional<RuleStretch> best;
+    RuleStretch chain;
+    const auto endChain = [&] {
+        if (chain.runs > 0 && chain.length() >= minLength && chain.ink * kRuleInkShare >= chain.length() &&
+            (!best || chain.length() > best->length()))
+            best = chain;
+        chain = {};
+    };
+    int along = 0;
+    while (along < lines.length()) {
+        if (!lines.at(along, across)) {
+            ++along;
             continue;
         }
-        int end = y;
-        while (end < mask.height && longestRowRun(mask, end, 0, mask.width - 1) >= mask.width * kRuleCoverage)
-            ++end;
-        if (end - y <= kMaxRuleThickness) {
-            for (int row = y; row < end; ++row)
-                std::fill_n(gray.scanLine(row), gray.width(), static_cast<uchar>(background));
-        }
-        y = end;
+        const int runStart = along;
+        while (along < lines.length() && lines.at(along, across))
+            ++along;
+        const int run = along - runStart;
+        if (chain.runs > 0 && (run > longestDash || runStart - chain.last - 1 > kMaxDashGap))
+            endChain();
+        chain.first = chain.runs == 0 ? runStart : chain.first;
+        chain.last = along - 1;
+        chain.ink += run;
+        ++chain.runs;
+        if (run > longestDash)
+            endChain();
     }
+    endChain();
+    return best;
+}
+
+// Paints the background over thin rules (separators, underlines, frames, the strokes of an
+// outline the capture cut through), solid, dashed or dotted: they would be read as dashes, bars or
+// a row of hyphens, or merge lines. A rule is at most kMaxRuleThickness thick and at least
+// `minLength` long; a broken one also stands clear of other ink on both sides, as no stroke inside
+// a line of text does. With `brokenOnly`, solid rules stay (outlines are taken away as shapes).
+void clearRules(QImage &gray, const MaskLines &lines, int minLength, int longestDash, int background,
+                bool brokenOnly) {
+    const auto paint = [&](int across, int first, int last, bool rimOnly) {
+        for (int along = first; along <= last; ++along) {
+            if (rimOnly && lines.at(along, across))
+                continue;
+            const int x = lines.transposed ? across : along, y = lines.transposed ? along : across;
+            gray.scanLine(y)[x] = static_cast<uchar>(background);
+        }
+    };
+    int across = 0;
+    while (across < lines.count()) {
+        std::vector<RuleStretch> group;
+        while (across + static_cast<int>(group.size()) < lines.count()) {
+            const auto stretch = ruleStretch(lines, across + static_cast<int>(group.size()), minLength, longestDash);
+            if (!stretch)
+                break;
+            group.push_back(*stretch);
+        }
+        if (group.empty() || static_cast<int>(group.size()) > kMaxRuleThickness) {
+            across += std::max<int>(1, group.size());
+            continue;
+        }
+        const int last = across + static_cast<int>(group.size()) - 1;
+        int first = group.front().first, end = group.front().last, ink = 0;
+        bool solid = false;
+        for (const RuleStretch &stretch : group) {
+            first = std::min(first, stretch.first);
+            end = std::max(end, stretch.last);
+            ink = std::max(ink, stretch.ink);
+            solid = solid || stretch.runs == 1;
+        }
+        const auto clearSide = [&](int side) {
+            return side < 0 || side >= lines.count() || kRuleIsolation * lines.inkBetween(side, first, end) <= ink;
+        };
+        if (solid ? !brokenOnly : clearSide(across - 1) && clearSide(last + 1)) {
+            for (int line = across; line <= last; ++line)
+                paint(line, first, end, false);
+            for (const int rim : {across - 1, last + 1}) {
+                if (rim >= 0 && rim < lines.count())
+                    paint(rim, first, end, true);
+            }
+        }
+        across = last + 1;
+    }
+}
+
+// The typical height of the glyphs that are more than a stroke in both directions (not dashes,
+// dots, bars or the strokes of "l" and "i"); 0 when there are none.
+int typicalGlyphHeight(const InkMask &mask) {
+    std::vector<int> heights;
+    for (const Shapes::Shape &shape : inkShapes(mask).list) {
+        if (std::min(shape.box.width(), shape.box.height()) > kMaxRuleThickness)
+            heights.push_back(shape.box.height());
+    }
+    if (heights.empty())
+        return 0;
+    std::nth_element(heights.begin(), heights.begin() + heights.size() / 2, heights.end());
+    return heights[heights.size() / 2];
+}
+
+// Horizontal rules run along at least half the image. Vertical ones (the sides of a frame, a
+// separator) are longer than any glyph, which a bar, a bracket or a text cursor is not. The dashes
+// of a broken rule are shorter than half a glyph: the stems of letters set one above the other,
+// and the strokes of outlines side by side, are not.
+void clearRules(QImage &gray, const InkMask &mask, int background, bool brokenOnly) {
+    const int glyphHeight = typicalGlyphHeight(mask);
+    const int longestDash = std::max(kMaxRuleThickness, glyphHeight / 2);
+    if (mask.width >= 30)
+        clearRules(gray, MaskLines{mask, false}, static_cast<int>(mask.width * kRuleCoverage), longestDash, background,
+                   brokenOnly);
+    if (glyphHeight > 0)
+        clearRules(gray, MaskLines{mask, true}, kVerticalRuleGlyphs * glyphHeight, longestDash, background, brokenOnly);
 }
 
 // Whether the ink is lighter than the background on average.
@@ -918,6 +1047,8 @@ public:
             return addPage(gray, offset, edge.level);
         int background = knownBackground.value_or(edge.level);
         InkMask mask = inkMask(gray, background);
+        clearRules(gray, mask, background, true);
+        mask = inkMask(gray, background);
         if (const auto interior = outlineInterior(mask)) {
             gray = gray.copy(*interior);
             offset += interior->topLeft();
@@ -929,7 +1060,7 @@ public:
             mask = inkMask(gray, background);
         if (std::count(mask.bits.begin(), mask.bits.end(), 1) > kMaxInkShare * mask.bits.size())
             return addPage(untouched, untouchedOffset, edge.level);
-        clearHorizontalRules(gray, mask, background);
+        clearRules(gray, mask, background, false);
         mask = inkMask(gray, background);
         if (isLightOnDark(gray, mask, background)) {
             gray.invertPixels();
