@@ -50,6 +50,9 @@ constexpr int kRuleInkShare = 3;
 constexpr int kRuleIsolation = 4;
 // A vertical rule is at least this many glyphs high.
 constexpr int kVerticalRuleGlyphs = 3;
+// A text cursor is a stroke at most this wide and at least this high, in pixels.
+constexpr int kMaxCaretWidth = 2;
+constexpr int kMinCaretHeight = 8;
 // A band this much taller than the typical line holds several lines that touch.
 constexpr double kBlockHeightFactor = 1.8;
 // A band at least this many times as high as most of its glyphs holds lines that touch (the marks
@@ -853,6 +856,90 @@ void clearRules(QImage &gray, const InkMask &mask, int background, bool brokenOn
         clearRules(gray, MaskLines{mask, true}, kVerticalRuleGlyphs * glyphHeight, longestDash, background, brokenOnly);
 }
 
+// A thin upright stroke: columns `left` to `right`, rows `top` to `bottom`.
+struct UprightStroke {
+    int left = 0;
+    int right = 0;
+    int top = 0;
+    int bottom = 0;
+    int height() const { return bottom - top + 1; }
+};
+
+// The strokes at most kMaxCaretWidth wide whose columns are ink from `top` to `bottom` (give or take
+// a pixel), at least kMinCaretHeight high.
+std::vector<UprightStroke> uprightStrokes(const InkMask &mask) {
+    std::vector<UprightStroke> strokes;
+    for (int x = 0; x < mask.width; ++x) {
+        int y = 0;
+        while (y < mask.height) {
+            if (!mask.at(x, y)) {
+                ++y;
+                continue;
+            }
+            const int top = y;
+            while (y < mask.height && mask.at(x, y))
+                ++y;
+            const int bottom = y - 1;
+            if (bottom - top + 1 < kMinCaretHeight)
+                continue;
+            const auto continues = std::find_if(strokes.begin(), strokes.end(), [&](const UprightStroke &stroke) {
+                return stroke.right == x - 1 && std::abs(stroke.top - top) <= 1 && std::abs(stroke.bottom - bottom) <= 1;
+            });
+            if (continues != strokes.end()) {
+                continues->right = x;
+                continues->top = std::min(continues->top, top);
+                continues->bottom = std::max(continues->bottom, bottom);
+            } else {
+                strokes.push_back({x, x, top, bottom});
+            }
+        }
+    }
+    std::erase_if(strokes, [](const UprightStroke &stroke) { return stroke.right - stroke.left + 1 > kMaxCaretWidth; });
+    return strokes;
+}
+
+// A text editor's cursor: the one thin upright stroke that reaches above and below the text beside
+// it (a bar or a bracket in the text reaches as far as the tall letters and the descenders of its
+// line, and there are more of them), at the start or the end of that text or touching a letter. It
+// stands for no character, and read with the letter it touches it changes that letter ("krößere"
+// for "Größere").
+std::optional<UprightStroke> textCursor(const InkMask &mask) {
+    std::optional<UprightStroke> cursor;
+    for (const UprightStroke &stroke : uprightStrokes(mask)) {
+        const int reach = 2 * stroke.height();
+        int otherTop = mask.height, otherBottom = -1;
+        bool inkLeft = false, inkRight = false, touches = false;
+        for (int y = stroke.top; y <= stroke.bottom; ++y) {
+            for (int x = std::max(0, stroke.left - reach); x <= std::min(mask.width - 1, stroke.right + reach); ++x) {
+                if ((x >= stroke.left && x <= stroke.right) || !mask.at(x, y))
+                    continue;
+                otherTop = std::min(otherTop, y);
+                otherBottom = std::max(otherBottom, y);
+                inkLeft = inkLeft || x < stroke.left;
+                inkRight = inkRight || x > stroke.right;
+                touches = touches || x == stroke.left - 1 || x == stroke.right + 1;
+            }
+        }
+        if (otherBottom < 0 || otherTop <= stroke.top || otherBottom >= stroke.bottom)
+            continue;
+        if (cursor)
+            return std::nullopt;
+        if (!(inkLeft && inkRight) || touches)
+            cursor = stroke;
+        else
+            return std::nullopt;
+    }
+    return cursor;
+}
+
+void clearTextCursor(QImage &gray, const InkMask &mask, int background) {
+    const auto cursor = textCursor(mask);
+    if (!cursor)
+        return;
+    for (int y = std::max(0, cursor->top - 1); y <= std::min(mask.height - 1, cursor->bottom + 1); ++y)
+        std::fill_n(gray.scanLine(y) + cursor->left, cursor->right - cursor->left + 1, static_cast<uchar>(background));
+}
+
 // Whether the ink is lighter than the background on average.
 bool isLightOnDark(const QImage &gray, const InkMask &mask, int background) {
     long long sum = 0, count = 0;
@@ -1061,6 +1148,8 @@ public:
         if (std::count(mask.bits.begin(), mask.bits.end(), 1) > kMaxInkShare * mask.bits.size())
             return addPage(untouched, untouchedOffset, edge.level);
         clearRules(gray, mask, background, false);
+        mask = inkMask(gray, background);
+        clearTextCursor(gray, mask, background);
         mask = inkMask(gray, background);
         if (isLightOnDark(gray, mask, background)) {
             gray.invertPixels();
