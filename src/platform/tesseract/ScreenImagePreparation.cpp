@@ -46,6 +46,7 @@ constexpr double kRuleCoverage = 0.5;
 // The dashes or dots of a broken rule are at most this many pixels apart, at least a third of its
 // length is ink, and the rows (or columns) beside it hold at most a quarter of its ink.
 constexpr int kMaxDashGap = 8;
+constexpr int kDashVariation = 2;
 constexpr int kRuleInkShare = 3;
 constexpr int kRuleIsolation = 4;
 // A vertical rule is at least this many glyphs high.
@@ -734,7 +735,8 @@ struct MaskLines {
 };
 
 // The stretch of one row (or column) that a rule runs along: one solid run, or the dashes or dots
-// of a broken rule, each at most `longestDash` long and at most kMaxDashGap apart; at least
+// of a broken rule, each at most `longestDash` long, at most kMaxDashGap apart and drawn to one
+// pattern (the dashes between the ends, and the gaps, alike within kDashVariation); at least
 // `minLength` long and at least a third ink.
 struct RuleStretch {
     int first = 0;
@@ -747,11 +749,22 @@ struct RuleStretch {
 std::optional<RuleStretch> ruleStretch(const MaskLines &lines, int across, int minLength, int longestDash) {
     std::optional<RuleStretch> best;
     RuleStretch chain;
+    std::vector<int> dashes, gaps;
+    const auto alike = [](const auto begin, const auto end) {
+        if (begin >= end)
+            return true;
+        const auto [low, high] = std::minmax_element(begin, end);
+        return *high - *low <= kDashVariation;
+    };
     const auto endChain = [&] {
-        if (chain.runs > 0 && chain.length() >= minLength && chain.ink * kRuleInkShare >= chain.length() &&
+        const bool onePattern = dashes.size() < 3 || (alike(dashes.begin() + 1, dashes.end() - 1) &&
+                                                      alike(gaps.begin(), gaps.end()));
+        if (chain.runs > 0 && onePattern && chain.length() >= minLength && chain.ink * kRuleInkShare >= chain.length() &&
             (!best || chain.length() > best->length()))
             best = chain;
         chain = {};
+        dashes.clear();
+        gaps.clear();
     };
     int along = 0;
     while (along < lines.length()) {
@@ -765,10 +778,13 @@ std::optional<RuleStretch> ruleStretch(const MaskLines &lines, int across, int m
         const int run = along - runStart;
         if (chain.runs > 0 && (run > longestDash || runStart - chain.last - 1 > kMaxDashGap))
             endChain();
+        if (chain.runs > 0)
+            gaps.push_back(runStart - chain.last - 1);
         chain.first = chain.runs == 0 ? runStart : chain.first;
         chain.last = along - 1;
         chain.ink += run;
         ++chain.runs;
+        dashes.push_back(run);
         if (run > longestDash)
             endChain();
     }
@@ -843,17 +859,21 @@ int typicalGlyphHeight(const InkMask &mask) {
 }
 
 // Horizontal rules run along at least half the image. Vertical ones (the sides of a frame, a
-// separator) are longer than any glyph, which a bar, a bracket or a text cursor is not. The dashes
-// of a broken rule are shorter than half a glyph: the stems of letters set one above the other,
-// and the strokes of outlines side by side, are not.
+// separator) are longer than any glyph, which a bar, a bracket or a text cursor is not; without
+// glyphs, half the image as well. The dashes of a broken rule are shorter than two glyphs across
+// and half a glyph upright: the strokes of outlines side by side, and the stems of letters set one
+// above the other, are longer.
 void clearRules(QImage &gray, const InkMask &mask, int background, bool brokenOnly) {
     const int glyphHeight = typicalGlyphHeight(mask);
-    const int longestDash = std::max(kMaxRuleThickness, glyphHeight / 2);
+    const auto longestDash = [glyphHeight](int glyphs, int per) {
+        return glyphHeight > 0 ? std::max(kMaxRuleThickness, glyphs * glyphHeight / per) : kMaxDashGap;
+    };
     if (mask.width >= 30)
-        clearRules(gray, MaskLines{mask, false}, static_cast<int>(mask.width * kRuleCoverage), longestDash, background,
-                   brokenOnly);
-    if (glyphHeight > 0)
-        clearRules(gray, MaskLines{mask, true}, kVerticalRuleGlyphs * glyphHeight, longestDash, background, brokenOnly);
+        clearRules(gray, MaskLines{mask, false}, static_cast<int>(mask.width * kRuleCoverage), longestDash(2, 1),
+                   background, brokenOnly);
+    const int verticalLength = glyphHeight > 0 ? kVerticalRuleGlyphs * glyphHeight
+                                               : static_cast<int>(mask.height * kRuleCoverage);
+    clearRules(gray, MaskLines{mask, true}, verticalLength, longestDash(1, 2), background, brokenOnly);
 }
 
 // A thin upright stroke: columns `left` to `right`, rows `top` to `bottom`.
