@@ -8,7 +8,7 @@
 // the warm time of PARAGRAPH then.
 
 #include "ProcessStatus.h"
-#include "platform/tesseract/TesseractTextEngine.h"
+#include "reading/TextReader.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -16,8 +16,8 @@
 #include "platform/curl/CurlHttpsFetcher.h"
 #include "platform/portal/PortalScreenshotFile.h"
 #include "platform/qt/ImageThreads.h"
-#include "platform/tesseract/TesseractTextEngine.h"
 #include "platform/x11/X11Clipboard.h"
+#include "reading/TextReader.h"
 #include "ui/ImageExtraction.h"
 #include "update/UpdateManager.h"
 

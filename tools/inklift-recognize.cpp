@@ -16,8 +16,8 @@
 #include "core/RecognitionLanguages.h"
 #include "platform/posix/SystemWordList.h"
 #include "platform/qt/ImageThreads.h"
-#include "platform/tesseract/TesseractTextEngine.h"
 #include "platform/zxing/ZxingCodeReader.h"
+#include "reading/TextReader.h"
 #include "ui/ImageExtraction.h"
 
 #include <QCoreApplication>

@@ -1,8 +1,8 @@
 // inklift-bench-script-choice IMAGE...
 // For each image in order, one line "PATH<TAB>LANGUAGES": the Tesseract languages that image
 // extraction chose to read it with, after finding the script of its first line.
-#include "platform/tesseract/MultilingualReader.h"
-#include "platform/tesseract/TesseractTextEngine.h"
+#include "reading/MultilingualReader.h"
+#include "reading/TextReader.h"
 
 #include <QCoreApplication>
 #include <QImageReader>

@@ -5,7 +5,7 @@
 #include "capture/ScreenCaptureManager.h"
 #include "core/Log.h"
 #include "platform/x11/X11Clipboard.h"
-#include "platform/tesseract/TesseractTextEngine.h"
+#include "reading/TextReader.h"
 #include "settings/SettingsManager.h"
 #include "sound/SoundManager.h"
 #include "support/TestSupport.h"

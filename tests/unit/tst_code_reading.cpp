@@ -1,7 +1,7 @@
 #include "capture/CodeReading.h"
 #include "capture/TextRecognition.h"
-#include "platform/tesseract/TesseractTextEngine.h"
 #include "platform/zxing/ZxingCodeReader.h"
+#include "reading/TextReader.h"
 #include "support/TestSupport.h"
 #include "ui/ImageExtraction.h"
 

@@ -2,9 +2,9 @@
 // depends on it, and the language table that the recognizer reads.
 #include "capture/ScreenCaptureManager.h"
 #include "core/Log.h"
-#include "platform/tesseract/ExtractionLanguages.h"
-#include "platform/tesseract/MultilingualReader.h"
-#include "platform/tesseract/TesseractTextEngine.h"
+#include "reading/ExtractionLanguages.h"
+#include "reading/MultilingualReader.h"
+#include "reading/TextReader.h"
 #include "settings/SettingsManager.h"
 #include "sound/SoundManager.h"
 #include "support/TestSupport.h"

@@ -3,8 +3,8 @@
 // and fields, underscores in code, two columns; and the joining of the pieces' lines on its own.
 
 #include "capture/TextRecognition.h"
-#include "platform/tesseract/ScreenImagePreparation.h"
-#include "platform/tesseract/TesseractTextEngine.h"
+#include "reading/ScreenImagePreparation.h"
+#include "reading/TextReader.h"
 
 #include <QPainter>
 #include <QtTest>

@@ -1,6 +1,6 @@
 #include "capture/TextRecognition.h"
 #include "platform/tesseract/CountedEngine.h"
-#include "platform/tesseract/TesseractTextEngine.h"
+#include "reading/TextReader.h"
 
 #include <QFile>
 #include <QPainter>

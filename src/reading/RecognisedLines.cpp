@@ -1,6 +1,6 @@
-#include "platform/tesseract/RecognisedLines.h"
+#include "reading/RecognisedLines.h"
 
-#include "platform/tesseract/ExtractionLanguages.h"
+#include "reading/ExtractionLanguages.h"
 
 #include <QRegularExpression>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/TextEngine.h"
-#include "platform/tesseract/ExtractionLanguages.h"
-#include "platform/tesseract/RecognisedLines.h"
+#include "reading/ExtractionLanguages.h"
+#include "reading/RecognisedLines.h"
+#include "reading/TextEngine.h"
 
 #include <QString>
 

@@ -1,8 +1,8 @@
-#include "platform/tesseract/MultilingualReader.h"
+#include "reading/MultilingualReader.h"
 
 #include "platform/tesseract/CountedEngine.h"
-#include "platform/tesseract/ExtractionLanguages.h"
-#include "platform/tesseract/RecognisedLines.h"
+#include "reading/ExtractionLanguages.h"
+#include "reading/RecognisedLines.h"
 
 #include <QPainter>
 

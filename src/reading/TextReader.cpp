@@ -1,10 +1,10 @@
-#include "platform/tesseract/TesseractTextEngine.h"
+#include "reading/TextReader.h"
 
 #include "platform/tesseract/CountedEngine.h"
-#include "platform/tesseract/ExtractionLanguages.h"
-#include "platform/tesseract/MultilingualReader.h"
-#include "platform/tesseract/RecognisedLines.h"
-#include "platform/tesseract/ScreenImagePreparation.h"
+#include "reading/ExtractionLanguages.h"
+#include "reading/MultilingualReader.h"
+#include "reading/RecognisedLines.h"
+#include "reading/ScreenImagePreparation.h"
 
 #include <QFile>
 #include <QRegularExpression>
