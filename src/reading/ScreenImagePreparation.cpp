@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <numeric>
 #include <optional>
 #include <vector>
 
@@ -154,11 +155,19 @@ EdgeLevel edgeLevel(const QImage &gray) {
         ++histogram[gray.constScanLine(y)[0]];
         ++histogram[gray.constScanLine(y)[w - 1]];
     }
-    const int level = static_cast<int>(std::max_element(histogram.begin(), histogram.end()) - histogram.begin());
-    int near = 0;
-    for (int value = std::max(0, level - kEdgeTolerance); value <= std::min(255, level + kEdgeTolerance); ++value)
-        near += histogram[value];
-    return {level, near / (2.0 * (w + h))};
+    // The levels within the tolerance of each other that most of the edge has (a header bar's
+    // gentle gradient is one background), and the most common level among them.
+    int bestFirst = 0, bestNear = -1;
+    for (int first = 0; first + 2 * kEdgeTolerance <= 255; ++first) {
+        const int near = std::accumulate(histogram.begin() + first, histogram.begin() + first + 2 * kEdgeTolerance + 1, 0);
+        if (near > bestNear) {
+            bestFirst = first;
+            bestNear = near;
+        }
+    }
+    const auto window = histogram.begin() + bestFirst;
+    const int level = static_cast<int>(std::max_element(window, window + 2 * kEdgeTolerance + 1) - histogram.begin());
+    return {level, bestNear / (2.0 * (w + h))};
 }
 
 // Ink is what differs from the background by a `share` of the strongest contrast in the image.
@@ -570,16 +579,17 @@ std::vector<int> shapesBeside(const Shapes &shapes, int label, int glyphHeight) 
     return beside;
 }
 
-// A filled shape of about a capital letter's size and about as wide as high, as symbol glyphs are.
+// A shape of about a capital letter's size and about as wide as high, as symbol glyphs are.
 bool isSymbolSized(const Shapes::Shape &shape, int glyphHeight) {
     const QRect box = shape.box;
-    return isFilled(shape) && box.height() >= std::max<double>(kMinSymbolPixels, kMinSymbolHeight * glyphHeight) &&
+    return box.height() >= std::max<double>(kMinSymbolPixels, kMinSymbolHeight * glyphHeight) &&
            box.height() <= kMaxSymbolHeight * glyphHeight && box.width() <= 2 * box.height() &&
            box.height() <= 2 * box.width();
 }
 
 // A symbol glyph beside text (an emoji, an icon in the text's font: a speech bubble, a camera, a
-// lock, a gear) that is solid where the letters beside it are strokes (thinner than two pixels
+// lock, a gear, a crescent moon, however much of its box it fills) that is solid where the
+// letters beside it are strokes (thinner than two pixels
 // they do not count: joints and anti-aliasing make them look thicker). The recognizer reads such
 // glyphs as stray letters or signs.
 bool isSolidSymbol(const Shapes &shapes, const std::vector<int> &thickness, int label, int glyphHeight) {
@@ -624,7 +634,7 @@ QList<QRect> colourSymbols(const Shapes &glyphs, const QImage &chroma, int glyph
     const std::vector<double> colourful = colourfulShare(glyphs, chroma);
     QList<QRect> symbols;
     for (const Shapes::Shape &shape : inkShapes(colourMask).list) {
-        if (!isSymbolSized(shape, glyphHeight))
+        if (!isFilled(shape) || !isSymbolSized(shape, glyphHeight))
             continue;
         const QRect box = shape.box.adjusted(-1, -1, 1, 1);
         const int middle = box.center().y();
