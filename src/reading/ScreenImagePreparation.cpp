@@ -1201,7 +1201,10 @@ private:
         pieces.append(std::move(piece));
     }
 
-    void addPage(const QImage &gray, QPoint offset, int background) {
+    // An editor's cursor is taken away here too: a line captured with the editor's highlight of the
+    // current line around it has no one background.
+    void addPage(QImage gray, QPoint offset, int background) {
+        clearTextCursor(gray, inkMask(gray, background), background);
         const double scale = std::max(gray.width(), gray.height()) <= kSmallPageSide ? kMaxUpscale : 1.0;
         add(makePiece(gray, gray.rect(), scale, PieceLayout::Page, background, offset), m_line++);
     }

@@ -227,6 +227,9 @@ private slots:
             << QStringLiteral("editor-cursor-touching-a-capital.png")
             << QStringLiteral("The quick brown fox jumps over the lazy dog.\nGrößere Dateien werden langsamer "
                               "geladen.\nHello world");
+        QTest::newRow("editor cursor on the highlighted current line")
+            << QStringLiteral("editor-cursor-on-the-highlighted-line.png")
+            << QStringLiteral("The quick brown fox jumps over the lazy dog.");
         QTest::newRow("icon before a name in a list")
             << QStringLiteral("icon-before-a-name-in-a-list.png") << QStringLiteral("Orville Redenbacher");
         QTest::newRow("segmented buttons on a header bar's gradient")
