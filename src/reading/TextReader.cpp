@@ -6,7 +6,6 @@
 #include "reading/RecognisedLines.h"
 #include "reading/ScreenImagePreparation.h"
 
-#include <QFile>
 #include <QRegularExpression>
 #include <QThread>
 
@@ -685,7 +684,7 @@ RecognitionResult TextReader::recognizeExtractionText(const QImage &image) {
     for (const auto &[box, candidate] : reading->lines) {
         const QRectF normalised(box.left() / width, (height - box.bottom()) / height, box.width() / width,
                                 box.height() / height);
-        observations.append({normalised, {candidate}});
+        observations.append({normalised, {candidate}, {}});
     }
     return observations;
 }
