@@ -29,6 +29,7 @@ LOCALES = {"english": "en_US", "french": "fr_FR", "italian": "it_IT", "german": 
            "japanese": "ja_JP", "russian": "ru_RU", "ukrainian": "uk_UA", "thai": "th_TH", "vietnamese": "vi_VN",
            "arabic": "ar_SA"}
 ENGINES = ("capture", "extraction", "tesseract-right")
+PROCESSES_AT_ONCE = 3
 
 
 def script_of(character):
@@ -61,12 +62,14 @@ def normalise(text):
 def read_all(binary, crops, extract, desktop_language, failures):
     """Inklift's texts of the crops, on a desktop in their language or in English."""
     # One process per language, so that what a process read before (the other languages' crops)
-    # cannot change a language's figures.
+    # cannot change a language's figures; a few of them at a time.
     groups = defaultdict(list)
     for index, crop in enumerate(crops):
         groups[crop["language"]].append(index)
     texts = [""] * len(crops)
-    for language, indices in groups.items():
+
+    def read(language):
+        indices = groups[language]
         locale = LOCALES[language if desktop_language else "english"]
         environment = dict(os.environ, LANG=locale + ".UTF-8", LANGUAGE=locale, LC_ALL="")
         result = subprocess.run([binary, *(["--extract"] if extract else []), *[crops[i]["path"] for i in indices]],
@@ -76,6 +79,9 @@ def read_all(binary, crops, extract, desktop_language, failures):
                             f"exited with status {result.returncode}; the crops it did not read count as empty")
         for i, text in zip(indices, result.stdout.decode("utf-8", "replace").split("\f\n")):
             texts[i] = text
+
+    with concurrent.futures.ThreadPoolExecutor(PROCESSES_AT_ONCE) as pool:
+        list(pool.map(read, sorted(groups)))
     return texts
 
 
@@ -89,7 +95,7 @@ def read_with_every_engine(binary, crops, desktop_language, failures):
     """The texts of the crops from capture, extraction and right-language Tesseract, by engine."""
     capture = read_all(binary, crops, False, desktop_language, failures)
     extraction = read_all(binary, crops, True, desktop_language, failures)
-    with concurrent.futures.ThreadPoolExecutor(os.cpu_count()) as pool:
+    with concurrent.futures.ThreadPoolExecutor(len(os.sched_getaffinity(0))) as pool:
         right = list(pool.map(tesseract, crops))
     return {"capture": capture, "extraction": extraction, "tesseract-right": right}
 
