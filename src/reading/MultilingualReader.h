@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/OcrEngine.h"
 #include "reading/ExtractionLanguages.h"
 #include "reading/RecognisedLines.h"
 #include "reading/TextEngine.h"
@@ -44,7 +45,7 @@ struct LanguageReading {
 // with several models, at most three.
 class MultilingualReader {
 public:
-    explicit MultilingualReader(QString tessdataDir);
+    explicit MultilingualReader(std::shared_ptr<OcrBackend> backend);
     ~MultilingualReader();
 
     // How far the search for the language goes.
