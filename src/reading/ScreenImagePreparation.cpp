@@ -929,15 +929,16 @@ std::vector<UprightStroke> uprightStrokes(const InkMask &mask) {
 }
 
 // A text editor's cursor: the one thin upright stroke that reaches above and below the text beside
-// it (a bar or a bracket in the text reaches as far as the tall letters and the descenders of its
-// line, and there are more of them), at the start or the end of that text or touching a letter. It
+// it, at least as wide as the stroke is high (a bar or a bracket in the text reaches as far as the
+// tall letters and the descenders of its line, and there are more of them), at the start or the
+// end of that text or touching a letter. It
 // stands for no character, and read with the letter it touches it changes that letter ("krößere"
 // for "Größere").
 std::optional<UprightStroke> textCursor(const InkMask &mask) {
     std::optional<UprightStroke> cursor;
     for (const UprightStroke &stroke : uprightStrokes(mask)) {
         const int reach = 2 * stroke.height();
-        int otherTop = mask.height, otherBottom = -1;
+        int otherTop = mask.height, otherBottom = -1, otherLeft = mask.width, otherRight = -1;
         bool inkLeft = false, inkRight = false, touches = false;
         for (int y = stroke.top; y <= stroke.bottom; ++y) {
             for (int x = std::max(0, stroke.left - reach); x <= std::min(mask.width - 1, stroke.right + reach); ++x) {
@@ -945,12 +946,16 @@ std::optional<UprightStroke> textCursor(const InkMask &mask) {
                     continue;
                 otherTop = std::min(otherTop, y);
                 otherBottom = std::max(otherBottom, y);
+                otherLeft = std::min(otherLeft, x);
+                otherRight = std::max(otherRight, x);
                 inkLeft = inkLeft || x < stroke.left;
                 inkRight = inkRight || x > stroke.right;
                 touches = touches || x == stroke.left - 1 || x == stroke.right + 1;
             }
         }
-        if (otherBottom < 0 || otherTop <= stroke.top || otherBottom >= stroke.bottom)
+        // The text beside it is letters, not the flag of a "1" or the arm of a "t".
+        if (otherBottom < 0 || otherTop <= stroke.top || otherBottom >= stroke.bottom ||
+            otherRight - otherLeft + 1 < stroke.height())
             continue;
         if (cursor)
             return std::nullopt;

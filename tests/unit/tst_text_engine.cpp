@@ -231,6 +231,10 @@ private slots:
         QTest::newRow("editor cursor on the highlighted current line")
             << QStringLiteral("editor-cursor-on-the-highlighted-line.png")
             << QStringLiteral("The quick brown fox jumps over the lazy dog.");
+        // The stem of a "1" with nothing beside it but its own flag is no cursor.
+        QTest::newRow("digit one starting a table row")
+            << QStringLiteral("digit-one-starting-a-table-row.png")
+            << QStringLiteral("stat_type Statistics\n1 Alpha smoothing parameter of ETS algorithm (base)");
         QTest::newRow("icon before a name in a list")
             << QStringLiteral("icon-before-a-name-in-a-list.png") << QStringLiteral("Orville Redenbacher");
         QTest::newRow("segmented buttons on a header bar's gradient")
