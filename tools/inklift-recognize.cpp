@@ -17,8 +17,9 @@
 #include "platform/posix/HeapArenas.h"
 #include "platform/posix/SystemWordList.h"
 #include "platform/qt/ImageThreads.h"
-#include "platform/tesseract/TesseractTextEngine.h"
+#include "platform/tesseract/TesseractBackend.h"
 #include "platform/zxing/ZxingCodeReader.h"
+#include "reading/TextReader.h"
 #include "ui/ImageExtraction.h"
 
 #include <QCoreApplication>
@@ -92,7 +93,7 @@ int main(int argc, char *argv[]) {
     inklift::shareHeapArenasUnderAddressSpaceLimit();
     inklift::startImageThreads();
 
-    inklift::TesseractTextEngine engine;
+    inklift::TextReader engine(std::make_shared<inklift::TesseractBackend>());
     engine.setExpectedLanguages(inklift::expectedRecognitionLanguages(chosenLanguages, inklift::desktopLanguages()));
     inklift::ZxingCodeReader zxingReader;
     inklift::CodeReader *codeReader = parser.isSet(noCodesOption) ? nullptr : &zxingReader;

@@ -1,7 +1,7 @@
-#include "platform/tesseract/ScreenImagePreparation.h"
+#include "reading/ScreenImagePreparation.h"
 
 #include "core/OpaqueImage.h"
-#include "platform/tesseract/RecognisedLines.h"
+#include "reading/RecognisedLines.h"
 
 #include <algorithm>
 #include <array>
