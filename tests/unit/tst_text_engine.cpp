@@ -1,8 +1,9 @@
 #include "capture/TextRecognition.h"
 #include "platform/tesseract/CountedEngine.h"
-#include "platform/tesseract/ExtractionLanguages.h"
-#include "platform/tesseract/MultilingualReader.h"
-#include "platform/tesseract/TesseractTextEngine.h"
+#include "platform/tesseract/TesseractBackend.h"
+#include "reading/ExtractionLanguages.h"
+#include "reading/MultilingualReader.h"
+#include "reading/TextReader.h"
 
 #include <QFile>
 #include <QPainter>
@@ -192,7 +193,7 @@ private slots:
     // A screen line whose script the script finder tells is read as a line known to be in it: a
     // page with both loads one engine of the Latin models, not two.
     void screenLineOfAFoundScriptIsReadAsOneKnownToBeIn() {
-        MultilingualReader reader(TesseractTextEngine::defaultTessdataDir());
+        MultilingualReader reader(std::make_shared<TesseractBackend>());
         const QImage line = renderText({420, 36}, {{"Die Größe der Straße ändert sich täglich.", 15, {10, 24}}},
                                        Qt::white, QColor(0x202020));
         const auto layout = MultilingualReader::ImageLayout::OneLine;
@@ -245,7 +246,7 @@ private slots:
         QFETCH(QString, expected);
         const QImage image(QFINDTESTDATA("fixtures/" + fixture));
         QVERIFY(!image.isNull());
-        TesseractTextEngine engine;
+        TextReader engine(std::make_shared<TesseractBackend>());
         engine.setExpectedLanguages(languages);
         const QString read = joinCaptureObservations(recognized(engine, image));
         QVERIFY2(read.contains(expected), qPrintable(read));
@@ -359,7 +360,7 @@ private slots:
         QTemporaryDir temporaryFolder;
         const QByteArray previous = qgetenv("TMPDIR");
         qputenv("TMPDIR", temporaryFolder.path().toLocal8Bit());
-        TesseractTextEngine engine;
+        TextReader engine(std::make_shared<TesseractBackend>());
         engine.warmUp();
         const QStringList whileLoading = QDir(temporaryFolder.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries);
         qputenv("TMPDIR", previous);
@@ -382,7 +383,7 @@ private slots:
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write(fileContent);
         }
-        TesseractTextEngine engine(tessdata.path(), 1);
+        TextReader engine(std::make_shared<TesseractBackend>(tessdata.path()), 1);
         const auto result = engine.recognize(renderText({200, 30}, {{"Text", 14, {8, 20}}}, Qt::white, Qt::black),
                                              RecognitionProfile::ScreenCapture);
         const auto *error = std::get_if<RecognitionError>(&result);
@@ -418,7 +419,7 @@ private slots:
     }
 
 private:
-    TesseractTextEngine m_engine;
+    TextReader m_engine{std::make_shared<TesseractBackend>()};
 };
 
 QTEST_MAIN(TextEngineTest)
