@@ -1,8 +1,7 @@
 #include "reading/ScreenImagePreparation.h"
 
+#include "core/OpaqueImage.h"
 #include "reading/RecognisedLines.h"
-
-#include <QPainter>
 
 #include <algorithm>
 #include <array>
@@ -112,18 +111,6 @@ struct Band {
     int bottom = 0;  // inclusive
     int height() const { return bottom - top + 1; }
 };
-
-// The image in colour, transparent parts over white.
-QImage opaqueColour(const QImage &image) {
-    if (!image.hasAlphaChannel())
-        return image.convertToFormat(QImage::Format_RGB32);
-    QImage flattened(image.size(), QImage::Format_RGB32);
-    flattened.fill(Qt::white);
-    QPainter painter(&flattened);
-    painter.drawImage(0, 0, image);
-    painter.end();
-    return flattened;
-}
 
 // How colourful each pixel is: the spread of its red, green and blue (0 for greys).
 QImage chromaOf(const QImage &colour) {
