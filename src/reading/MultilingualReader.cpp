@@ -932,6 +932,12 @@ struct MultilingualReader::Impl {
         return scripts;
     }
 
+    // The ways to read a screen line of the script (see screenLatinLanguages).
+    QStringList screenReadings(TextScript script) const {
+        return script == TextScript::Latin ? QStringList{screenLatinLanguages(expectedLanguages)}
+                                           : scriptReadings(script);
+    }
+
     // The readings of the script in their order of preference, until one is sure; a later reading
     // replaces an earlier one only when it is clearly more confident.
     ReadResult readText(TextScript script, const QImage &gray, PageSegmentation mode,
@@ -1020,7 +1026,8 @@ ReadResult MultilingualReader::read(const QImage &image, Fallback fallback, cons
         if (const auto *error = std::get_if<RecognitionError>(&reading))
             return *error;
         if (std::get<Reading>(reading).confidence >= kSureReading) {
-            m_impl->unloadUnusedEngines();
+            if (fallback == AllLanguagesWhenUnsure)
+                m_impl->unloadUnusedEngines();
             return std::optional<Reading>(std::move(std::get<Reading>(reading)));
         }
         expected = std::move(std::get<Reading>(reading));
@@ -1037,7 +1044,7 @@ ReadResult MultilingualReader::read(const QImage &image, Fallback fallback, cons
         for (const TextScript script : std::get<std::vector<TextScript>>(scripts)) {
             if (best && best->confidence >= kSureReading)
                 break;
-            auto reading = m_impl->readText(script, gray, layout->mode, scriptReadings(script));
+            auto reading = m_impl->readText(script, gray, layout->mode, m_impl->screenReadings(script));
             if (std::holds_alternative<RecognitionError>(reading))
                 return reading;
             std::optional<Reading> &other = std::get<std::optional<Reading>>(reading);
@@ -1055,26 +1062,27 @@ ReadResult MultilingualReader::read(const QImage &image, Fallback fallback, cons
             best = std::move(expected);
         result = std::move(best);
     }
-    m_impl->unloadUnusedEngines();
+    if (fallback == AllLanguagesWhenUnsure)
+        m_impl->unloadUnusedEngines();
     return result;
 }
 
 ReadResult MultilingualReader::read(const QImage &image, TextScript script, ImageLayout knownLayout) {
     std::lock_guard lock(m_impl->mutex);
     const QImage gray = opaqueGray(image);
-    const QStringList readings =
-        script == TextScript::Latin ? QStringList{screenLatinLanguages(m_impl->expectedLanguages)}
-                                    : scriptReadings(script);
+    const QStringList readings = m_impl->screenReadings(script);
     // The script's own engine finds the layout: the script finder need not load.
     const auto layout = m_impl->layoutOf(gray, readings.first(), knownLayout);
     if (const auto *error = std::get_if<RecognitionError>(&layout))
         return *error;
     if (!std::get<std::optional<Layout>>(layout))
         return std::nullopt;
-    ReadResult result =
-        m_impl->readText(script, gray, std::get<std::optional<Layout>>(layout)->mode, readings);
+    return m_impl->readText(script, gray, std::get<std::optional<Layout>>(layout)->mode, readings);
+}
+
+void MultilingualReader::unloadUnusedEngines() {
+    std::lock_guard lock(m_impl->mutex);
     m_impl->unloadUnusedEngines();
-    return result;
 }
 
 void MultilingualReader::expectLanguages(const QStringList &tesseractLanguages) {
