@@ -38,6 +38,8 @@ constexpr qint64 kEngineMemory = qint64(320) << 20;
 // the others do.
 constexpr qint64 kModelBytes = qint64(12) << 20;
 constexpr qint64 kLargeModelBytes = qint64(44) << 20;
+// The stack of the thread an engine loads on.
+constexpr qint64 kLoadingThreadBytes = qint64(8) << 20;
 // The most confident languages on the start of the first lines that read the whole image: this
 // many, from the scripts of this many of the most confident. Two scripts, since the models of a
 // script other than the text's now and then read a short start more confidently; three languages
@@ -351,7 +353,10 @@ struct MultilingualReader::Impl {
             if (!engines.count(languages))
                 missing.append(languages);
         }
-        if (!missing.isEmpty() && !memoryAvailable(missing.size() * kEngineLoadBytes))
+        qint64 missingBytes = 0;
+        for (const QString &languages : missing)
+            missingBytes += modelBytes(languages) + kLoadingThreadBytes;
+        if (!missing.isEmpty() && !memoryAvailable(missingBytes))
             return RecognitionError{QStringLiteral("There was not enough memory to load the language data")};
         if (missing.size() == 1 || loading == Loading::OneAfterAnother) {
             for (const QString &languages : missing) {

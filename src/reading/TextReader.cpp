@@ -417,7 +417,8 @@ struct TextReader::Impl {
     // which can only be emptied while no engine lives; so the English engines end too, the cache is
     // emptied, the heaps are trimmed (the English engines' heaps also give back what earlier
     // captures left scattered in them), and the English engines load again, in about a tenth of a
-    // second (a capture meanwhile waits for them).
+    // second (a capture meanwhile waits for them); then the heaps are trimmed once more, of the
+    // language data read while they loaded.
     void releaseLanguageModels() {
         std::unique_lock exclusive(recognitions);
         if (!languages->releaseEngines())
@@ -425,8 +426,10 @@ struct TextReader::Impl {
         const bool restart = endWorkers();
         backend->dropLanguageDataOfEndedEngines();
         malloc_trim(0);
-        if (restart)
-            start();
+        if (!restart)
+            return;
+        waitUntilLoaded();
+        malloc_trim(0);
     }
 
     // Waits for the loading; an error when no engine could be loaded.
