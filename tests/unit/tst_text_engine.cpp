@@ -224,6 +224,55 @@ private slots:
         QCOMPARE(joinCaptureObservations(recognized(m_engine, image)), expected);
     }
 
+    // Crops of real screens (pages laid out by a browser, an editor's and a GTK window): what is
+    // not text gives no characters, and faint text is read. Each was read wrongly once: frames and
+    // separators of dashes or dots came back as rows of dots, quotes and hyphens, the text inside
+    // them a word a line; an editor's cursor as a bracket before the line or, touching it, as
+    // part of its first letter ("krößere"); a crescent icon, solid though it fills little of its
+    // box, as a letter that changed the name beside it; buttons side by side on a header bar's gentle
+    // gradient, taken for an image without one background, as a line each; text a little
+    // lighter or darker than its background as nothing.
+    void readsTextAndNothingElse_data() {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("note in a dashed frame")
+            << QStringLiteral("note-in-a-dashed-frame.png")
+            << QStringLiteral("Note: Notes are shown in a dashed frame. Extensions can\nbe installed from the dialog.");
+        QTest::newRow("tip in a dotted frame")
+            << QStringLiteral("tip-in-a-dotted-frame.png") << QStringLiteral("Tip: press F1 to open the help.");
+        QTest::newRow("dashed separator between paragraphs")
+            << QStringLiteral("dashed-separator-between-paragraphs.png")
+            << QStringLiteral("Above a dashed separator.\nBelow it.");
+        QTest::newRow("dashed frame without text: no characters")
+            << QStringLiteral("empty-dashed-frame.png") << QString();
+        QTest::newRow("editor cursor before a line")
+            << QStringLiteral("editor-cursor-before-a-line.png")
+            << QStringLiteral("The quick brown fox jumps over the lazy dog.\nGrößere Dateien werden langsamer "
+                              "geladen.\nHello world");
+        QTest::newRow("editor cursor touching a capital")
+            << QStringLiteral("editor-cursor-touching-a-capital.png")
+            << QStringLiteral("The quick brown fox jumps over the lazy dog.\nGrößere Dateien werden langsamer "
+                              "geladen.\nHello world");
+        QTest::newRow("editor cursor on the highlighted current line")
+            << QStringLiteral("editor-cursor-on-the-highlighted-line.png")
+            << QStringLiteral("The quick brown fox jumps over the lazy dog.");
+        QTest::newRow("icon before a name in a list")
+            << QStringLiteral("icon-before-a-name-in-a-list.png") << QStringLiteral("Orville Redenbacher");
+        QTest::newRow("segmented buttons on a header bar's gradient")
+            << QStringLiteral("stack-switcher-in-a-header-bar.png") << QStringLiteral("Page 1 Page 2 Page 3");
+        QTest::newRow("lighter orange on orange, 1.4:1")
+            << QStringLiteral("low-contrast-orange-on-orange.png") << QStringLiteral("Orange, the new black!");
+        QTest::newRow("grey on grey, 1.3:1")
+            << QStringLiteral("low-contrast-grey-on-grey.png") << QStringLiteral("Grey on grey is hard to read");
+    }
+    void readsTextAndNothingElse() {
+        QFETCH(QString, fixture);
+        QFETCH(QString, expected);
+        const QImage image(QFINDTESTDATA("fixtures/" + fixture));
+        QVERIFY(!image.isNull());
+        QCOMPARE(joinCaptureObservations(recognized(m_engine, image)), expected);
+    }
+
     // Crops of documents laid out by a browser: English reads the German line surely without its
     // umlauts, and the traditional Chinese one in simplified characters; the user's languages
     // read them as they are written.
