@@ -1,8 +1,7 @@
 #include "reading/ScreenImagePreparation.h"
 
+#include "core/OpaqueImage.h"
 #include "reading/RecognisedLines.h"
-
-#include <QPainter>
 
 #include <algorithm>
 #include <array>
@@ -116,18 +115,6 @@ struct Band {
     int bottom = 0;  // inclusive
     int height() const { return bottom - top + 1; }
 };
-
-// The image in colour, transparent parts over white.
-QImage opaqueColour(const QImage &image) {
-    if (!image.hasAlphaChannel())
-        return image.convertToFormat(QImage::Format_RGB32);
-    QImage flattened(image.size(), QImage::Format_RGB32);
-    flattened.fill(Qt::white);
-    QPainter painter(&flattened);
-    painter.drawImage(0, 0, image);
-    painter.end();
-    return flattened;
-}
 
 // How colourful each pixel is: the spread of its red, green and blue (0 for greys).
 QImage chromaOf(const QImage &colour) {
@@ -933,15 +920,16 @@ std::vector<UprightStroke> uprightStrokes(const InkMask &mask) {
 }
 
 // A text editor's cursor: the one thin upright stroke that reaches above and below the text beside
-// it (a bar or a bracket in the text reaches as far as the tall letters and the descenders of its
-// line, and there are more of them), at the start or the end of that text or touching a letter. It
+// it, at least as wide as the stroke is high (a bar or a bracket in the text reaches as far as the
+// tall letters and the descenders of its line, and there are more of them), at the start or the
+// end of that text or touching a letter. It
 // stands for no character, and read with the letter it touches it changes that letter ("krößere"
 // for "Größere").
 std::optional<UprightStroke> textCursor(const InkMask &mask) {
     std::optional<UprightStroke> cursor;
     for (const UprightStroke &stroke : uprightStrokes(mask)) {
         const int reach = 2 * stroke.height();
-        int otherTop = mask.height, otherBottom = -1;
+        int otherTop = mask.height, otherBottom = -1, otherLeft = mask.width, otherRight = -1;
         bool inkLeft = false, inkRight = false, touches = false;
         for (int y = stroke.top; y <= stroke.bottom; ++y) {
             for (int x = std::max(0, stroke.left - reach); x <= std::min(mask.width - 1, stroke.right + reach); ++x) {
@@ -949,12 +937,16 @@ std::optional<UprightStroke> textCursor(const InkMask &mask) {
                     continue;
                 otherTop = std::min(otherTop, y);
                 otherBottom = std::max(otherBottom, y);
+                otherLeft = std::min(otherLeft, x);
+                otherRight = std::max(otherRight, x);
                 inkLeft = inkLeft || x < stroke.left;
                 inkRight = inkRight || x > stroke.right;
                 touches = touches || x == stroke.left - 1 || x == stroke.right + 1;
             }
         }
-        if (otherBottom < 0 || otherTop <= stroke.top || otherBottom >= stroke.bottom)
+        // The text beside it is letters, not the flag of a "1" or the arm of a "t".
+        if (otherBottom < 0 || otherTop <= stroke.top || otherBottom >= stroke.bottom ||
+            otherRight - otherLeft + 1 < stroke.height())
             continue;
         if (cursor)
             return std::nullopt;

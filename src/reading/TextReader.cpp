@@ -189,9 +189,12 @@ std::optional<TextScript> scriptToReadIn(const QList<const OcrWord *> &words, in
         return std::nullopt;
     if (otherLatinLetters)
         return TextScript::Latin;
+    // Identifiers are words outside the dictionary too ("extern int tcgetattr (int __fd"): beside
+    // signs of code they are no sign of another language, whose models would read the underscores
+    // and asterisks of the line as spaces.
+    const bool foreignLine = !codeSigns && foreignWords >= kForeignWords && foreignWords >= kForeignWordShare * plainWords;
     codeSigns = codeSigns || parentheses;
-    if ((foreignWords >= kForeignWords && foreignWords >= kForeignWordShare * plainWords) ||
-        (!codeSigns && plainWords <= kShortLineWords && lowerCaseForeignWords > 0)) {
+    if (foreignLine || (!codeSigns && plainWords <= kShortLineWords && lowerCaseForeignWords > 0)) {
         // Foreign words beside a look-alike are Cyrillic ones read as Latin ("Ha3Ba rpynu").
         if (!codeSigns && cyrillicShapeWords > 0)
             return std::nullopt;
@@ -414,7 +417,8 @@ struct TextReader::Impl {
     // which can only be emptied while no engine lives; so the English engines end too, the cache is
     // emptied, the heaps are trimmed (the English engines' heaps also give back what earlier
     // captures left scattered in them), and the English engines load again, in about a tenth of a
-    // second (a capture meanwhile waits for them).
+    // second (a capture meanwhile waits for them); then the heaps are trimmed once more, of the
+    // language data read while they loaded.
     void releaseLanguageModels() {
         std::unique_lock exclusive(recognitions);
         if (!languages->releaseEngines())
@@ -422,8 +426,10 @@ struct TextReader::Impl {
         const bool restart = endWorkers();
         backend->dropLanguageDataOfEndedEngines();
         malloc_trim(0);
-        if (restart)
-            start();
+        if (!restart)
+            return;
+        waitUntilLoaded();
+        malloc_trim(0);
     }
 
     // Waits for the loading; an error when no engine could be loaded.
@@ -697,6 +703,7 @@ RecognitionResult TextReader::recognizeScreenText(const QImage &image) {
     if (const auto error = m_impl->waitUntilLoaded())
         return RecognitionError{*error};
     RecognitionResult observations = m_impl->readLines(image);
+    m_impl->languages->unloadUnusedEngines();
     // A large capture leaves megabytes of freed line images and engine buffers in the heaps.
     malloc_trim(0);
     return observations;

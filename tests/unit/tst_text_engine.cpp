@@ -1,6 +1,8 @@
 #include "capture/TextRecognition.h"
 #include "platform/tesseract/CountedEngine.h"
 #include "platform/tesseract/TesseractBackend.h"
+#include "reading/ExtractionLanguages.h"
+#include "reading/MultilingualReader.h"
 #include "reading/TextReader.h"
 
 #include <QFile>
@@ -85,6 +87,13 @@ private slots:
         QTest::newRow("small word starting with r")
             << renderText({200, 32}, {{"Two finger swipe right", 12, {8, 22}, "Noto Sans"}}, light, black)
             << QStringList{"Two finger swipe right"};
+        // Identifiers outside the dictionary beside signs of code are not read again in the other
+        // Latin languages, which read the underscores and asterisks as spaces.
+        QTest::newRow("declaration in code")
+            << renderText({960, 60}, {{"extern int tcgetattr (int __fd, struct termios *__termios_p);", 22, {8, 40},
+                                       "DejaVu Sans Mono"}},
+                          Qt::white, QColor(0x202020))
+            << QStringList{"extern int tcgetattr (int __fd, struct termios *__termios_p);"};
         QTest::newRow("custom word") << renderText({200, 36}, {{"Kubernetes", 16, {10, 24}}}, light, black)
                                      << QStringList{"Kubernetes"};
         QTest::newRow("two lines") << renderText({300, 70}, {{"Copy the text", 16, {10, 26}},
@@ -253,6 +262,22 @@ private slots:
         QCOMPARE(withoutSpaces(texts(recognized(m_engine, image))), withoutSpaces(expected));
     }
 
+    // A screen line whose script the script finder tells is read as a line known to be in it: a
+    // page with both loads one engine of the Latin models, not two.
+    void screenLineOfAFoundScriptIsReadAsOneKnownToBeIn() {
+        MultilingualReader reader(std::make_shared<TesseractBackend>());
+        const QImage line = renderText({420, 36}, {{"Die Größe der Straße ändert sich täglich.", 15, {10, 24}}},
+                                       Qt::white, QColor(0x202020));
+        const auto layout = MultilingualReader::ImageLayout::OneLine;
+        const auto found = reader.read(line, MultilingualReader::ScriptOnly, {}, layout);
+        const auto known = reader.read(line, TextScript::Latin, layout);
+        const auto *foundReading = std::get_if<std::optional<LanguageReading>>(&found);
+        const auto *knownReading = std::get_if<std::optional<LanguageReading>>(&known);
+        QVERIFY(foundReading && *foundReading && knownReading && *knownReading);
+        QCOMPARE((*foundReading)->languages, screenLatinLanguages());
+        QCOMPARE((*foundReading)->languages, (*knownReading)->languages);
+    }
+
     // The Korean model is unsure of the spaces between the words of these labels, which it reads
     // right, and the models of other scripts read them as junk more confidently than it does.
     void readsKoreanThatOtherScriptsReadAsJunk_data() {
@@ -303,6 +328,10 @@ private slots:
         QTest::newRow("editor cursor on the highlighted current line")
             << QStringLiteral("editor-cursor-on-the-highlighted-line.png")
             << QStringLiteral("The quick brown fox jumps over the lazy dog.");
+        // The stem of a "1" with nothing beside it but its own flag is no cursor.
+        QTest::newRow("digit one starting a table row")
+            << QStringLiteral("digit-one-starting-a-table-row.png")
+            << QStringLiteral("stat_type Statistics\n1 Alpha smoothing parameter of ETS algorithm (base)");
         QTest::newRow("icon before a name in a list")
             << QStringLiteral("icon-before-a-name-in-a-list.png") << QStringLiteral("Orville Redenbacher");
         QTest::newRow("segmented buttons on a header bar's gradient")
