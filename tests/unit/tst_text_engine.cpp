@@ -198,6 +198,40 @@ private slots:
         QCOMPARE(joinCaptureObservations(recognized(m_engine, image)), expected);
     }
 
+    // Crops of documents laid out by a browser whose lines another script's model read as its own
+    // letters: a heading alone (the Thai model with its digits among the letters), Arabic (the
+    // same), names among Latin lines (the Thai model, less surely than the lines around read).
+    // Each comes back in its own script, and no line holds letters of another.
+    void readsTheScriptThatIsThere_data() {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("Latin heading") << QStringLiteral("portuguese-heading-the-thai-model-reads-as-its-own.png")
+                                       << QStringLiteral("Instrução While");
+        QTest::newRow("Arabic lines") << QStringLiteral("arabic-lines-the-thai-model-reads-with-digits.png")
+                                      << QStringLiteral("الإعدادات");
+        QTest::newRow("names among Latin lines")
+            << QStringLiteral("english-names-the-thai-model-reads-among-latin-lines.png")
+            << QStringLiteral("CreateDocument (*) OpenDocument (*)");
+    }
+    void readsTheScriptThatIsThere() {
+        QFETCH(QString, fixture);
+        QFETCH(QString, expected);
+        const QImage image(QFINDTESTDATA("fixtures/" + fixture));
+        QVERIFY(!image.isNull());
+        const QString read = joinCaptureObservations(recognized(m_engine, image));
+        QVERIFY2(read.contains(expected), qPrintable(read));
+        const auto scriptOf = [](const QString &text) {
+            QSet<QChar::Script> scripts;
+            for (const QChar c : text) {
+                if (c.isLetter())
+                    scripts.insert(c.script());
+            }
+            return scripts;
+        };
+        const QSet<QChar::Script> held = scriptOf(expected);
+        QVERIFY2(held.contains(scriptOf(read)), qPrintable(read));
+    }
+
     // Crops of documents laid out by a browser: English reads the German line surely without its
     // umlauts, and the traditional Chinese one in simplified characters; the user's languages
     // read them as they are written.

@@ -321,6 +321,7 @@ struct MultilingualReader::Impl {
     std::map<QString, std::unique_ptr<Engine>> engines;  // by their language list
     QStringList recentlyUsed;                           // the multi-language engines' lists, latest first
     QStringList expectedLanguages;                      // Tesseract languages, most wanted first
+    bool readingScreenLines = false;                    // a capture's line, not a whole image
 
     Loaded loadEngine(const QString &languages) const {
         std::vector<std::string> names = {"debug_file"};
@@ -442,9 +443,9 @@ struct MultilingualReader::Impl {
         return readWith(*std::get<Engine *>(found), languages, GrayPix(gray), mode, area);
     }
 
-    static std::variant<Reading, RecognitionError> readWith(Engine &engine, const QString &languages,
-                                                            const GrayPix &gray, tesseract::PageSegMode mode,
-                                                            const std::optional<QRect> &area) {
+    std::variant<Reading, RecognitionError> readWith(Engine &engine, const QString &languages, const GrayPix &gray,
+                                                     tesseract::PageSegMode mode,
+                                                     const std::optional<QRect> &area) const {
         engine.SetPageSegMode(mode);
         setEngineImage(engine, gray);
         if (area)
@@ -458,6 +459,16 @@ struct MultilingualReader::Impl {
         reading.lines = recognisedLines(engine, UnsureEdgeWords::Keep, &reading.words);
         dropRowsOfMarks(reading.lines, reading.words);
         reading.confidence = readingConfidence(engine);
+        // On a screen line, words that break the form of their script's words count against the
+        // reading, up to half its confidence. (An image's reading keeps them: the Latin words that
+        // Thai text carries are misshapen in the Thai model's reading, and its winning reading takes
+        // them from English's.)
+        if (readingScreenLines) {
+            QString text;
+            for (const auto &[box, candidate] : reading.lines)
+                text += candidate.string + QLatin1Char('\n');
+            reading.confidence = qRound(reading.confidence * (1 - shareOfMisshapenWords(text) / 2));
+        }
         engine.Clear();
         return reading;
     }
@@ -972,6 +983,7 @@ ReadResult MultilingualReader::read(const QImage &image, Fallback fallback, cons
                                    ImageLayout knownLayout) {
     std::lock_guard lock(m_impl->mutex);
     runTesseractSingleThreaded();
+    m_impl->readingScreenLines = fallback == ScriptOnly;
     QImage gray = opaqueGray(image);
     // The models read light text on a dark background much worse than dark on light (a Thai line
     // as digits), and a capture's pieces come dark on light already.
@@ -1038,6 +1050,7 @@ ReadResult MultilingualReader::read(const QImage &image, Fallback fallback, cons
 ReadResult MultilingualReader::read(const QImage &image, TextScript script, ImageLayout knownLayout) {
     std::lock_guard lock(m_impl->mutex);
     runTesseractSingleThreaded();
+    m_impl->readingScreenLines = true;
     const QImage gray = opaqueGray(image);
     const QStringList readings =
         script == TextScript::Latin ? QStringList{screenLatinLanguages(m_impl->expectedLanguages)}

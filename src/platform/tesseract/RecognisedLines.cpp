@@ -598,6 +598,29 @@ bool hasCyrillicShape(const QString &word) {
     return word.contains(cyrillicShape);
 }
 
+double shareOfMisshapenWords(const QString &text) {
+    int words = 0, misshapen = 0;
+    static const QRegularExpression space(QStringLiteral("\\s+"));
+    for (const QString &word : text.split(space, Qt::SkipEmptyParts)) {
+        bool letters = false, alphabet = false, digits = false;
+        for (const char32_t c : word.toUcs4()) {
+            if (QChar::isDigit(c)) {
+                digits = true;
+                continue;
+            }
+            if (!QChar::isLetter(c))
+                continue;
+            const QChar::Script script = QChar::script(c);
+            letters = true;
+            alphabet = alphabet || script == QChar::Script_Cyrillic || script == QChar::Script_Thai ||
+                       script == QChar::Script_Arabic;
+        }
+        words += letters;
+        misshapen += alphabet && digits;
+    }
+    return words == 0 ? 0.0 : double(misshapen) / words;
+}
+
 bool isUnmarkedThai(const QString &text) {
     static const QRegularExpression digitBetweenLetters(
         QStringLiteral("[\u0E01-\u0E4F][\u0E50-\u0E59]+[\u0E01-\u0E4F]"));

@@ -22,6 +22,7 @@
 #include <deque>
 #include <exception>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <new>
 #include <numeric>
@@ -80,6 +81,13 @@ constexpr int kLanguageReadingMargin = 3;
 // Where English reads nothing, the reading in another language is kept from this confidence on
 // (0..100): the models of other scripts read the remnants of a symbol as letters, unsurely.
 constexpr int kReadingWhereEnglishReadsNothing = 60;
+// A line whose reading is in another script than most of the other lines read surely keeps it only
+// from this confidence on (0..100), and a line counts as read surely from it on; else English's
+// reading stays, or nothing where English read nothing: the models of other scripts read code,
+// names and icons as their letters, a little less surely than they read their own text. It takes
+// this many other lines read surely to tell.
+constexpr int kSureScriptChange = 85;
+constexpr int kSureLinesAroundAScriptChange = 2;
 
 using RecognitionResult = std::variant<QList<TextObservation>, RecognitionError>;
 using Job = std::function<void(tesseract::TessBaseAPI &)>;
@@ -152,7 +160,50 @@ struct PieceReading {
     std::optional<TextScript> script;  // that script when English's reading tells it
     bool lookAlikes = false;  // a word reads like Cyrillic read as Latin (mixed case, see hasCyrillicShape)
     bool callsCode = false;  // most words are calls or assignments (see readsAsCode)
+    // English's lines, where a reading in another script replaced them.
+    std::optional<PieceLines> englishLines;
 };
+
+QString textOfLines(const PieceLines &lines) {
+    QString text;
+    for (const auto &[box, candidate] : lines)
+        text += candidate.string + QLatin1Char(' ');
+    return text;
+}
+
+// The script of a piece's lines; nothing without letters.
+std::optional<TextScript> scriptOfLines(const PieceLines &lines) {
+    return countScripts(textOfLines(lines)).dominantScript();
+}
+
+// The script of a line changes from that of the others on clear evidence only: a piece read in
+// another script than more than half of the other pieces read surely (two at least) gets English's
+// reading back (nothing, where English read nothing) unless its own reading is sure. English
+// reads the lines of other scripts as Latin letters, unsurely.
+void keepScriptOfTheOthers(std::vector<PieceReading> &readings) {
+    std::vector<std::optional<TextScript>> scripts;
+    for (const PieceReading &reading : readings)
+        scripts.push_back(reading.confidence >= kSureScriptChange ? scriptOfLines(reading.lines) : std::nullopt);
+    for (std::size_t i = 0; i < readings.size(); ++i) {
+        PieceReading &reading = readings[i];
+        const std::optional<TextScript> script = scriptOfLines(reading.lines);
+        if (!reading.englishLines || reading.confidence >= kSureScriptChange || !script)
+            continue;
+        int sureOthers = 0;
+        std::map<TextScript, int> piecesOfScript;
+        for (std::size_t j = 0; j < readings.size(); ++j) {
+            if (j != i && scripts[j]) {
+                ++sureOthers;
+                ++piecesOfScript[*scripts[j]];
+            }
+        }
+        if (sureOthers >= kSureLinesAroundAScriptChange &&
+            std::any_of(piecesOfScript.begin(), piecesOfScript.end(), [&](const auto &entry) {
+                return entry.first != *script && 2 * entry.second > sureOthers;
+            }))
+            reading.lines = *reading.englishLines;
+    }
+}
 
 // Words of code: identifiers with underscores, preprocessor lines, statements ending in a
 // semicolon, scoped names, paths.
@@ -548,7 +599,7 @@ struct TesseractTextEngine::Impl {
         QString lastLanguages = firstOther == expected.end() ? QString()
                                 : expectsOtherLatin          ? screenLatinLanguages(expected)
                                                              : *firstOther;
-        std::vector<PieceLines> pieceLines;
+        std::vector<PieceReading> pieceReadings;
         for (qsizetype i = 0; i < pieces.size(); ++i) {
             if (!readings[i])
                 return RecognitionError{QStringLiteral("Tesseract could not recognise a part of the image")};
@@ -564,8 +615,12 @@ struct TesseractTextEngine::Impl {
                 if (const auto error = readInLanguage(pieces[i], *readings[i], lastLanguages, expected))
                     return *error;
             }
-            pieceLines.push_back(std::move(readings[i]->lines));
+            pieceReadings.push_back(std::move(*readings[i]));
         }
+        keepScriptOfTheOthers(pieceReadings);
+        std::vector<PieceLines> pieceLines;
+        for (PieceReading &reading : pieceReadings)
+            pieceLines.push_back(std::move(reading.lines));
 
         const double width = image.width(), height = image.height();
         const QRectF bounds(0, 0, width, height);
@@ -617,6 +672,9 @@ struct TesseractTextEngine::Impl {
         // ("Сіті"): another script's reading replaces them only with a letter that Latin lacks.
         if (!english.lookAlikes && holdsLetters(english.lines) && spellsLatinInLookAlikes(reading->lines))
             return std::nullopt;
+        if (scriptOfLines(reading->lines) != TextScript::Latin) {
+            english.englishLines = english.lines;
+        }
         english.lines.clear();
         for (const auto &[box, candidate] : reading->lines)
             english.lines.append({piece.toOriginal(box), candidate});
