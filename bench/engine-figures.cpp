@@ -8,7 +8,8 @@
 // the warm time of PARAGRAPH then.
 
 #include "ProcessStatus.h"
-#include "platform/tesseract/TesseractTextEngine.h"
+#include "platform/tesseract/TesseractBackend.h"
+#include "reading/TextReader.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -25,7 +26,7 @@ double residentMiB() { return processStatusMiB("VmRSS"); }
 
 double milliseconds(const QElapsedTimer &timer) { return timer.nsecsElapsed() / 1e6; }
 
-double medianRecognitionMs(inklift::TesseractTextEngine &engine, const QImage &image, int runs) {
+double medianRecognitionMs(inklift::TextReader &engine, const QImage &image, int runs) {
     std::vector<double> times;
     for (int i = 0; i < runs; ++i) {
         QElapsedTimer timer;
@@ -53,7 +54,7 @@ int main(int argc, char *argv[]) {
         return 1;
     }
     std::printf("rss_before_load_mib %.1f\n", residentMiB());
-    inklift::TesseractTextEngine engine;
+    inklift::TextReader engine(std::make_shared<inklift::TesseractBackend>());
     QElapsedTimer load;
     load.start();
     engine.warmUp();

@@ -16,8 +16,9 @@
 #include "platform/curl/CurlHttpsFetcher.h"
 #include "platform/portal/PortalScreenshotFile.h"
 #include "platform/qt/ImageThreads.h"
-#include "platform/tesseract/TesseractTextEngine.h"
+#include "platform/tesseract/TesseractBackend.h"
 #include "platform/x11/X11Clipboard.h"
+#include "reading/TextReader.h"
 #include "ui/ImageExtraction.h"
 #include "update/UpdateManager.h"
 
@@ -117,7 +118,7 @@ int main(int argc, char *argv[]) {
         std::printf("screenshot %s, file %s\n", std::holds_alternative<QImage>(image) ? "read" : "not read",
                     QFileInfo::exists(arguments[1]) ? "kept" : "removed");
     } else {
-        inklift::TesseractTextEngine engine;
+        inklift::TextReader engine(std::make_shared<inklift::TesseractBackend>());
         std::optional<QString> text;
         if (clipboard) {
             text = extractFromClipboard(static_cast<QGuiApplication &>(*application), engine);

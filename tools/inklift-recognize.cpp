@@ -16,8 +16,9 @@
 #include "core/RecognitionLanguages.h"
 #include "platform/posix/SystemWordList.h"
 #include "platform/qt/ImageThreads.h"
-#include "platform/tesseract/TesseractTextEngine.h"
+#include "platform/tesseract/TesseractBackend.h"
 #include "platform/zxing/ZxingCodeReader.h"
+#include "reading/TextReader.h"
 #include "ui/ImageExtraction.h"
 
 #include <QCoreApplication>
@@ -89,7 +90,7 @@ int main(int argc, char *argv[]) {
     inklift::setLogSink(writeStderrLine);
     inklift::startImageThreads();
 
-    inklift::TesseractTextEngine engine;
+    inklift::TextReader engine(std::make_shared<inklift::TesseractBackend>());
     engine.setExpectedLanguages(inklift::expectedRecognitionLanguages(chosenLanguages, inklift::desktopLanguages()));
     inklift::ZxingCodeReader zxingReader;
     inklift::CodeReader *codeReader = parser.isSet(noCodesOption) ? nullptr : &zxingReader;

@@ -1,8 +1,8 @@
 // inklift-bench-script-choice IMAGE...
 // For each image in order, one line "PATH<TAB>LANGUAGES": the Tesseract languages that image
 // extraction chose to read it with, after finding the script of its first line.
-#include "platform/tesseract/MultilingualReader.h"
-#include "platform/tesseract/TesseractTextEngine.h"
+#include "platform/tesseract/TesseractBackend.h"
+#include "reading/MultilingualReader.h"
 
 #include <QCoreApplication>
 #include <QImageReader>
@@ -11,7 +11,7 @@
 
 int main(int argc, char *argv[]) {
     QCoreApplication application(argc, argv);
-    inklift::MultilingualReader reader(inklift::TesseractTextEngine::defaultTessdataDir());
+    inklift::MultilingualReader reader(std::make_shared<inklift::TesseractBackend>());
     int status = 0;
     for (const QString &path : QCoreApplication::arguments().mid(1)) {
         const QImage image = QImageReader(path).read();

@@ -27,6 +27,14 @@ INKLIFT_TEST_PACKAGES=(
   gir1.2-gtk-3.0 gir1.2-gdkpixbuf-2.0 kwin-wayland xdg-desktop-portal-kde plasma-workspace plasma-wayland-protocols qtwayland5
   qml-module-org-kde-kirigami2 qml-module-qtquick-controls2 qml-module-qtquick-layouts
 )
+# The application-window benchmark (bench/appwindows/run): the programs it starts and what reads
+# their accessibility tree.
+INKLIFT_APPWINDOWS_PACKAGES=(
+  xvfb x11-utils imagemagick dbus at-spi2-core python3-gi gir1.2-atspi-2.0 locales-all tesseract-ocr xterm
+  fonts-noto-cjk fonts-noto-core gtk-3-examples gtk-4-examples zenity mousepad gedit kcalc kwrite dolphin
+  qttools5-dev-tools designer-qt6 linguist-qt6 qttranslations5-l10n qt6-translations-l10n plasma-integration
+  coreutils
+)
 
 # inklift_install_packages PACKAGE... : installs the packages that are not installed yet.
 inklift_install_packages() {

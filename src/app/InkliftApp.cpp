@@ -19,10 +19,11 @@
 #include "platform/qt/IniFileStore.h"
 #include "platform/qt/QtClipboard.h"
 #include "platform/qt/QtScreens.h"
-#include "platform/tesseract/TesseractTextEngine.h"
+#include "platform/tesseract/TesseractBackend.h"
 #include "platform/x11/X11Clipboard.h"
 #include "platform/x11/X11HotKeyBackend.h"
 #include "platform/x11/X11ScreenGrabber.h"
+#include "reading/TextReader.h"
 #include "settings/AutostartManager.h"
 #include "settings/SettingsManager.h"
 #include "sound/SoundManager.h"
@@ -106,7 +107,7 @@ void InkliftApp::buildScenes() {
     m_soundOutput = std::make_unique<CanberraSoundOutput>();
     m_soundManager = std::make_unique<SoundManager>(*m_settingsManager, *m_soundOutput);
     m_screenGrabber = screenGrabberForSession();
-    m_textEngine = std::make_unique<TesseractTextEngine>();
+    m_textEngine = std::make_unique<TextReader>(std::make_shared<TesseractBackend>());
     const auto expectLanguages = [this] {
         m_textEngine->setExpectedLanguages(
             expectedRecognitionLanguages(m_settingsManager->recognitionLanguages(), desktopLanguages()));

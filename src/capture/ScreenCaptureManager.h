@@ -5,7 +5,7 @@
 #include "platform/CodeReader.h"
 #include "platform/Dictionary.h"
 #include "platform/ScreenGrabber.h"
-#include "platform/TextEngine.h"
+#include "reading/TextEngine.h"
 
 #include <QImage>
 #include <QObject>

@@ -2,7 +2,7 @@
 
 #include "capture/TextLayout.h"
 #include "platform/CodeReader.h"
-#include "platform/TextEngine.h"
+#include "reading/TextEngine.h"
 
 #include <QStringList>
 

@@ -6,9 +6,9 @@
 #include "core/Log.h"
 #include "platform/Clipboard.h"
 #include "platform/ImageFileChooser.h"
-#include "platform/TextEngine.h"
 #include "platform/posix/RegularFile.h"
 #include "platform/qt/RasterImageFormats.h"
+#include "reading/TextEngine.h"
 #include "ui/DecoderWarningsSilenced.h"
 #include "ui/ImageCompleteness.h"
 

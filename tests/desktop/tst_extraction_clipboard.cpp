@@ -4,8 +4,9 @@
 // copies while an image is read stays on the clipboard.
 #include "capture/ScreenCaptureManager.h"
 #include "core/Log.h"
+#include "platform/tesseract/TesseractBackend.h"
 #include "platform/x11/X11Clipboard.h"
-#include "platform/tesseract/TesseractTextEngine.h"
+#include "reading/TextReader.h"
 #include "settings/SettingsManager.h"
 #include "sound/SoundManager.h"
 #include "support/TestSupport.h"
@@ -65,7 +66,7 @@ class ExtractionClipboardTest : public QObject {
     RecordingSoundOutput soundOutput;
     SoundManager sound{settings, soundOutput};
     FakeScreenGrabber grabber;
-    TesseractTextEngine engine;
+    TextReader engine{std::make_shared<TesseractBackend>()};
     X11Clipboard clipboard;
     ScreenSelectionPresenter overlay;
     ZxingCodeReader codeReader;

@@ -9,10 +9,10 @@
 #include "platform/ProgramLauncher.h"
 #include "platform/ScreenGrabber.h"
 #include "platform/SoundOutput.h"
-#include "platform/TextEngine.h"
 #include "platform/UrlOpener.h"
 #include "platform/posix/SystemWordList.h"
 #include "platform/zxing/ZxingCodeReader.h"
+#include "reading/TextEngine.h"
 #include "settings/SettingsManager.h"
 #include "sound/SoundManager.h"
 

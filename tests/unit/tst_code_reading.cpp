@@ -1,7 +1,8 @@
 #include "capture/CodeReading.h"
 #include "capture/TextRecognition.h"
-#include "platform/tesseract/TesseractTextEngine.h"
+#include "platform/tesseract/TesseractBackend.h"
 #include "platform/zxing/ZxingCodeReader.h"
+#include "reading/TextReader.h"
 #include "support/TestSupport.h"
 #include "ui/ImageExtraction.h"
 
@@ -14,8 +15,8 @@ using namespace inklift::test;
 
 namespace {
 
-TesseractTextEngine &realEngine() {
-    static TesseractTextEngine engine;
+TextReader &realEngine() {
+    static TextReader engine(std::make_shared<TesseractBackend>());
     return engine;
 }
 

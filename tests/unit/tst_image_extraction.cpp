@@ -2,9 +2,10 @@
 // depends on it, and the language table that the recognizer reads.
 #include "capture/ScreenCaptureManager.h"
 #include "core/Log.h"
-#include "platform/tesseract/ExtractionLanguages.h"
-#include "platform/tesseract/MultilingualReader.h"
-#include "platform/tesseract/TesseractTextEngine.h"
+#include "platform/tesseract/TesseractBackend.h"
+#include "reading/ExtractionLanguages.h"
+#include "reading/MultilingualReader.h"
+#include "reading/TextReader.h"
 #include "settings/SettingsManager.h"
 #include "sound/SoundManager.h"
 #include "support/TestSupport.h"
@@ -72,8 +73,8 @@ void settle() {
         QCoreApplication::processEvents();
 }
 
-TesseractTextEngine &realEngine() {
-    static TesseractTextEngine engine;
+TextReader &realEngine() {
+    static TextReader engine(std::make_shared<TesseractBackend>());
     return engine;
 }
 
@@ -853,7 +854,7 @@ private slots:
 
     void missingLanguageDataIsAnError() {
         QTemporaryDir empty;
-        MultilingualReader reader(empty.path());
+        MultilingualReader reader(std::make_shared<TesseractBackend>(empty.path()));
         const auto result = reader.read(textImage(QStringLiteral("Create Folder"), QStringLiteral("DejaVu Sans")),
                                         MultilingualReader::AllLanguagesWhenUnsure);
         const auto *error = std::get_if<RecognitionError>(&result);
@@ -866,7 +867,7 @@ private slots:
         QSet<QString> tags;
         for (const ExtractionLanguage &language : kExtractionLanguages) {
             tags.insert(QLatin1String(language.tag));
-            const QString data = TesseractTextEngine::defaultTessdataDir() + QLatin1Char('/') +
+            const QString data = TesseractBackend::defaultTessdataDir() + QLatin1Char('/') +
                                  QLatin1String(language.tesseractLanguage) + QStringLiteral(".traineddata");
             QVERIFY2(QFile::exists(data), qPrintable(data));
         }

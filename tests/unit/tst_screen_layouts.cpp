@@ -3,8 +3,9 @@
 // and fields, underscores in code, two columns; and the joining of the pieces' lines on its own.
 
 #include "capture/TextRecognition.h"
-#include "platform/tesseract/ScreenImagePreparation.h"
-#include "platform/tesseract/TesseractTextEngine.h"
+#include "platform/tesseract/TesseractBackend.h"
+#include "reading/ScreenImagePreparation.h"
+#include "reading/TextReader.h"
 
 #include <QPainter>
 #include <QtTest>
@@ -313,7 +314,7 @@ private slots:
     }
 
 private:
-    TesseractTextEngine m_engine;
+    TextReader m_engine{std::make_shared<TesseractBackend>()};
 };
 
 QTEST_MAIN(ScreenLayoutsTest)

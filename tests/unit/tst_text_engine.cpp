@@ -1,6 +1,7 @@
 #include "capture/TextRecognition.h"
 #include "platform/tesseract/CountedEngine.h"
-#include "platform/tesseract/TesseractTextEngine.h"
+#include "platform/tesseract/TesseractBackend.h"
+#include "reading/TextReader.h"
 
 #include <QFile>
 #include <QPainter>
@@ -254,7 +255,7 @@ private slots:
         QFETCH(QString, expected);
         const QImage image(QFINDTESTDATA("fixtures/" + fixture));
         QVERIFY(!image.isNull());
-        TesseractTextEngine engine;
+        TextReader engine(std::make_shared<TesseractBackend>());
         engine.setExpectedLanguages(languages);
         const QString read = joinCaptureObservations(recognized(engine, image));
         QVERIFY2(read.contains(expected), qPrintable(read));
@@ -368,7 +369,7 @@ private slots:
         QTemporaryDir temporaryFolder;
         const QByteArray previous = qgetenv("TMPDIR");
         qputenv("TMPDIR", temporaryFolder.path().toLocal8Bit());
-        TesseractTextEngine engine;
+        TextReader engine(std::make_shared<TesseractBackend>());
         engine.warmUp();
         const QStringList whileLoading = QDir(temporaryFolder.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries);
         qputenv("TMPDIR", previous);
@@ -391,7 +392,7 @@ private slots:
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write(fileContent);
         }
-        TesseractTextEngine engine(tessdata.path(), 1);
+        TextReader engine(std::make_shared<TesseractBackend>(tessdata.path()), 1);
         const auto result = engine.recognize(renderText({200, 30}, {{"Text", 14, {8, 20}}}, Qt::white, Qt::black),
                                              RecognitionProfile::ScreenCapture);
         const auto *error = std::get_if<RecognitionError>(&result);
@@ -427,7 +428,7 @@ private slots:
     }
 
 private:
-    TesseractTextEngine m_engine;
+    TextReader m_engine{std::make_shared<TesseractBackend>()};
 };
 
 QTEST_MAIN(TextEngineTest)

@@ -1,6 +1,6 @@
-#include "platform/tesseract/ScreenImagePreparation.h"
+#include "reading/ScreenImagePreparation.h"
 
-#include "platform/tesseract/RecognisedLines.h"
+#include "reading/RecognisedLines.h"
 
 #include <QPainter>
 

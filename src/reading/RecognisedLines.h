@@ -1,6 +1,7 @@
 #pragma once
 
-#include "platform/TextEngine.h"
+#include "platform/OcrEngine.h"
+#include "reading/TextEngine.h"
 
 #include <QImage>
 #include <QList>
@@ -10,11 +11,6 @@
 #include <future>
 #include <system_error>
 #include <utility>
-
-namespace tesseract {
-class TessBaseAPI;
-}
-struct Pix;
 
 namespace inklift {
 
@@ -32,43 +28,6 @@ struct RecognisedWord {
     bool inDictionary = false;
 };
 using LineWords = QList<RecognisedWord>;
-
-// Debian's Tesseract runs parts of every line on an OpenMP team. Recognition already runs in
-// parallel on worker threads, and the teams' spinning threads make each other (and a busy
-// machine) many times slower. OMP_THREAD_LIMIT only counts when set before the runtime loads, so
-// this switches the teams off for the calling thread, through the runtime libtesseract brought in.
-// Every thread that runs an engine calls it first.
-void runTesseractSingleThreaded();
-
-// An 8-bit grey image (Format_Grayscale8) in Leptonica's form, made once and given to any number of
-// engines. Throws std::bad_alloc when it cannot be allocated.
-class GrayPix {
-public:
-    explicit GrayPix(const QImage &gray);
-    ~GrayPix();
-    GrayPix(const GrayPix &) = delete;
-    GrayPix &operator=(const GrayPix &) = delete;
-    Pix *pix() const { return m_pix; }
-    QSize size() const { return m_size; }
-
-private:
-    Pix *m_pix = nullptr;
-    QSize m_size;
-};
-
-// Gives the engine the image, which it copies. Throws std::bad_alloc when that copy cannot be
-// allocated: Tesseract's own SetImage from pixel bytes writes into the image it allocates without
-// checking it, and a failed allocation under memory pressure crashed the program there.
-void setEngineImage(tesseract::TessBaseAPI &engine, const GrayPix &image);
-
-// What loading one engine may take of the address space at most: its models, and the stack and
-// heap of the thread it loads on.
-constexpr qint64 kEngineLoadBytes = qint64(48) << 20;
-// Whether this much more address space (and memory, where the system commits it strictly) can be
-// had now: a moment's mapping, given back at once. Tesseract's constructor crashes when one of its
-// allocations fails, so engines load only where this holds for all of them. A system that
-// overcommits memory, as Linux does by default, grants any size that the address space holds.
-bool memoryAvailable(qint64 bytes);
 
 // Runs `work` (copyable) on a thread of its own, or, where no thread can be started (the system is
 // out of threads, or of memory for their stacks), on the thread that asks for its result: slower,
@@ -88,20 +47,20 @@ auto onOwnThread(Work work) -> std::future<decltype(work())> {
 // for letters; in a photo or a scan it may well be a word.
 enum class UnsureEdgeWords { Keep, DropAsSymbols };
 
-// The non-blank text lines of the engine's last recognition, in its reading order; with `words`,
+// The non-blank text lines of a recognition, in the engine's reading order; with `words`,
 // also the words of each of them. A quote that a line starts with is left out where the line's
 // first ink reaches down into its lower half: the models now and then read the left edge of a
 // text's first letter as a quote besides the letter ("‘Whether").
-QList<RecognisedLine> recognisedLines(tesseract::TessBaseAPI &engine,
+QList<RecognisedLine> recognisedLines(const OcrPage &page,
                                       UnsureEdgeWords edgeWords = UnsureEdgeWords::Keep,
                                       QList<LineWords> *words = nullptr);
 
-// The mean confidence (0..100) of the words of the engine's last recognition, a word of Hangul
+// The mean confidence (0..100) of the words of a recognition, a word of Hangul
 // syllables counted at the confidence of its least sure character. The engine's confidence of a
 // word is also that of the spaces around it, and the Korean model is unsure of those between
 // Hangul words however surely it reads them ("바탕 화면", whose characters it reads at 99, at 47):
 // its readings would lose to the surer junk that the models of other scripts make of Hangul.
-int readingConfidence(tesseract::TessBaseAPI &engine);
+int readingConfidence(const OcrPage &page);
 
 // Whether one of the words is of Hangul syllables (see readingConfidence), read at least `sure`
 // surely.
@@ -125,11 +84,11 @@ bool hasCyrillicShape(const QString &word);
 // Latin words hold digits ("2023年", "1개", "utf8").
 double shareOfMisshapenWords(const QString &text);
 
-// The text of a page whose blocks and lines the engine's last recognition found itself: one entry
+// The text of a page whose blocks and lines the engine's recognition found itself: one entry
 // per line where its blocks lie one above the other; where some of them lie side by side (columns,
 // windows next to each other), one entry with all its lines in the engine's reading order, column
 // after column, which sorting the lines by height would interleave.
-QList<RecognisedLine> recognisedPage(tesseract::TessBaseAPI &engine);
+QList<RecognisedLine> recognisedPage(const OcrPage &page);
 
 // The lines (and their `words`, one list a line) without the rows of marks that layout analysis
 // cuts off a line now and then (the vowel and tone marks above a Thai line in large type, which

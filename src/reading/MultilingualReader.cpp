@@ -1,13 +1,11 @@
-#include "platform/tesseract/MultilingualReader.h"
+#include "reading/MultilingualReader.h"
 
-#include "platform/tesseract/CountedEngine.h"
-#include "platform/tesseract/ExtractionLanguages.h"
-#include "platform/tesseract/RecognisedLines.h"
+#include "platform/posix/AvailableMemory.h"
+#include "reading/ExtractionLanguages.h"
+#include "reading/RecognisedLines.h"
 
 #include <QPainter>
 
-#include <leptonica/allheaders.h>
-#include <tesseract/baseapi.h>
 
 #include <malloc.h>
 
@@ -88,14 +86,14 @@ constexpr int kLatinLanguageMargin = 5;
 constexpr qint64 kImageCopiesPerEngine = 1;
 constexpr qint64 kReadingBytesPerPixel = 2;
 
-using Engine = tesseract::TessBaseAPI;
+using Engine = OcrEngine;
 using ReadResult = std::variant<std::optional<LanguageReading>, RecognitionError>;
 
 // What layout analysis alone finds: how to read the page, and the start of its first text lines
 // (with a margin), which the first pass reads, since a few words tell the script about as well as
 // a page does.
 struct Layout {
-    tesseract::PageSegMode mode = tesseract::PSM_AUTO;
+    PageSegmentation mode = PageSegmentation::Page;
     QRect probeArea;
     int stackedLines = 0;  // rows of lines at least half as high as the highest, one above the other
     bool oneRow = false;   // several lines, side by side
@@ -161,24 +159,18 @@ bool uprightBesideLevel(const std::vector<QRect> &boxes) {
 
 // The layout that analysis in `mode` finds, with the number of text lines; nothing when it finds no
 // text line.
-std::optional<std::pair<Layout, int>> layoutIn(Engine &engine, const QImage &gray, tesseract::PageSegMode mode) {
+std::optional<std::pair<Layout, int>> layoutIn(Engine &engine, const OcrImage &grayImage, const QImage &gray,
+                                                PageSegmentation mode) {
     const QRect image(QPoint(0, 0), gray.size());
-    engine.SetPageSegMode(mode);
-    setEngineImage(engine, GrayPix(gray));
-    const std::unique_ptr<tesseract::PageIterator> iterator(engine.AnalyseLayout());
-    if (!iterator || iterator->Empty(tesseract::RIL_TEXTLINE)) {
-        engine.Clear();
+    const QList<std::optional<QRect>> found = engine.findLines(grayImage, mode);
+    if (found.isEmpty())
         return std::nullopt;
-    }
-    int lines = 0;
+    const int lines = static_cast<int>(found.size());
     std::vector<QRect> boxes;
-    do {
-        ++lines;
-        int left = 0, top = 0, right = 0, bottom = 0;
-        if (iterator->BoundingBox(tesseract::RIL_TEXTLINE, &left, &top, &right, &bottom))
-            boxes.emplace_back(left, top, right - left, bottom - top);
-    } while (iterator->Next(tesseract::RIL_TEXTLINE));
-    engine.Clear();
+    for (const std::optional<QRect> &box : found) {
+        if (box)
+            boxes.push_back(*box);
+    }
     Layout layout{mode, image};
     layout.oneRow = inOneRow(boxes);
     layout.columnsBesideLines = uprightBesideLevel(boxes);
@@ -220,17 +212,17 @@ std::optional<std::pair<Layout, int>> layoutIn(Engine &engine, const QImage &gra
 // lists from right to left now and then, and a short Thai label at the gaps between its letters
 // (pieces that read as signs), and the block cuts Hangul into the tops and the bottoms of its
 // syllables. Nothing when even the block finds no text line.
-std::optional<Layout> analyseLayout(Engine &engine, const QImage &gray) {
-    const auto page = layoutIn(engine, gray, tesseract::PSM_AUTO);
+std::optional<Layout> analyseLayout(Engine &engine, const OcrImage &grayImage, const QImage &gray) {
+    const auto page = layoutIn(engine, grayImage, gray, PageSegmentation::Page);
     const bool oneRow = page && page->first.oneRow;
     const bool severalLines = page && page->second > 1 && !oneRow;
     if (severalLines && !page->first.columnsBesideLines)
         return page->first;
-    if (const auto block = oneRow ? std::nullopt : layoutIn(engine, gray, tesseract::PSM_SINGLE_BLOCK);
+    if (const auto block = oneRow ? std::nullopt : layoutIn(engine, grayImage, gray, PageSegmentation::Block);
         block && (!page || block->first.stackedLines > 1)) {
         Layout layout = block->first;
         if (block->second == 1)
-            layout.mode = tesseract::PSM_SINGLE_LINE;
+            layout.mode = PageSegmentation::Line;
         return layout;
     }
     if (!page)
@@ -238,7 +230,7 @@ std::optional<Layout> analyseLayout(Engine &engine, const QImage &gray) {
     if (severalLines)
         return page->first;
     Layout line = page->first;
-    line.mode = tesseract::PSM_SINGLE_LINE;
+    line.mode = PageSegmentation::Line;
     return line;
 }
 
@@ -316,7 +308,7 @@ using Reading = LanguageReading;
 struct MultilingualReader::Impl {
     using Loaded = std::variant<std::unique_ptr<Engine>, RecognitionError>;
 
-    QString tessdataDir;
+    std::shared_ptr<OcrBackend> backend;
     mutable std::mutex mutex;
     std::map<QString, std::unique_ptr<Engine>> engines;  // by their language list
     QStringList recentlyUsed;                           // the multi-language engines' lists, latest first
@@ -324,23 +316,16 @@ struct MultilingualReader::Impl {
     bool readingScreenLines = false;                    // a capture's line, not a whole image
 
     Loaded loadEngine(const QString &languages) const {
-        std::vector<std::string> names = {"debug_file"};
-        std::vector<std::string> values = {"/dev/null"};
-        std::unique_ptr<Engine> engine = std::make_unique<CountedEngine>();
-        if (engine->Init(tessdataDir.toLocal8Bit().constData(), languages.toLatin1().constData(),
-                         tesseract::OEM_LSTM_ONLY, nullptr, 0, &names, &values, false) != 0)
-            return RecognitionError{
-                QStringLiteral("The language data %1 could not be loaded from %2").arg(languages, tessdataDir)};
-        return engine;
+        auto loaded = backend->load(languages);
+        if (auto *failure = std::get_if<QString>(&loaded))
+            return RecognitionError{*failure};
+        return std::move(std::get<std::unique_ptr<Engine>>(loaded));
     }
 
     // Loading is CPU-bound and an engine loads its models one after the other, so engines load on
     // threads of their own.
     std::future<Loaded> startLoading(const QString &languages) const {
-        return onOwnThread([this, languages] {
-            runTesseractSingleThreaded();
-            return loadEngine(languages);
-        });
+        return onOwnThread([this, languages] { return loadEngine(languages); });
     }
 
     std::optional<RecognitionError> keep(const QString &languages, Loaded loaded) {
@@ -433,32 +418,25 @@ struct MultilingualReader::Impl {
 
     ~Impl() { destroyEngines(loadedLanguageLists()); }
 
-    // Reads the image (or the area of it) with the languages.
+    // Reads the image with the languages.
     std::variant<Reading, RecognitionError> read(const QString &languages, const QImage &gray,
-                                                 tesseract::PageSegMode mode,
-                                                 const std::optional<QRect> &area = std::nullopt) {
+                                                 PageSegmentation mode) {
         const auto found = engineFor(languages);
         if (const auto *error = std::get_if<RecognitionError>(&found))
             return *error;
-        return readWith(*std::get<Engine *>(found), languages, GrayPix(gray), mode, area);
+        return readWith(*std::get<Engine *>(found), languages, *backend->image(gray), mode);
     }
 
-    std::variant<Reading, RecognitionError> readWith(Engine &engine, const QString &languages, const GrayPix &gray,
-                                                     tesseract::PageSegMode mode,
-                                                     const std::optional<QRect> &area) const {
-        engine.SetPageSegMode(mode);
-        setEngineImage(engine, gray);
-        if (area)
-            engine.SetRectangle(area->x(), area->y(), area->width(), area->height());
-        if (engine.Recognize(nullptr) != 0) {
-            engine.Clear();
+    std::variant<Reading, RecognitionError> readWith(Engine &engine, const QString &languages, const OcrImage &gray,
+                                                     PageSegmentation mode) const {
+        const std::optional<OcrPage> page = engine.read(gray, mode);
+        if (!page)
             return RecognitionError{QStringLiteral("Tesseract could not recognise the image")};
-        }
         Reading reading;
         reading.languages = languages;
-        reading.lines = recognisedLines(engine, UnsureEdgeWords::Keep, &reading.words);
+        reading.lines = recognisedLines(*page, UnsureEdgeWords::Keep, &reading.words);
         dropRowsOfMarks(reading.lines, reading.words);
-        reading.confidence = readingConfidence(engine);
+        reading.confidence = readingConfidence(*page);
         // On a screen line, words that break the form of their script's words count against the
         // reading, up to half its confidence. (An image's reading keeps them: the Latin words that
         // Thai text carries are misshapen in the Thai model's reading, and its winning reading takes
@@ -469,7 +447,6 @@ struct MultilingualReader::Impl {
                 text += candidate.string + QLatin1Char('\n');
             reading.confidence = qRound(reading.confidence * (1 - shareOfMisshapenWords(text) / 2));
         }
-        engine.Clear();
         return reading;
     }
 
@@ -495,7 +472,7 @@ struct MultilingualReader::Impl {
     // The readings of the image (or the area of it) by each of the language lists, all at once on
     // threads of their own; the most confident first, the earlier list first among equals.
     std::variant<std::vector<Reading>, RecognitionError> readEach(const QStringList &languageLists,
-                                                                 const QImage &gray, tesseract::PageSegMode mode,
+                                                                 const QImage &gray, PageSegmentation mode,
                                                                  const std::optional<QRect> &area = std::nullopt) {
         if (const auto error = loadEngines(languageLists))
             return *error;
@@ -511,7 +488,7 @@ struct MultilingualReader::Impl {
         if (!memoryAvailable(together * (kReadingBytesPerPixel + kImageCopiesPerEngine) * readPixels))
             throw std::bad_alloc();
         // The engines copy the one image each reads.
-        const GrayPix image(partImage);
+        const std::unique_ptr<OcrImage> image = backend->image(partImage);
         std::vector<Reading> readings;
         std::optional<RecognitionError> failure;
         for (qsizetype first = 0; first < distinct.size(); first += together) {
@@ -519,8 +496,7 @@ struct MultilingualReader::Impl {
             for (const QString &languages : distinct.mid(first, together)) {
                 markUsed(languages);
                 runs.push_back(onOwnThread([&, engine = engines.at(languages).get(), languages] {
-                    runTesseractSingleThreaded();
-                    auto reading = readWith(*engine, languages, image, mode, std::nullopt);
+                    auto reading = readWith(*engine, languages, *image, mode);
                     if (auto *read = std::get_if<Reading>(&reading))
                         moveBoxes(*read, part.topLeft());
                     return reading;
@@ -551,13 +527,13 @@ struct MultilingualReader::Impl {
         const auto engine = engineFor(languages);
         if (const auto *error = std::get_if<RecognitionError>(&engine))
             return *error;
-        std::optional<Layout> analysed = analyseLayout(*std::get<Engine *>(engine), gray);
+        std::optional<Layout> analysed = analyseLayout(*std::get<Engine *>(engine), *backend->image(gray), gray);
         // What the caller took for one line may be two that touch (an accent reaching up into the
         // line above).
         if (known == ImageLayout::OneLine && !(analysed && analysed->stackedLines > 1)) {
             // The margin is about half the line's height on either side.
             const int probeWidth = probeEnd(gray, kLineProbeWidthInLineHeights * gray.height() / 2);
-            return Layout{tesseract::PSM_SINGLE_LINE, QRect(0, 0, probeWidth, gray.height())};
+            return Layout{PageSegmentation::Line, QRect(0, 0, probeWidth, gray.height())};
         }
         return analysed;
     }
@@ -750,7 +726,7 @@ struct MultilingualReader::Impl {
         if (secondOpinion) {
             Engine &winner = *engines.at(best.languages);
             takeSurerWords(best.lines, best.words, secondOpinion->words, [&winner](const QString &word) {
-                return winner.IsValidWord(word.toUtf8().constData()) != 0;
+                return winner.knowsWord(word);
             });
         } else if (withEnglish(firstLanguage(best.languages)) && !takesEnglishsOpinion(best.languages)) {
             takeLatinWords(best.lines, best.words, latinWordsBeside(best, readings, englishReading),
@@ -773,7 +749,7 @@ struct MultilingualReader::Impl {
     // (see chooseWinner) takes the words the others read better (see mendWinner). A poor one lets
     // the other languages read the image as well.
     ReadResult readInAnyLanguage(const QImage &gray, const Layout &layout) {
-        auto probed = readEach(extractionLanguages(), gray, tesseract::PSM_SINGLE_BLOCK, layout.probeArea);
+        auto probed = readEach(extractionLanguages(), gray, PageSegmentation::Block, layout.probeArea);
         if (const auto *error = std::get_if<RecognitionError>(&probed))
             return *error;
         std::vector<Reading> &probes = std::get<std::vector<Reading>>(probed);
@@ -802,8 +778,8 @@ struct MultilingualReader::Impl {
         // paragraph only, which line mode then reads as nothing: a poor reading of the page or of
         // a line is read as a block as well.
         std::variant<CandidateReadings, RecognitionError> asBlock;
-        if (best.confidence < kPlausibleReading && layout.mode != tesseract::PSM_SINGLE_BLOCK) {
-            asBlock = readCandidates(readers, gray, tesseract::PSM_SINGLE_BLOCK, englishReadsBeside);
+        if (best.confidence < kPlausibleReading && layout.mode != PageSegmentation::Block) {
+            asBlock = readCandidates(readers, gray, PageSegmentation::Block, englishReadsBeside);
             if (const auto *error = std::get_if<RecognitionError>(&asBlock))
                 return *error;
             CandidateReadings &blockReadings = std::get<CandidateReadings>(asBlock);
@@ -832,7 +808,7 @@ struct MultilingualReader::Impl {
         std::optional<Reading> english;
     };
     std::variant<CandidateReadings, RecognitionError> readCandidates(const QStringList &languageLists,
-                                                                      const QImage &gray, tesseract::PageSegMode mode,
+                                                                      const QImage &gray, PageSegmentation mode,
                                                                       bool englishReadsBeside) {
         auto read = readEach(languageLists, gray, mode);
         if (const auto *error = std::get_if<RecognitionError>(&read))
@@ -893,14 +869,14 @@ struct MultilingualReader::Impl {
     // start of its first lines: the script of the most confident reading, then that of the most
     // confident reading in another script; none when no script clearly leads.
     std::variant<std::vector<TextScript>, RecognitionError> findScripts(const QImage &gray, const Layout &layout) {
-        auto probed = readEach(scriptProbeLanguages(), gray, tesseract::PSM_SINGLE_BLOCK, layout.probeArea);
+        auto probed = readEach(scriptProbeLanguages(), gray, PageSegmentation::Block, layout.probeArea);
         if (const auto *error = std::get_if<RecognitionError>(&probed))
             return *error;
         // Now and then the start of a line reads as nothing at all (Arabic cut between two words):
         // the whole image is read then.
         if (joinedText(std::get<std::vector<Reading>>(probed).front().lines).trimmed().isEmpty() &&
             layout.probeArea != QRect(QPoint(0, 0), gray.size())) {
-            probed = readEach(scriptProbeLanguages(), gray, tesseract::PSM_SINGLE_BLOCK);
+            probed = readEach(scriptProbeLanguages(), gray, PageSegmentation::Block);
             if (const auto *error = std::get_if<RecognitionError>(&probed))
                 return *error;
         }
@@ -925,7 +901,7 @@ struct MultilingualReader::Impl {
 
     // The readings of the script in their order of preference, until one is sure; a later reading
     // replaces an earlier one only when it is clearly more confident.
-    ReadResult readText(TextScript script, const QImage &gray, tesseract::PageSegMode mode,
+    ReadResult readText(TextScript script, const QImage &gray, PageSegmentation mode,
                         const QStringList &readings) {
         Reading best;
         for (const QString &languages : readings) {
@@ -957,9 +933,9 @@ struct MultilingualReader::Impl {
         // What line mode reads poorly may be two lines set closer together than layout analysis
         // tells apart, and now and then it reads an Arabic line as nothing at all: block mode reads
         // it as well, and the more confident reading wins.
-        if (mode == tesseract::PSM_SINGLE_LINE && best.confidence < kPlausibleReading) {
+        if (mode == PageSegmentation::Line && best.confidence < kPlausibleReading) {
             auto reading = read(best.languages.isEmpty() ? readings.first() : best.languages, gray,
-                                tesseract::PSM_SINGLE_BLOCK);
+                                PageSegmentation::Block);
             if (const auto *error = std::get_if<RecognitionError>(&reading))
                 return *error;
             if (std::get<Reading>(reading).confidence > best.confidence)
@@ -969,12 +945,8 @@ struct MultilingualReader::Impl {
     }
 };
 
-MultilingualReader::MultilingualReader(QString tessdataDir) : m_impl(std::make_unique<Impl>()) {
-    // Tesseract makes its dictionary cache, a static object, on first use and destroys it at exit.
-    // Made before the reader, it outlives it (a static reader too): engines that end after the
-    // cache free their dictionaries in freed memory.
-    dropCachedDictionariesIfNoEngineLives();
-    m_impl->tessdataDir = std::move(tessdataDir);
+MultilingualReader::MultilingualReader(std::shared_ptr<OcrBackend> backend) : m_impl(std::make_unique<Impl>()) {
+    m_impl->backend = std::move(backend);
 }
 
 MultilingualReader::~MultilingualReader() = default;
@@ -982,7 +954,6 @@ MultilingualReader::~MultilingualReader() = default;
 ReadResult MultilingualReader::read(const QImage &image, Fallback fallback, const QString &expectedLanguages,
                                    ImageLayout knownLayout) {
     std::lock_guard lock(m_impl->mutex);
-    runTesseractSingleThreaded();
     m_impl->readingScreenLines = fallback == ScriptOnly;
     QImage gray = opaqueGray(image);
     // The models read light text on a dark background much worse than dark on light (a Thai line
@@ -1049,7 +1020,6 @@ ReadResult MultilingualReader::read(const QImage &image, Fallback fallback, cons
 
 ReadResult MultilingualReader::read(const QImage &image, TextScript script, ImageLayout knownLayout) {
     std::lock_guard lock(m_impl->mutex);
-    runTesseractSingleThreaded();
     m_impl->readingScreenLines = true;
     const QImage gray = opaqueGray(image);
     const QStringList readings =

@@ -1,8 +1,9 @@
 #pragma once
 
-#include "platform/TextEngine.h"
-#include "platform/tesseract/ExtractionLanguages.h"
-#include "platform/tesseract/RecognisedLines.h"
+#include "platform/OcrEngine.h"
+#include "reading/ExtractionLanguages.h"
+#include "reading/RecognisedLines.h"
+#include "reading/TextEngine.h"
 
 #include <QString>
 
@@ -44,7 +45,7 @@ struct LanguageReading {
 // with several models, at most three.
 class MultilingualReader {
 public:
-    explicit MultilingualReader(QString tessdataDir);
+    explicit MultilingualReader(std::shared_ptr<OcrBackend> backend);
     ~MultilingualReader();
 
     // How far the search for the language goes.

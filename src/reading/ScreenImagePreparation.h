@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/TextEngine.h"
+#include "reading/TextEngine.h"
 
 #include <QImage>
 #include <QList>

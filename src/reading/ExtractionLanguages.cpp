@@ -1,4 +1,4 @@
-#include "platform/tesseract/ExtractionLanguages.h"
+#include "reading/ExtractionLanguages.h"
 
 #include <QChar>
 

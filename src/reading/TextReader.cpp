@@ -1,20 +1,16 @@
-#include "platform/tesseract/TesseractTextEngine.h"
+#include "reading/TextReader.h"
 
-#include "platform/tesseract/CountedEngine.h"
-#include "platform/tesseract/ExtractionLanguages.h"
-#include "platform/tesseract/MultilingualReader.h"
-#include "platform/tesseract/RecognisedLines.h"
-#include "platform/tesseract/ScreenImagePreparation.h"
+#include "platform/posix/AvailableMemory.h"
+#include "reading/ExtractionLanguages.h"
+#include "reading/MultilingualReader.h"
+#include "reading/RecognisedLines.h"
+#include "reading/ScreenImagePreparation.h"
 
 #include <QFile>
 #include <QRegularExpression>
 #include <QThread>
 
-#include <tesseract/baseapi.h>
-
 #include <malloc.h>
-#include <sys/mman.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -38,7 +34,7 @@ namespace {
 
 constexpr char kScreenLanguage[] = "eng";
 // Words the language model would otherwise "correct" away.
-constexpr const char *kCustomWords[] = {"VIDI", "GRADLE", "BUILD", "Maven", "NPM", "Docker", "Kubernetes"};
+const QStringList kCustomWords = {"VIDI", "GRADLE", "BUILD", "Maven", "NPM", "Docker", "Kubernetes"};
 // Text lower than this fraction of the image height is ignored.
 constexpr double kMinimumTextHeight = 0.01;
 // Screen text is laid out for about this resolution; it only steers the engine's size heuristics.
@@ -90,65 +86,7 @@ constexpr int kSureScriptChange = 85;
 constexpr int kSureLinesAroundAScriptChange = 2;
 
 using RecognitionResult = std::variant<QList<TextObservation>, RecognitionError>;
-using Job = std::function<void(tesseract::TessBaseAPI &)>;
-
-std::variant<std::unique_ptr<tesseract::TessBaseAPI>, QString> loadEngine(const QString &tessdataDir,
-                                                                         const QString &userWordsPath) {
-    const QString languageFile = tessdataDir + QLatin1Char('/') + QLatin1String(kScreenLanguage) +
-                                 QStringLiteral(".traineddata");
-    QFile file(languageFile);
-    if (!file.open(QIODevice::ReadOnly))
-        return QStringLiteral("Cannot read the language data file %1 (%2)").arg(languageFile, file.errorString());
-    file.close();
-
-    std::vector<std::string> names = {"debug_file"};
-    std::vector<std::string> values = {"/dev/null"};
-    if (!userWordsPath.isEmpty()) {
-        names.emplace_back("user_words_file");
-        values.push_back(userWordsPath.toStdString());
-    }
-    std::unique_ptr<tesseract::TessBaseAPI> api = std::make_unique<CountedEngine>();
-    if (api->Init(tessdataDir.toLocal8Bit().constData(), kScreenLanguage, tesseract::OEM_LSTM_ONLY, nullptr, 0,
-                  &names, &values, false) != 0)
-        return QStringLiteral("The language data file %1 could not be loaded").arg(languageFile);
-    return api;
-}
-
-// The custom words the engines load, in an anonymous memory file that the engines open by its
-// /proc path: nothing is written to the disk, and nothing is left behind by a killed process.
-class UserWordsFile {
-public:
-    UserWordsFile() = default;
-    UserWordsFile(const UserWordsFile &) = delete;
-    UserWordsFile &operator=(const UserWordsFile &) = delete;
-    ~UserWordsFile() { close(); }
-
-    // The path to give the engines, or empty when the file cannot be made (the engines then load
-    // without the custom words).
-    QString write() {
-        close();
-        m_descriptor = memfd_create("inklift-words", MFD_CLOEXEC);
-        if (m_descriptor < 0)
-            return {};
-        QByteArray words;
-        for (const char *word : kCustomWords)
-            words.append(word).append('\n');
-        if (::write(m_descriptor, words.constData(), words.size()) != words.size()) {
-            close();
-            return {};
-        }
-        return QStringLiteral("/proc/self/fd/%1").arg(m_descriptor);
-    }
-
-    void close() {
-        if (m_descriptor >= 0)
-            ::close(m_descriptor);
-        m_descriptor = -1;
-    }
-
-private:
-    int m_descriptor = -1;
-};
+using Job = std::function<void(OcrEngine &)>;
 
 using PieceLines = QList<PieceLine>;
 
@@ -223,13 +161,10 @@ const QRegularExpression &callWord() {
 // Whether English's unsure reading is source code: most words that hold letters are words of code
 // as the pattern tells them, and no letter is outside ASCII. English reads such lines unsurely, and
 // the models of other scripts read them no better.
-bool readsAsCode(tesseract::ResultIterator *words, const QRegularExpression &codeWord) {
-    if (!words || words->Empty(tesseract::RIL_WORD))
-        return false;
+bool readsAsCode(const QList<const OcrWord *> &words, const QRegularExpression &codeWord) {
     int letterWords = 0, codeWords = 0;
-    do {
-        const std::unique_ptr<char[]> utf8(words->GetUTF8Text(tesseract::RIL_WORD));
-        const QString word = utf8 ? QString::fromUtf8(utf8.get()) : QString();
+    for (const OcrWord *read : words) {
+        const QString &word = read->text;
         if (std::any_of(word.begin(), word.end(), [](QChar c) { return c.unicode() >= 0x80 && c.isLetter(); }))
             return false;
         // The underscores before an identifier that English read as a word of their own ("__ THROW").
@@ -239,7 +174,7 @@ bool readsAsCode(tesseract::ResultIterator *words, const QRegularExpression &cod
         ++letterWords;
         if (underscores || word.contains(codeWord))
             ++codeWords;
-    } while (words->Next(tesseract::RIL_WORD));
+    }
     return letterWords > 0 && 2 * codeWords >= letterWords;
 }
 
@@ -251,13 +186,12 @@ bool readsAsCode(tesseract::ResultIterator *words, const QRegularExpression &cod
 // Latin look-alikes: a small Cyrillic в, н, к, м, т, п or и becomes a capital inside a word
 // ("KpacHoro" for "красного", "KONbopy" for "кольору"), and з a digit ("Ha3Ba" for "Назва"); now
 // and then with a letter of another Latin language among them ("3eNéHoro" for "зелёного").
-std::optional<TextScript> scriptToReadIn(tesseract::TessBaseAPI &api, int confidence, bool &plainEnglish,
+std::optional<TextScript> scriptToReadIn(const QList<const OcrWord *> &words, int confidence, bool &plainEnglish,
                                          bool &lookAlikes) {
     plainEnglish = false;
     lookAlikes = false;
-    const std::unique_ptr<tesseract::ResultIterator> words(api.GetIterator());
     if (confidence < kSureEnglishLine) {
-        plainEnglish = readsAsCode(words.get(), codeWord());
+        plainEnglish = readsAsCode(words, codeWord());
         return std::nullopt;
     }
     // Mixed case inside a word is a look-alike too, but Latin names have it as well ("GtkAction",
@@ -271,35 +205,32 @@ std::optional<TextScript> scriptToReadIn(tesseract::TessBaseAPI &api, int confid
     bool codeSigns = false, parentheses = false, otherLatinLetters = false;
     int letterWords = 0, cyrillicShapeWords = 0, lookAlikeWords = 0;
     int plainWords = 0, foreignWords = 0, lowerCaseForeignWords = 0;
-    if (words && !words->Empty(tesseract::RIL_WORD)) {
-        do {
-            const std::unique_ptr<char[]> utf8(words->GetUTF8Text(tesseract::RIL_WORD));
-            QString word = utf8 ? QString::fromUtf8(utf8.get()) : QString();
-            otherLatinLetters = otherLatinLetters || std::any_of(word.begin(), word.end(), [](QChar c) {
-                                    return c.unicode() >= 0x80 && c.isLetter();
-                                });
-            codeSigns = codeSigns || word.contains(codeSign);
-            parentheses = parentheses || word.contains(parenthesis);
-            while (!word.isEmpty() && !word.back().isLetter())
-                word.chop(1);
-            if (std::any_of(word.begin(), word.end(), [](QChar c) { return c.isLetter(); })) {
-                ++letterWords;
-                const bool shaped = hasCyrillicShape(word);
-                cyrillicShapeWords += shaped;
-                lookAlikeWords += shaped || word.contains(mixedCase);
-            }
-            const bool plain = word.size() >= 2 && std::all_of(word.begin() + 1, word.end(), [](QChar c) {
-                                   return c >= QLatin1Char('a') && c <= QLatin1Char('z');
-                               }) && word.front().isLetter();
-            if (!plain)
-                continue;
-            ++plainWords;
-            if (!words->WordIsFromDictionary()) {
-                ++foreignWords;
-                if (word.front().isLower())
-                    ++lowerCaseForeignWords;
-            }
-        } while (words->Next(tesseract::RIL_WORD));
+    for (const OcrWord *read : words) {
+        QString word = read->text;
+        otherLatinLetters = otherLatinLetters || std::any_of(word.begin(), word.end(), [](QChar c) {
+                                return c.unicode() >= 0x80 && c.isLetter();
+                            });
+        codeSigns = codeSigns || word.contains(codeSign);
+        parentheses = parentheses || word.contains(parenthesis);
+        while (!word.isEmpty() && !word.back().isLetter())
+            word.chop(1);
+        if (std::any_of(word.begin(), word.end(), [](QChar c) { return c.isLetter(); })) {
+            ++letterWords;
+            const bool shaped = hasCyrillicShape(word);
+            cyrillicShapeWords += shaped;
+            lookAlikeWords += shaped || word.contains(mixedCase);
+        }
+        const bool plain = word.size() >= 2 && std::all_of(word.begin() + 1, word.end(), [](QChar c) {
+                               return c >= QLatin1Char('a') && c <= QLatin1Char('z');
+                           }) && word.front().isLetter();
+        if (!plain)
+            continue;
+        ++plainWords;
+        if (!read->inDictionary) {
+            ++foreignWords;
+            if (word.front().isLower())
+                ++lowerCaseForeignWords;
+        }
     }
     lookAlikes = lookAlikeWords > 0;
     const bool halfLookAlike = 2 * lookAlikeWords >= letterWords &&
@@ -358,36 +289,30 @@ bool mixesLettersWithCode(const QList<RecognisedLine> &lines) {
 }
 
 // The lines English reads in a prepared piece; nothing when the engine fails on it.
-std::optional<PieceReading> recognizePiece(tesseract::TessBaseAPI &api, const PreparedPiece &piece) {
-    switch (piece.layout) {
-    case PieceLayout::Line:
-        api.SetPageSegMode(tesseract::PSM_SINGLE_LINE);
-        break;
-    case PieceLayout::Block:
-        api.SetPageSegMode(tesseract::PSM_SINGLE_BLOCK);
-        break;
-    case PieceLayout::Page:
-        api.SetPageSegMode(tesseract::PSM_AUTO);
-        break;
-    }
-    setEngineImage(api, GrayPix(piece.image));
-    api.SetSourceResolution(kScreenDpi);
-    if (api.Recognize(nullptr) != 0)
+std::optional<PieceReading> recognizePiece(OcrEngine &engine, OcrBackend &backend, const PreparedPiece &piece) {
+    const PageSegmentation segmentation = piece.layout == PieceLayout::Line    ? PageSegmentation::Line
+                                          : piece.layout == PieceLayout::Block ? PageSegmentation::Block
+                                                                               : PageSegmentation::Page;
+    const std::optional<OcrPage> page = engine.read(*backend.image(piece.image), segmentation, kScreenDpi);
+    if (!page)
         return std::nullopt;
     PieceReading reading;
     // Line and block pieces are cut from a plain background; a page may be a photo.
     const QList<RecognisedLine> lines = piece.layout == PieceLayout::Page
-                                            ? recognisedPage(api)
-                                            : recognisedLines(api, UnsureEdgeWords::DropAsSymbols);
+                                            ? recognisedPage(*page)
+                                            : recognisedLines(*page, UnsureEdgeWords::DropAsSymbols);
     for (const auto &[box, candidate] : lines)
         reading.lines.append({piece.toOriginal(box), candidate});
     if (!reading.lines.isEmpty()) {
-        reading.confidence = api.MeanTextConf();
-        reading.script = scriptToReadIn(api, reading.confidence, reading.plainEnglish, reading.lookAlikes);
-        if (!reading.plainEnglish && reading.confidence < kSureEnglishLine) {
-            const std::unique_ptr<tesseract::ResultIterator> words(api.GetIterator());
-            reading.callsCode = readsAsCode(words.get(), callWord());
+        QList<const OcrWord *> words;
+        for (const OcrLine &line : page->lines) {
+            for (const OcrWord &word : line.words)
+                words.append(&word);
         }
+        reading.confidence = page->meanConfidence;
+        reading.script = scriptToReadIn(words, reading.confidence, reading.plainEnglish, reading.lookAlikes);
+        if (!reading.plainEnglish && reading.confidence < kSureEnglishLine)
+            reading.callsCode = readsAsCode(words, callWord());
     } else {
         // English reads some Arabic lines as nothing at all.
         reading.plainEnglish = false;
@@ -397,8 +322,8 @@ std::optional<PieceReading> recognizePiece(tesseract::TessBaseAPI &api, const Pr
 
 }  // namespace
 
-struct TesseractTextEngine::Impl {
-    QString tessdataDir;
+struct TextReader::Impl {
+    std::shared_ptr<OcrBackend> backend;
     // Every model beyond the English engines, for captures and extraction alike.
     std::optional<MultilingualReader> languages;
     int workerCount = 1;
@@ -413,8 +338,6 @@ struct TesseractTextEngine::Impl {
     int loadedWorkers = 0;
     int failedWorkers = 0;
     QString loadError;
-    UserWordsFile userWords;
-    QString userWordsPath;  // while the workers are started
     std::deque<Job> jobs;
     std::vector<std::thread> workers;
     std::thread releaser;
@@ -425,13 +348,12 @@ struct TesseractTextEngine::Impl {
     bool loadingDone() const { return loadedWorkers + failedWorkers == workerCount; }
 
     void workerMain() {
-        runTesseractSingleThreaded();
-        auto loaded = loadEngine(tessdataDir, userWordsPath);
-        std::unique_ptr<tesseract::TessBaseAPI> api;
+        auto loaded = backend->load(QLatin1String(kScreenLanguage), kCustomWords);
+        std::unique_ptr<OcrEngine> engine;
         {
             std::lock_guard lock(mutex);
-            if (auto *engine = std::get_if<std::unique_ptr<tesseract::TessBaseAPI>>(&loaded)) {
-                api = std::move(*engine);
+            if (auto *loadedEngine = std::get_if<std::unique_ptr<OcrEngine>>(&loaded)) {
+                engine = std::move(*loadedEngine);
                 ++loadedWorkers;
             } else {
                 ++failedWorkers;
@@ -440,7 +362,7 @@ struct TesseractTextEngine::Impl {
             }
         }
         changed.notify_all();
-        if (!api)
+        if (!engine)
             return;
         for (;;) {
             Job job;
@@ -452,8 +374,7 @@ struct TesseractTextEngine::Impl {
                 job = std::move(jobs.front());
                 jobs.pop_front();
             }
-            job(*api);
-            api->Clear();
+            job(*engine);
         }
     }
 
@@ -467,7 +388,6 @@ struct TesseractTextEngine::Impl {
             loadError = QStringLiteral("There was not enough memory to load the English language data");
             return;
         }
-        userWordsPath = userWords.write();
         for (int i = 0; i < workerCount; ++i) {
             try {
                 workers.emplace_back([this] { workerMain(); });
@@ -484,11 +404,10 @@ struct TesseractTextEngine::Impl {
     // left, and ends. One that cannot load (or runs out of memory loading) leaves the jobs to the
     // workers; the jobs catch their own failures.
     void helperMain() {
-        runTesseractSingleThreaded();
         try {
-            auto loaded = loadEngine(tessdataDir, userWordsPath);
-            auto *api = std::get_if<std::unique_ptr<tesseract::TessBaseAPI>>(&loaded);
-            if (!api)
+            auto loaded = backend->load(QLatin1String(kScreenLanguage), kCustomWords);
+            auto *engine = std::get_if<std::unique_ptr<OcrEngine>>(&loaded);
+            if (!engine)
                 return;
             for (;;) {
                 Job job;
@@ -499,8 +418,7 @@ struct TesseractTextEngine::Impl {
                     job = std::move(jobs.front());
                     jobs.pop_front();
                 }
-                job(**api);
-                (*api)->Clear();
+                job(**engine);
             }
         } catch (const std::bad_alloc &) {
         }
@@ -554,7 +472,7 @@ struct TesseractTextEngine::Impl {
         if (!languages->releaseEngines())
             return;
         const bool restart = endWorkers();
-        dropCachedDictionariesIfNoEngineLives();
+        backend->dropLanguageDataOfEndedEngines();
         malloc_trim(0);
         if (restart)
             start();
@@ -583,8 +501,8 @@ struct TesseractTextEngine::Impl {
         });
         std::vector<Job> batch;
         for (const qsizetype i : order) {
-            batch.emplace_back([&pieces, &readings, i](tesseract::TessBaseAPI &api) {
-                readings[i] = recognizePiece(api, pieces[i]);
+            batch.emplace_back([this, &pieces, &readings, i](OcrEngine &engine) {
+                readings[i] = recognizePiece(engine, *backend, pieces[i]);
             });
         }
         runAll(std::move(batch));
@@ -717,10 +635,10 @@ struct TesseractTextEngine::Impl {
         {
             std::lock_guard lock(mutex);
             for (Job &job : batch) {
-                jobs.emplace_back([this, &remaining, &failure, job = std::move(job)](tesseract::TessBaseAPI &api) {
+                jobs.emplace_back([this, &remaining, &failure, job = std::move(job)](OcrEngine &engine) {
                     std::exception_ptr thrown;
                     try {
-                        job(api);
+                        job(engine);
                     } catch (...) {
                         thrown = std::current_exception();
                     }
@@ -747,14 +665,14 @@ struct TesseractTextEngine::Impl {
     }
 };
 
-TesseractTextEngine::TesseractTextEngine(QString tessdataDir, int workerCount) : m_impl(std::make_unique<Impl>()) {
+TextReader::TextReader(std::shared_ptr<OcrBackend> backend, int workerCount) : m_impl(std::make_unique<Impl>()) {
     // Screenshots, their grey copies and line pieces are megabytes each. Once the first such
     // buffer is freed, glibc raises its mapping threshold and serves the next ones from the heap,
     // where freed memory stays resident between captures; a fixed threshold keeps every large
     // buffer in a mapping of its own that goes back to the system when it is freed.
     mallopt(M_MMAP_THRESHOLD, kOwnMappingSize);
-    m_impl->tessdataDir = std::move(tessdataDir);
-    m_impl->languages.emplace(m_impl->tessdataDir);
+    m_impl->backend = std::move(backend);
+    m_impl->languages.emplace(m_impl->backend);
     try {
         m_impl->releaser = std::thread([impl = m_impl.get()] { impl->releaserMain(); });
     } catch (const std::system_error &) {
@@ -764,7 +682,7 @@ TesseractTextEngine::TesseractTextEngine(QString tessdataDir, int workerCount) :
         workerCount > 0 ? workerCount : std::clamp(QThread::idealThreadCount(), 1, kMaxWorkers);
 }
 
-TesseractTextEngine::~TesseractTextEngine() {
+TextReader::~TextReader() {
     {
         std::lock_guard lock(m_impl->mutex);
         m_impl->stopping = true;
@@ -777,14 +695,9 @@ TesseractTextEngine::~TesseractTextEngine() {
         worker.join();
 }
 
-QString TesseractTextEngine::defaultTessdataDir() {
-    const QString prefix = qEnvironmentVariable("TESSDATA_PREFIX");
-    return prefix.isEmpty() ? QStringLiteral("/usr/share/tesseract-ocr/5/tessdata") : prefix;
-}
+void TextReader::warmUp() { m_impl->start(); }
 
-void TesseractTextEngine::warmUp() { m_impl->start(); }
-
-RecognitionResult TesseractTextEngine::recognize(const QImage &image, RecognitionProfile profile) {
+RecognitionResult TextReader::recognize(const QImage &image, RecognitionProfile profile) {
     std::shared_lock recognition(m_impl->recognitions);
     try {
         switch (profile) {
@@ -800,7 +713,7 @@ RecognitionResult TesseractTextEngine::recognize(const QImage &image, Recognitio
     }
 }
 
-void TesseractTextEngine::setExpectedLanguages(const QStringList &tags) {
+void TextReader::setExpectedLanguages(const QStringList &tags) {
     const QStringList languages = tesseractLanguagesOfTags(tags);
     {
         std::lock_guard lock(m_impl->mutex);
@@ -809,7 +722,7 @@ void TesseractTextEngine::setExpectedLanguages(const QStringList &tags) {
     m_impl->languages->expectLanguages(languages);
 }
 
-void TesseractTextEngine::releaseLanguageModels() {
+void TextReader::releaseLanguageModels() {
     {
         std::lock_guard lock(m_impl->mutex);
         m_impl->releaseDue.reset();
@@ -817,7 +730,7 @@ void TesseractTextEngine::releaseLanguageModels() {
     m_impl->releaseLanguageModels();
 }
 
-RecognitionResult TesseractTextEngine::recognizeExtractionText(const QImage &image) {
+RecognitionResult TextReader::recognizeExtractionText(const QImage &image) {
     auto result = m_impl->languages->read(image, MultilingualReader::AllLanguagesWhenUnsure);
     m_impl->languageModelsUsed();
     if (const auto *error = std::get_if<RecognitionError>(&result))
@@ -835,7 +748,7 @@ RecognitionResult TesseractTextEngine::recognizeExtractionText(const QImage &ima
     return observations;
 }
 
-RecognitionResult TesseractTextEngine::recognizeScreenText(const QImage &image) {
+RecognitionResult TextReader::recognizeScreenText(const QImage &image) {
     if (const auto error = m_impl->waitUntilLoaded())
         return RecognitionError{*error};
     RecognitionResult observations = m_impl->readLines(image);

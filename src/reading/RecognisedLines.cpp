@@ -1,14 +1,8 @@
-#include "platform/tesseract/RecognisedLines.h"
+#include "reading/RecognisedLines.h"
 
-#include "platform/tesseract/ExtractionLanguages.h"
+#include "reading/ExtractionLanguages.h"
 
 #include <QRegularExpression>
-
-#include <leptonica/allheaders.h>
-#include <tesseract/baseapi.h>
-
-#include <dlfcn.h>
-#include <sys/mman.h>
 
 #include <algorithm>
 #include <memory>
@@ -17,45 +11,6 @@
 #include <vector>
 
 namespace inklift {
-
-GrayPix::GrayPix(const QImage &gray) : m_size(gray.size()) {
-    Q_ASSERT(gray.format() == QImage::Format_Grayscale8);
-    m_pix = pixCreateNoInit(gray.width(), gray.height(), 8);
-    if (!m_pix)
-        throw std::bad_alloc();
-    l_uint32 *data = pixGetData(m_pix);
-    const int wordsPerLine = pixGetWpl(m_pix);
-    for (int y = 0; y < gray.height(); ++y) {
-        const uchar *source = gray.constScanLine(y);
-        l_uint32 *line = data + qsizetype(y) * wordsPerLine;
-        for (int x = 0; x < gray.width(); ++x)
-            SET_DATA_BYTE(line, x, source[x]);
-    }
-}
-
-GrayPix::~GrayPix() { pixDestroy(&m_pix); }
-
-void setEngineImage(tesseract::TessBaseAPI &engine, const GrayPix &image) {
-    engine.SetImage(image.pix());
-    if (!engine.GetInputImage())
-        throw std::bad_alloc();
-}
-
-bool memoryAvailable(qint64 bytes) {
-    void *reserved = ::mmap(nullptr, size_t(bytes), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE,
-                            -1, 0);
-    if (reserved == MAP_FAILED)
-        return false;
-    ::munmap(reserved, size_t(bytes));
-    return true;
-}
-
-void runTesseractSingleThreaded() {
-    using SetMaxActiveLevels = void (*)(int);
-    if (const auto setMaxActiveLevels =
-            reinterpret_cast<SetMaxActiveLevels>(dlsym(RTLD_DEFAULT, "omp_set_max_active_levels")))
-        setMaxActiveLevels(0);
-}
 
 namespace {
 
@@ -88,12 +43,6 @@ QString withThaiSaraAm(QString text) {
     return text.replace(QStringLiteral("\u0E4D\u0E32"), QStringLiteral("\u0E33"));
 }
 
-QRectF boxAt(const tesseract::ResultIterator &iterator, tesseract::PageIteratorLevel level) {
-    int left = 0, top = 0, right = 0, bottom = 0;
-    iterator.BoundingBox(level, &left, &top, &right, &bottom);
-    return QRectF(left, top, right - left, bottom - top);
-}
-
 bool isHangulSyllable(QChar c) { return c.unicode() >= 0xAC00 && c.unicode() <= 0xD7A3; }
 
 // Whether the word, in its box, is one of Hangul syllables: at least two of them, with signs and
@@ -111,55 +60,34 @@ bool isHangulWord(const QString &text, const QRectF &box) {
     return syllables >= 2 && box.width() <= kWidestSyllable * syllables * box.height();
 }
 
-// The confidence (0..100) of the least sure character of the word the iterator is at.
-float leastSureCharacter(const tesseract::ResultIterator &word) {
-    tesseract::ResultIterator character(word);
-    float least = 100;
-    do {
-        least = std::min(least, character.Confidence(tesseract::RIL_SYMBOL));
-    } while (!character.IsAtFinalElement(tesseract::RIL_WORD, tesseract::RIL_SYMBOL) &&
-             character.Next(tesseract::RIL_SYMBOL));
-    return least;
-}
-
-QString textAt(const tesseract::ResultIterator &iterator, tesseract::PageIteratorLevel level) {
-    const std::unique_ptr<char[]> utf8(iterator.GetUTF8Text(level));
-    return utf8 ? QString::fromUtf8(utf8.get()) : QString();
-}
-
-// How much surer (0..100) the word the iterator is at, which reads as `text`, counts than the
-// engine's confidence in it: a word of Hangul syllables beside another in its line counts as sure
-// as its least sure character (see readingConfidence).
-float confidenceRaise(const tesseract::ResultIterator &word, const QString &text) {
-    const bool alone = word.IsAtBeginningOf(tesseract::RIL_TEXTLINE) &&
-                       word.IsAtFinalElement(tesseract::RIL_TEXTLINE, tesseract::RIL_WORD);
-    if (alone || !isHangulWord(text, boxAt(word, tesseract::RIL_WORD)))
+// How much surer (0..100) the word counts than the engine's confidence in it: a word of Hangul
+// syllables beside another in its line counts as sure as its least sure character (see
+// readingConfidence).
+float confidenceRaise(const OcrWord &word, bool aloneInItsLine) {
+    if (aloneInItsLine || !isHangulWord(word.text, word.box))
         return 0;
-    return std::max(0.0f, leastSureCharacter(word) - word.Confidence(tesseract::RIL_WORD));
+    return std::max(0.0f, word.leastSureCharacter - word.confidence);
 }
 
-// The mean raise of the words from the one the iterator is at on, to the end of the element of
-// level `within` (its line) or of the page.
-float meanConfidenceRaise(const tesseract::ResultIterator &at, std::optional<tesseract::PageIteratorLevel> within) {
-    tesseract::ResultIterator word(at);
+// The mean raise of the words of a line, or of a page's lines.
+float meanConfidenceRaise(const QList<const OcrLine *> &lines) {
     int words = 0;
     double raised = 0;
-    do {
-        ++words;
-        raised += confidenceRaise(word, textAt(word, tesseract::RIL_WORD));
-    } while ((!within || !word.IsAtFinalElement(*within, tesseract::RIL_WORD)) && word.Next(tesseract::RIL_WORD));
+    for (const OcrLine *line : lines) {
+        for (const OcrWord &word : line->words) {
+            ++words;
+            raised += confidenceRaise(word, line->words.size() == 1);
+        }
+    }
     return static_cast<float>(raised / words);
 }
 
-// The words of the line the iterator is at.
-LineWords wordsOfLine(const tesseract::ResultIterator &line) {
-    tesseract::ResultIterator word(line);
+// The words of the line.
+LineWords wordsOfLine(const OcrLine &line) {
     LineWords words;
-    do {
-        const QString text = textAt(word, tesseract::RIL_WORD);
-        RecognisedWord read{boxAt(word, tesseract::RIL_WORD), text,
-                            word.Confidence(tesseract::RIL_WORD) + confidenceRaise(word, text),
-                            word.WordIsFromDictionary()};
+    for (const OcrWord &word : line.words) {
+        RecognisedWord read{word.box, word.text, word.confidence + confidenceRaise(word, line.words.size() == 1),
+                            word.inDictionary};
         if (!words.isEmpty() && words.last().text.endsWith(QChar(kNikhahit)) && read.text.startsWith(QChar(kSaraAa))) {
             RecognisedWord &before = words.last();
             before = {before.box.united(read.box), before.text + read.text,
@@ -167,7 +95,7 @@ LineWords wordsOfLine(const tesseract::ResultIterator &line) {
         } else {
             words.append(read);
         }
-    } while (!word.IsAtFinalElement(tesseract::RIL_TEXTLINE, tesseract::RIL_WORD) && word.Next(tesseract::RIL_WORD));
+    }
     for (RecognisedWord &read : words)
         read.text = withThaiSaraAm(read.text);
     return words;
@@ -175,38 +103,6 @@ LineWords wordsOfLine(const tesseract::ResultIterator &line) {
 
 // Opening quotes and apostrophes, which a line may start with.
 bool isQuote(QChar c) { return QStringLiteral("'\"`\u2018\u2019\u201c\u201d").contains(c); }
-
-// Whether the first ink of the line the iterator is at is a mark in the upper part of the line, as
-// a quote is, rather than the start of a letter that reaches down into its lower half. The models
-// now and then read a quote into the left edge of a text's first letter ("‘Whether", "‘Число").
-bool startsWithAMarkOfItsOwn(const tesseract::ResultIterator &line) {
-    Pix *binary = line.GetBinaryImage(tesseract::RIL_TEXTLINE);
-    if (!binary)
-        return true;
-    const int width = static_cast<int>(pixGetWidth(binary)), height = static_cast<int>(pixGetHeight(binary));
-    // The ink connected to that of the first column with ink, and its lowest row.
-    Pix *seed = pixCreateTemplate(binary);
-    bool seeded = false;
-    for (int x = 0; x < width && !seeded; ++x) {
-        for (int y = 0; y < height; ++y) {
-            l_uint32 ink = 0;
-            pixGetPixel(binary, x, y, &ink);
-            if (ink) {
-                pixSetPixel(seed, x, y, 1);
-                seeded = true;
-            }
-        }
-    }
-    Pix *firstInk = pixSeedfillBinary(nullptr, seed, binary, 8);
-    Box *box = nullptr;
-    const bool found = firstInk && pixClipBoxToForeground(firstInk, nullptr, nullptr, &box) == 0 && box;
-    const int lowest = found ? box->y + box->h - 1 : 0;
-    boxDestroy(&box);
-    pixDestroy(&firstInk);
-    pixDestroy(&seed);
-    pixDestroy(&binary);
-    return 2 * lowest < height;
-}
 
 // Signs of text: dashes, operators, brackets, quotes, bullets, underscores. A word with one of them
 // is text the engine misread (code, a list), not a symbol glyph.
@@ -250,47 +146,45 @@ bool sideBySide(const QRectF &a, const QRectF &b) {
     return apart && shared >= std::min(a.height(), b.height()) / 2;
 }
 
-// The non-blank lines of the last recognition, the boxes of the blocks that hold them, and the
-// lines' words.
-QList<RecognisedLine> linesAndBlocks(tesseract::TessBaseAPI &engine, UnsureEdgeWords edgeWords,
-                                     QList<QRectF> *blocks, QList<LineWords> *words = nullptr) {
+// The non-blank lines of a recognition, the boxes of the blocks that hold them, and the lines'
+// words.
+QList<RecognisedLine> linesAndBlocks(const OcrPage &page, UnsureEdgeWords edgeWords, QList<QRectF> *blocks,
+                                     QList<LineWords> *words = nullptr) {
     QList<RecognisedLine> lines;
-    const std::unique_ptr<tesseract::ResultIterator> iterator(engine.GetIterator());
-    if (!iterator || iterator->Empty(tesseract::RIL_TEXTLINE))
-        return lines;
     bool blockHasText = false;
-    do {
-        if (blocks && iterator->IsAtBeginningOf(tesseract::RIL_BLOCK)) {
+    for (const OcrLine &line : page.lines) {
+        if (blocks && line.startsBlock) {
             if (!blockHasText && !blocks->isEmpty())
                 blocks->removeLast();
-            blocks->append(boxAt(*iterator, tesseract::RIL_BLOCK));
+            blocks->append(*line.startsBlock);
             blockHasText = false;
         }
-        QString text = withThaiSaraAm(textAt(*iterator, tesseract::RIL_TEXTLINE));
+        QString text = withThaiSaraAm(line.text);
         while (text.endsWith(QLatin1Char('\n')))
             text.chop(1);
         if (text.trimmed().isEmpty())
             continue;
-        const bool inklessQuote = text.size() > 1 && isQuote(text.front()) && !startsWithAMarkOfItsOwn(*iterator);
+        // The models now and then read a quote into the left edge of a text's first letter
+        // ("‘Whether", "‘Число"): a quote whose ink reaches down into the line's lower half.
+        const bool inklessQuote =
+            text.size() > 1 && isQuote(text.front()) && !line.firstInkInUpperHalf.value_or(true);
         if (inklessQuote)
             text.remove(0, 1);
         if (edgeWords == UnsureEdgeWords::DropAsSymbols)
-            text = withoutStraySymbols(text, wordsOfLine(*iterator));
+            text = withoutStraySymbols(text, wordsOfLine(line));
         blockHasText = true;
-        const float raise = std::any_of(text.begin(), text.end(), isHangulSyllable)
-                                ? meanConfidenceRaise(*iterator, tesseract::RIL_TEXTLINE)
-                                : 0.0f;
-        const float confidence =
-            std::clamp((iterator->Confidence(tesseract::RIL_TEXTLINE) + raise) / 100.0f, 0.0f, 1.0f);
-        lines.append({boxAt(*iterator, tesseract::RIL_TEXTLINE), {text, confidence}});
+        const float raise =
+            std::any_of(text.begin(), text.end(), isHangulSyllable) ? meanConfidenceRaise({&line}) : 0.0f;
+        const float confidence = std::clamp((line.confidence + raise) / 100.0f, 0.0f, 1.0f);
+        lines.append({line.box, {text, confidence}});
         if (!words)
             continue;
-        LineWords lineWords = wordsOfLine(*iterator);
+        LineWords lineWords = wordsOfLine(line);
         if (inklessQuote && !lineWords.isEmpty() && lineWords.first().text.size() > 1 &&
             isQuote(lineWords.first().text.front()))
             lineWords.first().text.remove(0, 1);
         words->append(lineWords);
-    } while (iterator->Next(tesseract::RIL_TEXTLINE));
+    }
     if (blocks && !blockHasText && !blocks->isEmpty())
         blocks->removeLast();
     return lines;
@@ -572,17 +466,19 @@ void replaceWords(QList<RecognisedLine> &lines, QList<LineWords> &words,
 
 }  // namespace
 
-QList<RecognisedLine> recognisedLines(tesseract::TessBaseAPI &engine, UnsureEdgeWords edgeWords,
-                                      QList<LineWords> *words) {
-    return linesAndBlocks(engine, edgeWords, nullptr, words);
+QList<RecognisedLine> recognisedLines(const OcrPage &page, UnsureEdgeWords edgeWords, QList<LineWords> *words) {
+    return linesAndBlocks(page, edgeWords, nullptr, words);
 }
 
-int readingConfidence(tesseract::TessBaseAPI &engine) {
-    const int mean = engine.MeanTextConf();
-    const std::unique_ptr<tesseract::ResultIterator> first(engine.GetIterator());
-    if (!first || first->Empty(tesseract::RIL_WORD))
-        return mean;
-    return mean + static_cast<int>(meanConfidenceRaise(*first, std::nullopt));
+int readingConfidence(const OcrPage &page) {
+    QList<const OcrLine *> lines;
+    for (const OcrLine &line : page.lines) {
+        if (!line.words.isEmpty())
+            lines.append(&line);
+    }
+    if (lines.isEmpty())
+        return page.meanConfidence;
+    return page.meanConfidence + static_cast<int>(meanConfidenceRaise(lines));
 }
 
 bool holdsSureHangulWord(const QList<LineWords> &words, float sure) {
@@ -635,9 +531,9 @@ bool isUnmarkedThai(const QString &text) {
     return letters >= kUnmarkedThaiLetters || text.contains(digitBetweenLetters);
 }
 
-QList<RecognisedLine> recognisedPage(tesseract::TessBaseAPI &engine) {
+QList<RecognisedLine> recognisedPage(const OcrPage &page) {
     QList<QRectF> blocks;
-    QList<RecognisedLine> lines = linesAndBlocks(engine, UnsureEdgeWords::Keep, &blocks);
+    QList<RecognisedLine> lines = linesAndBlocks(page, UnsureEdgeWords::Keep, &blocks);
     bool inColumns = false;
     for (qsizetype i = 0; i < blocks.size() && !inColumns; ++i) {
         for (qsizetype j = i + 1; j < blocks.size() && !inColumns; ++j)
@@ -645,10 +541,10 @@ QList<RecognisedLine> recognisedPage(tesseract::TessBaseAPI &engine) {
     }
     if (!inColumns)
         return lines;
-    RecognisedLine page = lines.takeFirst();
+    RecognisedLine inReadingOrder = lines.takeFirst();
     for (const RecognisedLine &line : lines)
-        extendLine(page, line, QLatin1Char('\n'));
-    return {page};
+        extendLine(inReadingOrder, line, QLatin1Char('\n'));
+    return {inReadingOrder};
 }
 
 void dropRowsOfMarks(QList<RecognisedLine> &lines, QList<LineWords> &words) {

@@ -1,0 +1,3 @@
+#include "platform/Backend.h"
+#include "capture/Manager.h"
+#include <leptonica/allheaders.h>
