@@ -899,6 +899,43 @@ struct MultilingualReader::Impl {
         return scripts;
     }
 
+    // A screen line of Latin text: a sure reading by the preferred languages is taken. Else every
+    // Latin language reads it alone, and of the most confident reading (an expected language's
+    // when it is at most kPreferenceMargin less confident) and those at most kLatinLanguageMargin
+    // less confident, the language whose dictionary knows the most of its words is the text's; the
+    // Latin languages with it first read the line (see screenLatinLanguages: the models read
+    // together mix their languages word by word, "fragöes" for "frações", unless the text's own
+    // comes first, and alone each has quirks of its own, French's "La" for "la").
+    ReadResult readLatinText(const QImage &gray, PageSegmentation mode, const QString &preferred) {
+        if (!preferred.isEmpty()) {
+            auto reading = read(preferred, gray, mode);
+            if (const auto *error = std::get_if<RecognitionError>(&reading))
+                return *error;
+            if (std::get<Reading>(reading).confidence >= kSureReading)
+                return std::optional<Reading>(std::move(std::get<Reading>(reading)));
+        }
+        auto read = readEach(languagesOfTheSameScript(QLatin1String(kEnglish)), gray, mode);
+        if (const auto *error = std::get_if<RecognitionError>(&read))
+            return *error;
+        const std::vector<Reading> &readings = std::get<std::vector<Reading>>(read);
+        const Reading *best = &readings.front();
+        for (const QString &language : expectedLanguages) {
+            const auto expected = std::find_if(readings.begin(), readings.end(),
+                                               [&](const Reading &reading) { return reading.languages == language; });
+            if (expected != readings.end() && expected->confidence + kPreferenceMargin >= best->confidence) {
+                best = &*expected;
+                break;
+            }
+        }
+        const QString language = knowsMoreOfItsWords(*best, readings, kLatinLanguageMargin).languages;
+        QStringList first = expectedLanguages;
+        first.prepend(language);
+        auto led = this->read(screenLatinLanguages(first), gray, mode);
+        if (const auto *error = std::get_if<RecognitionError>(&led))
+            return *error;
+        return std::optional<Reading>(std::move(std::get<Reading>(led)));
+    }
+
     // The readings of the script in their order of preference, until one is sure; a later reading
     // replaces an earlier one only when it is clearly more confident.
     ReadResult readText(TextScript script, const QImage &gray, PageSegmentation mode,
@@ -1018,21 +1055,22 @@ ReadResult MultilingualReader::read(const QImage &image, Fallback fallback, cons
     return result;
 }
 
-ReadResult MultilingualReader::read(const QImage &image, TextScript script, ImageLayout knownLayout) {
+ReadResult MultilingualReader::read(const QImage &image, TextScript script, ImageLayout knownLayout,
+                                   const QString &preferredLanguages) {
     std::lock_guard lock(m_impl->mutex);
     m_impl->readingScreenLines = true;
     const QImage gray = opaqueGray(image);
     const QStringList readings =
-        script == TextScript::Latin ? QStringList{screenLatinLanguages(m_impl->expectedLanguages)}
-                                    : scriptReadings(script);
+        script == TextScript::Latin ? QStringList{QLatin1String(kEnglish)} : scriptReadings(script);
     // The script's own engine finds the layout: the script finder need not load.
     const auto layout = m_impl->layoutOf(gray, readings.first(), knownLayout);
     if (const auto *error = std::get_if<RecognitionError>(&layout))
         return *error;
     if (!std::get<std::optional<Layout>>(layout))
         return std::nullopt;
-    ReadResult result =
-        m_impl->readText(script, gray, std::get<std::optional<Layout>>(layout)->mode, readings);
+    const PageSegmentation mode = std::get<std::optional<Layout>>(layout)->mode;
+    ReadResult result = script == TextScript::Latin ? m_impl->readLatinText(gray, mode, preferredLanguages)
+                                                    : m_impl->readText(script, gray, mode, readings);
     m_impl->unloadUnusedEngines();
     return result;
 }

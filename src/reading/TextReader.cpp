@@ -58,6 +58,12 @@ constexpr int kSureEnglishLine = 60;
 // outside the English dictionary.
 constexpr int kForeignWords = 2;
 constexpr double kForeignWordShare = 0.3;
+// ... and so is every line English reads surely as Latin where, over all those lines without signs
+// of code, at least this many and this share of the plain lower-case words are outside the English
+// dictionary: the words of a text tell its language better than those of one line, and English's
+// dictionary knows many words of the other Latin languages ("el", "tipo", "letra").
+constexpr int kForeignWordsInAnImage = 3;
+constexpr double kForeignWordShareInAnImage = 0.1;
 // A line of at most this many plain words is read in the Latin languages as well when one of its
 // lower-case words is outside the dictionary: labels are a few short words.
 constexpr int kShortLineWords = 4;
@@ -100,6 +106,10 @@ struct PieceReading {
     bool callsCode = false;  // most words are calls or assignments (see readsAsCode)
     // English's lines, where a reading in another script replaced them.
     std::optional<PieceLines> englishLines;
+    // Of a sure reading without signs of code: its plain words, and the lower-case ones among them
+    // outside the English dictionary.
+    int proseWords = 0;
+    int foreignProseWords = 0;
 };
 
 QString textOfLines(const PieceLines &lines) {
@@ -187,7 +197,7 @@ bool readsAsCode(const QList<const OcrWord *> &words, const QRegularExpression &
 // ("KpacHoro" for "красного", "KONbopy" for "кольору"), and з a digit ("Ha3Ba" for "Назва"); now
 // and then with a letter of another Latin language among them ("3eNéHoro" for "зелёного").
 std::optional<TextScript> scriptToReadIn(const QList<const OcrWord *> &words, int confidence, bool &plainEnglish,
-                                         bool &lookAlikes) {
+                                         bool &lookAlikes, int &proseWords, int &foreignProseWords) {
     plainEnglish = false;
     lookAlikes = false;
     if (confidence < kSureEnglishLine) {
@@ -242,6 +252,10 @@ std::optional<TextScript> scriptToReadIn(const QList<const OcrWord *> &words, in
     if (otherLatinLetters)
         return TextScript::Latin;
     codeSigns = codeSigns || parentheses;
+    if (!codeSigns) {
+        proseWords = plainWords;
+        foreignProseWords = lowerCaseForeignWords;
+    }
     if ((foreignWords >= kForeignWords && foreignWords >= kForeignWordShare * plainWords) ||
         (!codeSigns && plainWords <= kShortLineWords && lowerCaseForeignWords > 0)) {
         // Foreign words beside a look-alike are Cyrillic ones read as Latin ("Ha3Ba rpynu").
@@ -310,7 +324,8 @@ std::optional<PieceReading> recognizePiece(OcrEngine &engine, OcrBackend &backen
                 words.append(&word);
         }
         reading.confidence = page->meanConfidence;
-        reading.script = scriptToReadIn(words, reading.confidence, reading.plainEnglish, reading.lookAlikes);
+        reading.script = scriptToReadIn(words, reading.confidence, reading.plainEnglish, reading.lookAlikes,
+                                        reading.proseWords, reading.foreignProseWords);
         if (!reading.plainEnglish && reading.confidence < kSureEnglishLine)
             reading.callsCode = readsAsCode(words, callWord());
     } else {
@@ -517,10 +532,21 @@ struct TextReader::Impl {
         QString lastLanguages = firstOther == expected.end() ? QString()
                                 : expectsOtherLatin          ? screenLatinLanguages(expected)
                                                              : *firstOther;
+        if (std::any_of(readings.begin(), readings.end(), [](const auto &reading) { return !reading; }))
+            return RecognitionError{QStringLiteral("Tesseract could not recognise a part of the image")};
+        int proseWords = 0, foreignProseWords = 0;
+        for (const std::optional<PieceReading> &reading : readings) {
+            proseWords += reading->proseWords;
+            foreignProseWords += reading->foreignProseWords;
+        }
+        const bool inAnotherLatinLanguage = foreignProseWords >= kForeignWordsInAnImage &&
+                                            foreignProseWords >= kForeignWordShareInAnImage * proseWords;
         std::vector<PieceReading> pieceReadings;
         for (qsizetype i = 0; i < pieces.size(); ++i) {
-            if (!readings[i])
-                return RecognitionError{QStringLiteral("Tesseract could not recognise a part of the image")};
+            if (inAnotherLatinLanguage && readings[i]->plainEnglish && readings[i]->proseWords > 0) {
+                readings[i]->plainEnglish = false;
+                readings[i]->script = TextScript::Latin;
+            }
             // Where the user reads another language, English's sure reading of a line is only a
             // first opinion: it reads "Wählen" as "Wahlen" and "Уровни" as "YposBHu", surely.
             if (firstOther != expected.end() && readings[i]->plainEnglish &&
@@ -571,7 +597,9 @@ struct TextReader::Impl {
         const auto layout = piece.layout == PieceLayout::Line ? MultilingualReader::ImageLayout::OneLine
                                                               : MultilingualReader::ImageLayout::Unknown;
         auto result = english.script
-                          ? languages->read(piece.image, *english.script, layout)
+                          ? languages->read(piece.image, *english.script, layout,
+                                            scriptOfLanguages(lastLanguages) == english.script ? lastLanguages
+                                                                                                : QString())
                           : languages->read(piece.image, MultilingualReader::ScriptOnly, lastLanguages, layout);
         languageModelsUsed();
         if (const auto *error = std::get_if<RecognitionError>(&result))

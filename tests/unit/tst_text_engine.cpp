@@ -235,7 +235,10 @@ private slots:
 
     // Crops of documents laid out by a browser: English reads the German line surely without its
     // umlauts, and the traditional Chinese one in simplified characters; the user's languages
-    // read them as they are written.
+    // read them as they are written. On an English desktop, the words of a text in another Latin
+    // language say which it is: English's dictionary knows a few of them on each line ("esta",
+    // "parrafo" are not; "el", "tipo", "letra" are), and the Latin models read together put
+    // German umlauts into Portuguese ("fragöes", "säo").
     void readsTheLanguagesTheUserExpects_data() {
         QTest::addColumn<QString>("fixture");
         QTest::addColumn<QStringList>("languages");
@@ -248,6 +251,12 @@ private slots:
         QTest::newRow("traditional Chinese desktop")
             << QStringLiteral("traditional-chinese-line-read-as-simplified.png") << QStringList{"zh-Hant", "en-US"}
             << QStringLiteral("執行");
+        QTest::newRow("Spanish on an English desktop")
+            << QStringLiteral("spanish-lines-english-reads-without-accents.png") << QStringList{"en-US"}
+            << QStringLiteral("el estilo de párrafo Predeterminado");
+        QTest::newRow("Portuguese on an English desktop")
+            << QStringLiteral("portuguese-lines-the-latin-models-read-with-umlauts.png") << QStringList{"en-US"}
+            << QStringLiteral("as frações são automaticamente reduzidas, por isso, no último exemplo");
     }
     void readsTheLanguagesTheUserExpects() {
         QFETCH(QString, fixture);
