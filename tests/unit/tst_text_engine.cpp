@@ -233,6 +233,31 @@ private slots:
         QVERIFY2(held.contains(scriptOf(read)), qPrintable(read));
     }
 
+    // Crops of settings pages laid out by a browser: the rows of marks above and below a Thai line
+    // were read as lines of their own ("แ ว", "1") and the line without them: when they outnumber
+    // the line (one line, a row above and one below), and when marks stacked above it stand almost
+    // as high as its letters.
+    void keepsThaiMarksWithTheirLine_data() {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("one line") << QStringLiteral("thai-line-whose-marks-outnumber-it.png")
+                                  << QStringLiteral("แสดงรุ่นแล้วออก");
+        QTest::newRow("marks stacked high") << QStringLiteral("thai-lines-with-marks-stacked-high.png")
+                                            << QStringLiteral("เชื่อมต่อ");
+    }
+    void keepsThaiMarksWithTheirLine() {
+        QFETCH(QString, fixture);
+        QFETCH(QString, line);
+        const QImage image(QFINDTESTDATA("fixtures/" + fixture));
+        QVERIFY(!image.isNull());
+        TextReader engine(std::make_shared<TesseractBackend>());
+        engine.setExpectedLanguages({"th-TH", "en-US"});
+        const QStringList lines = texts(recognized(engine, image));
+        QVERIFY2(lines.contains(line), qPrintable(lines.join(QLatin1Char('\n'))));
+        for (const QString &read : lines)
+            QVERIFY2(read.size() > 3, qPrintable(lines.join(QLatin1Char('\n'))));
+    }
+
     // Crops of documents laid out by a browser: English reads the German line surely without its
     // umlauts, and the traditional Chinese one in simplified characters; the user's languages
     // read them as they are written. On an English desktop, the words of a text in another Latin
