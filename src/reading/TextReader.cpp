@@ -103,7 +103,6 @@ struct PieceReading {
     bool plainEnglish = true;   // false: the piece is read in the language of its script as well
     std::optional<TextScript> script;  // that script when English's reading tells it
     bool lookAlikes = false;  // a word reads like Cyrillic read as Latin (mixed case, see hasCyrillicShape)
-    bool callsCode = false;  // most words are calls or assignments (see readsAsCode)
     // English's lines, where a reading in another script replaced them.
     std::optional<PieceLines> englishLines;
     // Of a sure reading without signs of code: its plain words, and the lower-case ones among them
@@ -161,17 +160,10 @@ const QRegularExpression &codeWord() {
     return word;
 }
 
-// Calls ("self.stderr.close()") and assignments written without spaces: code too, but English's
-// unsure reading of other scripts now and then looks like them.
-const QRegularExpression &callWord() {
-    static const QRegularExpression word(QStringLiteral(R"(\w\(|\w=\w)"));
-    return word;
-}
-
 // Whether English's unsure reading is source code: most words that hold letters are words of code
 // as the pattern tells them, and no letter is outside ASCII. English reads such lines unsurely, and
 // the models of other scripts read them no better.
-bool readsAsCode(const QList<const OcrWord *> &words, const QRegularExpression &codeWord) {
+bool readsAsCode(const QList<const OcrWord *> &words) {
     int letterWords = 0, codeWords = 0;
     for (const OcrWord *read : words) {
         const QString &word = read->text;
@@ -182,7 +174,7 @@ bool readsAsCode(const QList<const OcrWord *> &words, const QRegularExpression &
         if (!underscores && std::none_of(word.begin(), word.end(), [](QChar c) { return c.isLetter(); }))
             continue;
         ++letterWords;
-        if (underscores || word.contains(codeWord))
+        if (underscores || word.contains(codeWord()))
             ++codeWords;
     }
     return letterWords > 0 && 2 * codeWords >= letterWords;
@@ -201,7 +193,7 @@ std::optional<TextScript> scriptToReadIn(const QList<const OcrWord *> &words, in
     plainEnglish = false;
     lookAlikes = false;
     if (confidence < kSureEnglishLine) {
-        plainEnglish = readsAsCode(words, codeWord());
+        plainEnglish = readsAsCode(words);
         return std::nullopt;
     }
     // Mixed case inside a word is a look-alike too, but Latin names have it as well ("GtkAction",
@@ -293,15 +285,6 @@ bool spellsLatinInLookAlikes(const QList<RecognisedLine> &lines) {
     return any;
 }
 
-// Whether the reading of another script puts its letters around ASCII digits or before an empty
-// pair of brackets ("ร6ใก้.ร1ส่6หท.610ร6()"): what its models make of a line of code.
-bool mixesLettersWithCode(const QList<RecognisedLine> &lines) {
-    static const QRegularExpression mixed(
-        QStringLiteral(R"((?![\x{0}-\x{7f}])\p{L}\p{M}*(?:[0-9]+(?![\x{0}-\x{7f}])\p{L}|\(\)))"));
-    return std::any_of(lines.begin(), lines.end(),
-                       [](const RecognisedLine &line) { return line.second.string.contains(mixed); });
-}
-
 // The lines English reads in a prepared piece; nothing when the engine fails on it.
 std::optional<PieceReading> recognizePiece(OcrEngine &engine, OcrBackend &backend, const PreparedPiece &piece) {
     const PageSegmentation segmentation = piece.layout == PieceLayout::Line    ? PageSegmentation::Line
@@ -326,8 +309,6 @@ std::optional<PieceReading> recognizePiece(OcrEngine &engine, OcrBackend &backen
         reading.confidence = page->meanConfidence;
         reading.script = scriptToReadIn(words, reading.confidence, reading.plainEnglish, reading.lookAlikes,
                                         reading.proseWords, reading.foreignProseWords);
-        if (!reading.plainEnglish && reading.confidence < kSureEnglishLine)
-            reading.callsCode = readsAsCode(words, callWord());
     } else {
         // English reads some Arabic lines as nothing at all.
         reading.plainEnglish = false;
@@ -611,8 +592,7 @@ struct TextReader::Impl {
                               (reading && expected.contains(reading->languages.section(QLatin1Char('+'), 0, 0)));
         const int margin = favoured ? -kLanguageReadingMargin : kLanguageReadingMargin;
         const int needed = english.lines.isEmpty() ? kReadingWhereEnglishReadsNothing : english.confidence + margin;
-        if (!reading || reading->confidence < needed || !holdsLetters(reading->lines) ||
-            (english.callsCode && mixesLettersWithCode(reading->lines)))
+        if (!reading || reading->confidence < needed || !holdsLetters(reading->lines))
             return std::nullopt;
         // Latin words that English reads as they are written ("Cimi") are not Cyrillic look-alikes
         // ("Сіті"): another script's reading replaces them only with a letter that Latin lacks.
