@@ -495,24 +495,23 @@ bool hasCyrillicShape(const QString &word) {
 }
 
 double shareOfMisshapenWords(const QString &text) {
+    const auto ofAnAlphabet = [](uint c) {
+        const QChar::Script script = QChar::script(c);
+        return (QChar::isLetter(c) || QChar::isMark(c)) &&
+               (script == QChar::Script_Cyrillic || script == QChar::Script_Thai || script == QChar::Script_Arabic);
+    };
     int words = 0, misshapen = 0;
     static const QRegularExpression space(QStringLiteral("\\s+"));
     for (const QString &word : text.split(space, Qt::SkipEmptyParts)) {
-        bool letters = false, alphabet = false, digits = false;
-        for (const char32_t c : word.toUcs4()) {
-            if (QChar::isDigit(c)) {
-                digits = true;
-                continue;
+        const QList<uint> characters = word.toUcs4();
+        words += std::any_of(characters.begin(), characters.end(), [](uint c) { return QChar::isLetter(c); });
+        for (qsizetype i = 1; i < characters.size(); ++i) {
+            const uint before = characters[i - 1], after = characters[i];
+            if ((ofAnAlphabet(before) && QChar::isDigit(after)) || (QChar::isDigit(before) && ofAnAlphabet(after))) {
+                ++misshapen;
+                break;
             }
-            if (!QChar::isLetter(c))
-                continue;
-            const QChar::Script script = QChar::script(c);
-            letters = true;
-            alphabet = alphabet || script == QChar::Script_Cyrillic || script == QChar::Script_Thai ||
-                       script == QChar::Script_Arabic;
         }
-        words += letters;
-        misshapen += alphabet && digits;
     }
     return words == 0 ? 0.0 : double(misshapen) / words;
 }
