@@ -29,6 +29,7 @@ LOCALES = {"english": "en_US", "french": "fr_FR", "italian": "it_IT", "german": 
            "japanese": "ja_JP", "russian": "ru_RU", "ukrainian": "uk_UA", "thai": "th_TH", "vietnamese": "vi_VN",
            "arabic": "ar_SA"}
 ENGINES = ("capture", "extraction", "tesseract-right")
+PROCESSES_AT_ONCE = 3
 
 
 def script_of(character):
@@ -61,12 +62,14 @@ def normalise(text):
 def read_all(binary, crops, extract, desktop_language, failures):
     """Inklift's texts of the crops, on a desktop in their language or in English."""
     # One process per language, so that what a process read before (the other languages' crops)
-    # cannot change a language's figures.
+    # cannot change a language's figures; a few of them at a time.
     groups = defaultdict(list)
     for index, crop in enumerate(crops):
         groups[crop["language"]].append(index)
     texts = [""] * len(crops)
-    for language, indices in groups.items():
+
+    def read(language):
+        indices = groups[language]
         locale = LOCALES[language if desktop_language else "english"]
         environment = dict(os.environ, LANG=locale + ".UTF-8", LANGUAGE=locale, LC_ALL="")
         result = subprocess.run([binary, *(["--extract"] if extract else []), *[crops[i]["path"] for i in indices]],
@@ -76,6 +79,9 @@ def read_all(binary, crops, extract, desktop_language, failures):
                             f"exited with status {result.returncode}; the crops it did not read count as empty")
         for i, text in zip(indices, result.stdout.decode("utf-8", "replace").split("\f\n")):
             texts[i] = text
+
+    with concurrent.futures.ThreadPoolExecutor(PROCESSES_AT_ONCE) as pool:
+        list(pool.map(read, sorted(groups)))
     return texts
 
 
@@ -89,15 +95,16 @@ def read_with_every_engine(binary, crops, desktop_language, failures):
     """The texts of the crops from capture, extraction and right-language Tesseract, by engine."""
     capture = read_all(binary, crops, False, desktop_language, failures)
     extraction = read_all(binary, crops, True, desktop_language, failures)
-    with concurrent.futures.ThreadPoolExecutor(os.cpu_count()) as pool:
+    with concurrent.futures.ThreadPoolExecutor(len(os.sched_getaffinity(0))) as pool:
         right = list(pool.map(tesseract, crops))
     return {"capture": capture, "extraction": extraction, "tesseract-right": right}
 
 
-def report(title, crops, texts, languages, failures, worst=0):
+def report(title, crops, texts, languages, failures, worst=0, groups=()):
     """The report's lines: per language (and all) the CER of each engine, the ratio capture /
     right-language Tesseract, per engine the crops with a line in a script the crop does not hold
-    and the empty ones, and the crops Inklift leaves empty although Tesseract reads text there.
+    and the empty ones, and the crops Inklift leaves empty although Tesseract reads text there;
+    the same per group of crops when GROUPS is given (the group of each crop, in order).
     Then those crops by name and, with WORST, the crops with the most capture errors."""
     rows = defaultdict(lambda: {"crops": 0, "chars": 0, "lost": {e: 0 for e in ENGINES[:2]},
                                 **{e: {"errors": 0, "foreign": 0, "empty": 0} for e in ENGINES}})
@@ -106,7 +113,7 @@ def report(title, crops, texts, languages, failures, worst=0):
     for index, crop in enumerate(crops):
         truth = normalise(crop["truth"])
         tesseract_reads = bool(normalise(texts["tesseract-right"][index]))
-        for key in (crop["language"], "all"):
+        for key in (crop["language"], "all", *([("group", groups[index])] if groups else [])):
             row = rows[key]
             row["crops"] += 1
             row["chars"] += len(truth)
@@ -126,19 +133,26 @@ def report(title, crops, texts, languages, failures, worst=0):
                     details.append(f"  {engine:<10} {crop['name']}: " +
                                    (f"foreign script in {line[:70]!r}" if line is not None else
                                     "nothing read" + (", tesseract reads text" if tesseract_reads else "")))
-    lines = [title,
-             f"{'language':<20}{'crops':>6} " + "".join(f"{'CER ' + e:>21}" for e in ENGINES) +
-             f"{'ratio':>7}  foreign script / empty: " + " ".join(ENGINES) +
-             "   empty where tesseract reads: capture extraction"]
-    for language in [*languages, "all"]:
-        row = rows.get(language)
-        if not row:
-            continue
-        cer = {e: row[e]["errors"] / max(1, row["chars"]) for e in ENGINES}
-        ratio = cer["capture"] / cer["tesseract-right"] if cer["tesseract-right"] else float("inf")
-        lines.append(f"{language:<20}{row['crops']:>6} " + "".join(f"{cer[e]:>21.4f}" for e in ENGINES) +
-                     f"{ratio:>7.2f}  " + "  ".join(f"{row[e]['foreign']}/{row[e]['empty']}" for e in ENGINES) +
-                     "   " + " ".join(str(row["lost"][e]) for e in ENGINES[:2]))
+    def table(heading, keys):
+        width = max([20] + [len(k[1]) + 2 for k in keys if isinstance(k, tuple)])
+        found = [f"{heading:<{width}}{'crops':>6} " +
+                 "".join(f"{'CER ' + e:>21}" for e in ENGINES) + f"{'ratio':>7}  foreign script / empty: " +
+                 " ".join(ENGINES) + "   empty where tesseract reads: capture extraction"]
+        for key in keys:
+            row = rows.get(key)
+            if not row:
+                continue
+            cer = {e: row[e]["errors"] / max(1, row["chars"]) for e in ENGINES}
+            ratio = cer["capture"] / cer["tesseract-right"] if cer["tesseract-right"] else float("inf")
+            name = key[1] if isinstance(key, tuple) else key
+            found.append(f"{name:<{width}}{row['crops']:>6} " + "".join(f"{cer[e]:>21.4f}" for e in ENGINES) +
+                         f"{ratio:>7.2f}  " + "  ".join(f"{row[e]['foreign']}/{row[e]['empty']}" for e in ENGINES) +
+                         "   " + " ".join(str(row["lost"][e]) for e in ENGINES[:2]))
+        return found
+
+    lines = [title, *table("language", [*languages, "all"])]
+    if groups:
+        lines += ["", *table("group", [("group", g) for g in sorted(set(groups))])]
     lines += [f"Failed processes: {failure}" for failure in failures]
     lines += ["", "Crops with a line in another script, or with nothing read:", *details]
     if worst:

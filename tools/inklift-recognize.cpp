@@ -14,6 +14,7 @@
 #include "core/DesktopLanguages.h"
 #include "core/Log.h"
 #include "core/RecognitionLanguages.h"
+#include "platform/posix/HeapArenas.h"
 #include "platform/posix/SystemWordList.h"
 #include "platform/qt/ImageThreads.h"
 #include "platform/tesseract/TesseractBackend.h"
@@ -26,6 +27,7 @@
 #include <QStringList>
 
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -88,6 +90,7 @@ int main(int argc, char *argv[]) {
         inklift::setVerboseLogging(true);
     QCoreApplication application(argc, argv);
     inklift::setLogSink(writeStderrLine);
+    inklift::shareHeapArenasUnderAddressSpaceLimit();
     inklift::startImageThreads();
 
     inklift::TextReader engine(std::make_shared<inklift::TesseractBackend>());
@@ -103,13 +106,17 @@ int main(int argc, char *argv[]) {
         engine.warmUp();
     int status = 0;
     for (const QString &path : arguments) {
-        const std::variant<QByteArray, QString> bytes = inklift::readImageFile(path);
+        std::variant<QByteArray, QString> bytes = inklift::readImageFile(path);
         if (const auto *failure = std::get_if<QString>(&bytes)) {
             inklift::logLine("inklift-recognize: ", path, ": ", *failure);
             status = 1;
             continue;
         }
-        const std::optional<QImage> decoded = inklift::decodeExtractionImage(std::get<QByteArray>(bytes));
+        // The file's bytes are let go before the image is read, as the extraction commands do.
+        const std::optional<QImage> decoded = [&] {
+            const QByteArray encoded = std::get<QByteArray>(std::exchange(bytes, {}));
+            return extract ? inklift::decodeExtractionImage(encoded) : inklift::decodeRasterImage(encoded);
+        }();
         if (!decoded) {
             inklift::logLine("inklift-recognize: ", path,
                              ": not a readable raster image (SVG and other vector images are not read), or cut off, "

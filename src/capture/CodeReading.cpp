@@ -80,7 +80,10 @@ CodeReading readCodes(CodeReader &reader, const QImage &image) {
     CodeReading reading{{}, image};
     if (codes.isEmpty())
         return reading;
-    QImage blanked = image.convertToFormat(QImage::Format_RGB32);
+    // A grey image (an extraction's) stays grey: a colour copy of a large one takes four times
+    // its memory.
+    QImage blanked = image.format() == QImage::Format_Grayscale8 ? image.copy()
+                                                                  : image.convertToFormat(QImage::Format_RGB32);
     QPainter painter(&blanked);
     int damaged = 0;
     for (const FoundCode &code : codes) {

@@ -1,10 +1,9 @@
 #include "reading/MultilingualReader.h"
 
+#include "core/OpaqueImage.h"
 #include "platform/posix/AvailableMemory.h"
 #include "reading/ExtractionLanguages.h"
 #include "reading/RecognisedLines.h"
-
-#include <QPainter>
 
 
 #include <malloc.h>
@@ -30,9 +29,15 @@ constexpr int kMinProbeLineHeight = 6;
 // Engines with several models kept loaded besides those of one model each: a user mostly reads
 // one or two scripts.
 constexpr int kKeptReadingEngines = 3;
-// The engines reading an image at once read at most this many pixels together (an 8K screen holds
-// 33 million).
-constexpr qint64 kPixelsReadAtOnce = 64'000'000;
+// What the engines hold at once, their models and their readings together, beside the grey image
+// (a byte a pixel): with the process itself, an extraction of any image up to the pixel limit (40
+// million) stays within 400 MB. Where the engines that read an image do not fit together, they
+// read in groups, and the engines that do not read make room.
+constexpr qint64 kEngineMemory = qint64(320) << 20;
+// What an engine's model takes once loaded: those of Chinese and Japanese about three times what
+// the others do.
+constexpr qint64 kModelBytes = qint64(12) << 20;
+constexpr qint64 kLargeModelBytes = qint64(44) << 20;
 // The most confident languages on the start of the first lines that read the whole image: this
 // many, from the scripts of this many of the most confident. Two scripts, since the models of a
 // script other than the text's now and then read a short start more confidently; three languages
@@ -80,11 +85,11 @@ constexpr int kCyrillicLanguageMargin = 5;
 // few of the letters that tell the languages apart (ä, é, ñ…).
 constexpr int kLatinLanguageMargin = 5;
 
-// What an engine takes at most to read a grey image: its copies of the whole image, and this many
-// bytes for each pixel it reads. Tesseract crashes where one of its allocations fails, so engines
-// read side by side only where the memory for all of them can be had.
-constexpr qint64 kImageCopiesPerEngine = 1;
-constexpr qint64 kReadingBytesPerPixel = 2;
+// What an engine takes to read a grey image, for each pixel it reads: its copies of the image (grey
+// and binary) and the words it finds, on a dense page (some 80 MB for a 4K screen). Tesseract
+// crashes where one of its allocations fails, so engines read side by side only where the memory
+// for all of them can be had.
+constexpr qint64 kReadingBytesPerPixel = 10;
 
 using Engine = OcrEngine;
 using ReadResult = std::variant<std::optional<LanguageReading>, RecognitionError>;
@@ -266,18 +271,6 @@ int probeEnd(const QImage &gray, int wanted) {
     return gray.width();
 }
 
-// Transparent parts read as white, as they show in a viewer.
-QImage opaqueGray(const QImage &image) {
-    if (!image.hasAlphaChannel())
-        return image.convertToFormat(QImage::Format_Grayscale8);
-    QImage flattened(image.size(), QImage::Format_RGB32);
-    flattened.fill(Qt::white);
-    QPainter painter(&flattened);
-    painter.drawImage(0, 0, image);
-    painter.end();
-    return flattened.convertToFormat(QImage::Format_Grayscale8);
-}
-
 // Whether the pixels along the image's edges are dark on the whole: light text on a dark background.
 bool hasDarkEdges(const QImage &gray) {
     long long sum = 0, count = 0;
@@ -300,6 +293,19 @@ QString joinedText(const QList<RecognisedLine> &lines) {
 }
 
 QString firstLanguage(const QString &tesseractLanguages) { return tesseractLanguages.section(QLatin1Char('+'), 0, 0); }
+
+qint64 modelBytes(const QString &tesseractLanguages) {
+    qint64 bytes = 0;
+    for (const QString &language : tesseractLanguages.split(QLatin1Char('+'))) {
+        const bool large = language == QLatin1String("chi_sim") || language == QLatin1String("chi_tra") ||
+                           language == QLatin1String("jpn");
+        bytes += large ? kLargeModelBytes : kModelBytes;
+    }
+    return bytes;
+}
+
+// What the engines may hold beside the grey image.
+qint64 engineMemoryBeside(const QImage &gray) { return kEngineMemory - qint64(gray.width()) * gray.height(); }
 
 using Reading = LanguageReading;
 
@@ -450,12 +456,29 @@ struct MultilingualReader::Impl {
         return reading;
     }
 
-    // How many engines read the image at once: each holds copies of the image and the words it
-    // finds while it reads, some 150 MB on a dense 8K screen, so the largest images are read by
-    // one engine after the other.
-    static qsizetype readingsAtOnce(const QImage &gray) {
-        const qint64 pixels = qint64(gray.width()) * gray.height();
-        return std::max<qsizetype>(1, kPixelsReadAtOnce / std::max<qint64>(1, pixels));
+    qint64 loadedModelBytes() const {
+        qint64 bytes = 0;
+        for (const auto &[languages, engine] : engines)
+            bytes += modelBytes(languages);
+        return bytes;
+    }
+
+    // The language lists in groups that read one after the other, each with its models and its
+    // readings of `readPixels` within `memory`.
+    static std::vector<QStringList> readingGroups(const QStringList &languageLists, qint64 readPixels,
+                                                  qint64 memory) {
+        std::vector<QStringList> groups;
+        qint64 held = 0;
+        for (const QString &languages : languageLists) {
+            const qint64 needed = modelBytes(languages) + kReadingBytesPerPixel * readPixels;
+            if (groups.empty() || held + needed > memory) {
+                groups.emplace_back();
+                held = 0;
+            }
+            groups.back().append(languages);
+            held += needed;
+        }
+        return groups;
     }
 
     static void moveBoxes(Reading &reading, const QPoint &offset) {
@@ -474,8 +497,6 @@ struct MultilingualReader::Impl {
     std::variant<std::vector<Reading>, RecognitionError> readEach(const QStringList &languageLists,
                                                                  const QImage &gray, PageSegmentation mode,
                                                                  const std::optional<QRect> &area = std::nullopt) {
-        if (const auto error = loadEngines(languageLists))
-            return *error;
         // An engine reads on one thread at a time: a list named twice is read once.
         QStringList distinct = languageLists;
         distinct.removeDuplicates();
@@ -483,17 +504,41 @@ struct MultilingualReader::Impl {
         // a copy of the part alone, and its boxes are moved back into the image.
         const QRect part = area ? area->intersected(gray.rect()) : gray.rect();
         const QImage partImage = part == gray.rect() ? gray : gray.copy(part);
-        const qsizetype together = std::min(readingsAtOnce(partImage), distinct.size());
         const qint64 readPixels = qint64(partImage.width()) * partImage.height();
-        if (!memoryAvailable(together * (kReadingBytesPerPixel + kImageCopiesPerEngine) * readPixels))
+        const qint64 memory = engineMemoryBeside(gray);
+        const std::vector<QStringList> groups = readingGroups(distinct, readPixels, memory);
+        // Where the engines and their readings do not all fit beside the others loaded already, each
+        // group loads when it reads, and every other engine makes room first.
+        QStringList others = loadedLanguageLists();
+        others.removeIf([&distinct](const QString &languages) { return distinct.contains(languages); });
+        qint64 held = 0;
+        for (const QString &languages : others)
+            held += modelBytes(languages);
+        for (const QString &languages : distinct)
+            held += modelBytes(languages) + kReadingBytesPerPixel * readPixels;
+        const bool makeRoom = groups.size() > 1 || held > memory;
+        if (!makeRoom) {
+            if (const auto error = loadEngines(distinct))
+                return *error;
+        }
+        if (!memoryAvailable(readPixels))
             throw std::bad_alloc();
         // The engines copy the one image each reads.
         const std::unique_ptr<OcrImage> image = backend->image(partImage);
         std::vector<Reading> readings;
         std::optional<RecognitionError> failure;
-        for (qsizetype first = 0; first < distinct.size(); first += together) {
+        for (const QStringList &group : groups) {
+            if (makeRoom) {
+                QStringList notReading = loadedLanguageLists();
+                notReading.removeIf([&group](const QString &languages) { return group.contains(languages); });
+                unloadEngines(notReading);
+                if (const auto error = loadEngines(group))
+                    return *error;
+            }
+            if (!memoryAvailable(group.size() * kReadingBytesPerPixel * readPixels))
+                throw std::bad_alloc();
             std::vector<std::future<std::variant<Reading, RecognitionError>>> runs;
-            for (const QString &languages : distinct.mid(first, together)) {
+            for (const QString &languages : group) {
                 markUsed(languages);
                 runs.push_back(onOwnThread([&, engine = engines.at(languages).get(), languages] {
                     auto reading = readWith(*engine, languages, *image, mode);
@@ -761,13 +806,8 @@ struct MultilingualReader::Impl {
                 return takesEnglishsOpinion(c) || takesEnglishsLatinWords(c);
             });
         const QStringList readers = englishReadsBeside ? candidates + QStringList{english} : candidates;
-        // On the largest images the models that lost on the start of the lines make room for the
-        // readings; the few images that read poorly load them again.
-        if (readingsAtOnce(gray) == 1) {
-            QStringList losers = others;
-            losers.removeIf([&readers](const QString &languages) { return readers.contains(languages); });
-            unloadEngines(losers);
-        }
+        // On large images the models that lost on the start of the lines make room for the readings
+        // (see readEach); the few images that read poorly load them again.
         auto read = readCandidates(readers, gray, layout.mode, englishReadsBeside);
         if (const auto *error = std::get_if<RecognitionError>(&read))
             return *error;
@@ -797,6 +837,10 @@ struct MultilingualReader::Impl {
             if (Reading &other = otherReadings.front(); other.confidence > best.confidence)
                 best = std::move(other);
         }
+        // The winner's dictionary judges the words of the others; on a large image its engine may
+        // have made room for a later group.
+        if (const auto error = loadEngines({best.languages}))
+            return *error;
         mendWinner(best, readings->readings, readings->english, englishReadsBeside);
         return std::optional<Reading>(std::move(best));
     }
@@ -899,6 +943,12 @@ struct MultilingualReader::Impl {
         return scripts;
     }
 
+    // The ways to read a screen line of the script (see screenLatinLanguages).
+    QStringList screenReadings(TextScript script) const {
+        return script == TextScript::Latin ? QStringList{screenLatinLanguages(expectedLanguages)}
+                                           : scriptReadings(script);
+    }
+
     // A screen line of Latin text: a sure reading by the preferred languages is taken. Else every
     // Latin language reads it alone, and of the most confident reading (an expected language's
     // when it is at most kPreferenceMargin less confident) and those at most kLatinLanguageMargin
@@ -930,10 +980,20 @@ struct MultilingualReader::Impl {
         const QString language = knowsMoreOfItsWords(*best, readings, kLatinLanguageMargin).languages;
         QStringList first = expectedLanguages;
         first.prepend(language);
-        auto led = this->read(screenLatinLanguages(first), gray, mode);
+        const QString languages = screenLatinLanguages(first);
+        auto led = this->read(languages, gray, mode);
         if (const auto *error = std::get_if<RecognitionError>(&led))
             return *error;
-        return std::optional<Reading>(std::move(std::get<Reading>(led)));
+        Reading reading = std::move(std::get<Reading>(led));
+        // Two lines set closer together than layout analysis tells apart read poorly as one line.
+        if (mode == PageSegmentation::Line && reading.confidence < kPlausibleReading) {
+            auto block = this->read(languages, gray, PageSegmentation::Block);
+            if (const auto *error = std::get_if<RecognitionError>(&block))
+                return *error;
+            if (std::get<Reading>(block).confidence > reading.confidence)
+                reading = std::move(std::get<Reading>(block));
+        }
+        return std::optional<Reading>(std::move(reading));
     }
 
     // The readings of the script in their order of preference, until one is sure; a later reading
@@ -1000,13 +1060,22 @@ ReadResult MultilingualReader::read(const QImage &image, Fallback fallback, cons
     const QStringList finder = fallback == AllLanguagesWhenUnsure ? extractionLanguages() : scriptProbeLanguages();
     // A capture's script finder loads one model after the other: the app's memory once the models
     // are released counts for more than the half second the first such capture gains otherwise.
-    if (const auto error = m_impl->loadEngines(finder, fallback == AllLanguagesWhenUnsure
-                                                           ? Impl::Loading::SideBySide
-                                                           : Impl::Loading::OneAfterAnother))
+    // Where layout analysis of a large image does not fit beside all the models, the first finds
+    // the layout alone, and the others load for the first lines (see readEach).
+    qint64 finderBytes = kReadingBytesPerPixel * gray.width() * gray.height();
+    for (const QString &languages : finder)
+        finderBytes += modelBytes(languages);
+    const QStringList loadedFirst = finderBytes > engineMemoryBeside(gray) ? finder.mid(0, 1) : finder;
+    if (const auto error = m_impl->loadEngines(loadedFirst, fallback == AllLanguagesWhenUnsure
+                                                                ? Impl::Loading::SideBySide
+                                                                : Impl::Loading::OneAfterAnother))
         return *error;
     const auto found = m_impl->layoutOf(gray, finder.first(), knownLayout);
     if (const auto *error = std::get_if<RecognitionError>(&found))
         return *error;
+    // The other models load on threads of their own, whose heaps cannot reuse what analysis freed.
+    if (loadedFirst.size() < finder.size())
+        malloc_trim(0);
     const std::optional<Layout> &layout = std::get<std::optional<Layout>>(found);
     if (!layout)
         return std::nullopt;
@@ -1016,7 +1085,8 @@ ReadResult MultilingualReader::read(const QImage &image, Fallback fallback, cons
         if (const auto *error = std::get_if<RecognitionError>(&reading))
             return *error;
         if (std::get<Reading>(reading).confidence >= kSureReading) {
-            m_impl->unloadUnusedEngines();
+            if (fallback == AllLanguagesWhenUnsure)
+                m_impl->unloadUnusedEngines();
             return std::optional<Reading>(std::move(std::get<Reading>(reading)));
         }
         expected = std::move(std::get<Reading>(reading));
@@ -1033,7 +1103,9 @@ ReadResult MultilingualReader::read(const QImage &image, Fallback fallback, cons
         for (const TextScript script : std::get<std::vector<TextScript>>(scripts)) {
             if (best && best->confidence >= kSureReading)
                 break;
-            auto reading = m_impl->readText(script, gray, layout->mode, scriptReadings(script));
+            auto reading = script == TextScript::Latin
+                               ? m_impl->readLatinText(gray, layout->mode, {})
+                               : m_impl->readText(script, gray, layout->mode, m_impl->screenReadings(script));
             if (std::holds_alternative<RecognitionError>(reading))
                 return reading;
             std::optional<Reading> &other = std::get<std::optional<Reading>>(reading);
@@ -1051,7 +1123,8 @@ ReadResult MultilingualReader::read(const QImage &image, Fallback fallback, cons
             best = std::move(expected);
         result = std::move(best);
     }
-    m_impl->unloadUnusedEngines();
+    if (fallback == AllLanguagesWhenUnsure)
+        m_impl->unloadUnusedEngines();
     return result;
 }
 
@@ -1060,8 +1133,7 @@ ReadResult MultilingualReader::read(const QImage &image, TextScript script, Imag
     std::lock_guard lock(m_impl->mutex);
     m_impl->readingScreenLines = true;
     const QImage gray = opaqueGray(image);
-    const QStringList readings =
-        script == TextScript::Latin ? QStringList{QLatin1String(kEnglish)} : scriptReadings(script);
+    const QStringList readings = m_impl->screenReadings(script);
     // The script's own engine finds the layout: the script finder need not load.
     const auto layout = m_impl->layoutOf(gray, readings.first(), knownLayout);
     if (const auto *error = std::get_if<RecognitionError>(&layout))
@@ -1069,10 +1141,13 @@ ReadResult MultilingualReader::read(const QImage &image, TextScript script, Imag
     if (!std::get<std::optional<Layout>>(layout))
         return std::nullopt;
     const PageSegmentation mode = std::get<std::optional<Layout>>(layout)->mode;
-    ReadResult result = script == TextScript::Latin ? m_impl->readLatinText(gray, mode, preferredLanguages)
-                                                    : m_impl->readText(script, gray, mode, readings);
+    return script == TextScript::Latin ? m_impl->readLatinText(gray, mode, preferredLanguages)
+                                       : m_impl->readText(script, gray, mode, readings);
+}
+
+void MultilingualReader::unloadUnusedEngines() {
+    std::lock_guard lock(m_impl->mutex);
     m_impl->unloadUnusedEngines();
-    return result;
 }
 
 void MultilingualReader::expectLanguages(const QStringList &tesseractLanguages) {

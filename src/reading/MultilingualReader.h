@@ -77,6 +77,12 @@ public:
     // always among the candidates that read a whole image, and a screen line known to be Latin is
     // read with the expected Latin languages first.
     void expectLanguages(const QStringList &tesseractLanguages);
+    // Unloads the engines with several models beyond the three used last (those of one model each
+    // stay until releaseEngines). A read in any language does so itself; the lines of a screen
+    // image are read one after the other, and their engines stay until the caller calls this once
+    // they are all read: a page whose lines need more engines than are kept loads none of them
+    // again for each line.
+    void unloadUnusedEngines();
     // Unloads every engine; the next image loads what it needs again. False when none was loaded.
     bool releaseEngines();
 

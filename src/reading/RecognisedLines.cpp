@@ -5,8 +5,6 @@
 #include <QRegularExpression>
 
 #include <algorithm>
-#include <memory>
-#include <new>
 #include <optional>
 #include <vector>
 
@@ -164,8 +162,6 @@ QList<RecognisedLine> linesAndBlocks(const OcrPage &page, UnsureEdgeWords edgeWo
             text.chop(1);
         if (text.trimmed().isEmpty())
             continue;
-        // The models now and then read a quote into the left edge of a text's first letter
-        // ("‘Whether", "‘Число"): a quote whose ink reaches down into the line's lower half.
         const bool inklessQuote =
             text.size() > 1 && isQuote(text.front()) && !line.firstInkInUpperHalf.value_or(true);
         if (inklessQuote)

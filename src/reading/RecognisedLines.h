@@ -3,7 +3,6 @@
 #include "platform/OcrEngine.h"
 #include "reading/TextEngine.h"
 
-#include <QImage>
 #include <QList>
 #include <QRectF>
 
@@ -47,19 +46,18 @@ auto onOwnThread(Work work) -> std::future<decltype(work())> {
 // for letters; in a photo or a scan it may well be a word.
 enum class UnsureEdgeWords { Keep, DropAsSymbols };
 
-// The non-blank text lines of a recognition, in the engine's reading order; with `words`,
-// also the words of each of them. A quote that a line starts with is left out where the line's
-// first ink reaches down into its lower half: the models now and then read the left edge of a
-// text's first letter as a quote besides the letter ("‘Whether").
-QList<RecognisedLine> recognisedLines(const OcrPage &page,
-                                      UnsureEdgeWords edgeWords = UnsureEdgeWords::Keep,
+// The non-blank text lines of a recognition, in the engine's reading order; with `words`, also the
+// words of each of them. A quote that a line starts with is left out where the line's first ink
+// reaches down into its lower half: the models now and then read the left edge of a text's first
+// letter as a quote besides the letter ("‘Whether", "‘Число").
+QList<RecognisedLine> recognisedLines(const OcrPage &page, UnsureEdgeWords edgeWords = UnsureEdgeWords::Keep,
                                       QList<LineWords> *words = nullptr);
 
-// The mean confidence (0..100) of the words of a recognition, a word of Hangul
-// syllables counted at the confidence of its least sure character. The engine's confidence of a
-// word is also that of the spaces around it, and the Korean model is unsure of those between
-// Hangul words however surely it reads them ("바탕 화면", whose characters it reads at 99, at 47):
-// its readings would lose to the surer junk that the models of other scripts make of Hangul.
+// The mean confidence (0..100) of the words of a recognition, a word of Hangul syllables counted
+// at the confidence of its least sure character. The engine's confidence of a word is also that of
+// the spaces around it, and the Korean model is unsure of those between Hangul words however
+// surely it reads them ("바탕 화면", whose characters it reads at 99, at 47): its readings would
+// lose to the surer junk that the models of other scripts make of Hangul.
 int readingConfidence(const OcrPage &page);
 
 // Whether one of the words is of Hangul syllables (see readingConfidence), read at least `sure`
@@ -84,10 +82,10 @@ bool hasCyrillicShape(const QString &word);
 // code or an icon. Han, kana, Hangul and Latin words hold digits ("2023年", "1개", "utf8").
 double shareOfMisshapenWords(const QString &text);
 
-// The text of a page whose blocks and lines the engine's recognition found itself: one entry
-// per line where its blocks lie one above the other; where some of them lie side by side (columns,
-// windows next to each other), one entry with all its lines in the engine's reading order, column
-// after column, which sorting the lines by height would interleave.
+// The text of a page whose blocks and lines the engine found itself: one entry per line where its
+// blocks lie one above the other; where some of them lie side by side (columns, windows next to
+// each other), one entry with all its lines in the engine's reading order, column after column,
+// which sorting the lines by height would interleave.
 QList<RecognisedLine> recognisedPage(const OcrPage &page);
 
 // The lines (and their `words`, one list a line) without the rows of marks that layout analysis

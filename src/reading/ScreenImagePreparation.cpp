@@ -1,12 +1,12 @@
 #include "reading/ScreenImagePreparation.h"
 
+#include "core/OpaqueImage.h"
 #include "reading/RecognisedLines.h"
-
-#include <QPainter>
 
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <numeric>
 #include <optional>
 #include <vector>
 
@@ -26,8 +26,12 @@ constexpr double kUniformEdgeShare = 0.6;
 constexpr double kMaxInkShare = 0.4;
 // A page that is not cut up is scaled up when it is at most this large (in pixels a side).
 constexpr int kSmallPageSide = 1200;
-// The weakest contrast to the background that still counts as ink.
+// The weakest contrast to the background that still counts as ink...
 constexpr int kMinInkContrast = 24;
+// ...unless the text itself is fainter (a lighter orange on orange, grey on grey: contrast ratios
+// down to about 1.3:1): then ink is what lies at least half as far from the background as the
+// strongest contrast. Below this, an image holds no text (a gradient, a shadow).
+constexpr int kFaintestTextContrast = 10;
 // Ink differs from the background by at least this share of the strongest contrast...
 constexpr double kInkContrastShare = 1.0 / 3;
 // ...and the shapes of outlines and panels are found with their fainter anti-aliased edges, so
@@ -39,6 +43,17 @@ constexpr int kMaxRuleThickness = 3;
 constexpr double kOutlineSearchDepth = 0.4;
 // A row or column belongs to a rule when one run of ink covers this fraction of it.
 constexpr double kRuleCoverage = 0.5;
+// The dashes or dots of a broken rule are at most this many pixels apart, at least a third of its
+// length is ink, and the rows (or columns) beside it hold at most a quarter of its ink.
+constexpr int kMaxDashGap = 8;
+constexpr int kDashVariation = 2;
+constexpr int kRuleInkShare = 3;
+constexpr int kRuleIsolation = 4;
+// A vertical rule is at least this many glyphs high.
+constexpr int kVerticalRuleGlyphs = 3;
+// A text cursor is a stroke at most this wide and at least this high, in pixels.
+constexpr int kMaxCaretWidth = 2;
+constexpr int kMinCaretHeight = 8;
 // A band this much taller than the typical line holds several lines that touch.
 constexpr double kBlockHeightFactor = 1.8;
 // A band at least this many times as high as most of its glyphs holds lines that touch (the marks
@@ -99,18 +114,6 @@ struct Band {
     int height() const { return bottom - top + 1; }
 };
 
-// The image in colour, transparent parts over white.
-QImage opaqueColour(const QImage &image) {
-    if (!image.hasAlphaChannel())
-        return image.convertToFormat(QImage::Format_RGB32);
-    QImage flattened(image.size(), QImage::Format_RGB32);
-    flattened.fill(Qt::white);
-    QPainter painter(&flattened);
-    painter.drawImage(0, 0, image);
-    painter.end();
-    return flattened;
-}
-
 // How colourful each pixel is: the spread of its red, green and blue (0 for greys).
 QImage chromaOf(const QImage &colour) {
     QImage chroma(colour.size(), QImage::Format_Grayscale8);
@@ -141,11 +144,19 @@ EdgeLevel edgeLevel(const QImage &gray) {
         ++histogram[gray.constScanLine(y)[0]];
         ++histogram[gray.constScanLine(y)[w - 1]];
     }
-    const int level = static_cast<int>(std::max_element(histogram.begin(), histogram.end()) - histogram.begin());
-    int near = 0;
-    for (int value = std::max(0, level - kEdgeTolerance); value <= std::min(255, level + kEdgeTolerance); ++value)
-        near += histogram[value];
-    return {level, near / (2.0 * (w + h))};
+    // The levels within the tolerance of each other that most of the edge has (a header bar's
+    // gentle gradient is one background), and the most common level among them.
+    int bestFirst = 0, bestNear = -1;
+    for (int first = 0; first + 2 * kEdgeTolerance <= 255; ++first) {
+        const int near = std::accumulate(histogram.begin() + first, histogram.begin() + first + 2 * kEdgeTolerance + 1, 0);
+        if (near > bestNear) {
+            bestFirst = first;
+            bestNear = near;
+        }
+    }
+    const auto window = histogram.begin() + bestFirst;
+    const int level = static_cast<int>(std::max_element(window, window + 2 * kEdgeTolerance + 1) - histogram.begin());
+    return {level, bestNear / (2.0 * (w + h))};
 }
 
 // Ink is what differs from the background by a `share` of the strongest contrast in the image.
@@ -157,7 +168,9 @@ InkMask inkMask(const QImage &gray, int background, double share = kInkContrastS
         for (int x = 0; x < mask.width; ++x)
             strongest = std::max(strongest, std::abs(line[x] - background));
     }
-    const int threshold = std::max(kMinInkContrast, static_cast<int>(strongest * share));
+    if (strongest < kFaintestTextContrast)
+        return mask;
+    const int threshold = std::max(std::min(kMinInkContrast, (strongest + 1) / 2), static_cast<int>(strongest * share));
     for (int y = 0; y < mask.height; ++y) {
         const uchar *line = gray.constScanLine(y);
         for (int x = 0; x < mask.width; ++x)
@@ -406,7 +419,7 @@ void flattenPanel(QImage &gray, const Shapes &shapes, int label, int background)
     const QRect rim = box.adjusted(-2, -2, 2, 2).intersected(gray.rect());
     for (int y = rim.top(); y <= rim.bottom(); ++y)
         std::fill_n(gray.scanLine(y) + rim.left(), rim.width(), static_cast<uchar>(background));
-    if (strongest < kMinInkContrast)
+    if (strongest < kFaintestTextContrast)
         return;
     const int ink = background >= 128 ? 0 : 255;
     for (int y = 0; y < panel.height(); ++y) {
@@ -555,16 +568,17 @@ std::vector<int> shapesBeside(const Shapes &shapes, int label, int glyphHeight) 
     return beside;
 }
 
-// A filled shape of about a capital letter's size and about as wide as high, as symbol glyphs are.
+// A shape of about a capital letter's size and about as wide as high, as symbol glyphs are.
 bool isSymbolSized(const Shapes::Shape &shape, int glyphHeight) {
     const QRect box = shape.box;
-    return isFilled(shape) && box.height() >= std::max<double>(kMinSymbolPixels, kMinSymbolHeight * glyphHeight) &&
+    return box.height() >= std::max<double>(kMinSymbolPixels, kMinSymbolHeight * glyphHeight) &&
            box.height() <= kMaxSymbolHeight * glyphHeight && box.width() <= 2 * box.height() &&
            box.height() <= 2 * box.width();
 }
 
 // A symbol glyph beside text (an emoji, an icon in the text's font: a speech bubble, a camera, a
-// lock, a gear) that is solid where the letters beside it are strokes (thinner than two pixels
+// lock, a gear, a crescent moon, however much of its box it fills) that is solid where the
+// letters beside it are strokes (thinner than two pixels
 // they do not count: joints and anti-aliasing make them look thicker). The recognizer reads such
 // glyphs as stray letters or signs.
 bool isSolidSymbol(const Shapes &shapes, const std::vector<int> &thickness, int label, int glyphHeight) {
@@ -609,7 +623,7 @@ QList<QRect> colourSymbols(const Shapes &glyphs, const QImage &chroma, int glyph
     const std::vector<double> colourful = colourfulShare(glyphs, chroma);
     QList<QRect> symbols;
     for (const Shapes::Shape &shape : inkShapes(colourMask).list) {
-        if (!isSymbolSized(shape, glyphHeight))
+        if (!isFilled(shape) || !isSymbolSized(shape, glyphHeight))
             continue;
         const QRect box = shape.box.adjusted(-1, -1, 1, 1);
         const int middle = box.center().y();
@@ -704,26 +718,245 @@ void paintShape(QImage &gray, const Shapes &shapes, int label, int background) {
     }
 }
 
-// Paints the background over thin horizontal rules (separators, underlines, strokes of an outline
-// the capture cut through): they would be read as dashes or merge lines.
-void clearHorizontalRules(QImage &gray, const InkMask &mask, int background) {
-    if (mask.width < 30)
-        return;
-    int y = 0;
-    while (y < mask.height) {
-        if (longestRowRun(mask, y, 0, mask.width - 1) < mask.width * kRuleCoverage) {
-            ++y;
+// A mask seen along rows (`transposed` false) or along columns: `at(along, across)`.
+struct MaskLines {
+    const InkMask &mask;
+    bool transposed = false;
+    int length() const { return transposed ? mask.height : mask.width; }
+    int count() const { return transposed ? mask.width : mask.height; }
+    bool at(int along, int across) const { return transposed ? mask.at(across, along) : mask.at(along, across); }
+    int inkBetween(int across, int first, int last) const {
+        int ink = 0;
+        for (int along = first; along <= last; ++along)
+            ink += at(along, across);
+        return ink;
+    }
+};
+
+// The stretch of one row (or column) that a rule runs along: one solid run, or the dashes or dots
+// of a broken rule, each at most `longestDash` long, at most kMaxDashGap apart and drawn to one
+// pattern (the dashes between the ends, and the gaps, alike within kDashVariation); at least
+// `minLength` long and at least a third ink.
+struct RuleStretch {
+    int first = 0;
+    int last = -1;
+    int ink = 0;
+    int runs = 0;
+    int length() const { return last - first + 1; }
+};
+
+std::optional<RuleStretch> ruleStretch(const MaskLines &lines, int across, int minLength, int longestDash) {
+    std::optional<RuleStretch> best;
+    RuleStretch chain;
+    std::vector<int> dashes, gaps;
+    const auto alike = [](const auto begin, const auto end) {
+        if (begin >= end)
+            return true;
+        const auto [low, high] = std::minmax_element(begin, end);
+        return *high - *low <= kDashVariation;
+    };
+    const auto endChain = [&] {
+        const bool onePattern = dashes.size() < 3 || (alike(dashes.begin() + 1, dashes.end() - 1) &&
+                                                      alike(gaps.begin(), gaps.end()));
+        if (chain.runs > 0 && onePattern && chain.length() >= minLength && chain.ink * kRuleInkShare >= chain.length() &&
+            (!best || chain.length() > best->length()))
+            best = chain;
+        chain = {};
+        dashes.clear();
+        gaps.clear();
+    };
+    int along = 0;
+    while (along < lines.length()) {
+        if (!lines.at(along, across)) {
+            ++along;
             continue;
         }
-        int end = y;
-        while (end < mask.height && longestRowRun(mask, end, 0, mask.width - 1) >= mask.width * kRuleCoverage)
-            ++end;
-        if (end - y <= kMaxRuleThickness) {
-            for (int row = y; row < end; ++row)
-                std::fill_n(gray.scanLine(row), gray.width(), static_cast<uchar>(background));
-        }
-        y = end;
+        const int runStart = along;
+        while (along < lines.length() && lines.at(along, across))
+            ++along;
+        const int run = along - runStart;
+        if (chain.runs > 0 && (run > longestDash || runStart - chain.last - 1 > kMaxDashGap))
+            endChain();
+        if (chain.runs > 0)
+            gaps.push_back(runStart - chain.last - 1);
+        chain.first = chain.runs == 0 ? runStart : chain.first;
+        chain.last = along - 1;
+        chain.ink += run;
+        ++chain.runs;
+        dashes.push_back(run);
+        if (run > longestDash)
+            endChain();
     }
+    endChain();
+    return best;
+}
+
+// Paints the background over thin rules (separators, underlines, frames, the strokes of an
+// outline the capture cut through), solid, dashed or dotted: they would be read as dashes, bars or
+// a row of hyphens, or merge lines. A rule is at most kMaxRuleThickness thick and at least
+// `minLength` long; a broken one also stands clear of other ink on both sides, as no stroke inside
+// a line of text does. With `brokenOnly`, solid rules stay (outlines are taken away as shapes).
+void clearRules(QImage &gray, const MaskLines &lines, int minLength, int longestDash, int background,
+                bool brokenOnly) {
+    const auto paint = [&](int across, int first, int last, bool rimOnly) {
+        for (int along = first; along <= last; ++along) {
+            if (rimOnly && lines.at(along, across))
+                continue;
+            const int x = lines.transposed ? across : along, y = lines.transposed ? along : across;
+            gray.scanLine(y)[x] = static_cast<uchar>(background);
+        }
+    };
+    int across = 0;
+    while (across < lines.count()) {
+        std::vector<RuleStretch> group;
+        while (across + static_cast<int>(group.size()) < lines.count()) {
+            const auto stretch = ruleStretch(lines, across + static_cast<int>(group.size()), minLength, longestDash);
+            if (!stretch)
+                break;
+            group.push_back(*stretch);
+        }
+        if (group.empty() || static_cast<int>(group.size()) > kMaxRuleThickness) {
+            across += std::max<int>(1, group.size());
+            continue;
+        }
+        const int last = across + static_cast<int>(group.size()) - 1;
+        int first = group.front().first, end = group.front().last, ink = 0;
+        bool solid = false;
+        for (const RuleStretch &stretch : group) {
+            first = std::min(first, stretch.first);
+            end = std::max(end, stretch.last);
+            ink = std::max(ink, stretch.ink);
+            solid = solid || stretch.runs == 1;
+        }
+        const auto clearSide = [&](int side) {
+            return side < 0 || side >= lines.count() || kRuleIsolation * lines.inkBetween(side, first, end) <= ink;
+        };
+        if (solid ? !brokenOnly : clearSide(across - 1) && clearSide(last + 1)) {
+            for (int line = across; line <= last; ++line)
+                paint(line, first, end, false);
+            for (const int rim : {across - 1, last + 1}) {
+                if (rim >= 0 && rim < lines.count())
+                    paint(rim, first, end, true);
+            }
+        }
+        across = last + 1;
+    }
+}
+
+// The typical height of the glyphs that are more than a stroke in both directions (not dashes,
+// dots, bars or the strokes of "l" and "i"); 0 when there are none.
+int typicalGlyphHeight(const InkMask &mask) {
+    std::vector<int> heights;
+    for (const Shapes::Shape &shape : inkShapes(mask).list) {
+        if (std::min(shape.box.width(), shape.box.height()) > kMaxRuleThickness)
+            heights.push_back(shape.box.height());
+    }
+    if (heights.empty())
+        return 0;
+    std::nth_element(heights.begin(), heights.begin() + heights.size() / 2, heights.end());
+    return heights[heights.size() / 2];
+}
+
+// Horizontal rules run along at least half the image. Vertical ones (the sides of a frame, a
+// separator) are longer than any glyph, which a bar, a bracket or a text cursor is not; without
+// glyphs, half the image as well. The dashes of a broken rule are shorter than two glyphs across
+// and half a glyph upright: the strokes of outlines side by side, and the stems of letters set one
+// above the other, are longer.
+void clearRules(QImage &gray, const InkMask &mask, int background, bool brokenOnly) {
+    const int glyphHeight = typicalGlyphHeight(mask);
+    const auto longestDash = [glyphHeight](int glyphs, int per) {
+        return glyphHeight > 0 ? std::max(kMaxRuleThickness, glyphs * glyphHeight / per) : kMaxDashGap;
+    };
+    if (mask.width >= 30)
+        clearRules(gray, MaskLines{mask, false}, static_cast<int>(mask.width * kRuleCoverage), longestDash(2, 1),
+                   background, brokenOnly);
+    const int verticalLength = glyphHeight > 0 ? kVerticalRuleGlyphs * glyphHeight
+                                               : static_cast<int>(mask.height * kRuleCoverage);
+    clearRules(gray, MaskLines{mask, true}, verticalLength, longestDash(1, 2), background, brokenOnly);
+}
+
+// A thin upright stroke: columns `left` to `right`, rows `top` to `bottom`.
+struct UprightStroke {
+    int left = 0;
+    int right = 0;
+    int top = 0;
+    int bottom = 0;
+    int height() const { return bottom - top + 1; }
+};
+
+// The strokes at most kMaxCaretWidth wide whose columns are ink from `top` to `bottom` (give or take
+// a pixel), at least kMinCaretHeight high.
+std::vector<UprightStroke> uprightStrokes(const InkMask &mask) {
+    std::vector<UprightStroke> strokes;
+    for (int x = 0; x < mask.width; ++x) {
+        int y = 0;
+        while (y < mask.height) {
+            if (!mask.at(x, y)) {
+                ++y;
+                continue;
+            }
+            const int top = y;
+            while (y < mask.height && mask.at(x, y))
+                ++y;
+            const int bottom = y - 1;
+            if (bottom - top + 1 < kMinCaretHeight)
+                continue;
+            const auto continues = std::find_if(strokes.begin(), strokes.end(), [&](const UprightStroke &stroke) {
+                return stroke.right == x - 1 && std::abs(stroke.top - top) <= 1 && std::abs(stroke.bottom - bottom) <= 1;
+            });
+            if (continues != strokes.end()) {
+                continues->right = x;
+                continues->top = std::min(continues->top, top);
+                continues->bottom = std::max(continues->bottom, bottom);
+            } else {
+                strokes.push_back({x, x, top, bottom});
+            }
+        }
+    }
+    std::erase_if(strokes, [](const UprightStroke &stroke) { return stroke.right - stroke.left + 1 > kMaxCaretWidth; });
+    return strokes;
+}
+
+// A text editor's cursor: the one thin upright stroke that reaches above and below the text beside
+// it (a bar or a bracket in the text reaches as far as the tall letters and the descenders of its
+// line, and there are more of them), at the start or the end of that text or touching a letter. It
+// stands for no character, and read with the letter it touches it changes that letter ("krößere"
+// for "Größere").
+std::optional<UprightStroke> textCursor(const InkMask &mask) {
+    std::optional<UprightStroke> cursor;
+    for (const UprightStroke &stroke : uprightStrokes(mask)) {
+        const int reach = 2 * stroke.height();
+        int otherTop = mask.height, otherBottom = -1;
+        bool inkLeft = false, inkRight = false, touches = false;
+        for (int y = stroke.top; y <= stroke.bottom; ++y) {
+            for (int x = std::max(0, stroke.left - reach); x <= std::min(mask.width - 1, stroke.right + reach); ++x) {
+                if ((x >= stroke.left && x <= stroke.right) || !mask.at(x, y))
+                    continue;
+                otherTop = std::min(otherTop, y);
+                otherBottom = std::max(otherBottom, y);
+                inkLeft = inkLeft || x < stroke.left;
+                inkRight = inkRight || x > stroke.right;
+                touches = touches || x == stroke.left - 1 || x == stroke.right + 1;
+            }
+        }
+        if (otherBottom < 0 || otherTop <= stroke.top || otherBottom >= stroke.bottom)
+            continue;
+        if (cursor)
+            return std::nullopt;
+        if (!(inkLeft && inkRight) || touches)
+            cursor = stroke;
+        else
+            return std::nullopt;
+    }
+    return cursor;
+}
+
+void clearTextCursor(QImage &gray, const InkMask &mask, int background) {
+    const auto cursor = textCursor(mask);
+    if (!cursor)
+        return;
+    for (int y = std::max(0, cursor->top - 1); y <= std::min(mask.height - 1, cursor->bottom + 1); ++y)
+        std::fill_n(gray.scanLine(y) + cursor->left, cursor->right - cursor->left + 1, static_cast<uchar>(background));
 }
 
 // Whether the ink is lighter than the background on average.
@@ -965,6 +1198,8 @@ public:
             return addPage(gray, offset, edge.level);
         int background = knownBackground.value_or(edge.level);
         InkMask mask = inkMask(gray, background);
+        clearRules(gray, mask, background, true);
+        mask = inkMask(gray, background);
         if (const auto interior = outlineInterior(mask)) {
             gray = gray.copy(*interior);
             offset += interior->topLeft();
@@ -976,7 +1211,9 @@ public:
             mask = inkMask(gray, background);
         if (std::count(mask.bits.begin(), mask.bits.end(), 1) > kMaxInkShare * mask.bits.size())
             return addPage(untouched, untouchedOffset, edge.level);
-        clearHorizontalRules(gray, mask, background);
+        clearRules(gray, mask, background, false);
+        mask = inkMask(gray, background);
+        clearTextCursor(gray, mask, background);
         mask = inkMask(gray, background);
         if (isLightOnDark(gray, mask, background)) {
             gray.invertPixels();
@@ -998,7 +1235,10 @@ private:
         pieces.append(std::move(piece));
     }
 
-    void addPage(const QImage &gray, QPoint offset, int background) {
+    // An editor's cursor is taken away here too: a line captured with the editor's highlight of the
+    // current line around it has no one background.
+    void addPage(QImage gray, QPoint offset, int background) {
+        clearTextCursor(gray, inkMask(gray, background), background);
         const double scale = std::max(gray.width(), gray.height()) <= kSmallPageSide ? kMaxUpscale : 1.0;
         add(makePiece(gray, gray.rect(), scale, PieceLayout::Page, background, offset), m_line++);
     }

@@ -35,9 +35,11 @@ struct PreparedPiece {
 };
 
 // Splits a screenshot into independent text lines and prepares each:
-// - the background is the most common colour of the image's edge;
+// - the background is the most common colour of the image's edge (give or take a gentle
+//   gradient); ink is measured against the image's strongest contrast, so that faint text is read;
 // - a button-like outline that encloses the text is cut away (labels inside outlines read badly
-//   with the outline), and long thin rules are painted over with the background;
+//   with the outline), and thin rules, solid, dashed or dotted, and a text cursor beside the text
+//   are painted over with the background;
 // - light-on-dark becomes dark-on-light, and underscores are drawn twice as high (thin ones are
 //   read as spaces once the line is scaled up);
 // - rows of ink separated by background rows are lines; dots and accents that stand apart are

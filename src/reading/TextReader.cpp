@@ -6,7 +6,6 @@
 #include "reading/RecognisedLines.h"
 #include "reading/ScreenImagePreparation.h"
 
-#include <QFile>
 #include <QRegularExpression>
 #include <QThread>
 
@@ -243,13 +242,16 @@ std::optional<TextScript> scriptToReadIn(const QList<const OcrWord *> &words, in
         return std::nullopt;
     if (otherLatinLetters)
         return TextScript::Latin;
+    // Identifiers are words outside the dictionary too ("extern int tcgetattr (int __fd"): beside
+    // signs of code they are no sign of another language, whose models would read the underscores
+    // and asterisks of the line as spaces.
+    const bool foreignLine = !codeSigns && foreignWords >= kForeignWords && foreignWords >= kForeignWordShare * plainWords;
     codeSigns = codeSigns || parentheses;
     if (!codeSigns) {
         proseWords = plainWords;
         foreignProseWords = lowerCaseForeignWords;
     }
-    if ((foreignWords >= kForeignWords && foreignWords >= kForeignWordShare * plainWords) ||
-        (!codeSigns && plainWords <= kShortLineWords && lowerCaseForeignWords > 0)) {
+    if (foreignLine || (!codeSigns && plainWords <= kShortLineWords && lowerCaseForeignWords > 0)) {
         // Foreign words beside a look-alike are Cyrillic ones read as Latin ("Ha3Ba rpynu").
         if (!codeSigns && cyrillicShapeWords > 0)
             return std::nullopt;
@@ -751,7 +753,7 @@ RecognitionResult TextReader::recognizeExtractionText(const QImage &image) {
     for (const auto &[box, candidate] : reading->lines) {
         const QRectF normalised(box.left() / width, (height - box.bottom()) / height, box.width() / width,
                                 box.height() / height);
-        observations.append({normalised, {candidate}});
+        observations.append({normalised, {candidate}, {}});
     }
     return observations;
 }
@@ -760,6 +762,7 @@ RecognitionResult TextReader::recognizeScreenText(const QImage &image) {
     if (const auto error = m_impl->waitUntilLoaded())
         return RecognitionError{*error};
     RecognitionResult observations = m_impl->readLines(image);
+    m_impl->languages->unloadUnusedEngines();
     // A large capture leaves megabytes of freed line images and engine buffers in the heaps.
     malloc_trim(0);
     return observations;

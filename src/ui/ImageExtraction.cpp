@@ -3,6 +3,7 @@
 #include "capture/CodeReading.h"
 #include "capture/ScreenCaptureManager.h"
 #include "capture/TextRecognition.h"
+#include "core/OpaqueImage.h"
 #include "core/Log.h"
 #include "platform/Clipboard.h"
 #include "platform/ImageFileChooser.h"
@@ -103,7 +104,7 @@ void runExtraction(ScreenCaptureManager &captureManager, ScreenCaptureManager::C
 
 }  // namespace
 
-std::optional<QImage> decodeExtractionImage(const QByteArray &bytes) {
+std::optional<QImage> decodeRasterImage(const QByteArray &bytes) {
     if (bytes.isEmpty() || isTruncatedOrDamagedImage(bytes))
         return std::nullopt;
     QBuffer buffer;
@@ -124,6 +125,15 @@ std::optional<QImage> decodeExtractionImage(const QByteArray &bytes) {
     if (!reader.read(&image) || image.isNull())
         return std::nullopt;
     return image;
+}
+
+std::optional<QImage> decodeExtractionImage(const QByteArray &bytes) {
+    std::optional<QImage> image = decodeRasterImage(bytes);
+    if (!image)
+        return std::nullopt;
+    // Extraction reads the grey levels only; the colour image (four or eight bytes a pixel) is let
+    // go before reading begins.
+    return opaqueGray(*std::exchange(image, std::nullopt));
 }
 
 std::optional<QString> recognizeExtractionText(TextEngine &engine, const QImage &image, CodeReader *codeReader) {

@@ -48,6 +48,8 @@ std::variant<QByteArray, QString> readImageFile(const QString &path);
 // format (an SVG, see RasterImageFormats.h), are cut off or damaged, or the image has more pixels
 // than extraction accepts (refused before decoding, so a small file that unpacks to gigabytes
 // costs nothing).
+std::optional<QImage> decodeRasterImage(const QByteArray &bytes);
+// The same in grey, as extraction reads it (transparent parts white).
 std::optional<QImage> decodeExtractionImage(const QByteArray &bytes);
 // The text of the image with the extraction settings, after the payloads of its codes when a
 // `codeReader` is given, or nothing after logging "Failed to recognize text: " and the engine's

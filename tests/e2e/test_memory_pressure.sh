@@ -18,6 +18,10 @@ PY
 convert -size 7680x4320 xc:white -font DejaVu-Sans -pointsize 30 -interline-spacing 3 \
         -annotate +40+40 "$(cat "$E2E_DIR/dense.txt")" "$E2E_DIR/dense-8k.png"
 convert -size 520x90 xc:white -font DejaVu-Sans -pointsize 34 -annotate +20+55 'Invoice 4711 paid' "$E2E_DIR/label.png"
+# A dense 4K page in colour: several engines read it side by side, and held well over a gigabyte
+# of address space doing so (the program aborted in free() under 1.5 GiB).
+convert -size 3840x2160 xc:'#fbfaf7' -fill '#1a1d24' -font DejaVu-Sans -pointsize 22 -interline-spacing 5 \
+        -annotate +30+40 "$(cat "$E2E_DIR/dense.txt")" -depth 8 -define png:color-type=2 "$E2E_DIR/dense-4k.png"
 
 # extract_under ADDRESS_SPACE_KB STACK_KB IMAGE : prints the exit status of the extraction
 extract_under() {
@@ -33,6 +37,10 @@ for limit in 1536 2048 2560; do
   check "the dense 8K page under $limit MiB of address space ends with its text or 'not enough memory' (status $status)" \
     ended_well "$status"
 done
+status=$(extract_under $((1536 * 1024)) 8192 "$E2E_DIR/dense-4k.png")
+check "the dense 4K page is read whole under 1536 MiB of address space (status $status)" \
+  sh -c '[ "$1" -eq 0 ] && [ "$(wc -l <"$2")" -ge 60 ] &&
+         [ "$(grep -o -w -E "quick|brown|invoice|settings" "$2" | wc -l)" -ge 300 ]' _ "$status" "$E2E_DIR/out"
 # With 200 MiB thread stacks in 3 GiB, Qt's pool could start a few of the threads it converts the
 # page on: it waited for the other parts forever.
 status=$(extract_under $((3072 * 1024)) $((200 * 1024)) "$E2E_DIR/dense-8k.png")

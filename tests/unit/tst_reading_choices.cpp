@@ -1,5 +1,6 @@
 // The choices the reading layer makes between the readings of its engines, with engines that read
-// what each case gives them: which languages read a capture's line, and which reading is kept.
+// what each case gives them: which languages read a capture's line or an extracted image, and
+// which reading is kept.
 #include "capture/TextRecognition.h"
 #include "platform/OcrEngine.h"
 #include "reading/TextReader.h"
@@ -78,8 +79,8 @@ private:
     CannedReadings m_readings;
 };
 
-// One short line of dark text on white, as a capture crops it: the screen preparation makes one
-// line piece of it.
+// One short line of dark text on white: the screen preparation makes one line piece of it, and
+// the canned engines find one line in it.
 QImage screenLine() {
     QImage image(260, 36, QImage::Format_RGB32);
     image.fill(Qt::white);
@@ -156,6 +157,39 @@ private slots:
         const auto *observations = std::get_if<QList<TextObservation>>(&result);
         QVERIFY(observations);
         QCOMPARE(joinCaptureObservations(*observations), kept);
+    }
+
+    void extractionKeepsTheRightReading_data() {
+        QTest::addColumn<CannedReadings>("readings");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("simplified Chinese over a traditional reading not clearly surer")
+            << CannedReadings{{"chi_sim", {QStringLiteral("偶尔"), 80}}, {"chi_tra", {QStringLiteral("偶爾"), 83}}}
+            << QStringLiteral("偶尔");
+        QTest::newRow("traditional Chinese where it is clearly surer")
+            << CannedReadings{{"chi_sim", {QStringLiteral("偶尔"), 80}}, {"chi_tra", {QStringLiteral("偶爾"), 85}}}
+            << QStringLiteral("偶爾");
+        QTest::newRow("a tie with Thai goes to the other script")
+            << CannedReadings{{"tha", {QStringLiteral("ลลลล"), 70}}, {"ara", {QStringLiteral("مرحبا"), 70}}}
+            << QStringLiteral("مرحبا");
+        QTest::newRow("of Latin readings near the surest, the one whose dictionary knows its words")
+            << CannedReadings{{"eng", {QStringLiteral("Fur weitere Informationen"), 90, false}},
+                              {"deu", {QStringLiteral("Für weitere Informationen"), 87}}}
+            << QStringLiteral("Für weitere Informationen");
+        QTest::newRow("a Latin reading clearly less sure loses, known words or not")
+            << CannedReadings{{"eng", {QStringLiteral("Fur weitere Informationen"), 90, false}},
+                              {"deu", {QStringLiteral("Für weitere Informationen"), 84}}}
+            << QStringLiteral("Fur weitere Informationen");
+    }
+    void extractionKeepsTheRightReading() {
+        QFETCH(CannedReadings, readings);
+        QFETCH(QString, kept);
+        TextReader reader(std::make_shared<CannedBackend>(readings), 1);
+        reader.setExpectedLanguages({QStringLiteral("en-US")});
+        const auto result = reader.recognize(screenLine(), RecognitionProfile::ImageExtraction);
+        const auto *observations = std::get_if<QList<TextObservation>>(&result);
+        QVERIFY(observations);
+        QCOMPARE(observations->size(), 1);
+        QCOMPARE(observations->first().candidates.first().string, kept);
     }
 };
 

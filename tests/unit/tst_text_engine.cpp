@@ -1,6 +1,8 @@
 #include "capture/TextRecognition.h"
 #include "platform/tesseract/CountedEngine.h"
 #include "platform/tesseract/TesseractBackend.h"
+#include "reading/ExtractionLanguages.h"
+#include "reading/MultilingualReader.h"
 #include "reading/TextReader.h"
 
 #include <QFile>
@@ -85,6 +87,13 @@ private slots:
         QTest::newRow("small word starting with r")
             << renderText({200, 32}, {{"Two finger swipe right", 12, {8, 22}, "Noto Sans"}}, light, black)
             << QStringList{"Two finger swipe right"};
+        // Identifiers outside the dictionary beside signs of code are not read again in the other
+        // Latin languages, which read the underscores and asterisks as spaces.
+        QTest::newRow("declaration in code")
+            << renderText({960, 60}, {{"extern int tcgetattr (int __fd, struct termios *__termios_p);", 22, {8, 40},
+                                       "DejaVu Sans Mono"}},
+                          Qt::white, QColor(0x202020))
+            << QStringList{"extern int tcgetattr (int __fd, struct termios *__termios_p);"};
         QTest::newRow("custom word") << renderText({200, 36}, {{"Kubernetes", 16, {10, 24}}}, light, black)
                                      << QStringList{"Kubernetes"};
         QTest::newRow("two lines") << renderText({300, 70}, {{"Copy the text", 16, {10, 26}},
@@ -181,6 +190,23 @@ private slots:
         QCOMPARE(withoutSpaces(texts(recognized(m_engine, image))), withoutSpaces(expected));
     }
 
+    // A screen line whose script the script finder tells is read as a line known to be in it: a
+    // page with both loads one engine of the Latin models with the text's language first (German's
+    // dictionary knows the words), not two.
+    void screenLineOfAFoundScriptIsReadAsOneKnownToBeIn() {
+        MultilingualReader reader(std::make_shared<TesseractBackend>());
+        const QImage line = renderText({420, 36}, {{"Die Größe der Straße ändert sich täglich.", 15, {10, 24}}},
+                                       Qt::white, QColor(0x202020));
+        const auto layout = MultilingualReader::ImageLayout::OneLine;
+        const auto found = reader.read(line, MultilingualReader::ScriptOnly, {}, layout);
+        const auto known = reader.read(line, TextScript::Latin, layout);
+        const auto *foundReading = std::get_if<std::optional<LanguageReading>>(&found);
+        const auto *knownReading = std::get_if<std::optional<LanguageReading>>(&known);
+        QVERIFY(foundReading && *foundReading && knownReading && *knownReading);
+        QCOMPARE((*foundReading)->languages, screenLatinLanguages({"deu"}));
+        QCOMPARE((*foundReading)->languages, (*knownReading)->languages);
+    }
+
     // The Korean model is unsure of the spaces between the words of these labels, which it reads
     // right, and the models of other scripts read them as junk more confidently than it does.
     void readsKoreanThatOtherScriptsReadAsJunk_data() {
@@ -192,6 +218,55 @@ private slots:
                                        << QStringLiteral("알 수 없음");
     }
     void readsKoreanThatOtherScriptsReadAsJunk() {
+        QFETCH(QString, fixture);
+        QFETCH(QString, expected);
+        const QImage image(QFINDTESTDATA("fixtures/" + fixture));
+        QVERIFY(!image.isNull());
+        QCOMPARE(joinCaptureObservations(recognized(m_engine, image)), expected);
+    }
+
+    // Crops of real screens (pages laid out by a browser, an editor's and a GTK window): what is
+    // not text gives no characters, and faint text is read. Each was read wrongly once: frames and
+    // separators of dashes or dots came back as rows of dots, quotes and hyphens, the text inside
+    // them a word a line; an editor's cursor as a bracket before the line or, touching it, as
+    // part of its first letter ("krößere"); a crescent icon, solid though it fills little of its
+    // box, as a letter that changed the name beside it; buttons side by side on a header bar's gentle
+    // gradient, taken for an image without one background, as a line each; text a little
+    // lighter or darker than its background as nothing.
+    void readsTextAndNothingElse_data() {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("note in a dashed frame")
+            << QStringLiteral("note-in-a-dashed-frame.png")
+            << QStringLiteral("Note: Notes are shown in a dashed frame. Extensions can\nbe installed from the dialog.");
+        QTest::newRow("tip in a dotted frame")
+            << QStringLiteral("tip-in-a-dotted-frame.png") << QStringLiteral("Tip: press F1 to open the help.");
+        QTest::newRow("dashed separator between paragraphs")
+            << QStringLiteral("dashed-separator-between-paragraphs.png")
+            << QStringLiteral("Above a dashed separator.\nBelow it.");
+        QTest::newRow("dashed frame without text: no characters")
+            << QStringLiteral("empty-dashed-frame.png") << QString();
+        QTest::newRow("editor cursor before a line")
+            << QStringLiteral("editor-cursor-before-a-line.png")
+            << QStringLiteral("The quick brown fox jumps over the lazy dog.\nGrößere Dateien werden langsamer "
+                              "geladen.\nHello world");
+        QTest::newRow("editor cursor touching a capital")
+            << QStringLiteral("editor-cursor-touching-a-capital.png")
+            << QStringLiteral("The quick brown fox jumps over the lazy dog.\nGrößere Dateien werden langsamer "
+                              "geladen.\nHello world");
+        QTest::newRow("editor cursor on the highlighted current line")
+            << QStringLiteral("editor-cursor-on-the-highlighted-line.png")
+            << QStringLiteral("The quick brown fox jumps over the lazy dog.");
+        QTest::newRow("icon before a name in a list")
+            << QStringLiteral("icon-before-a-name-in-a-list.png") << QStringLiteral("Orville Redenbacher");
+        QTest::newRow("segmented buttons on a header bar's gradient")
+            << QStringLiteral("stack-switcher-in-a-header-bar.png") << QStringLiteral("Page 1 Page 2 Page 3");
+        QTest::newRow("lighter orange on orange, 1.4:1")
+            << QStringLiteral("low-contrast-orange-on-orange.png") << QStringLiteral("Orange, the new black!");
+        QTest::newRow("grey on grey, 1.3:1")
+            << QStringLiteral("low-contrast-grey-on-grey.png") << QStringLiteral("Grey on grey is hard to read");
+    }
+    void readsTextAndNothingElse() {
         QFETCH(QString, fixture);
         QFETCH(QString, expected);
         const QImage image(QFINDTESTDATA("fixtures/" + fixture));
@@ -212,7 +287,7 @@ private slots:
                                       << QStringLiteral("الإعدادات");
         QTest::newRow("names among Latin lines")
             << QStringLiteral("english-names-the-thai-model-reads-among-latin-lines.png")
-            << QStringLiteral("CreateDocument (*) OpenDocument (*)");
+            << QStringLiteral("ShowProgressBar");
     }
     void readsTheScriptThatIsThere() {
         QFETCH(QString, fixture);

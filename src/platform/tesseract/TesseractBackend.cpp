@@ -23,8 +23,8 @@ namespace {
 // Debian's Tesseract runs parts of every line on an OpenMP team. Recognition already runs in
 // parallel on worker threads, and the teams' spinning threads make each other (and a busy
 // machine) many times slower. OMP_THREAD_LIMIT only counts when set before the runtime loads, so
-// this switches the teams off for the calling thread, through the runtime libtesseract brought in.
-// Every thread that runs an engine calls it first.
+// this switches the teams off for the calling thread, through the runtime libtesseract brought in,
+// before every load and every reading.
 void runTesseractSingleThreaded() {
     using SetMaxActiveLevels = void (*)(int);
     static const auto setMaxActiveLevels =
