@@ -595,6 +595,28 @@ bool hasCyrillicShape(const QString &word) {
     return word.contains(cyrillicShape);
 }
 
+double shareOfMisshapenWords(const QString &text) {
+    const auto ofAnAlphabet = [](uint c) {
+        const QChar::Script script = QChar::script(c);
+        return (QChar::isLetter(c) || QChar::isMark(c)) &&
+               (script == QChar::Script_Cyrillic || script == QChar::Script_Thai || script == QChar::Script_Arabic);
+    };
+    int words = 0, misshapen = 0;
+    static const QRegularExpression space(QStringLiteral("\\s+"));
+    for (const QString &word : text.split(space, Qt::SkipEmptyParts)) {
+        const QList<uint> characters = word.toUcs4();
+        words += std::any_of(characters.begin(), characters.end(), [](uint c) { return QChar::isLetter(c); });
+        for (qsizetype i = 1; i < characters.size(); ++i) {
+            const uint before = characters[i - 1], after = characters[i];
+            if ((ofAnAlphabet(before) && QChar::isDigit(after)) || (QChar::isDigit(before) && ofAnAlphabet(after))) {
+                ++misshapen;
+                break;
+            }
+        }
+    }
+    return words == 0 ? 0.0 : double(misshapen) / words;
+}
+
 bool isUnmarkedThai(const QString &text) {
     static const QRegularExpression digitBetweenLetters(
         QStringLiteral("[\u0E01-\u0E4F][\u0E50-\u0E59]+[\u0E01-\u0E4F]"));
