@@ -861,9 +861,10 @@ int typicalGlyphHeight(const InkMask &mask) {
     return heights[heights.size() / 2];
 }
 
-// Horizontal rules run along at least half the image. Vertical ones (the sides of a frame, a
-// separator) are longer than any glyph, which a bar, a bracket or a text cursor is not; without
-// glyphs, half the image as well. The dashes of a broken rule are shorter than two glyphs across
+// Horizontal rules run along at least half the image. Vertical ones (the sides of a dashed or
+// dotted frame) are longer than three glyphs, which a bar or a text cursor is not; without glyphs,
+// half the image as well. Solid vertical strokes stay: beside a heading of larger type, its
+// brackets are as long (the outlines of buttons and fields are taken away as shapes). The dashes of a broken rule are shorter than two glyphs across
 // and half a glyph upright: the strokes of outlines side by side, and the stems of letters set one
 // above the other, are longer.
 void clearRules(QImage &gray, const InkMask &mask, int background, bool brokenOnly) {
@@ -876,7 +877,7 @@ void clearRules(QImage &gray, const InkMask &mask, int background, bool brokenOn
                    background, brokenOnly);
     const int verticalLength = glyphHeight > 0 ? kVerticalRuleGlyphs * glyphHeight
                                                : static_cast<int>(mask.height * kRuleCoverage);
-    clearRules(gray, MaskLines{mask, true}, verticalLength, longestDash(1, 2), background, brokenOnly);
+    clearRules(gray, MaskLines{mask, true}, verticalLength, longestDash(1, 2), background, true);
 }
 
 // A thin upright stroke: columns `left` to `right`, rows `top` to `bottom`.
