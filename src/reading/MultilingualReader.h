@@ -60,7 +60,7 @@ public:
                   // analysis would cut the marks above Thai and Korean letters into lines of their own
     };
     // Thread-safe; one image at a time. Nothing when the image has no text line (or, ScriptOnly,
-    // when no script leads). `expectedLanguages` (those of the previous line, say) read first, and
+    // when no script leads). `expectedLanguages` (the languages the user reads, say) read first, and
     // a sure reading in them skips the script finder; ScriptOnly also stops at the first sure
     // reading of the script.
     std::variant<std::optional<LanguageReading>, RecognitionError> read(const QImage &image, Fallback fallback,

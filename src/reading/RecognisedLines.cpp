@@ -136,6 +136,100 @@ QString withoutStraySymbols(QString text, LineWords words) {
     return text;
 }
 
+// In a line of a monospaced font, every word is about as wide as its characters' cells: narrower
+// by the room beside its first and last glyphs, up to (1 + this) / 2 of a cell, wider by up to
+// this / 2 (the engine's boxes are not exact)...
+constexpr double kCellSlack = 0.6;
+// ...and a gap beside a sign narrower than this share of a cell is no space: a sign's ink is
+// narrower than its cell, and two cells without a space leave at most the room beside a letter
+// and a colon's (about 0.8 cell) between their ink, a space at least a cell.
+constexpr double kSpaceCellShare = 0.9;
+// A proportional font's short line can pass for a monospaced one; a gap after a full stop or a
+// comma narrower than this share of a cell is no space in any font.
+constexpr double kNoSpaceCellShare = 0.45;
+// The cell's width is told from the words' widths from this many characters on.
+constexpr int kMinCellCharacters = 8;
+
+// The text of a line of a monospaced font (terminals, editors, code) without the spaces the engine
+// puts beside signs: such a font sets a sign in a cell as wide as a letter's, and the engine takes
+// the room around the sign for a space ("flags .remove( flag)", "user@host :/srv"), where a
+// space is a cell wide. `words` are those the text was read from, one space apart (an edge word
+// may have been dropped as a stray symbol); a text that is not such words is kept as it is, and
+// so is a line whose words' widths are not those of cells of one width.
+QString withoutSpacesAtNarrowGaps(const QString &text, const LineWords &words) {
+    const auto joined = [&](qsizetype first, qsizetype end) {
+        QStringList texts;
+        for (qsizetype i = first; i < end; ++i)
+            texts.append(words[i].text);
+        return texts.join(QLatin1Char(' '));
+    };
+    qsizetype first = 0, end = 0;
+    for (const auto &[dropFirst, dropLast] : {std::pair{0, 0}, {1, 0}, {0, 1}, {1, 1}}) {
+        if (words.size() - dropFirst - dropLast >= 2 && joined(dropFirst, words.size() - dropLast) == text) {
+            first = dropFirst;
+            end = words.size() - dropLast;
+            break;
+        }
+    }
+    if (end - first < 2)
+        return text;
+    qsizetype characters = 0;
+    for (qsizetype i = first; i < end; ++i)
+        characters += words[i].text.size();
+    if (characters < kMinCellCharacters)
+        return text;
+    // The longest word tells the cell best: the room beside its first and last glyphs counts least.
+    const RecognisedWord &longest = *std::max_element(words.begin() + first, words.begin() + end,
+                                                      [](const RecognisedWord &a, const RecognisedWord &b) {
+                                                          return a.text.size() < b.text.size();
+                                                      });
+    const double cell = longest.box.width() / longest.text.size();
+    for (qsizetype i = first; i < end; ++i) {
+        const double room = words[i].text.size() * cell - words[i].box.width();
+        if (room < -kCellSlack / 2 * cell || room > (1 + kCellSlack) / 2 * cell)
+            return text;
+    }
+    QString result = words[first].text;
+    for (qsizetype i = first + 1; i < end; ++i) {
+        const QString &before = words[i - 1].text, &after = words[i].text;
+        const bool atSign = !before.back().isLetterOrNumber() || !after.front().isLetterOrNumber();
+        // Prose puts a space after these before the next word: only a gap that no space can
+        // leave takes it out there.
+        const bool afterProsePunctuation = QStringLiteral(".,;:!?").contains(before.back()) &&
+                                           after.front().isLetterOrNumber();
+        const double gap = words[i].box.left() - words[i - 1].box.right();
+        if (!atSign || gap >= (afterProsePunctuation ? kNoSpaceCellShare : kSpaceCellShare) * cell)
+            result += QLatin1Char(' ');
+        result += after;
+    }
+    return result;
+}
+
+// The text with typographic quotes made straight where the line has straight ones of the same
+// kind too: the engine reads some of a line's straight quotes as typographic ones (code's
+// `"path": “/usr"`, `['a', ‘b']`), and a line that sets both kinds is rare.
+QString withStraightQuotesWhereMixed(QString text) {
+    const auto straighten = [&text](QChar straight, const QString &typographic) {
+        if (!text.contains(straight))
+            return;
+        for (QChar &c : text) {
+            if (typographic.contains(c))
+                c = straight;
+        }
+    };
+    straighten(QLatin1Char('"'), QStringLiteral("\u201c\u201d\u201e"));
+    straighten(QLatin1Char('\''), QStringLiteral("\u2018\u2019"));
+    return text;
+}
+
+}  // namespace
+
+QString withSignsAsSet(const QString &text, const LineWords &words) {
+    return withStraightQuotesWhereMixed(withoutSpacesAtNarrowGaps(text, words));
+}
+
+namespace {
+
 // Whether two blocks stand next to each other: apart across, and sharing at least half of the
 // shorter one's height.
 bool sideBySide(const QRectF &a, const QRectF &b) {
@@ -166,8 +260,10 @@ QList<RecognisedLine> linesAndBlocks(const OcrPage &page, UnsureEdgeWords edgeWo
             text.size() > 1 && isQuote(text.front()) && !line.firstInkInUpperHalf.value_or(true);
         if (inklessQuote)
             text.remove(0, 1);
-        if (edgeWords == UnsureEdgeWords::DropAsSymbols)
-            text = withoutStraySymbols(text, wordsOfLine(line));
+        if (edgeWords == UnsureEdgeWords::DropAsSymbols) {
+            const LineWords lineWords = wordsOfLine(line);
+            text = withSignsAsSet(withoutStraySymbols(text, lineWords), lineWords);
+        }
         blockHasText = true;
         const float raise =
             std::any_of(text.begin(), text.end(), isHangulSyllable) ? meanConfidenceRaise({&line}) : 0.0f;

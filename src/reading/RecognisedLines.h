@@ -7,9 +7,11 @@
 #include <QRectF>
 
 #include <functional>
+#include <string>
 #include <future>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 namespace inklift {
 
@@ -52,6 +54,12 @@ enum class UnsureEdgeWords { Keep, DropAsSymbols };
 // letter as a quote besides the letter ("‘Whether", "‘Число").
 QList<RecognisedLine> recognisedLines(const OcrPage &page, UnsureEdgeWords edgeWords = UnsureEdgeWords::Keep,
                                       QList<LineWords> *words = nullptr);
+
+// The text of a screen line read from `words` (one space apart, an edge word perhaps dropped) with
+// its signs as the screen sets them: no space at a gap narrower than a monospaced font's cell
+// beside a sign ("flags .remove( flag)", "std: :vector"), and the typographic quotes of a line
+// that has straight ones of the same kind straight (`"path": “/usr"`).
+QString withSignsAsSet(const QString &text, const LineWords &words);
 
 // The mean confidence (0..100) of the words of a recognition, a word of Hangul syllables counted
 // at the confidence of its least sure character. The engine's confidence of a word is also that of

@@ -62,6 +62,10 @@ constexpr double kBlockHeightFactor = 1.8;
 constexpr double kTouchingLinesGlyphFactor = 3.0;
 // A gap this many line heights wide separates parts of a line that can be read on their own.
 constexpr int kPartGapFactor = 2;
+// Bitmap fonts (xterm's default) draw a full stop and the dots of a colon as a plus or a diamond
+// of up to this many pixels a side, centred on the baseline: scaled up, the engine takes such a
+// dot for a comma, and a colon for a semicolon.
+constexpr int kMaxBitmapDotSide = 3;
 // A connected shape whose box is at least this much ink is filled (a panel, a bubble, an icon, a
 // dot): text glyphs cover far less of their box.
 constexpr double kFilledShare = 0.6;
@@ -916,15 +920,16 @@ std::vector<UprightStroke> uprightStrokes(const InkMask &mask) {
 }
 
 // A text editor's cursor: the one thin upright stroke that reaches above and below the text beside
-// it (a bar or a bracket in the text reaches as far as the tall letters and the descenders of its
-// line, and there are more of them), at the start or the end of that text or touching a letter. It
+// it, at least as wide as the stroke is high (a bar or a bracket in the text reaches as far as the
+// tall letters and the descenders of its line, and there are more of them), at the start or the
+// end of that text or touching a letter. It
 // stands for no character, and read with the letter it touches it changes that letter ("krößere"
 // for "Größere").
 std::optional<UprightStroke> textCursor(const InkMask &mask) {
     std::optional<UprightStroke> cursor;
     for (const UprightStroke &stroke : uprightStrokes(mask)) {
         const int reach = 2 * stroke.height();
-        int otherTop = mask.height, otherBottom = -1;
+        int otherTop = mask.height, otherBottom = -1, otherLeft = mask.width, otherRight = -1;
         bool inkLeft = false, inkRight = false, touches = false;
         for (int y = stroke.top; y <= stroke.bottom; ++y) {
             for (int x = std::max(0, stroke.left - reach); x <= std::min(mask.width - 1, stroke.right + reach); ++x) {
@@ -932,12 +937,16 @@ std::optional<UprightStroke> textCursor(const InkMask &mask) {
                     continue;
                 otherTop = std::min(otherTop, y);
                 otherBottom = std::max(otherBottom, y);
+                otherLeft = std::min(otherLeft, x);
+                otherRight = std::max(otherRight, x);
                 inkLeft = inkLeft || x < stroke.left;
                 inkRight = inkRight || x > stroke.right;
                 touches = touches || x == stroke.left - 1 || x == stroke.right + 1;
             }
         }
-        if (otherBottom < 0 || otherTop <= stroke.top || otherBottom >= stroke.bottom)
+        // The text beside it is letters, not the flag of a "1" or the arm of a "t".
+        if (otherBottom < 0 || otherTop <= stroke.top || otherBottom >= stroke.bottom ||
+            otherRight - otherLeft + 1 < stroke.height())
             continue;
         if (cursor)
             return std::nullopt;
@@ -1059,6 +1068,100 @@ QList<std::pair<int, int>> inkParts(const InkMask &mask, const Band &band, int l
     if (first >= 0)
         parts.append({first, last});
     return parts;
+}
+
+// The rows of `source` that hold ink: a part of a line cut at a wide gap is as high as its own
+// glyphs, whatever stands beside it in the line (a taller icon or spinner).
+QRect inkRows(const InkMask &mask, const QRect &source) {
+    const QList<Band> bands = inkBands(mask, source.left(), source.right(), source.top(), source.bottom());
+    if (bands.isEmpty())
+        return source;
+    return QRect(QPoint(source.left(), bands.first().top), QPoint(source.right(), bands.last().bottom));
+}
+
+// The height of most of the text: of the parts of the bands that a line is cut into at wide gaps
+// (see inkParts), each counted by its width, so that an icon or a spinner beside a line, taller
+// than its letters, does not change the scale the line is read at.
+int textHeight(const InkMask &mask, const QList<Band> &bands) {
+    std::vector<std::pair<int, int>> heightsAndWidths;
+    qint64 total = 0;
+    for (const Band &band : bands) {
+        for (const auto &[first, last] : inkParts(mask, band, 0, mask.width - 1, kPartGapFactor * band.height())) {
+            const QRect part = inkRows(mask, QRect(QPoint(first, band.top), QPoint(last, band.bottom)));
+            heightsAndWidths.emplace_back(part.height(), part.width());
+            total += part.width();
+        }
+    }
+    std::sort(heightsAndWidths.begin(), heightsAndWidths.end());
+    qint64 counted = 0;
+    for (const auto &[height, width] : heightsAndWidths) {
+        counted += width;
+        if (2 * counted >= total)
+            return height;
+    }
+    return medianHeight(bands);
+}
+
+// Whether the shape is a bitmap font's dot: a plus or a diamond (not a solid square, which scales
+// well) of at most kMaxBitmapDotSide pixels a side that looks the same mirrored either way. A
+// comma's tail makes it lopsided.
+bool isBitmapDot(const Shapes &shapes, int label, int width) {
+    const Shapes::Shape &shape = shapes.list[label];
+    const QRect box = shape.box;
+    if (box.width() > kMaxBitmapDotSide || box.height() > kMaxBitmapDotSide ||
+        std::abs(box.width() - box.height()) > 1 || shape.pixels == box.width() * box.height())
+        return false;
+    const auto inShape = [&](int x, int y) { return shapes.labels[static_cast<size_t>(y) * width + x] == label; };
+    for (int y = box.top(); y <= box.bottom(); ++y) {
+        for (int x = box.left(); x <= box.right(); ++x) {
+            const int mirroredX = box.left() + box.right() - x, mirroredY = box.top() + box.bottom() - y;
+            if (inShape(x, y) != inShape(mirroredX, y) || inShape(x, y) != inShape(x, mirroredY))
+                return false;
+        }
+    }
+    return true;
+}
+
+// Redraws the bitmap dots of a line's part (`source`, tight around its ink) in `gray` as small
+// squares of two pixels a side whose bottom does not reach below the baseline (the bottom most of
+// the part's taller glyphs share): how a full stop and a colon look in the fonts the engine knows.
+// A dot high in the line (a degree sign) is left as it is.
+void redrawBitmapDots(QImage &gray, const Shapes &shapes, const QRect &source, int background) {
+    std::vector<int> dots;
+    std::array<int, 64> bottoms{};
+    for (int label = 0; label < static_cast<int>(shapes.list.size()); ++label) {
+        const QRect box = shapes.list[label].box;
+        if (!source.contains(box))
+            continue;
+        if (isBitmapDot(shapes, label, gray.width()))
+            dots.push_back(label);
+        else if (box.height() > kMaxBitmapDotSide + 1 && box.bottom() - source.top() < int(bottoms.size()))
+            ++bottoms[box.bottom() - source.top()];
+    }
+    if (dots.empty())
+        return;
+    const auto mostCommon = std::max_element(bottoms.begin(), bottoms.end());
+    const int baseline = *mostCommon > 0 ? source.top() + int(mostCommon - bottoms.begin()) : source.bottom();
+    for (const int label : dots) {
+        const QRect box = shapes.list[label].box;
+        if (3 * (box.bottom() - source.top()) < source.height())
+            continue;
+        uchar ink = static_cast<uchar>(background);
+        for (int y = box.top(); y <= box.bottom(); ++y) {
+            uchar *row = gray.scanLine(y);
+            for (int x = box.left(); x <= box.right(); ++x) {
+                if (shapes.labels[static_cast<size_t>(y) * gray.width() + x] != label)
+                    continue;
+                if (std::abs(row[x] - background) > std::abs(ink - background))
+                    ink = row[x];
+                row[x] = static_cast<uchar>(background);
+            }
+        }
+        const int bottom = std::max(source.top() + 1, std::min(box.bottom(), baseline));
+        const int left = std::min(box.left() + (box.width() - 1) / 2, source.right() - 1);
+        for (int y = bottom - 1; y <= bottom; ++y)
+            std::fill_n(gray.scanLine(y) + left, 2, ink);
+    }
 }
 
 PreparedPiece makePiece(const QImage &gray, const QRect &source, double scale, PieceLayout layout, int background,
@@ -1263,15 +1366,17 @@ private:
                 return;
             }
         }
-        const double scale = std::clamp(kBestLineHeight / typical, 1.0, kMaxUpscale);
+        const double scale = std::clamp(kBestLineHeight / textHeight(mask, bands), 1.0, kMaxUpscale);
+        const Shapes shapes = inkShapes(mask);
+        QImage redrawn = gray;
         const auto addLine = [&](const Band &band, int left, int right) {
             for (const auto &[first, last] : inkParts(mask, band, left, right, kPartGapFactor * band.height())) {
-                const QRect source(QPoint(first, band.top), QPoint(last, band.bottom));
-                add(makePiece(gray, source, scale, PieceLayout::Line, background, offset), m_line);
+                const QRect source = inkRows(mask, QRect(QPoint(first, band.top), QPoint(last, band.bottom)));
+                redrawBitmapDots(redrawn, shapes, source, background);
+                add(makePiece(redrawn, source, scale, PieceLayout::Line, background, offset), m_line);
             }
             ++m_line;
         };
-        const Shapes shapes = inkShapes(mask);
         const auto isLine = [&](const Band &band) {
             return (bands.size() == 1 || band.height() <= typical * kBlockHeightFactor) &&
                    !holdsTouchingLines(shapes, band);

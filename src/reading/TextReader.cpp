@@ -467,10 +467,12 @@ struct TextReader::Impl {
         const auto firstOther = std::find_if(expected.begin(), expected.end(),
                                              [](const QString &language) { return language != QLatin1String("eng"); });
         const bool expectsOtherLatin = firstOther != expected.end() && scriptOfLanguages(*firstOther) == TextScript::Latin;
-        // Those that read the last piece English did not read well; at first, the user's own.
-        QString lastLanguages = firstOther == expected.end() ? QString()
-                                : expectsOtherLatin          ? screenLatinLanguages(expected)
-                                                             : *firstOther;
+        // The user's own languages read a piece English does not read well first. Every piece
+        // starts from them, not from the languages that won the piece before: what one piece holds
+        // (a spinner read as Thai) would change how the next is read.
+        const QString usersLanguages = firstOther == expected.end() ? QString()
+                                       : expectsOtherLatin          ? screenLatinLanguages(expected)
+                                                                    : *firstOther;
         std::vector<PieceLines> pieceLines;
         for (qsizetype i = 0; i < pieces.size(); ++i) {
             if (!readings[i])
@@ -484,7 +486,7 @@ struct TextReader::Impl {
                     readings[i]->script = TextScript::Latin;
             }
             if (!readings[i]->plainEnglish) {
-                if (const auto error = readInLanguage(pieces[i], *readings[i], lastLanguages, expected))
+                if (const auto error = readInLanguage(pieces[i], *readings[i], usersLanguages, expected))
                     return *error;
             }
             pieceLines.push_back(std::move(readings[i]->lines));
@@ -514,15 +516,14 @@ struct TextReader::Impl {
     }
 
     // Reads the piece in the language of its script, and keeps that reading when it is clearly more
-    // confident than English's.
-    // `lastLanguages` are tried first and become the languages that won.
+    // confident than English's. `firstLanguages` are tried first.
     std::optional<RecognitionError> readInLanguage(const PreparedPiece &piece, PieceReading &english,
-                                                   QString &lastLanguages, const QStringList &expected) {
+                                                   const QString &firstLanguages, const QStringList &expected) {
         const auto layout = piece.layout == PieceLayout::Line ? MultilingualReader::ImageLayout::OneLine
                                                               : MultilingualReader::ImageLayout::Unknown;
         auto result = english.script
                           ? languages->read(piece.image, *english.script, layout)
-                          : languages->read(piece.image, MultilingualReader::ScriptOnly, lastLanguages, layout);
+                          : languages->read(piece.image, MultilingualReader::ScriptOnly, firstLanguages, layout);
         languageModelsUsed();
         if (const auto *error = std::get_if<RecognitionError>(&result))
             return *error;
@@ -541,10 +542,13 @@ struct TextReader::Impl {
         if (!english.lookAlikes && holdsLetters(english.lines) && spellsLatinInLookAlikes(reading->lines))
             return std::nullopt;
         english.lines.clear();
-        for (const auto &[box, candidate] : reading->lines)
-            english.lines.append({piece.toOriginal(box), candidate});
+        for (qsizetype i = 0; i < reading->lines.size(); ++i) {
+            TextCandidate candidate = reading->lines[i].second;
+            if (i < reading->words.size())
+                candidate.string = withSignsAsSet(candidate.string, reading->words[i]);
+            english.lines.append({piece.toOriginal(reading->lines[i].first), candidate});
+        }
         english.confidence = reading->confidence;
-        lastLanguages = reading->languages;
         return std::nullopt;
     }
 

@@ -112,6 +112,78 @@ private slots:
         }
     }
 
+    // Commands, paths and code in terminals and editors (crops of xterm in its default bitmap font,
+    // xfce4-terminal and Mousepad): every sign as the screen shows it, since a wrong ":" or a
+    // space inside a path breaks the paste. The bitmap font's full stops and colons are dots
+    // centred on the baseline, which read as commas and semicolons scaled up; the monospaced
+    // fonts set their signs in cells as wide as letters, and the engine took the room beside a
+    // sign for a space.
+    void readsSignsAsTheScreenSetsThem_data() {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("full stops, bitmap font") << QStringLiteral("terminal-full-stops-in-a-bitmap-font.png")
+                                                 << QStringLiteral("Saved to /tmp/out.txt.");
+        QTest::newRow("colon in a path, bitmap font")
+            << QStringLiteral("terminal-colon-in-a-bitmap-font.png")
+            << QStringLiteral("$ scp build/app.tar.gz user@host:/srv/releases/");
+        QTest::newRow("colons beside a semicolon, bitmap font")
+            << QStringLiteral("terminal-colons-and-semicolon-in-a-bitmap-font.png")
+            << QStringLiteral("a = b[2:4]; c = {k: v for k, v in d.items()}");
+        QTest::newRow("scope colons") << QStringLiteral("editor-code-with-room-beside-colons.png")
+                                      << QStringLiteral("std::vector<int> v{1, 2, 3};");
+        QTest::newRow("URL") << QStringLiteral("editor-url-with-room-beside-its-signs.png")
+                             << QStringLiteral("location: https://www.debian.org/releases/stable/");
+        QTest::newRow("closing parentheses") << QStringLiteral("terminal-code-with-room-before-a-parenthesis.png")
+                                             << QStringLiteral("sys.exit(main(sys.argv))");
+        QTest::newRow("straight quotes")
+            << QStringLiteral("editor-code-with-straight-quotes.png")
+            << QStringLiteral("return {\"path\": \"/usr/share/doc\", \"url\": \"https://example.org/a?b=1\"}");
+    }
+    void readsSignsAsTheScreenSetsThem() {
+        QFETCH(QString, fixture);
+        QFETCH(QString, expected);
+        const QImage image(QFINDTESTDATA("fixtures/" + fixture));
+        QVERIFY(!image.isNull());
+        QCOMPARE(joinCaptureObservations(recognized(m_engine, image)), expected);
+    }
+
+    // The same pixels give the same text whatever the engine read before: the fixtures read one
+    // after the other, then in the opposite order, in the one engine.
+    void readsAnImageAlikeWhateverWasReadBefore() {
+        QList<QImage> images;
+        for (const char *fixture : {"terminal-full-stops-in-a-bitmap-font.png", "editor-code-with-straight-quotes.png",
+                                    "russian-label-read-as-thai-letters.png", "editor-line-beside-a-spinner.png",
+                                    "german-line-english-reads-without-umlauts.png", "thai-line-light-on-dark.png",
+                                    "terminal-colon-in-a-bitmap-font.png", "code-block-dark-theme.png"}) {
+            images.append(QImage(QFINDTESTDATA(QStringLiteral("fixtures/") + QLatin1String(fixture))));
+            QVERIFY(!images.last().isNull());
+        }
+        TextReader engine(std::make_shared<TesseractBackend>());
+        QStringList forwards, backwards;
+        for (const QImage &image : images)
+            forwards.append(joinCaptureObservations(recognized(engine, image)));
+        for (qsizetype i = images.size() - 1; i >= 0; --i)
+            backwards.prepend(joinCaptureObservations(recognized(engine, images[i])));
+        QCOMPARE(backwards, forwards);
+    }
+
+    // A line reads the same whatever stands beside it: the same editor line beside two frames of
+    // a spinner (its part of the line aside). The taller spinner used to make the line's piece
+    // taller, and so its scale and its margin.
+    void readsALineAlikeWhateverStandsBesideIt() {
+        QStringList lines;
+        for (const char *fixture : {"editor-line-beside-a-spinner.png", "editor-line-beside-the-spinner-turned.png"}) {
+            const QImage image(QFINDTESTDATA(QStringLiteral("fixtures/") + QLatin1String(fixture)));
+            QVERIFY(!image.isNull());
+            const QList<TextObservation> observations = recognized(m_engine, image);
+            QCOMPARE(observations.size(), 1);
+            const TextObservation &line = observations.first();
+            lines.append(line.parts.isEmpty() ? line.candidates.value(0).string : line.parts.first().text);
+        }
+        QVERIFY2(lines.first().startsWith(QLatin1String("if __name__ == ")), qPrintable(lines.first()));
+        QCOMPARE(lines.last(), lines.first());
+    }
+
     // A screen that mixes English with other languages: every line is read in its own language, with
     // its letters, and the English lines stay as English reads them.
     void readsEachLineInItsLanguage_data() {
@@ -256,6 +328,10 @@ private slots:
         QTest::newRow("editor cursor on the highlighted current line")
             << QStringLiteral("editor-cursor-on-the-highlighted-line.png")
             << QStringLiteral("The quick brown fox jumps over the lazy dog.");
+        // The stem of a "1" with nothing beside it but its own flag is no cursor.
+        QTest::newRow("digit one starting a table row")
+            << QStringLiteral("digit-one-starting-a-table-row.png")
+            << QStringLiteral("stat_type Statistics\n1 Alpha smoothing parameter of ETS algorithm (base)");
         QTest::newRow("icon before a name in a list")
             << QStringLiteral("icon-before-a-name-in-a-list.png") << QStringLiteral("Orville Redenbacher");
         QTest::newRow("segmented buttons on a header bar's gradient")

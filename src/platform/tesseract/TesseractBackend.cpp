@@ -271,8 +271,12 @@ std::variant<std::unique_ptr<OcrEngine>, QString> TesseractBackend::load(const Q
     }
     runTesseractSingleThreaded();
     const CustomWordsFile words(customWords);
-    std::vector<std::string> names = {"debug_file"};
-    std::vector<std::string> values = {"/dev/null"};
+    // No document dictionary: with one, an engine adds the words it reads surely to a dictionary
+    // of its own that outlives the image (Clear keeps it) and reads later images in its light, so
+    // that the same pixels would read differently after other images, and on one engine
+    // differently from another.
+    std::vector<std::string> names = {"debug_file", "tessedit_enable_doc_dict"};
+    std::vector<std::string> values = {"/dev/null", "0"};
     if (!words.path().isEmpty()) {
         names.emplace_back("user_words_file");
         values.push_back(words.path().toStdString());
