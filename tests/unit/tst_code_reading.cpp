@@ -104,6 +104,21 @@ private slots:
         QCOMPARE(extracted.value_or(QStringLiteral("failed")), QString());
     }
 
+    // Text alone holds no code, and its letters do not take the reader down: the letter rings of
+    // prose at scale 2 are what the library's Micro QR detector fails an assertion on.
+    void textAloneGivesNoCode_data() {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("prose at scale 2") << QStringLiteral("prose-scale-2.png");
+        QTest::newRow("a note in a dashed frame") << QStringLiteral("note-in-a-dashed-frame.png");
+    }
+    void textAloneGivesNoCode() {
+        QFETCH(QString, file);
+        const QImage image = fixture(file);
+        QVERIFY(!image.isNull());
+        ZxingCodeReader reader;
+        QCOMPARE(reader.readCodes(image).size(), 0);
+    }
+
     // Without a code reader ("Read QR codes and barcodes" off) the codes are the text engine's.
     void withoutAReaderTheImageIsReadAsItIs() {
         CaptureServices rig;

@@ -15,8 +15,26 @@ namespace {
 // Below this side a code's modules may be too thin to tell apart; twice the size costs little.
 constexpr int kSmallImageSide = 1200;
 
-// The formats whose detectors look for a symbol from the middle of the image out.
-constexpr auto kCentredFormats = ZXing::BarcodeFormat::DataMatrix | ZXing::BarcodeFormat::Aztec;
+// The formats read again on a matrix code's shape on its own: those whose detectors look for a
+// symbol from the middle of the image out, and Micro QR codes, which a large image is not searched
+// for as a whole.
+constexpr auto kShapeFormats =
+    ZXing::BarcodeFormat::DataMatrix | ZXing::BarcodeFormat::Aztec | ZXing::BarcodeFormat::MicroQRCode;
+
+// The Micro QR detector of zxing-cpp 1.4 fails an assertion, which ends the program, when it fits a
+// symbol's corners to the ring of some letter shapes it takes for a finder pattern, as on a large
+// page of prose. On a large image it reads only the shapes of matrix codes; a small one is read
+// whole, since a Micro QR code drawn one pixel a module is too small to be such a shape.
+ZXing::BarcodeFormats formatsFor(const QImage &gray, ZXing::BarcodeFormats formats) {
+    if (std::max(gray.width(), gray.height()) <= kSmallImageSide)
+        return formats;
+    ZXing::BarcodeFormats withoutMicroQr;
+    for (const ZXing::BarcodeFormat format : formats) {
+        if (format != ZXing::BarcodeFormat::MicroQRCode)
+            withoutMicroQr |= format;
+    }
+    return withoutMicroQr;
+}
 
 QList<FoundCode> read(const QImage &gray, ZXing::BarcodeFormats formats) {
     const auto hints = ZXing::DecodeHints()
@@ -193,6 +211,7 @@ QList<FoundCode> scaled(QList<FoundCode> codes, double factor, QPointF offset = 
 // As it is, or else inverted; then, when the image is small and neither found a code, the same at
 // twice the size.
 QList<FoundCode> readLightAndDark(QImage gray, ZXing::BarcodeFormats formats) {
+    formats = formatsFor(gray, formats);
     QList<FoundCode> codes = read(gray, formats);
     if (codes.isEmpty()) {
         gray.invertPixels();
@@ -228,13 +247,14 @@ QList<FoundCode> ZxingCodeReader::readCodes(const QImage &image) {
     };
     // A matrix code's shape that the whole image did not give a code for is read again on its own,
     // with its quiet zone: the library's Data Matrix and Aztec detectors search outwards from the
-    // middle of the image, and miss a symbol off it among other things.
+    // middle of the image, and miss a symbol off it among other things; and a large image's Micro QR
+    // codes are read only there.
     for (const FoundCode &shape : codeShapes(gray)) {
         if (overlapsAny(codes, shape.box))
             continue;
         const int margin = std::max(4, static_cast<int>(shape.box.width() / 4));
         const QRect around = shape.box.toRect().adjusted(-margin, -margin, margin, margin).intersected(gray.rect());
-        const QList<FoundCode> inside = scaled(readLightAndDark(gray.copy(around), kCentredFormats), 1.0, around.topLeft());
+        const QList<FoundCode> inside = scaled(readLightAndDark(gray.copy(around), kShapeFormats), 1.0, around.topLeft());
         const QRectF &box = shape.box;
         if (inside.isEmpty() && std::max(box.width(), box.height()) <= kMaxCodeAspect * std::min(box.width(), box.height()))
             add(shape);
