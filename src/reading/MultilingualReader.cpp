@@ -321,6 +321,7 @@ struct MultilingualReader::Impl {
     std::map<QString, std::unique_ptr<Engine>> engines;  // by their language list
     QStringList recentlyUsed;                           // the multi-language engines' lists, latest first
     QStringList expectedLanguages;                      // Tesseract languages, most wanted first
+    bool readingScreenLines = false;                    // a capture's line, not a whole image
 
     Loaded loadEngine(const QString &languages) const {
         auto loaded = backend->load(languages);
@@ -437,8 +438,8 @@ struct MultilingualReader::Impl {
         return readWith(*std::get<Engine *>(found), languages, *backend->image(gray), mode);
     }
 
-    static std::variant<Reading, RecognitionError> readWith(Engine &engine, const QString &languages,
-                                                            const OcrImage &gray, PageSegmentation mode) {
+    std::variant<Reading, RecognitionError> readWith(Engine &engine, const QString &languages, const OcrImage &gray,
+                                                     PageSegmentation mode) const {
         const std::optional<OcrPage> page = engine.read(gray, mode);
         if (!page)
             return RecognitionError{QStringLiteral("Tesseract could not recognise the image")};
@@ -447,6 +448,16 @@ struct MultilingualReader::Impl {
         reading.lines = recognisedLines(*page, UnsureEdgeWords::Keep, &reading.words);
         dropRowsOfMarks(reading.lines, reading.words);
         reading.confidence = readingConfidence(*page);
+        // On a screen line, words that break the form of their script's words count against the
+        // reading, up to half its confidence. (An image's reading keeps them: the Latin words that
+        // Thai text carries are misshapen in the Thai model's reading, and its winning reading takes
+        // them from English's.)
+        if (readingScreenLines) {
+            QString text;
+            for (const auto &[box, candidate] : reading.lines)
+                text += candidate.string + QLatin1Char('\n');
+            reading.confidence = qRound(reading.confidence * (1 - shareOfMisshapenWords(text) / 2));
+        }
         return reading;
     }
 
@@ -943,6 +954,53 @@ struct MultilingualReader::Impl {
                                            : scriptReadings(script);
     }
 
+    // A screen line of Latin text: a sure reading by the preferred languages is taken. Else every
+    // Latin language reads it alone, and of the most confident reading (an expected language's
+    // when it is at most kPreferenceMargin less confident) and those at most kLatinLanguageMargin
+    // less confident, the language whose dictionary knows the most of its words is the text's; the
+    // Latin languages with it first read the line (see screenLatinLanguages: the models read
+    // together mix their languages word by word, "fragöes" for "frações", unless the text's own
+    // comes first, and alone each has quirks of its own, French's "La" for "la").
+    ReadResult readLatinText(const QImage &gray, PageSegmentation mode, const QString &preferred) {
+        if (!preferred.isEmpty()) {
+            auto reading = read(preferred, gray, mode);
+            if (const auto *error = std::get_if<RecognitionError>(&reading))
+                return *error;
+            if (std::get<Reading>(reading).confidence >= kSureReading)
+                return std::optional<Reading>(std::move(std::get<Reading>(reading)));
+        }
+        auto read = readEach(languagesOfTheSameScript(QLatin1String(kEnglish)), gray, mode);
+        if (const auto *error = std::get_if<RecognitionError>(&read))
+            return *error;
+        const std::vector<Reading> &readings = std::get<std::vector<Reading>>(read);
+        const Reading *best = &readings.front();
+        for (const QString &language : expectedLanguages) {
+            const auto expected = std::find_if(readings.begin(), readings.end(),
+                                               [&](const Reading &reading) { return reading.languages == language; });
+            if (expected != readings.end() && expected->confidence + kPreferenceMargin >= best->confidence) {
+                best = &*expected;
+                break;
+            }
+        }
+        const QString language = knowsMoreOfItsWords(*best, readings, kLatinLanguageMargin).languages;
+        QStringList first = expectedLanguages;
+        first.prepend(language);
+        const QString languages = screenLatinLanguages(first);
+        auto led = this->read(languages, gray, mode);
+        if (const auto *error = std::get_if<RecognitionError>(&led))
+            return *error;
+        Reading reading = std::move(std::get<Reading>(led));
+        // Two lines set closer together than layout analysis tells apart read poorly as one line.
+        if (mode == PageSegmentation::Line && reading.confidence < kPlausibleReading) {
+            auto block = this->read(languages, gray, PageSegmentation::Block);
+            if (const auto *error = std::get_if<RecognitionError>(&block))
+                return *error;
+            if (std::get<Reading>(block).confidence > reading.confidence)
+                reading = std::move(std::get<Reading>(block));
+        }
+        return std::optional<Reading>(std::move(reading));
+    }
+
     // The readings of the script in their order of preference, until one is sure; a later reading
     // replaces an earlier one only when it is clearly more confident.
     ReadResult readText(TextScript script, const QImage &gray, PageSegmentation mode,
@@ -998,6 +1056,7 @@ MultilingualReader::~MultilingualReader() = default;
 ReadResult MultilingualReader::read(const QImage &image, Fallback fallback, const QString &expectedLanguages,
                                    ImageLayout knownLayout) {
     std::lock_guard lock(m_impl->mutex);
+    m_impl->readingScreenLines = fallback == ScriptOnly;
     QImage gray = opaqueGray(image);
     // The models read light text on a dark background much worse than dark on light (a Thai line
     // as digits), and a capture's pieces come dark on light already.
@@ -1049,7 +1108,9 @@ ReadResult MultilingualReader::read(const QImage &image, Fallback fallback, cons
         for (const TextScript script : std::get<std::vector<TextScript>>(scripts)) {
             if (best && best->confidence >= kSureReading)
                 break;
-            auto reading = m_impl->readText(script, gray, layout->mode, m_impl->screenReadings(script));
+            auto reading = script == TextScript::Latin
+                               ? m_impl->readLatinText(gray, layout->mode, {})
+                               : m_impl->readText(script, gray, layout->mode, m_impl->screenReadings(script));
             if (std::holds_alternative<RecognitionError>(reading))
                 return reading;
             std::optional<Reading> &other = std::get<std::optional<Reading>>(reading);
@@ -1072,8 +1133,10 @@ ReadResult MultilingualReader::read(const QImage &image, Fallback fallback, cons
     return result;
 }
 
-ReadResult MultilingualReader::read(const QImage &image, TextScript script, ImageLayout knownLayout) {
+ReadResult MultilingualReader::read(const QImage &image, TextScript script, ImageLayout knownLayout,
+                                   const QString &preferredLanguages) {
     std::lock_guard lock(m_impl->mutex);
+    m_impl->readingScreenLines = true;
     const QImage gray = opaqueGray(image);
     const QStringList readings = m_impl->screenReadings(script);
     // The script's own engine finds the layout: the script finder need not load.
@@ -1082,7 +1145,9 @@ ReadResult MultilingualReader::read(const QImage &image, TextScript script, Imag
         return *error;
     if (!std::get<std::optional<Layout>>(layout))
         return std::nullopt;
-    return m_impl->readText(script, gray, std::get<std::optional<Layout>>(layout)->mode, readings);
+    const PageSegmentation mode = std::get<std::optional<Layout>>(layout)->mode;
+    return script == TextScript::Latin ? m_impl->readLatinText(gray, mode, preferredLanguages)
+                                       : m_impl->readText(script, gray, mode, readings);
 }
 
 void MultilingualReader::unloadUnusedEngines() {

@@ -66,10 +66,13 @@ public:
     std::variant<std::optional<LanguageReading>, RecognitionError> read(const QImage &image, Fallback fallback,
                                                                         const QString &expectedLanguages = {},
                                                                         ImageLayout layout = ImageLayout::Unknown);
-    // The screen image read in the languages of a script known beforehand (Latin without Italian,
-    // the expected ones first, see screenLatinLanguages); no script finder.
+    // The screen image read in the languages of a script known beforehand; no script finder. A
+    // Latin line is read with the Latin languages, the one whose dictionary knows the most of its
+    // words first (see readLatinText); a sure reading by `preferredLanguages` (the Latin languages
+    // the user reads) is taken at once.
     std::variant<std::optional<LanguageReading>, RecognitionError> read(const QImage &image, TextScript script,
-                                                                        ImageLayout layout = ImageLayout::Unknown);
+                                                                        ImageLayout layout = ImageLayout::Unknown,
+                                                                        const QString &preferredLanguages = {});
     // The languages the text is expected in (Tesseract languages, most wanted first): they are
     // always among the candidates that read a whole image, and a screen line known to be Latin is
     // read with the expected Latin languages first.

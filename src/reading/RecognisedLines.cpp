@@ -144,8 +144,9 @@ constexpr double kCellSlack = 0.6;
 // narrower than its cell, and two cells without a space leave at most the room beside a letter
 // and a colon's (about 0.8 cell) between their ink, a space at least a cell.
 constexpr double kSpaceCellShare = 0.9;
-// A proportional font's short line can pass for a monospaced one; a gap after a full stop or a
-// comma narrower than this share of a cell is no space in any font.
+// A proportional font's short line can pass for a monospaced one; a gap after a full stop, a
+// comma or a closing bracket, before a word, narrower than this share of a cell is no space in
+// any font.
 constexpr double kNoSpaceCellShare = 0.45;
 // The cell's width is told from the words' widths from this many characters on.
 constexpr int kMinCellCharacters = 8;
@@ -155,7 +156,8 @@ constexpr int kMinCellCharacters = 8;
 // the room around the sign for a space ("flags .remove( flag)", "user@host :/srv"), where a
 // space is a cell wide. `words` are those the text was read from, one space apart (an edge word
 // may have been dropped as a stray symbol); a text that is not such words is kept as it is, and
-// so is a line whose words' widths are not those of cells of one width.
+// so is a line whose words' widths are not those of cells of one width, or where a space between
+// two letters is narrower than a cell.
 QString withoutSpacesAtNarrowGaps(const QString &text, const LineWords &words) {
     const auto joined = [&](qsizetype first, qsizetype end) {
         QStringList texts;
@@ -189,13 +191,20 @@ QString withoutSpacesAtNarrowGaps(const QString &text, const LineWords &words) {
         if (room < -kCellSlack / 2 * cell || room > (1 + kCellSlack) / 2 * cell)
             return text;
     }
+    // A space between two letters is a cell wide or more in a monospaced font; a proportional
+    // font's is narrower than its mean letter.
+    for (qsizetype i = first + 1; i < end; ++i) {
+        if (words[i - 1].text.back().isLetterOrNumber() && words[i].text.front().isLetterOrNumber() &&
+            words[i].box.left() - words[i - 1].box.right() < kSpaceCellShare * cell)
+            return text;
+    }
     QString result = words[first].text;
     for (qsizetype i = first + 1; i < end; ++i) {
         const QString &before = words[i - 1].text, &after = words[i].text;
         const bool atSign = !before.back().isLetterOrNumber() || !after.front().isLetterOrNumber();
-        // Prose puts a space after these before the next word: only a gap that no space can
-        // leave takes it out there.
-        const bool afterProsePunctuation = QStringLiteral(".,;:!?").contains(before.back()) &&
+        // Prose puts a space after these before the next word ("Wrong. (F) Perhaps"): only a gap
+        // that no space can leave takes it out there.
+        const bool afterProsePunctuation = QStringLiteral(".,;:!?)]\"'\u201d\u2019").contains(before.back()) &&
                                            after.front().isLetterOrNumber();
         const double gap = words[i].box.left() - words[i - 1].box.right();
         if (!atSign || gap >= (afterProsePunctuation ? kNoSpaceCellShare : kSpaceCellShare) * cell)
@@ -584,6 +593,28 @@ bool holdsSureHangulWord(const QList<LineWords> &words, float sure) {
 bool hasCyrillicShape(const QString &word) {
     static const QRegularExpression cyrillicShape(QStringLiteral("[a-z][BHKMT]|[A-Za-z][0-9][A-Za-z]"));
     return word.contains(cyrillicShape);
+}
+
+double shareOfMisshapenWords(const QString &text) {
+    const auto ofAnAlphabet = [](uint c) {
+        const QChar::Script script = QChar::script(c);
+        return (QChar::isLetter(c) || QChar::isMark(c)) &&
+               (script == QChar::Script_Cyrillic || script == QChar::Script_Thai || script == QChar::Script_Arabic);
+    };
+    int words = 0, misshapen = 0;
+    static const QRegularExpression space(QStringLiteral("\\s+"));
+    for (const QString &word : text.split(space, Qt::SkipEmptyParts)) {
+        const QList<uint> characters = word.toUcs4();
+        words += std::any_of(characters.begin(), characters.end(), [](uint c) { return QChar::isLetter(c); });
+        for (qsizetype i = 1; i < characters.size(); ++i) {
+            const uint before = characters[i - 1], after = characters[i];
+            if ((ofAnAlphabet(before) && QChar::isDigit(after)) || (QChar::isDigit(before) && ofAnAlphabet(after))) {
+                ++misshapen;
+                break;
+            }
+        }
+    }
+    return words == 0 ? 0.0 : double(misshapen) / words;
 }
 
 bool isUnmarkedThai(const QString &text) {

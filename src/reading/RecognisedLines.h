@@ -84,6 +84,11 @@ bool isUnmarkedThai(const QString &text);
 // Cyrillic letter's shape after a small letter ("HesepHbi" for "Неверный"), or a digit between
 // letters ("Ha3Ba" for "Назва").
 bool hasCyrillicShape(const QString &word);
+// The share of the words with letters (0..1) that put a digit of any script right beside a letter
+// or mark of Cyrillic, Thai or Arabic ("ทอททน11", "ป๕ทค่", "Кае4", but not "grep(1)"): those
+// alphabets' words never hold digits, and such words are what their models make of Latin text,
+// code or an icon. Han, kana, Hangul and Latin words hold digits ("2023年", "1개", "utf8").
+double shareOfMisshapenWords(const QString &text);
 
 // The text of a page whose blocks and lines the engine found itself: one entry per line where its
 // blocks lie one above the other; where some of them lie side by side (columns, windows next to

@@ -60,6 +60,8 @@ constexpr double kBlockHeightFactor = 1.8;
 // above and below Vietnamese letters join lines set close together); one line with its accents,
 // descenders or Thai vowel marks stays within about 2.3 times.
 constexpr double kTouchingLinesGlyphFactor = 3.0;
+// A band lower than a text line whose ink covers at most this share of its box is a row of marks.
+constexpr double kSparseBandShare = 0.15;
 // A gap this many line heights wide separates parts of a line that can be read on their own.
 constexpr int kPartGapFactor = 2;
 // Bitmap fonts (xterm's default) draw a full stop and the dots of a colon as a plus or a diamond
@@ -859,9 +861,10 @@ int typicalGlyphHeight(const InkMask &mask) {
     return heights[heights.size() / 2];
 }
 
-// Horizontal rules run along at least half the image. Vertical ones (the sides of a frame, a
-// separator) are longer than any glyph, which a bar, a bracket or a text cursor is not; without
-// glyphs, half the image as well. The dashes of a broken rule are shorter than two glyphs across
+// Horizontal rules run along at least half the image. Vertical ones (the sides of a dashed or
+// dotted frame) are longer than three glyphs, which a bar or a text cursor is not; without glyphs,
+// half the image as well. Solid vertical strokes stay: beside a heading of larger type, its
+// brackets are as long (the outlines of buttons and fields are taken away as shapes). The dashes of a broken rule are shorter than two glyphs across
 // and half a glyph upright: the strokes of outlines side by side, and the stems of letters set one
 // above the other, are longer.
 void clearRules(QImage &gray, const InkMask &mask, int background, bool brokenOnly) {
@@ -874,7 +877,7 @@ void clearRules(QImage &gray, const InkMask &mask, int background, bool brokenOn
                    background, brokenOnly);
     const int verticalLength = glyphHeight > 0 ? kVerticalRuleGlyphs * glyphHeight
                                                : static_cast<int>(mask.height * kRuleCoverage);
-    clearRules(gray, MaskLines{mask, true}, verticalLength, longestDash(1, 2), background, brokenOnly);
+    clearRules(gray, MaskLines{mask, true}, verticalLength, longestDash(1, 2), background, true);
 }
 
 // A thin upright stroke: columns `left` to `right`, rows `top` to `bottom`.
@@ -1017,18 +1020,63 @@ bool isFlatStroke(const InkMask &mask, const Band &band, int left, int right, in
     return false;
 }
 
-// Joins bands far lower than a text line (the dots of i and j, accents, a lone underscore) to the
-// line next to them when they stand close to it. Underscores and underlines lie below the letters
-// of their own line, so a flat stroke close under a line joins it even when the next line's
-// ascenders come closer.
+// The height of the band that holds the middle one of the ink pixels between columns `left` and
+// `right`, the bands in order of height: a text line's, however many rows of dots or marks lie
+// beside the lines (a Thai line has a row of marks above and one below, which outnumber it).
+int inkWeightedMedianHeight(const InkMask &mask, int left, int right, const QList<Band> &bands) {
+    std::vector<std::pair<int, long long>> heightAndInk;
+    long long ink = 0;
+    for (const Band &band : bands) {
+        long long bandInk = 0;
+        for (int y = band.top; y <= band.bottom; ++y) {
+            const uint8_t *row = mask.bits.data() + static_cast<size_t>(y) * mask.width;
+            bandInk += std::count_if(row + left, row + right + 1, [](uint8_t bit) { return bit != 0; });
+        }
+        heightAndInk.emplace_back(band.height(), bandInk);
+        ink += bandInk;
+    }
+    std::sort(heightAndInk.begin(), heightAndInk.end());
+    long long counted = 0;
+    for (const auto &[height, bandInk] : heightAndInk) {
+        counted += bandInk;
+        if (2 * counted >= ink)
+            return height;
+    }
+    return heightAndInk.back().first;
+}
+
+// Whether ink covers at most kSparseBandShare of the band's box between its first and last ink
+// column: a row of marks (Thai vowels and tone marks stacked above a line stand almost as high as
+// a small line's letters), where a line's letters cover far more.
+bool isSparse(const InkMask &mask, const Band &band, int left, int right) {
+    long long ink = 0;
+    int first = right + 1, last = left - 1;
+    for (int y = band.top; y <= band.bottom; ++y) {
+        for (int x = left; x <= right; ++x) {
+            if (mask.at(x, y)) {
+                ++ink;
+                first = std::min(first, x);
+                last = std::max(last, x);
+            }
+        }
+    }
+    return last >= first && ink <= kSparseBandShare * band.height() * (last - first + 1);
+}
+
+// Joins bands far lower than a text line (the dots of i and j, accents, a lone underscore), and
+// sparse ones lower than it (Thai marks), to the line next to them when they stand close to it. Underscores and underlines lie
+// below the letters of their own line, so a flat stroke close under a line joins it even when the
+// next line's ascenders come closer.
 void joinFragments(const InkMask &mask, int left, int right, QList<Band> &bands) {
     bool joined = true;
     while (joined && bands.size() > 1) {
         joined = false;
-        const int typical = medianHeight(bands);
+        // A rule holds more ink than a heading of thin strokes beside it.
+        const int typical = std::max(medianHeight(bands), inkWeightedMedianHeight(mask, left, right, bands));
         const int closeGap = std::max(2, typical * 2 / 5);
         for (qsizetype i = 0; i < bands.size(); ++i) {
-            if (bands[i].height() * 20 >= typical * 9)
+            if (bands[i].height() * 20 >= typical * 9 &&
+                (bands[i].height() >= typical || !isSparse(mask, bands[i], left, right)))
                 continue;
             const int gapAbove = i > 0 ? bands[i].top - bands[i - 1].bottom - 1 : INT_MAX;
             const int gapBelow = i + 1 < bands.size() ? bands[i + 1].top - bands[i].bottom - 1 : INT_MAX;

@@ -17,6 +17,7 @@
 #include <deque>
 #include <exception>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <new>
 #include <numeric>
@@ -56,6 +57,12 @@ constexpr int kSureEnglishLine = 60;
 // outside the English dictionary.
 constexpr int kForeignWords = 2;
 constexpr double kForeignWordShare = 0.3;
+// ... and so is every line English reads surely as Latin where, over all those lines without signs
+// of code, at least this many and this share of the plain lower-case words are outside the English
+// dictionary: the words of a text tell its language better than those of one line, and English's
+// dictionary knows many words of the other Latin languages ("el", "tipo", "letra").
+constexpr int kForeignWordsInAnImage = 3;
+constexpr double kForeignWordShareInAnImage = 0.1;
 // A line of at most this many plain words is read in the Latin languages as well when one of its
 // lower-case words is outside the dictionary: labels are a few short words.
 constexpr int kShortLineWords = 4;
@@ -75,6 +82,13 @@ constexpr int kLanguageReadingMargin = 3;
 // Where English reads nothing, the reading in another language is kept from this confidence on
 // (0..100): the models of other scripts read the remnants of a symbol as letters, unsurely.
 constexpr int kReadingWhereEnglishReadsNothing = 60;
+// A line whose reading is in another script than most of the other lines read surely keeps it only
+// from this confidence on (0..100), and a line counts as read surely from it on; else English's
+// reading stays, or nothing where English read nothing: the models of other scripts read code,
+// names and icons as their letters, a little less surely than they read their own text. It takes
+// this many other lines read surely to tell.
+constexpr int kSureScriptChange = 85;
+constexpr int kSureLinesAroundAScriptChange = 2;
 
 using RecognitionResult = std::variant<QList<TextObservation>, RecognitionError>;
 using Job = std::function<void(OcrEngine &)>;
@@ -88,8 +102,54 @@ struct PieceReading {
     bool plainEnglish = true;   // false: the piece is read in the language of its script as well
     std::optional<TextScript> script;  // that script when English's reading tells it
     bool lookAlikes = false;  // a word reads like Cyrillic read as Latin (mixed case, see hasCyrillicShape)
-    bool callsCode = false;  // most words are calls or assignments (see readsAsCode)
+    // English's lines, where a reading in another script replaced them.
+    std::optional<PieceLines> englishLines;
+    // Of a sure reading without signs of code: its plain words, and the lower-case ones among them
+    // outside the English dictionary.
+    int proseWords = 0;
+    int foreignProseWords = 0;
 };
+
+QString textOfLines(const PieceLines &lines) {
+    QString text;
+    for (const auto &[box, candidate] : lines)
+        text += candidate.string + QLatin1Char(' ');
+    return text;
+}
+
+// The script of a piece's lines; nothing without letters.
+std::optional<TextScript> scriptOfLines(const PieceLines &lines) {
+    return countScripts(textOfLines(lines)).dominantScript();
+}
+
+// The script of a line changes from that of the others on clear evidence only: a piece read in
+// another script than more than half of the other pieces read surely (two at least) gets English's
+// reading back (nothing, where English read nothing) unless its own reading is sure. English
+// reads the lines of other scripts as Latin letters, unsurely.
+void keepScriptOfTheOthers(std::vector<PieceReading> &readings) {
+    std::vector<std::optional<TextScript>> scripts;
+    for (const PieceReading &reading : readings)
+        scripts.push_back(reading.confidence >= kSureScriptChange ? scriptOfLines(reading.lines) : std::nullopt);
+    for (std::size_t i = 0; i < readings.size(); ++i) {
+        PieceReading &reading = readings[i];
+        const std::optional<TextScript> script = scriptOfLines(reading.lines);
+        if (!reading.englishLines || reading.confidence >= kSureScriptChange || !script)
+            continue;
+        int sureOthers = 0;
+        std::map<TextScript, int> piecesOfScript;
+        for (std::size_t j = 0; j < readings.size(); ++j) {
+            if (j != i && scripts[j]) {
+                ++sureOthers;
+                ++piecesOfScript[*scripts[j]];
+            }
+        }
+        if (sureOthers >= kSureLinesAroundAScriptChange &&
+            std::any_of(piecesOfScript.begin(), piecesOfScript.end(), [&](const auto &entry) {
+                return entry.first != *script && 2 * entry.second > sureOthers;
+            }))
+            reading.lines = *reading.englishLines;
+    }
+}
 
 // Words of code: identifiers with underscores, preprocessor lines, statements ending in a
 // semicolon, scoped names, paths.
@@ -99,17 +159,10 @@ const QRegularExpression &codeWord() {
     return word;
 }
 
-// Calls ("self.stderr.close()") and assignments written without spaces: code too, but English's
-// unsure reading of other scripts now and then looks like them.
-const QRegularExpression &callWord() {
-    static const QRegularExpression word(QStringLiteral(R"(\w\(|\w=\w)"));
-    return word;
-}
-
 // Whether English's unsure reading is source code: most words that hold letters are words of code
 // as the pattern tells them, and no letter is outside ASCII. English reads such lines unsurely, and
 // the models of other scripts read them no better.
-bool readsAsCode(const QList<const OcrWord *> &words, const QRegularExpression &codeWord) {
+bool readsAsCode(const QList<const OcrWord *> &words) {
     int letterWords = 0, codeWords = 0;
     for (const OcrWord *read : words) {
         const QString &word = read->text;
@@ -120,7 +173,7 @@ bool readsAsCode(const QList<const OcrWord *> &words, const QRegularExpression &
         if (!underscores && std::none_of(word.begin(), word.end(), [](QChar c) { return c.isLetter(); }))
             continue;
         ++letterWords;
-        if (underscores || word.contains(codeWord))
+        if (underscores || word.contains(codeWord()))
             ++codeWords;
     }
     return letterWords > 0 && 2 * codeWords >= letterWords;
@@ -135,11 +188,11 @@ bool readsAsCode(const QList<const OcrWord *> &words, const QRegularExpression &
 // ("KpacHoro" for "красного", "KONbopy" for "кольору"), and з a digit ("Ha3Ba" for "Назва"); now
 // and then with a letter of another Latin language among them ("3eNéHoro" for "зелёного").
 std::optional<TextScript> scriptToReadIn(const QList<const OcrWord *> &words, int confidence, bool &plainEnglish,
-                                         bool &lookAlikes) {
+                                         bool &lookAlikes, int &proseWords, int &foreignProseWords) {
     plainEnglish = false;
     lookAlikes = false;
     if (confidence < kSureEnglishLine) {
-        plainEnglish = readsAsCode(words, codeWord());
+        plainEnglish = readsAsCode(words);
         return std::nullopt;
     }
     // Mixed case inside a word is a look-alike too, but Latin names have it as well ("GtkAction",
@@ -194,6 +247,10 @@ std::optional<TextScript> scriptToReadIn(const QList<const OcrWord *> &words, in
     // and asterisks of the line as spaces.
     const bool foreignLine = !codeSigns && foreignWords >= kForeignWords && foreignWords >= kForeignWordShare * plainWords;
     codeSigns = codeSigns || parentheses;
+    if (!codeSigns) {
+        proseWords = plainWords;
+        foreignProseWords = lowerCaseForeignWords;
+    }
     if (foreignLine || (!codeSigns && plainWords <= kShortLineWords && lowerCaseForeignWords > 0)) {
         // Foreign words beside a look-alike are Cyrillic ones read as Latin ("Ha3Ba rpynu").
         if (!codeSigns && cyrillicShapeWords > 0)
@@ -230,15 +287,6 @@ bool spellsLatinInLookAlikes(const QList<RecognisedLine> &lines) {
     return any;
 }
 
-// Whether the reading of another script puts its letters around ASCII digits or before an empty
-// pair of brackets ("ร6ใก้.ร1ส่6หท.610ร6()"): what its models make of a line of code.
-bool mixesLettersWithCode(const QList<RecognisedLine> &lines) {
-    static const QRegularExpression mixed(
-        QStringLiteral(R"((?![\x{0}-\x{7f}])\p{L}\p{M}*(?:[0-9]+(?![\x{0}-\x{7f}])\p{L}|\(\)))"));
-    return std::any_of(lines.begin(), lines.end(),
-                       [](const RecognisedLine &line) { return line.second.string.contains(mixed); });
-}
-
 // The lines English reads in a prepared piece; nothing when the engine fails on it.
 std::optional<PieceReading> recognizePiece(OcrEngine &engine, OcrBackend &backend, const PreparedPiece &piece) {
     const PageSegmentation segmentation = piece.layout == PieceLayout::Line    ? PageSegmentation::Line
@@ -261,9 +309,8 @@ std::optional<PieceReading> recognizePiece(OcrEngine &engine, OcrBackend &backen
                 words.append(&word);
         }
         reading.confidence = page->meanConfidence;
-        reading.script = scriptToReadIn(words, reading.confidence, reading.plainEnglish, reading.lookAlikes);
-        if (!reading.plainEnglish && reading.confidence < kSureEnglishLine)
-            reading.callsCode = readsAsCode(words, callWord());
+        reading.script = scriptToReadIn(words, reading.confidence, reading.plainEnglish, reading.lookAlikes,
+                                        reading.proseWords, reading.foreignProseWords);
     } else {
         // English reads some Arabic lines as nothing at all.
         reading.plainEnglish = false;
@@ -473,10 +520,21 @@ struct TextReader::Impl {
         const QString usersLanguages = firstOther == expected.end() ? QString()
                                        : expectsOtherLatin          ? screenLatinLanguages(expected)
                                                                     : *firstOther;
-        std::vector<PieceLines> pieceLines;
+        if (std::any_of(readings.begin(), readings.end(), [](const auto &reading) { return !reading; }))
+            return RecognitionError{QStringLiteral("Tesseract could not recognise a part of the image")};
+        int proseWords = 0, foreignProseWords = 0;
+        for (const std::optional<PieceReading> &reading : readings) {
+            proseWords += reading->proseWords;
+            foreignProseWords += reading->foreignProseWords;
+        }
+        const bool inAnotherLatinLanguage = foreignProseWords >= kForeignWordsInAnImage &&
+                                            foreignProseWords >= kForeignWordShareInAnImage * proseWords;
+        std::vector<PieceReading> pieceReadings;
         for (qsizetype i = 0; i < pieces.size(); ++i) {
-            if (!readings[i])
-                return RecognitionError{QStringLiteral("Tesseract could not recognise a part of the image")};
+            if (inAnotherLatinLanguage && readings[i]->plainEnglish && readings[i]->proseWords > 0) {
+                readings[i]->plainEnglish = false;
+                readings[i]->script = TextScript::Latin;
+            }
             // Where the user reads another language, English's sure reading of a line is only a
             // first opinion: it reads "Wählen" as "Wahlen" and "Уровни" as "YposBHu", surely.
             if (firstOther != expected.end() && readings[i]->plainEnglish &&
@@ -489,8 +547,12 @@ struct TextReader::Impl {
                 if (const auto error = readInLanguage(pieces[i], *readings[i], usersLanguages, expected))
                     return *error;
             }
-            pieceLines.push_back(std::move(readings[i]->lines));
+            pieceReadings.push_back(std::move(*readings[i]));
         }
+        keepScriptOfTheOthers(pieceReadings);
+        std::vector<PieceLines> pieceLines;
+        for (PieceReading &reading : pieceReadings)
+            pieceLines.push_back(std::move(reading.lines));
 
         const double width = image.width(), height = image.height();
         const QRectF bounds(0, 0, width, height);
@@ -522,7 +584,9 @@ struct TextReader::Impl {
         const auto layout = piece.layout == PieceLayout::Line ? MultilingualReader::ImageLayout::OneLine
                                                               : MultilingualReader::ImageLayout::Unknown;
         auto result = english.script
-                          ? languages->read(piece.image, *english.script, layout)
+                          ? languages->read(piece.image, *english.script, layout,
+                                            scriptOfLanguages(firstLanguages) == english.script ? firstLanguages
+                                                                                                 : QString())
                           : languages->read(piece.image, MultilingualReader::ScriptOnly, firstLanguages, layout);
         languageModelsUsed();
         if (const auto *error = std::get_if<RecognitionError>(&result))
@@ -534,13 +598,15 @@ struct TextReader::Impl {
                               (reading && expected.contains(reading->languages.section(QLatin1Char('+'), 0, 0)));
         const int margin = favoured ? -kLanguageReadingMargin : kLanguageReadingMargin;
         const int needed = english.lines.isEmpty() ? kReadingWhereEnglishReadsNothing : english.confidence + margin;
-        if (!reading || reading->confidence < needed || !holdsLetters(reading->lines) ||
-            (english.callsCode && mixesLettersWithCode(reading->lines)))
+        if (!reading || reading->confidence < needed || !holdsLetters(reading->lines))
             return std::nullopt;
         // Latin words that English reads as they are written ("Cimi") are not Cyrillic look-alikes
         // ("Сіті"): another script's reading replaces them only with a letter that Latin lacks.
         if (!english.lookAlikes && holdsLetters(english.lines) && spellsLatinInLookAlikes(reading->lines))
             return std::nullopt;
+        if (scriptOfLines(reading->lines) != TextScript::Latin) {
+            english.englishLines = english.lines;
+        }
         english.lines.clear();
         for (qsizetype i = 0; i < reading->lines.size(); ++i) {
             TextCandidate candidate = reading->lines[i].second;

@@ -263,7 +263,8 @@ private slots:
     }
 
     // A screen line whose script the script finder tells is read as a line known to be in it: a
-    // page with both loads one engine of the Latin models, not two.
+    // page with both loads one engine of the Latin models with the text's language first (German's
+    // dictionary knows the words), not two.
     void screenLineOfAFoundScriptIsReadAsOneKnownToBeIn() {
         MultilingualReader reader(std::make_shared<TesseractBackend>());
         const QImage line = renderText({420, 36}, {{"Die Größe der Straße ändert sich täglich.", 15, {10, 24}}},
@@ -274,7 +275,7 @@ private slots:
         const auto *foundReading = std::get_if<std::optional<LanguageReading>>(&found);
         const auto *knownReading = std::get_if<std::optional<LanguageReading>>(&known);
         QVERIFY(foundReading && *foundReading && knownReading && *knownReading);
-        QCOMPARE((*foundReading)->languages, screenLatinLanguages());
+        QCOMPARE((*foundReading)->languages, screenLatinLanguages({"deu"}));
         QCOMPARE((*foundReading)->languages, (*knownReading)->languages);
     }
 
@@ -349,9 +350,71 @@ private slots:
         QCOMPARE(joinCaptureObservations(recognized(m_engine, image)), expected);
     }
 
+    // Crops of documents laid out by a browser whose lines another script's model read as its own
+    // letters: a heading alone (the Thai model with its digits among the letters), Arabic (the
+    // same), names among Latin lines (the Thai model, less surely than the lines around read).
+    // Each comes back in its own script, and no line holds letters of another.
+    void readsTheScriptThatIsThere_data() {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("Latin heading") << QStringLiteral("portuguese-heading-the-thai-model-reads-as-its-own.png")
+                                       << QStringLiteral("Instrução While");
+        QTest::newRow("Arabic lines") << QStringLiteral("arabic-lines-the-thai-model-reads-with-digits.png")
+                                      << QStringLiteral("الإعدادات");
+        QTest::newRow("names among Latin lines")
+            << QStringLiteral("english-names-the-thai-model-reads-among-latin-lines.png")
+            << QStringLiteral("ShowProgressBar");
+    }
+    void readsTheScriptThatIsThere() {
+        QFETCH(QString, fixture);
+        QFETCH(QString, expected);
+        const QImage image(QFINDTESTDATA("fixtures/" + fixture));
+        QVERIFY(!image.isNull());
+        const QString read = joinCaptureObservations(recognized(m_engine, image));
+        QVERIFY2(read.contains(expected), qPrintable(read));
+        const auto scriptOf = [](const QString &text) {
+            QSet<QChar::Script> scripts;
+            for (const QChar c : text) {
+                if (c.isLetter())
+                    scripts.insert(c.script());
+            }
+            return scripts;
+        };
+        const QSet<QChar::Script> held = scriptOf(expected);
+        QVERIFY2(held.contains(scriptOf(read)), qPrintable(read));
+    }
+
+    // Crops of settings pages laid out by a browser: the rows of marks above and below a Thai line
+    // were read as lines of their own ("แ ว", "1") and the line without them: when they outnumber
+    // the line (one line, a row above and one below), and when marks stacked above it stand almost
+    // as high as its letters.
+    void keepsThaiMarksWithTheirLine_data() {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("one line") << QStringLiteral("thai-line-whose-marks-outnumber-it.png")
+                                  << QStringLiteral("แสดงรุ่นแล้วออก");
+        QTest::newRow("marks stacked high") << QStringLiteral("thai-lines-with-marks-stacked-high.png")
+                                            << QStringLiteral("เชื่อมต่อ");
+    }
+    void keepsThaiMarksWithTheirLine() {
+        QFETCH(QString, fixture);
+        QFETCH(QString, line);
+        const QImage image(QFINDTESTDATA("fixtures/" + fixture));
+        QVERIFY(!image.isNull());
+        TextReader engine(std::make_shared<TesseractBackend>());
+        engine.setExpectedLanguages({"th-TH", "en-US"});
+        const QStringList lines = texts(recognized(engine, image));
+        QVERIFY2(lines.contains(line), qPrintable(lines.join(QLatin1Char('\n'))));
+        for (const QString &read : lines)
+            QVERIFY2(read.size() > 3, qPrintable(lines.join(QLatin1Char('\n'))));
+    }
+
     // Crops of documents laid out by a browser: English reads the German line surely without its
     // umlauts, and the traditional Chinese one in simplified characters; the user's languages
-    // read them as they are written.
+    // read them as they are written. On an English desktop, the words of a text in another Latin
+    // language say which it is: English's dictionary knows a few of them on each line ("esta",
+    // "parrafo" are not; "el", "tipo", "letra" are), and the Latin models read together put
+    // German umlauts into Portuguese ("fragöes", "säo").
     void readsTheLanguagesTheUserExpects_data() {
         QTest::addColumn<QString>("fixture");
         QTest::addColumn<QStringList>("languages");
@@ -364,6 +427,12 @@ private slots:
         QTest::newRow("traditional Chinese desktop")
             << QStringLiteral("traditional-chinese-line-read-as-simplified.png") << QStringList{"zh-Hant", "en-US"}
             << QStringLiteral("執行");
+        QTest::newRow("Spanish on an English desktop")
+            << QStringLiteral("spanish-lines-english-reads-without-accents.png") << QStringList{"en-US"}
+            << QStringLiteral("el estilo de párrafo Predeterminado");
+        QTest::newRow("Portuguese on an English desktop")
+            << QStringLiteral("portuguese-lines-the-latin-models-read-with-umlauts.png") << QStringList{"en-US"}
+            << QStringLiteral("as frações são automaticamente reduzidas, por isso, no último exemplo");
     }
     void readsTheLanguagesTheUserExpects() {
         QFETCH(QString, fixture);
