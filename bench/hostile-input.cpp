@@ -15,7 +15,7 @@
 #include "platform/UrlOpener.h"
 #include "platform/curl/CurlHttpsFetcher.h"
 #include "platform/portal/PortalScreenshotFile.h"
-#include "platform/posix/HeapArenas.h"
+#include "platform/posix/AddressSpaceLimit.h"
 #include "platform/qt/ImageThreads.h"
 #include "platform/tesseract/TesseractBackend.h"
 #include "platform/x11/X11Clipboard.h"
@@ -107,7 +107,7 @@ int main(int argc, char *argv[]) {
         // Long bodies are cut here only, to keep the table readable.
         std::printf("log %s\n", qPrintable(line.left(160)));
     });
-    inklift::shareHeapArenasUnderAddressSpaceLimit();
+    inklift::adaptToAddressSpaceLimit();
     inklift::startImageThreads();
     const QString &mode = arguments[0];
     if (mode == QLatin1String("update-check")) {

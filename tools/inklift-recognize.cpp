@@ -14,7 +14,7 @@
 #include "core/DesktopLanguages.h"
 #include "core/Log.h"
 #include "core/RecognitionLanguages.h"
-#include "platform/posix/HeapArenas.h"
+#include "platform/posix/AddressSpaceLimit.h"
 #include "platform/posix/SystemWordList.h"
 #include "platform/qt/ImageThreads.h"
 #include "platform/tesseract/TesseractBackend.h"
@@ -90,7 +90,7 @@ int main(int argc, char *argv[]) {
         inklift::setVerboseLogging(true);
     QCoreApplication application(argc, argv);
     inklift::setLogSink(writeStderrLine);
-    inklift::shareHeapArenasUnderAddressSpaceLimit();
+    inklift::adaptToAddressSpaceLimit();
     inklift::startImageThreads();
 
     inklift::TextReader engine(std::make_shared<inklift::TesseractBackend>());

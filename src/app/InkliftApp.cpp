@@ -15,7 +15,7 @@
 #include "platform/freedesktop/DesktopTrayHost.h"
 #include "platform/portal/PortalHotKeyBackend.h"
 #include "platform/portal/PortalScreenGrabber.h"
-#include "platform/posix/HeapArenas.h"
+#include "platform/posix/AddressSpaceLimit.h"
 #include "platform/qt/ImageThreads.h"
 #include "platform/qt/IniFileStore.h"
 #include "platform/qt/QtClipboard.h"
@@ -82,7 +82,7 @@ InkliftApp::InkliftApp()
       m_hotKeyBackend(hotKeyBackendForSession()),
       m_settingsManager(std::make_unique<SettingsManager>(*m_store)),
       m_globalShortcutManager(std::make_unique<GlobalShortcutManager>(*m_settingsManager, *m_hotKeyBackend)) {
-    shareHeapArenasUnderAddressSpaceLimit();
+    adaptToAddressSpaceLimit();
     startImageThreads();
     connect(m_globalShortcutManager.get(), &GlobalShortcutManager::captureTriggered, this,
             [this] { m_screenCaptureManager->startCapture(); }, Qt::QueuedConnection);
