@@ -109,6 +109,7 @@ private slots:
     void textAloneGivesNoCode_data() {
         QTest::addColumn<QString>("file");
         QTest::newRow("prose at scale 2") << QStringLiteral("prose-scale-2.png");
+        QTest::newRow("a crop of prose at scale 2") << QStringLiteral("prose-scale-2-crop.png");
         QTest::newRow("a note in a dashed frame") << QStringLiteral("note-in-a-dashed-frame.png");
     }
     void textAloneGivesNoCode() {

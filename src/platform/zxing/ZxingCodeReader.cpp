@@ -16,17 +16,20 @@ namespace {
 constexpr int kSmallImageSide = 1200;
 
 // The formats read again on a matrix code's shape on its own: those whose detectors look for a
-// symbol from the middle of the image out, and Micro QR codes, which a large image is not searched
-// for as a whole.
+// symbol from the middle of the image out, and Micro QR codes, which an image larger than a code is
+// not searched for as a whole.
 constexpr auto kShapeFormats =
     ZXing::BarcodeFormat::DataMatrix | ZXing::BarcodeFormat::Aztec | ZXing::BarcodeFormat::MicroQRCode;
 
 // The Micro QR detector of zxing-cpp 1.4 fails an assertion, which ends the program, when it fits a
-// symbol's corners to the ring of some letter shapes it takes for a finder pattern, as on a large
-// page of prose. On a large image it reads only the shapes of matrix codes; a small one is read
-// whole, since a Micro QR code drawn one pixel a module is too small to be such a shape.
-ZXing::BarcodeFormats formatsFor(const QImage &gray, ZXing::BarcodeFormats formats) {
-    if (std::max(gray.width(), gray.height()) <= kSmallImageSide)
+// symbol's corners to the ring of some letter shapes it takes for a finder pattern, as in prose at
+// scale 2, on crops of a few hundred pixels as on whole pages. So only an image that can hold little
+// more than a code is searched whole for Micro QR codes (one drawn a pixel a module is too small to
+// be a matrix code's shape); in any other image they are read on the shapes of matrix codes alone.
+constexpr int kWholeImageMicroQrSide = 100;
+
+ZXing::BarcodeFormats wholeImageFormats(const QImage &gray, ZXing::BarcodeFormats formats) {
+    if (std::max(gray.width(), gray.height()) <= kWholeImageMicroQrSide)
         return formats;
     ZXing::BarcodeFormats withoutMicroQr;
     for (const ZXing::BarcodeFormat format : formats) {
@@ -211,7 +214,6 @@ QList<FoundCode> scaled(QList<FoundCode> codes, double factor, QPointF offset = 
 // As it is, or else inverted; then, when the image is small and neither found a code, the same at
 // twice the size.
 QList<FoundCode> readLightAndDark(QImage gray, ZXing::BarcodeFormats formats) {
-    formats = formatsFor(gray, formats);
     QList<FoundCode> codes = read(gray, formats);
     if (codes.isEmpty()) {
         gray.invertPixels();
@@ -240,15 +242,15 @@ QList<FoundCode> ZxingCodeReader::readCodes(const QImage &image) {
     if (image.isNull())
         return {};
     const QImage gray = image.convertToFormat(QImage::Format_Grayscale8);
-    QList<FoundCode> codes = readLightAndDark(gray, ZXing::BarcodeFormat::Any);
+    QList<FoundCode> codes = readLightAndDark(gray, wholeImageFormats(gray, ZXing::BarcodeFormat::Any));
     const auto add = [&codes](const FoundCode &code) {
         if (codes.size() < kMaxCodes && !overlapsAny(codes, code.box))
             codes.append(code);
     };
     // A matrix code's shape that the whole image did not give a code for is read again on its own,
     // with its quiet zone: the library's Data Matrix and Aztec detectors search outwards from the
-    // middle of the image, and miss a symbol off it among other things; and a large image's Micro QR
-    // codes are read only there.
+    // middle of the image, and miss a symbol off it among other things; and the Micro QR codes of an
+    // image larger than a code are read only there.
     for (const FoundCode &shape : codeShapes(gray)) {
         if (overlapsAny(codes, shape.box))
             continue;
