@@ -127,25 +127,26 @@ std::optional<TextScript> scriptOfLines(const PieceLines &lines) {
 // reading back (nothing, where English read nothing) unless its own reading is sure. English
 // reads the lines of other scripts as Latin letters, unsurely.
 void keepScriptOfTheOthers(std::vector<PieceReading> &readings) {
-    std::vector<std::optional<TextScript>> scripts;
-    for (const PieceReading &reading : readings)
-        scripts.push_back(reading.confidence >= kSureScriptChange ? scriptOfLines(reading.lines) : std::nullopt);
-    for (std::size_t i = 0; i < readings.size(); ++i) {
-        PieceReading &reading = readings[i];
-        const std::optional<TextScript> script = scriptOfLines(reading.lines);
-        if (!reading.englishLines || reading.confidence >= kSureScriptChange || !script)
+    // Only sure pieces count, and a piece that may change back is not sure: the others of each such
+    // piece are all the sure ones.
+    int surePieces = 0;
+    std::map<TextScript, int> surePiecesOfScript;
+    for (const PieceReading &reading : readings) {
+        if (reading.confidence < kSureScriptChange)
             continue;
-        int sureOthers = 0;
-        std::map<TextScript, int> piecesOfScript;
-        for (std::size_t j = 0; j < readings.size(); ++j) {
-            if (j != i && scripts[j]) {
-                ++sureOthers;
-                ++piecesOfScript[*scripts[j]];
-            }
+        if (const std::optional<TextScript> script = scriptOfLines(reading.lines)) {
+            ++surePieces;
+            ++surePiecesOfScript[*script];
         }
-        if (sureOthers >= kSureLinesAroundAScriptChange &&
-            std::any_of(piecesOfScript.begin(), piecesOfScript.end(), [&](const auto &entry) {
-                return entry.first != *script && 2 * entry.second > sureOthers;
+    }
+    if (surePieces < kSureLinesAroundAScriptChange)
+        return;
+    for (PieceReading &reading : readings) {
+        if (!reading.englishLines || reading.confidence >= kSureScriptChange)
+            continue;
+        const std::optional<TextScript> script = scriptOfLines(reading.lines);
+        if (script && std::any_of(surePiecesOfScript.begin(), surePiecesOfScript.end(), [&](const auto &entry) {
+                return entry.first != *script && 2 * entry.second > surePieces;
             }))
             reading.lines = *reading.englishLines;
     }
